@@ -1,0 +1,90 @@
+#include "Zanvel/App/Application.h"
+
+#include "Zanvel/Util/StringConversion.h"
+
+#include <boost/make_shared.hpp>
+
+#include <utility>
+
+namespace Zanvel {
+namespace App {
+
+Application::Application(int& argc, char** argv)
+    : QApplication(argc, argv)
+    , linksManager_(boost::make_shared<LinksManager>(
+          [this](std::string const& keyName) { return addressOf(keyName); }))
+{
+}
+
+Application::~Application() = default;
+
+Application* Application::Instance()
+{
+    return qobject_cast<Application*>(QCoreApplication::instance());
+}
+
+void Application::SetCustomizationManager(boost::shared_ptr<ICustomizationManager> manager)
+{
+    customizationManager_ = std::move(manager);
+}
+
+boost::shared_ptr<ICustomizationManager> Application::GetCustomizationManager() const
+{
+    return customizationManager_;
+}
+
+void Application::SetSettingsManager(boost::shared_ptr<ISettingsManager> manager)
+{
+    settingsManager_ = std::move(manager);
+}
+
+boost::shared_ptr<ISettingsManager> Application::GetSettingsManager() const
+{
+    return settingsManager_;
+}
+
+void Application::SetSharedSettingsManager(boost::shared_ptr<ISettingsManager> manager)
+{
+    sharedSettingsManager_ = std::move(manager);
+}
+
+boost::shared_ptr<ISettingsManager> Application::GetSharedSettingsManager() const
+{
+    return sharedSettingsManager_;
+}
+
+void Application::SetLookAndFeelManager(boost::shared_ptr<ILookAndFeelManager> manager)
+{
+    lookAndFeelManager_ = std::move(manager);
+}
+
+boost::shared_ptr<ILookAndFeelManager> Application::GetLookAndFeelManager() const
+{
+    return lookAndFeelManager_;
+}
+
+boost::shared_ptr<LinksManager> Application::GetLinksManager() const
+{
+    return linksManager_;
+}
+
+std::string Application::GetUrl(URLKeys const& key) const
+{
+    return linksManager_->GetUrl(key);
+}
+
+QString Application::ApplicationName() const
+{
+    if (!customizationManager_)
+        return applicationName();
+    return Util::fromUtf8(customizationManager_->GetApplicationName());
+}
+
+std::string Application::addressOf(std::string const& keyName) const
+{
+    boost::shared_ptr<ICustomizationManager const> const customization = customizationManager_;
+    return customization ? customization->GetUrl(keyName) : std::string();
+}
+
+} // namespace App
+} // namespace Zanvel

@@ -1,0 +1,82 @@
+#include "Zanvel/App/LookAndFeelManager.h"
+
+#include "Zanvel/Util/StringConversion.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QLocale>
+
+#include <utility>
+
+namespace Zanvel {
+namespace App {
+
+namespace {
+
+std::string resolvedLocale(std::string const& localeName)
+{
+    if (localeName.empty() || localeName == ILookAndFeelManager::localeUnknown)
+        return Util::toUtf8(QLocale::system().name());
+    return localeName;
+}
+
+QString folderText(ioPath const& folder)
+{
+    return Util::fromUtf8(folder.utf8string());
+}
+
+} // namespace
+
+LookAndFeelManager::LookAndFeelManager(
+    ioPath const& resources, std::string themeSettingName, std::vector<std::string> modules)
+    : resources_(resources)
+    , themeSettingName_(std::move(themeSettingName))
+    , modules_(std::move(modules))
+{
+}
+
+void LookAndFeelManager::Apply(std::string const& localeName, std::string const& themeName)
+{
+    currentLocale_ = resolvedLocale(localeName);
+    installTranslations();
+    styleSheet_ = readStyleSheet(themeName);
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->setProperty(themeSettingName_.c_str(), Util::fromUtf8(themeName));
+}
+
+std::string LookAndFeelManager::GetCurrentLocale() const
+{
+    return currentLocale_;
+}
+
+QString LookAndFeelManager::GetStyleSheet() const
+{
+    return styleSheet_;
+}
+
+void LookAndFeelManager::installTranslations()
+{
+    translators_.clear();
+    QString const qtFolder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+    QString const ownFolder = folderText(resources_ / ROOT / LOCALES);
+    for (std::string const& module : modules_) {
+        auto translator = std::make_unique<QTranslator>();
+        QString const fileName = Util::fromUtf8(module + "_" + currentLocale_);
+        if (!translator->load(fileName, module == "qt" ? qtFolder : ownFolder))
+            continue;
+        QCoreApplication::installTranslator(translator.get());
+        translators_.push_back(std::move(translator));
+    }
+}
+
+QString LookAndFeelManager::readStyleSheet(std::string const& themeName) const
+{
+    QFile file(folderText(resources_ / ROOT / THEMES / ioPath(themeName + ".qss")));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace App
+} // namespace Zanvel

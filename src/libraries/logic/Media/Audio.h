@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Media/Object.h"
+
+#include "serialize/FieldOperations.h"
+
+#include "Zanvel/Conf/ChannelLayout.h"
+
+#include <string>
+
+namespace Media {
+
+// An audio format: channel layout, sample rate and sample format. Like Media::Video, a record
+// is the identity of every stream of that format, and its serializable base is virtual.
+class Audio
+    : public Object
+    , public virtual Serialize::ISerializable
+{
+public:
+    struct Creator : Serialize::BaseCreator
+    {
+        Serialize::ISerializable* CreateObject() const override;
+    };
+
+    std::string GetNameInArchive() const override;
+    void Serialize(Serialize::ISerializer& serializer) const override;
+    void Deserialize(Serialize::IDeserializer& deserializer) override;
+    void Logging(Serialize::ILogger& logger) const override;
+
+    template <class Archive, class Self>
+    static void InteractionWithArchive(Archive& archive, Self& self)
+    {
+        archive & Serialize::Name("channelLayout") & self.channelLayout
+                & Serialize::Name("sampleRate") & self.sampleRate
+                & Serialize::Name("sampleFormat") & self.sampleFormat;
+    }
+
+    // A Zanvel::Conf::ChannelLayout value, kept as a plain int: layouts the configuration
+    // library adds later pass through unchanged.
+    int channelLayout = Zanvel::Conf::CH_LAYOUT_STEREO;
+    // Samples per second.
+    int sampleRate = 44100;
+    // A sample-format value of the configuration library, stored and passed on only.
+    int sampleFormat = 1;
+
+private:
+    static Serialize::Registrator s_registrator;
+};
+
+} // namespace Media

@@ -1,0 +1,264 @@
+#include "Task/Controller.h"
+
+#include "Task/ControllerEngine.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <algorithm>
+#include <iterator>
+
+namespace Task {
+
+namespace {
+
+constexpr int unknownIdealThreadCount = 2;
+
+bool isDecoding(Task::Object::Type type)
+{
+    return type == Task::Object::Decoding;
+}
+
+} // namespace
+
+Controller::Controller(int idealThreadCount)
+    : Message::Details::Agent("Task::Controller")
+    , m_decodingThreadLimit(idealThreadCount > 0 ? idealThreadCount : unknownIdealThreadCount)
+{
+    owner.adder.subscribe(nullptr);
+}
+
+Controller::~Controller()
+{
+    stopAllThreads();
+    for (auto const& [engine, record] : m_engineRecords)
+    {
+        if (record == nullptr)
+            delete engine->executor();
+        delete engine;
+    }
+    m_engineRecords.clear();
+    m_recordEngines.clear();
+    m_engineThreads.clear();
+    m_threadEngines.clear();
+    deleteRecords();
+}
+
+void Controller::addRequested(Task::Object* record)
+{
+    View::addRequested(record);
+    if (record->isStarted)
+        startTask(record);
+}
+
+void Controller::changeRequested(Task::Object* record, Task::Object* request)
+{
+    bool const hasEngine = m_recordEngines.count(record) != 0;
+    if (request->isCancelled && hasEngine)
+    {
+        // The record shows cancelled once the engine has ended.
+        request->isStarted = false;
+        request->isCancelled = false;
+        request->isFinished = false;
+        cancelTask(record);
+    }
+    if (request->isStarted && !hasEngine)
+    {
+        request->isCancelled = false;
+        request->isFinished = false;
+        startTask(record);
+    }
+    View::changeRequested(record, request);
+}
+
+void Controller::removeRequested(Task::Object* record)
+{
+    auto const running = m_recordEngines.find(record);
+    if (running == m_recordEngines.end())
+    {
+        View::removeRequested(record);
+        delete record->executor;
+        delete record;
+        return;
+    }
+    Engine* const engine = running->second;
+    View::removeRequested(record);
+    // The engine keeps the executor, stops at its next report and frees the executor when
+    // it ends; its end publishes nothing.
+    m_engineRecords[engine] = nullptr;
+    m_recordEngines.erase(record);
+    engine->cancel();
+    delete record;
+}
+
+void Controller::startTask(Task::Object const* record)
+{
+    QThread* const thread = obtainThreadFor(record);
+    auto* const engine = new Engine(*this, record->executor);
+    m_engineRecords[engine] = record;
+    m_recordEngines[record] = engine;
+    m_engineThreads[engine] = thread;
+    m_threadEngines.emplace(thread, engine);
+    engine->moveToThread(thread);
+    QCoreApplication::postEvent(engine, new QEvent(QEvent::User));
+    updateBusyStatus();
+}
+
+void Controller::cancelTask(Task::Object const* record)
+{
+    auto const running = m_recordEngines.find(record);
+    if (running != m_recordEngines.end())
+        running->second->cancel();
+}
+
+// Fills a set up to its limit; beyond it the engine queues behind the first thread that
+// carries the fewest engines, and runs when the engines before it there have ended.
+QThread* Controller::obtainThreadFor(Task::Object const* record)
+{
+    bool const decoding = isDecoding(record->type);
+    std::set<QThread*>& threads = decoding ? m_decodingThreads : m_otherThreads;
+    int const limit = decoding ? m_decodingThreadLimit : m_otherThreadLimit;
+    if (static_cast<int>(threads.size()) < limit)
+    {
+        QThread* const thread = allocateThread(record->type);
+        threads.insert(thread);
+        return thread;
+    }
+    return *std::min_element(threads.begin(), threads.end(), [this](QThread* left, QThread* right) {
+        return m_threadEngines.count(left) < m_threadEngines.count(right);
+    });
+}
+
+QThread* Controller::allocateThread(Task::Object::Type type)
+{
+    if (!m_idleThreads.empty())
+    {
+        QThread* const thread = *m_idleThreads.begin();
+        m_idleThreads.erase(m_idleThreads.begin());
+        return thread;
+    }
+    auto* const thread = new QThread(this);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start(isDecoding(type) ? QThread::LowPriority : QThread::LowestPriority);
+    return thread;
+}
+
+void Controller::freeThread(Engine* engine)
+{
+    auto const entry = m_engineThreads.find(engine);
+    QThread* const thread = entry->second;
+    m_engineThreads.erase(entry);
+    auto const [first, last] = m_threadEngines.equal_range(thread);
+    m_threadEngines.erase(std::find_if(first, last, [engine](auto const& pair) { return pair.second == engine; }));
+    if (m_threadEngines.count(thread) != 0)
+        return;
+    m_decodingThreads.erase(thread);
+    m_otherThreads.erase(thread);
+    if (static_cast<int>(m_idleThreads.size()) < m_decodingThreadLimit)
+    {
+        m_idleThreads.insert(thread);
+        return;
+    }
+    thread->quit();
+    thread->wait();
+}
+
+void Controller::updateBusyStatus()
+{
+    if (!m_busy)
+    {
+        if (m_engineRecords.empty())
+            return;
+        m_busy = true;
+        emit isBusy();
+        // A slot may have run the pool dry and announced idle already.
+        if (!m_busy)
+            return;
+    }
+    if (!m_engineRecords.empty())
+        return;
+    m_busy = false;
+    emit isIdle();
+}
+
+void Controller::engineReported(Engine* engine)
+{
+    Task::Object const* const record = m_engineRecords.at(engine);
+    if (record == nullptr)
+        return;
+    double const progress = engine->progress();
+    if (progress == record->progress)
+        return;
+    Task::Object value(*record);
+    value.progress = progress;
+    doChange(record, &value);
+}
+
+void Controller::engineFinished(Engine* engine)
+{
+    endEngine(engine, false);
+}
+
+void Controller::engineCancelled(Engine* engine)
+{
+    endEngine(engine, true);
+}
+
+void Controller::endEngine(Engine* engine, bool cancelled)
+{
+    freeThread(engine);
+    Task::Object const* const record = m_engineRecords.at(engine);
+    m_engineRecords.erase(engine);
+    if (record == nullptr)
+    {
+        delete engine->executor();
+    }
+    else
+    {
+        // Unlinked before the change is announced, so that a requester that removes or
+        // restarts the record from its callbacks finds it without an engine.
+        m_recordEngines.erase(record);
+        Task::Object value(*record);
+        value.isStarted = false;
+        value.isCancelled = cancelled;
+        value.isFinished = !cancelled;
+        doChange(record, &value);
+    }
+    delete engine;
+    updateBusyStatus();
+}
+
+// Engines still running get cancelled; a thread's quit takes effect once its current engine
+// has returned, and engines queued behind it never run.
+void Controller::stopAllThreads()
+{
+    for (auto const& [engine, record] : m_engineRecords)
+        engine->cancel();
+    std::set<QThread*> threads = m_idleThreads;
+    threads.insert(m_decodingThreads.begin(), m_decodingThreads.end());
+    threads.insert(m_otherThreads.begin(), m_otherThreads.end());
+    for (QThread* const thread : threads)
+        thread->quit();
+    for (QThread* const thread : threads)
+    {
+        thread->wait();
+        delete thread;
+    }
+    m_idleThreads.clear();
+    m_decodingThreads.clear();
+    m_otherThreads.clear();
+}
+
+void Controller::deleteRecords()
+{
+    while (!records.empty())
+    {
+        Task::Object* const record = records.begin()->second;
+        forget(record);
+        owner.unsubscribe(record);
+        delete record->executor;
+        delete record;
+    }
+}
+
+} // namespace Task

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Task/View.h"
+
+#include <QObject>
+#include <QThread>
+
+#include <map>
+#include <set>
+
+namespace Task {
+
+// The owner of every task record. It runs the executor of each started record on a pool of
+// worker threads (one set for decoding, one shared by all other types), reports progress,
+// finish and cancel back as changes of the record on the GUI thread, and signals when the
+// pool becomes busy and when it becomes idle again.
+class Controller : public QObject, private Task::View
+{
+    Q_OBJECT
+
+public:
+    class Engine;
+
+    // The decoding threads are limited to `idealThreadCount`, or 2 when it is not known (-1).
+    explicit Controller(int idealThreadCount = QThread::idealThreadCount());
+    // Cancels every engine, stops and joins every worker thread, and frees the engines, the
+    // records still owned and their executors.
+    ~Controller() override;
+
+signals:
+    void isBusy();
+    void isIdle();
+
+private:
+    void addRequested(Task::Object* record) override;
+    void changeRequested(Task::Object* record, Task::Object* request) override;
+    void removeRequested(Task::Object* record) override;
+
+    void startTask(Task::Object const* record);
+    void cancelTask(Task::Object const* record);
+    QThread* obtainThreadFor(Task::Object const* record);
+    QThread* allocateThread(Task::Object::Type type);
+    void freeThread(Engine* engine);
+    void updateBusyStatus();
+
+    // Called by Engine::scheduled() on the GUI thread.
+    void engineReported(Engine* engine);
+    void engineFinished(Engine* engine);
+    void engineCancelled(Engine* engine);
+    void endEngine(Engine* engine, bool cancelled);
+
+    void stopAllThreads();
+    void deleteRecords();
+
+    // An engine maps to null once its record was removed while it runs; such an engine owns
+    // its executor and frees it when it ends.
+    std::map<Engine*, Task::Object const*> m_engineRecords;
+    std::map<Task::Object const*, Engine*> m_recordEngines;
+    std::map<Engine*, QThread*> m_engineThreads;
+    std::multimap<QThread*, Engine*> m_threadEngines;
+    int const m_decodingThreadLimit;
+    int const m_otherThreadLimit = 16;
+    bool m_busy = false;
+    std::set<QThread*> m_decodingThreads;
+    std::set<QThread*> m_otherThreads;
+    std::set<QThread*> m_idleThreads;
+};
+
+} // namespace Task

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Message/ViewBase.h"
+#include "Task/Object.h"
+
+namespace Task {
+namespace Details {
+
+// The task view base: the view's callbacks renamed taskAdded, taskRemoved, taskChanged.
+MESSAGE_OBJECT_VIEW_BASE(task, Task::Object)
+
+} // namespace Details
+} // namespace Task

@@ -1,0 +1,189 @@
+#pragma once
+
+#include "Task/View.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QThread>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+
+namespace TaskTest {
+
+// Keeps an executor waiting on its worker thread until the test lets it go.
+class Gate
+{
+public:
+    void open()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+
+    void wait()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_open; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_open = false;
+};
+
+// What the test learns about one executor, kept outside it because the controller deletes it.
+struct Probe
+{
+    std::atomic<int> runs{0};
+    std::atomic<int> destroyed{0};
+    std::atomic<bool> returned{false};
+    std::atomic<bool> unwound{false};
+    std::atomic<QThread*> thread{nullptr};
+};
+
+// An executor that runs the test's work and notes its run, thread, end and destruction.
+class ProbeExecutor : public Task::Object::Executor
+{
+public:
+    using Work = std::function<void(Task::Object::Reporter*)>;
+
+    explicit ProbeExecutor(Probe& probe, Work work = {})
+        : m_probe(probe)
+        , m_work(std::move(work))
+    {
+    }
+
+    ~ProbeExecutor() override
+    {
+        ++m_probe.destroyed;
+    }
+
+    void execute(Task::Object::Reporter* reporter) override
+    {
+        m_probe.thread = QThread::currentThread();
+        ++m_probe.runs;
+        try
+        {
+            if (m_work)
+                m_work(reporter);
+        }
+        catch (...)
+        {
+            m_probe.unwound = true;
+            throw;
+        }
+        m_probe.returned = true;
+    }
+
+private:
+    Probe& m_probe;
+    Work m_work;
+};
+
+// A requester as the controllers of the application are: it adds, starts, cancels and removes
+// task records through its view and counts the callbacks it receives.
+class Requester : public Task::View
+{
+public:
+    Requester()
+        : Message::Details::Agent("Requester")
+    {
+    }
+
+    Task::Object* add(Task::Object::Executor* executor, Task::Object::Type type = Task::Object::General,
+                      bool started = true)
+    {
+        auto* record = new Task::Object;
+        record->executor = executor;
+        record->type = type;
+        record->isStarted = started;
+        doAdd(record, false);
+        return record;
+    }
+
+    void start(Task::Object const* record)
+    {
+        SetterChain chain(*this, record);
+        chain->isStarted = true;
+    }
+
+    void cancel(Task::Object const* record)
+    {
+        SetterChain chain(*this, record);
+        chain->isCancelled = true;
+    }
+
+    void remove(Task::Object const* record)
+    {
+        doRemove(record);
+    }
+
+    bool hasEnded(Task::Object const* record) const
+    {
+        return finished.count(record) != 0 || cancelled.count(record) != 0;
+    }
+
+    std::map<Task::Object const*, int> finished;
+    std::map<Task::Object const*, int> cancelled;
+    std::map<Task::Object const*, int> progressChanges;
+    std::map<Task::Object const*, int> removals;
+
+protected:
+    void isFinished(Task::Object const* record) override
+    {
+        ++finished[record];
+    }
+
+    void isCancelled(Task::Object const* record) override
+    {
+        ++cancelled[record];
+    }
+
+    void progressChanged(Task::Object const* record) override
+    {
+        ++progressChanges[record];
+    }
+
+    void taskRemoved(Task::Object const* record) override
+    {
+        ++removals[record];
+    }
+};
+
+inline void pumpOnce()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // Stopped threads delete themselves later; outside a running loop that needs a push.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QThread::msleep(1);
+}
+
+// Runs the event loop until the condition holds; false when it still fails after a long wait.
+template <class Condition>
+bool waitUntil(Condition condition)
+{
+    QDeadlineTimer const deadline(30000);
+    while (!condition())
+    {
+        if (deadline.hasExpired())
+            return false;
+        pumpOnce();
+    }
+    return true;
+}
+
+// Gives queued work a fair chance to happen before the test checks that it did not.
+inline void pumpAWhile()
+{
+    for (int round = 0; round < 50; ++round)
+        pumpOnce();
+}
+
+} // namespace TaskTest

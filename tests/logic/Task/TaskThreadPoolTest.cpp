@@ -1,0 +1,166 @@
+#include "TaskTestSupport.h"
+
+#include "Task/Controller.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <set>
+#include <vector>
+
+namespace {
+
+using TaskTest::Gate;
+using TaskTest::Probe;
+using TaskTest::ProbeExecutor;
+using TaskTest::waitUntil;
+
+// Tasks that each wait on their own gate, so the test decides when each one ends.
+class GatedTasks
+{
+public:
+    GatedTasks(TaskTest::Requester& requester, std::vector<Task::Object::Type> const& types)
+        : m_requester(requester)
+        , gates(types.size())
+        , probes(types.size())
+    {
+        for (std::size_t index = 0; index < types.size(); ++index)
+        {
+            Gate& gate = gates[index];
+            records.push_back(requester.add(new ProbeExecutor(probes[index], [&gate](auto*) { gate.wait(); }), types[index]));
+        }
+    }
+
+    GatedTasks(TaskTest::Requester& requester, int count, Task::Object::Type type)
+        : GatedTasks(requester, std::vector<Task::Object::Type>(count, type))
+    {
+    }
+
+    ~GatedTasks()
+    {
+        for (Gate& gate : gates)
+            gate.open();
+        EXPECT_TRUE(waitUntil([this] { return allEnded(); }));
+        for (Task::Object const* record : records)
+            m_requester.remove(record);
+    }
+
+    int started() const
+    {
+        return static_cast<int>(std::count_if(probes.begin(), probes.end(), [](Probe const& probe) { return probe.runs > 0; }));
+    }
+
+    std::set<QThread*> threadsOf(int first, int last) const
+    {
+        std::set<QThread*> threads;
+        for (int index = first; index <= last; ++index)
+            threads.insert(probes[index].thread);
+        return threads;
+    }
+
+    bool allEnded() const
+    {
+        return std::all_of(records.begin(), records.end(), [this](auto const* record) { return m_requester.hasEnded(record); });
+    }
+
+private:
+    TaskTest::Requester& m_requester;
+
+public:
+    std::deque<Gate> gates;
+    std::deque<Probe> probes;
+    std::vector<Task::Object const*> records;
+};
+
+class TaskThreadPool : public testing::Test
+{
+protected:
+    TaskTest::Requester requester;
+};
+
+// Ideal thread count 4: four decoding threads; the fifth task queues behind the first thread
+// (in set order) with the fewest engines and runs there once the engine before it has ended.
+TEST_F(TaskThreadPool, FifthDecodingTaskQueuesBehindTheLeastLoadedThread)
+{
+    Task::Controller controller(4);
+    GatedTasks tasks(requester, 5, Task::Object::Decoding);
+
+    ASSERT_TRUE(waitUntil([&] { return tasks.started() == 4; }));
+    std::set<QThread*> const threads = tasks.threadsOf(0, 3);
+    ASSERT_EQ(threads.size(), 4u);
+    QThread* const queueThread = *threads.begin();
+    int const blocker = static_cast<int>(std::find_if(tasks.probes.begin(), tasks.probes.end(),
+                                                      [&](Probe const& probe) { return probe.thread == queueThread; })
+                                         - tasks.probes.begin());
+
+    for (int index = 0; index < 4; ++index)
+    {
+        if (index != blocker)
+            tasks.gates[index].open();
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        for (int index = 0; index < 4; ++index)
+        {
+            if (index != blocker && !requester.hasEnded(tasks.records[index]))
+                return false;
+        }
+        return true;
+    }));
+    TaskTest::pumpAWhile();
+    EXPECT_EQ(tasks.probes[4].runs, 0);
+
+    tasks.gates[blocker].open();
+    ASSERT_TRUE(waitUntil([&] { return tasks.probes[4].runs == 1; }));
+    EXPECT_EQ(tasks.probes[4].thread, queueThread);
+}
+
+TEST_F(TaskThreadPool, UnknownIdealThreadCountGivesTwoDecodingThreadsAndTwoIdleOnes)
+{
+    Task::Controller controller(-1);
+    {
+        GatedTasks tasks(requester, 3, Task::Object::Decoding);
+        ASSERT_TRUE(waitUntil([&] { return tasks.started() == 2; }));
+        TaskTest::pumpAWhile();
+        EXPECT_EQ(tasks.started(), 2);
+        EXPECT_EQ(tasks.threadsOf(0, 1).size(), 2u);
+    }
+    {
+        GatedTasks tasks(requester, 3, Task::Object::Processing);
+        ASSERT_TRUE(waitUntil([&] { return tasks.started() == 3; }));
+        EXPECT_EQ(controller.findChildren<QThread*>().size(), 3);
+    }
+    // Of the three threads that ran out of work, two stay idle and the third is stopped.
+    EXPECT_TRUE(waitUntil([&] { return controller.findChildren<QThread*>().size() == 2; }));
+}
+
+// Processing and general tasks share one set of at most sixteen threads.
+TEST_F(TaskThreadPool, SeventeenNonDecodingTasksUseSixteenThreads)
+{
+    Task::Controller controller(4);
+    std::vector<Task::Object::Type> types(9, Task::Object::Processing);
+    types.resize(17, Task::Object::General);
+    GatedTasks tasks(requester, types);
+
+    ASSERT_TRUE(waitUntil([&] { return tasks.started() == 16; }));
+    TaskTest::pumpAWhile();
+    EXPECT_EQ(tasks.started(), 16);
+    std::set<QThread*> threads = tasks.threadsOf(0, 16);
+    threads.erase(nullptr);
+    EXPECT_EQ(threads.size(), 16u);
+}
+
+// Decoding threads are not counted against the shared limit, nor the other way round.
+TEST_F(TaskThreadPool, DecodingAndSharedSetsHaveTheirOwnLimits)
+{
+    Task::Controller controller(1);
+    GatedTasks tasks(requester, {Task::Object::Decoding, Task::Object::Decoding, Task::Object::General,
+                                 Task::Object::Processing, Task::Object::General});
+
+    ASSERT_TRUE(waitUntil([&] { return tasks.started() == 4; }));
+    TaskTest::pumpAWhile();
+    EXPECT_EQ(tasks.started(), 4);
+    EXPECT_EQ(tasks.probes[1].runs, 0);
+}
+
+} // namespace
