@@ -6,14 +6,8 @@
 //   class Sample : public virtual Serialize::ISerializable
 //   {
 //   public:
-//       struct Creator : Serialize::BaseCreator {
-//           Serialize::ISerializable* CreateObject() const override { return new Sample; }
-//       };
-//       std::string GetNameInArchive() const override { return "Sample"; }
-//       void Serialize(Serialize::ISerializer& s) const override { Serialize::writeBody(s, *this, "Sample"); }
-//       void Deserialize(Serialize::IDeserializer& d) override { Serialize::readBody(d, *this, "Sample"); }
-//       void Logging(Serialize::ILogger& l) const override { Serialize::logBody(l, *this, "Sample"); }
-//
+//       SERIALIZE_CREATABLE_RECORD(Sample);   // serialize/Record.h: Creator, s_registrator and
+//                                             // the four archive operations
 //       template <class Archive, class Self>
 //       static void InteractionWithArchive(Archive& archive, Self& self)
 //       {
@@ -25,9 +19,10 @@
 //       int total = 0;
 //       double ratio = 0.0;
 //       Types::String const* title = nullptr;
-//       static Serialize::Registrator s_registrator; // in Sample.cpp:
-//       // Serialize::Registrator Sample::s_registrator("Sample", new Sample::Creator);
 //   };
+//
+//   // Sample.cpp
+//   SERIALIZE_DEFINE_CREATABLE_RECORD(Sample, "Sample")
 //
 // Self is `Sample const` when writing or logging and `Sample` when reading. Field kinds:
 // bool, int, unsigned int, long long, unsigned long long, double, std::string,

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "serialize/BaseCreator.h"
-#include "serialize/ILogger.h"
-#include "serialize/ISerializable.h"
-#include "serialize/Marks.h"
-#include "serialize/Registrator.h"
+#include "serialize/Record.h"
 
 #include <map>
 #include <set>
@@ -24,18 +20,7 @@ public:
     using Targets = std::set<void const*>;
     using Links = std::map<void const*, Targets>;
 
-    class Creator : public Serialize::BaseCreator
-    {
-    public:
-        Serialize::ISerializable* CreateObject() const override;
-    };
-
-    static Serialize::Registrator s_registrator;
-
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_CREATABLE_RECORD(RawObject);
 
     // Only the log shows the links; archives carry the bare body.
     template <class Archive, class Self>

@@ -2,7 +2,7 @@
 
 #include "Media/Object.h"
 
-#include "serialize/FieldOperations.h"
+#include "serialize/Record.h"
 
 #include "Zanvel/Conf/ChannelLayout.h"
 
@@ -17,15 +17,7 @@ class Audio
     , public virtual Serialize::ISerializable
 {
 public:
-    struct Creator : Serialize::BaseCreator
-    {
-        Serialize::ISerializable* CreateObject() const override;
-    };
-
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_CREATABLE_RECORD(Audio);
 
     template <class Archive, class Self>
     static void InteractionWithArchive(Archive& archive, Self& self)
@@ -43,8 +35,6 @@ public:
     // A sample-format value of the configuration library, stored and passed on only.
     int sampleFormat = 1;
 
-private:
-    static Serialize::Registrator s_registrator;
 };
 
 } // namespace Media

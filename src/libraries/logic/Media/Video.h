@@ -2,7 +2,7 @@
 
 #include "Media/Object.h"
 
-#include "serialize/FieldOperations.h"
+#include "serialize/Record.h"
 
 #include <string>
 #include <type_traits>
@@ -27,15 +27,7 @@ public:
         Crop = 2,      // placed within the frame, the parts beyond it cut off
     };
 
-    struct Creator : Serialize::BaseCreator
-    {
-        Serialize::ISerializable* CreateObject() const override;
-    };
-
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_CREATABLE_RECORD(Video);
 
     // forExport belongs to one export run: the log shows it, archives never keep it.
     template <class Archive, class Self>
@@ -64,8 +56,6 @@ public:
     // Set only on the output format of an export.
     bool forExport = false;
 
-private:
-    static Serialize::Registrator s_registrator;
 };
 
 } // namespace Media

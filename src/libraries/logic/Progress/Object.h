@@ -1,6 +1,6 @@
 #pragma once
 
-#include "serialize/FieldOperations.h"
+#include "serialize/Record.h"
 
 #include <string>
 
@@ -16,10 +16,7 @@ namespace Progress {
 class Object : public Serialize::ISerializable
 {
 public:
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_RECORD(Object);
 
     template <class Archive, class Self>
     static void InteractionWithArchive(Archive& archive, Self& self)

@@ -2,13 +2,7 @@
 
 namespace Task {
 
-namespace {
-
-char const* const archiveName = "Task";
-
-} // namespace
-
-Serialize::Registrator Object::s_registrator(archiveName, new Object::Creator);
+SERIALIZE_DEFINE_CREATABLE_RECORD(Object, "Task")
 
 Object::Base::~Base() = default;
 
@@ -19,31 +13,6 @@ void Object::Executor::execute()
 void Object::Executor::execute(Reporter*)
 {
     execute();
-}
-
-Serialize::ISerializable* Object::Creator::CreateObject() const
-{
-    return new Object;
-}
-
-std::string Object::GetNameInArchive() const
-{
-    return archiveName;
-}
-
-void Object::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::writeBody(serializer, *this, archiveName);
-}
-
-void Object::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::readBody(deserializer, *this, archiveName);
-}
-
-void Object::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::logBody(logger, *this, archiveName);
 }
 
 } // namespace Task

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "serialize/FieldOperations.h"
+#include "serialize/Record.h"
 
 #include <cstdint>
 #include <string>
@@ -60,16 +60,7 @@ public:
         General = 2,
     };
 
-    class Creator : public Serialize::BaseCreator
-    {
-    public:
-        Serialize::ISerializable* CreateObject() const override;
-    };
-
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_CREATABLE_RECORD(Object);
 
     // Tasks are run-time state: archives carry only the object frame, the log shows the fields.
     template <class Archive, class Self>
@@ -94,7 +85,6 @@ public:
     bool isCancelled = false;
     bool isFinished = false;
 
-    static Serialize::Registrator s_registrator;
 };
 
 } // namespace Task

@@ -5,18 +5,7 @@
 
 namespace Types {
 
-namespace {
-
-char const* const archiveName = "Types::Pen";
-
-} // namespace
-
-Serialize::Registrator Pen::s_registrator(archiveName, new Pen::Creator);
-
-Serialize::ISerializable* Pen::Creator::CreateObject() const
-{
-    return new Pen;
-}
+SERIALIZE_DEFINE_CREATABLE_RECORD(Pen, "Types::Pen")
 
 Pen Pen::fromQPen(QPen const& pen)
 {
@@ -31,26 +20,6 @@ QPen Pen::toQPen() const
 {
     QBrush const brush(QColor::fromRgba(color), enabled ? Qt::SolidPattern : Qt::NoBrush);
     return QPen(brush, static_cast<qreal>(width), Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-}
-
-std::string Pen::GetNameInArchive() const
-{
-    return archiveName;
-}
-
-void Pen::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::writeBody(serializer, *this, archiveName);
-}
-
-void Pen::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::readBody(deserializer, *this, archiveName);
-}
-
-void Pen::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::logBody(logger, *this, archiveName);
 }
 
 } // namespace Types

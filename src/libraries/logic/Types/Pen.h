@@ -1,6 +1,6 @@
 #pragma once
 
-#include "serialize/FieldOperations.h"
+#include "serialize/Record.h"
 
 #include <QPen>
 
@@ -12,21 +12,13 @@ namespace Types {
 class Pen : public Serialize::ISerializable
 {
 public:
-    struct Creator : Serialize::BaseCreator
-    {
-        Serialize::ISerializable* CreateObject() const override;
-    };
-
     // Keeps the colour, the integer width and whether the brush draws anything; the line
     // style, cap and join are not kept.
     static Pen fromQPen(QPen const& pen);
     // A solid line with a square cap and a bevel join, brushed with the colour when enabled.
     QPen toQPen() const;
 
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_CREATABLE_RECORD(Pen);
 
     template <class Archive, class Self>
     static void InteractionWithArchive(Archive& archive, Self& self)
@@ -41,8 +33,6 @@ public:
     int width = 0;
     bool enabled = false;
 
-private:
-    static Serialize::Registrator s_registrator;
 };
 
 } // namespace Types

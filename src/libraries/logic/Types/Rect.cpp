@@ -5,9 +5,9 @@
 
 namespace Types {
 
-namespace {
+SERIALIZE_DEFINE_CREATABLE_RECORD(Rect, "Types::Rect")
 
-char const* const archiveName = "Types::Rect";
+namespace {
 
 bool edgesEqual(double x, double y)
 {
@@ -21,39 +21,12 @@ bool edgesEqual(double x, double y)
 
 } // namespace
 
-Serialize::Registrator Rect::s_registrator(archiveName, new Rect::Creator);
-
-Serialize::ISerializable* Rect::Creator::CreateObject() const
-{
-    return new Rect;
-}
-
 Rect::Rect(double left, double top, double right, double bottom)
     : left(left)
     , top(top)
     , right(right)
     , bottom(bottom)
 {
-}
-
-std::string Rect::GetNameInArchive() const
-{
-    return archiveName;
-}
-
-void Rect::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::writeBody(serializer, *this, archiveName);
-}
-
-void Rect::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::readBody(deserializer, *this, archiveName);
-}
-
-void Rect::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::logBody(logger, *this, archiveName);
 }
 
 bool operator==(Rect const& a, Rect const& b)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "serialize/FieldOperations.h"
+#include "serialize/Record.h"
 
 #include <string>
 
@@ -11,18 +11,10 @@ namespace Types {
 class Rect : public Serialize::ISerializable
 {
 public:
-    struct Creator : Serialize::BaseCreator
-    {
-        Serialize::ISerializable* CreateObject() const override;
-    };
-
     Rect() = default;
     Rect(double left, double top, double right, double bottom);
 
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_CREATABLE_RECORD(Rect);
 
     // The archive lists the edges in another order than the fields: top, left, bottom, right.
     template <class Archive, class Self>
@@ -39,8 +31,6 @@ public:
     double right = 0.0;
     double bottom = 0.0;
 
-private:
-    static Serialize::Registrator s_registrator;
 };
 
 // Tolerant equality: edges are equal when both are within 1e-12 of zero or when they differ

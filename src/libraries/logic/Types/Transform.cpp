@@ -2,18 +2,7 @@
 
 namespace Types {
 
-namespace {
-
-char const* const archiveName = "Types::Transform";
-
-} // namespace
-
-Serialize::Registrator Transform::s_registrator(archiveName, new Transform::Creator);
-
-Serialize::ISerializable* Transform::Creator::CreateObject() const
-{
-    return new Transform;
-}
+SERIALIZE_DEFINE_CREATABLE_RECORD(Transform, "Types::Transform")
 
 Transform Transform::fromQTransform(QTransform const& transform)
 {
@@ -33,26 +22,6 @@ Transform Transform::fromQTransform(QTransform const& transform)
 QTransform Transform::toQTransform() const
 {
     return QTransform(m11, m12, m13, m21, m22, m23, m31, m32, m33);
-}
-
-std::string Transform::GetNameInArchive() const
-{
-    return archiveName;
-}
-
-void Transform::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::writeBody(serializer, *this, archiveName);
-}
-
-void Transform::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::readBody(deserializer, *this, archiveName);
-}
-
-void Transform::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::logBody(logger, *this, archiveName);
 }
 
 } // namespace Types

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "serialize/FieldOperations.h"
+#include "serialize/Record.h"
 
 #include <QTransform>
 
@@ -13,18 +13,10 @@ namespace Types {
 class Transform : public Serialize::ISerializable
 {
 public:
-    struct Creator : Serialize::BaseCreator
-    {
-        Serialize::ISerializable* CreateObject() const override;
-    };
-
     static Transform fromQTransform(QTransform const& transform);
     QTransform toQTransform() const;
 
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_CREATABLE_RECORD(Transform);
 
     template <class Archive, class Self>
     static void InteractionWithArchive(Archive& archive, Self& self)
@@ -50,8 +42,6 @@ public:
     double m32 = 0.0;
     double m33 = 1.0;
 
-private:
-    static Serialize::Registrator s_registrator;
 };
 
 } // namespace Types
