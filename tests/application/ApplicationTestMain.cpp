@@ -7,6 +7,7 @@
 #include <glog/logging.h>
 #include <gtest/gtest.h>
 
+#include "SanitizerDefaults.h"
 #include "TestPlatform.h"
 
 // There is one application object per process, so it is configured once, here, over the

@@ -9,7 +9,6 @@
 #include <sstream>
 #include <string>
 
-using MessageTest::LogCapture;
 using testing::ElementsAre;
 using testing::IsEmpty;
 

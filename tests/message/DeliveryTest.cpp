@@ -98,7 +98,7 @@ TEST_F(DeliveryTest, MessageWithoutTargetIsLoggedOnceAndReachesSubscribersOfAllR
     all.subscribe(allItems);
     one.subscribe(&item);
 
-    MessageTest::LogCapture capture(2);
+    LogCapture capture(2);
     sender.publish(pingAbout(nullptr, 1));
 
     EXPECT_THAT(journal, ElementsAre("all:1", "all:1"));
@@ -216,7 +216,7 @@ TEST_F(OrderTest, NestedPublicationCompletesBeforeTheOuterDeliveryContinues)
             sender.publish(pingAbout(&item, 2));
     };
 
-    MessageTest::LogCapture capture(2);
+    LogCapture capture(2);
     sender.publish(pingAbout(&item, 1));
 
     EXPECT_THAT(journal, ElementsAre("p0:1", "p0:2", "p1:2", "p2:2", "p1:1", "p2:1"));

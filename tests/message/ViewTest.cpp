@@ -283,7 +283,7 @@ TEST_F(ViewTest, DestroyingAnOwnerPublishesNothingAndDeletesNothing)
     doomedJournal.clear();
 
     {
-        MessageTest::LogCapture capture(3);
+        LogCapture capture(3);
         doomed.reset();
         EXPECT_THAT(capture.texts(), ElementsAre("doomed: destroyed"));
     }

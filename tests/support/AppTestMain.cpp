@@ -4,6 +4,7 @@
 #include <glog/logging.h>
 #include <gtest/gtest.h>
 
+#include "SanitizerDefaults.h"
 #include "TestPlatform.h"
 
 // Code that reaches its settings through the application object runs inside one. Each test

@@ -2,6 +2,7 @@
 #include <glog/logging.h>
 #include <gtest/gtest.h>
 
+#include "SanitizerDefaults.h"
 #include "TestPlatform.h"
 
 // Runs the tests inside a QApplication, so pictures and widgets work too.

@@ -1,8 +1,17 @@
 #include "Messages/Dialog.h"
 
+#include "Format/Format.h"
+#include "Media/AudioTrack.h"
+#include "Media/VideoTrack.h"
+#include "Types/String.h"
+
 #include "Zanvel/App/AlertBox.h"
+#include "Zanvel/Conf/LayoutRecord.h"
+#include "Zanvel/Gui/FileInfoDialog.h"
+#include "Zanvel/Util/StringConversion.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QObject>
 #include <QPushButton>
 
@@ -22,6 +31,31 @@ public:
     {
     }
 };
+
+void showVideoTrack(Zanvel::Gui::FileInfoDialog& dialog, Media::File::Track::Video const& track,
+    long long length)
+{
+    dialog.setVideoCodecName(Zanvel::Util::fromUtf8(track.codecId));
+    dialog.setVideoGeometry(QSize(track.width, track.height));
+    dialog.setVideoAspectRatio(QSize(track.aspectX, track.aspectY));
+    dialog.setVideoDuration(Format::msToQTime(length));
+    // A track read from a damaged archive may have no denominator.
+    double const frameRate
+        = track.frameRateD != 0 ? static_cast<double>(track.frameRateN) / track.frameRateD : 0.0;
+    dialog.setVideoFrameRate(frameRate);
+    dialog.setVideoBitRate(track.bitrate);
+}
+
+void showAudioTrack(Zanvel::Gui::FileInfoDialog& dialog, Media::File::Track::Audio const& track,
+    long long length)
+{
+    dialog.setAudioCodecName(Zanvel::Util::fromUtf8(track.codecId));
+    auto const layout = static_cast<Zanvel::Conf::ChannelLayout>(track.channelLayout);
+    dialog.setAudioChannelCount(Zanvel::Conf::LayoutRecord::Find(layout).channelCount);
+    dialog.setAudioDuration(Format::msToQTime(length));
+    dialog.setAudioSampleRate(track.sampleRate);
+    dialog.setAudioBitRate(track.bitrate);
+}
 
 } // namespace
 
@@ -96,6 +130,20 @@ bool showHasFailedFiles(bool offerChoice)
     box.setModal(true);
     box.Exec();
     return remove != nullptr && box.clickedButton() == remove;
+}
+
+// Archives may hold null track references, and a reset record has no path: both show as
+// missing values rather than failing.
+void showFileInfo(Media::File const* file)
+{
+    QString const path = file->path != nullptr ? QString(*file->path) : QString();
+    Zanvel::Gui::FileInfoDialog dialog(QFileInfo(path).fileName(), QApplication::activeWindow());
+    dialog.setFileFormatName(Zanvel::Util::fromUtf8(file->format));
+    if (!file->videoTracks.empty() && file->videoTracks.front() != nullptr)
+        showVideoTrack(dialog, *file->videoTracks.front(), file->length);
+    if (!file->audioTracks.empty() && file->audioTracks.front() != nullptr)
+        showAudioTrack(dialog, *file->audioTracks.front(), file->length);
+    dialog.exec();
 }
 
 void showWarning(QString const& title, QString const& text)

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace Media {
+class File;
+} // namespace Media
+
 // The application's standard questions and notices. Each box runs modally over the active
 // window and is gone when its function returns.
 namespace Dialog {
@@ -30,6 +34,10 @@ int alertMissingFile(QString const& fileName, QString const& folder);
 // Tells that some files could not be opened; with `offerChoice` the user may remove them.
 // Returns true when the user chose to remove them.
 bool showHasFailedFiles(bool offerChoice);
+
+// Shows what is known about a media file (not null): its format and its first video and audio
+// track.
+void showFileInfo(Media::File const* file);
 
 // Shows a warning; `text` is rich text, so callers escape any names they put into it.
 void showWarning(QString const& title, QString const& text);

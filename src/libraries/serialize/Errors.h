@@ -7,9 +7,17 @@
 
 namespace Serialize {
 
-// An archive whose structure the reader cannot follow (inconsistent predeclarations,
-// impossible counts). The read fails and the objects it created are deleted.
+// An archive whose structure the reader cannot follow (XML that is not well-formed or nests
+// too deep, inconsistent predeclarations, impossible counts). The read fails and the objects
+// it created are deleted.
 class MalformedArchive : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The XML archive writer failed; the document it was writing is unusable.
+class ArchiveWriteError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;

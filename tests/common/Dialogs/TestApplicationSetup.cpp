@@ -4,7 +4,6 @@
 #include "Zanvel/App/SettingsManager.h"
 
 #include <QDir>
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -30,24 +29,14 @@ public:
     void SetLocale(std::string const&) override {}
 };
 
-boost::shared_ptr<Zanvel::App::SettingsManager> emptyStore()
-{
-    // ctest runs tests side by side: each process keeps a store of its own.
-    std::string const name = "DialogsTest-" + std::to_string(QCoreApplication::applicationPid());
-    Zanvel::App::SettingsManager const probe(name, "PelorinTests");
-    QFile::remove(probe.FileName());
-    return boost::make_shared<Zanvel::App::SettingsManager>(name, "PelorinTests");
-}
-
 } // namespace
 
 QString const TestApplicationSetup::projectExtension = QStringLiteral("zvp");
 
 TestApplicationSetup::TestApplicationSetup()
-    : store_(emptyStore())
 {
     Zanvel::App::Application* application = Zanvel::App::Application::Instance();
-    application->SetSettingsManager(store_);
+    application->SetSettingsManager(store_.manager);
     application->SetCustomizationManager(boost::make_shared<TestCustomization>());
 }
 
@@ -56,7 +45,6 @@ TestApplicationSetup::~TestApplicationSetup()
     Zanvel::App::Application* application = Zanvel::App::Application::Instance();
     application->SetSettingsManager(nullptr);
     application->SetCustomizationManager(nullptr);
-    QFile::remove(store_->FileName());
 }
 
 QString TestApplicationSetup::path(QString const& relative) const

@@ -1,17 +1,11 @@
 #pragma once
 
+#include "TestStore.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <boost/shared_ptr.hpp>
-
-namespace Zanvel {
-namespace App {
-class SettingsManager;
-}
-} // namespace Zanvel
 
 // Gives the application object an empty settings store and a customization whose project
 // extension is "zvp", and a scratch folder; all of it goes with the test.
@@ -32,5 +26,5 @@ protected:
 
 private:
     QTemporaryDir scratch_;
-    boost::shared_ptr<Zanvel::App::SettingsManager> store_;
+    TestStore store_;
 };

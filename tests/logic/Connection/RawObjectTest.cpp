@@ -1,4 +1,4 @@
-#include "ArchiveTape.h"
+#include "RecordingArchive.h"
 #include "RecordingView.h"
 
 #include "Connection/RawObject.h"
@@ -112,17 +112,16 @@ TEST_F(RawObjectTest, CopiesAndSwapsMoveValuesButKeepIds)
 TEST_F(RawObjectTest, ArchiveRoundTripGivesAnEmptyTable)
 {
     Connection::RawObject const table = linkedTable();
-    ArchiveTape tape(names);
-    TapeArchives archives(tape);
-    table.Serialize(archives);
-    std::string const id = std::to_string(table.GetObjectId().value());
-    EXPECT_THAT(tape.marks(), ElementsAre("body Connection #" + id, "end Connection"));
+    SerializeTest::BodyArchive archive;
+    table.Serialize(archive);
+    ASSERT_THAT(SerializeTest::callList(archive.recording()), ElementsAre("body Connection", "end Connection"));
+    EXPECT_EQ(archive.recording().front().natural, table.GetObjectId().value());
 
     std::unique_ptr<Serialize::ISerializable> const created(Serialize::ObjectFactory().CreateObject("Connection"));
     auto* const readBack = dynamic_cast<Connection::RawObject*>(created.get());
     ASSERT_NE(readBack, nullptr);
-    readBack->Deserialize(archives);
-    EXPECT_TRUE(tape.replayedAll());
+    readBack->Deserialize(archive);
+    EXPECT_TRUE(archive.replayedAll());
     EXPECT_EQ(readBack->GetNameInArchive(), "Connection");
     EXPECT_THAT(readBack->src2tgt, IsEmpty());
     EXPECT_EQ(readBack->sourceType, nullptr);
@@ -132,19 +131,18 @@ TEST_F(RawObjectTest, ArchiveRoundTripGivesAnEmptyTable)
 TEST_F(RawObjectTest, LogDumpListsEverySourceWithItsTargets)
 {
     Connection::RawObject const table = linkedTable();
-    ArchiveTape tape(names);
-    TapeArchives archives(tape);
-    table.Logging(archives);
+    SerializeTest::BodyArchive archive;
+    table.Logging(archive);
 
-    std::string const id = std::to_string(table.GetObjectId().value());
-    EXPECT_THAT(tape.marks(),
-        ElementsAre("body Connection #" + id, "name src2tgt", "array 2",
+    ASSERT_THAT(SerializeTest::callList(archive.recording(), names),
+        ElementsAre("body Connection", "name src2tgt", "array 2",
             "item 1", "name Key", "pointer s0", "name Value", "array 0", "array end", "item end",
             "item 2", "name Key", "pointer s1", "name Value", "array 2",
                 "item 1", "name Data", "pointer t0", "item end",
                 "item 2", "name Data", "pointer t1", "item end",
             "array end", "item end",
             "array end", "end Connection"));
+    EXPECT_EQ(archive.recording().front().natural, table.GetObjectId().value());
 }
 
 // The same form in the text of the message log.

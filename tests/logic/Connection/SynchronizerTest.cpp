@@ -1,5 +1,6 @@
 #include "Connection/Synchronizer.h"
 #include "RecordingView.h"
+#include "ViewLog.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -25,18 +26,6 @@ protected:
         names.add(sources, "s");
         names.add(targets, "t");
         names.add(others, "o");
-    }
-
-    // The entries of the log that one view wrote.
-    Log entriesOf(std::string const& viewName) const
-    {
-        Log entries;
-        for (std::string const& entry : log)
-        {
-            if (entry.rfind(viewName + ": ", 0) == 0)
-                entries.push_back(entry.substr(viewName.size() + 2));
-        }
-        return entries;
     }
 
     Connection::Synchronizer synchronizer;
@@ -75,9 +64,9 @@ TEST_F(SynchronizerTest, ViewListingASourceLaterReceivesItsLinks)
 
         later.addSource(&sources[0]);
 
-        EXPECT_THAT(entriesOf("V2"),
+        EXPECT_THAT(entriesOf(log, "V2"),
             ElementsAre("sourceAdded(s0)", "targetAdded(t0)", "connectionAdded(s0,t0)", "connectionChanged()"));
-        EXPECT_THAT(entriesOf("V1"), IsEmpty());
+        EXPECT_THAT(entriesOf(log, "V1"), IsEmpty());
     }
 }
 
@@ -91,7 +80,7 @@ TEST_F(SynchronizerTest, RemovedConnectionIsWithdrawnForEveryView)
 
     connecting.removeConnection(&sources[0], &targets[0]);
 
-    EXPECT_THAT(entriesOf("V2"), ElementsAre("connectionRemoved(s0,t0)", "targetRemoved(t0)", "connectionChanged()"));
+    EXPECT_THAT(entriesOf(log, "V2"), ElementsAre("connectionRemoved(s0,t0)", "targetRemoved(t0)", "connectionChanged()"));
     View later("V3", names, log);
     later.addSource(&sources[0]);
     EXPECT_THAT(later.targetsOf(&sources[0]), IsEmpty());
@@ -115,7 +104,7 @@ TEST_F(SynchronizerTest, ViewThatStopsListingASourceLeavesItsLinksToTheOthers)
 
         stop(connecting);
 
-        EXPECT_THAT(entriesOf("V2"), IsEmpty());
+        EXPECT_THAT(entriesOf(log, "V2"), IsEmpty());
         EXPECT_THAT(listing.targetsOf(&sources[0]), ElementsAre(&targets[0]));
         View later("V3", names, log);
         later.addSource(&sources[0]);
@@ -141,7 +130,7 @@ TEST_F(SynchronizerTest, SourceThatNoViewListsAnyMoreLosesItsLinks)
         View later("V2", names, log);
         later.addSource(&sources[0]);
 
-        EXPECT_THAT(entriesOf("V2"), ElementsAre("sourceAdded(s0)", "connectionChanged()"));
+        EXPECT_THAT(entriesOf(log, "V2"), ElementsAre("sourceAdded(s0)", "connectionChanged()"));
         EXPECT_THAT(later.targetsOf(&sources[0]), IsEmpty());
     }
 }
@@ -158,10 +147,10 @@ TEST_F(SynchronizerTest, ViewsOfDifferentTargetTypesDoNotAffectEachOther)
     other.addConnection(&sources[0], &others[0]);
     view.removeConnection(&sources[0], &targets[0]);
 
-    EXPECT_THAT(entriesOf("V"),
+    EXPECT_THAT(entriesOf(log, "V"),
         ElementsAre("targetAdded(t0)", "connectionAdded(s0,t0)", "connectionChanged()", "connectionRemoved(s0,t0)",
             "targetRemoved(t0)", "connectionChanged()"));
-    EXPECT_THAT(entriesOf("W"), ElementsAre("targetAdded(o0)", "connectionAdded(s0,o0)", "connectionChanged()"));
+    EXPECT_THAT(entriesOf(log, "W"), ElementsAre("targetAdded(o0)", "connectionAdded(s0,o0)", "connectionChanged()"));
     EXPECT_THAT(other.targetsOf(&sources[0]), ElementsAre(&others[0]));
 }
 
@@ -199,7 +188,7 @@ TEST_F(SynchronizerTest, EveryTargetOfOneSourceReachesTheOtherViews)
             chain->addConnection(&sources[0], &target);
     }
     EXPECT_THAT(listing.targetsOf(&sources[0]), ElementsAre(&targets[0], &targets[1], &targets[2]));
-    EXPECT_THAT(entriesOf("V2"),
+    EXPECT_THAT(entriesOf(log, "V2"),
         ElementsAre("targetAdded(t0)", "targetAdded(t1)", "targetAdded(t2)", "connectionAdded(s0,t0)",
             "connectionAdded(s0,t1)", "connectionAdded(s0,t2)", "connectionChanged()"));
 

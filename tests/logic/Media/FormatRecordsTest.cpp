@@ -1,7 +1,7 @@
 #include "Media/Audio.h"
 #include "Media/Video.h"
 
-#include "FieldRecorder.h"
+#include "RecordingArchive.h"
 
 #include "serialize/ObjectFactory.h"
 
@@ -13,20 +13,21 @@
 
 namespace {
 
-using Events = std::vector<FieldEvent>;
+using SerializeTest::Recording;
+using Events = std::vector<std::string>;
 
 Events intField(char const* name, int value)
 {
-    return {{"name", name}, {"int", std::to_string(value)}};
+    return {std::string("name ") + name, "int " + std::to_string(value)};
 }
 
 // The body of a record with the given fields in order.
 Events body(char const* archiveName, std::vector<Events> const& fields)
 {
-    Events events{{"body", archiveName}};
+    Events events{std::string("body ") + archiveName};
     for (Events const& field : fields)
         events.insert(events.end(), field.begin(), field.end());
-    events.push_back({"end", archiveName});
+    events.push_back(std::string("end ") + archiveName);
     return events;
 }
 
@@ -39,27 +40,33 @@ std::vector<Events> videoFields(Media::Video const& video)
 }
 
 template <class Record>
+Recording written(Record const& record)
+{
+    SerializeTest::BodyArchive archive;
+    record.Serialize(archive);
+    return archive.recording();
+}
+
+template <class Record>
 Events archived(Record const& record)
 {
-    RecordingSerializer serializer;
-    record.Serialize(serializer);
-    return serializer.recorder.events;
+    return SerializeTest::callList(written(record));
 }
 
 template <class Record>
 Events logged(Record const& record)
 {
-    RecordingLogger logger;
-    record.Logging(logger);
-    return logger.recorder.events;
+    SerializeTest::BodyArchive archive;
+    record.Logging(archive);
+    return SerializeTest::callList(archive.recording());
 }
 
 template <class Record>
-void readInto(Record& record, Events const& events)
+void readInto(Record& record, Recording const& recording)
 {
-    PlayingDeserializer deserializer(events);
-    record.Deserialize(deserializer);
-    EXPECT_TRUE(deserializer.player.finished());
+    SerializeTest::BodyArchive archive(recording);
+    record.Deserialize(archive);
+    EXPECT_TRUE(archive.replayedAll());
 }
 
 Media::Video nonDefaultVideo()
@@ -92,11 +99,11 @@ TEST(VideoRecord, LogShowsForExportAfterResizeMode)
 {
     Media::Video video;
     std::vector<Events> fields = videoFields(video);
-    fields.push_back({{"name", "forExport"}, {"bool", "false"}});
+    fields.push_back({"name forExport", "bool false"});
     EXPECT_EQ(logged(video), body("Video", fields));
 
     video.forExport = true;
-    fields.back() = {{"name", "forExport"}, {"bool", "true"}};
+    fields.back() = {"name forExport", "bool true"};
     EXPECT_EQ(logged(video), body("Video", fields));
 }
 
@@ -106,7 +113,7 @@ TEST(VideoRecord, ReadBackKeepsTheFieldsAndDropsForExport)
     Media::Video copy;
     copy.forExport = true;
 
-    readInto(copy, archived(original));
+    readInto(copy, written(original));
 
     EXPECT_EQ(copy.width, 1920);
     EXPECT_EQ(copy.height, 1080);
@@ -120,7 +127,7 @@ TEST(VideoRecord, ReadBackKeepsTheFieldsAndDropsForExport)
     std::unique_ptr<Serialize::ISerializable> created(Serialize::ObjectFactory().CreateObject("Video"));
     auto* const createdVideo = dynamic_cast<Media::Video*>(created.get());
     ASSERT_NE(createdVideo, nullptr);
-    readInto(*createdVideo, archived(original));
+    readInto(*createdVideo, written(original));
     EXPECT_FALSE(createdVideo->forExport);
     EXPECT_EQ(createdVideo->width, 1920);
 }
@@ -145,7 +152,7 @@ TEST(AudioRecord, ReadBackKeepsTheFields)
     std::unique_ptr<Serialize::ISerializable> created(Serialize::ObjectFactory().CreateObject("Audio"));
     auto* const audio = dynamic_cast<Media::Audio*>(created.get());
     ASSERT_NE(audio, nullptr);
-    readInto(*audio, archived(original));
+    readInto(*audio, written(original));
 
     EXPECT_EQ(audio->channelLayout, 1);
     EXPECT_EQ(audio->sampleRate, 48000);

@@ -1,5 +1,6 @@
 #include "Connection/Synchronizer.h"
 #include "Selection/View.h"
+#include "ViewLog.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -106,18 +107,6 @@ protected:
         return std::make_unique<RecordingSelection>(name, names, log);
     }
 
-    // The entries of the log that one view wrote.
-    Log entriesOf(std::string const& viewName) const
-    {
-        Log entries;
-        for (std::string const& entry : log)
-        {
-            if (entry.rfind(viewName + ": ", 0) == 0)
-                entries.push_back(entry.substr(viewName.size() + 2));
-        }
-        return entries;
-    }
-
     Connection::Synchronizer synchronizer;
     Item items[4];
     std::map<Item const*, std::string> names;
@@ -194,7 +183,7 @@ TEST_F(SelectionViewTest, SelectionIsSharedByTheViewsThatListTheObject)
 
     view->change().select(&items[1]).select(&items[0]);
 
-    EXPECT_THAT(entriesOf("W"), ElementsAre("selected(i1,true)", "selectionChanged(null)"));
+    EXPECT_THAT(entriesOf(log, "W"), ElementsAre("selected(i1,true)", "selectionChanged(null)"));
     EXPECT_THAT(other->selection().selected, ElementsAre(&items[1]));
 }
 
@@ -209,14 +198,14 @@ TEST_F(SelectionViewTest, VanishingSelectedObjectIsUnselectedBeforeItStopsBeingS
 
     view->observe({&items[1]}, {&items[0], &items[1]});
 
-    EXPECT_THAT(entriesOf("V"), ElementsAre("selected(i0,false)", "selectableRemoved(i0)", "selectionChanged(null)"));
-    EXPECT_THAT(entriesOf("W"), IsEmpty());
+    EXPECT_THAT(entriesOf(log, "V"), ElementsAre("selected(i0,false)", "selectableRemoved(i0)", "selectionChanged(null)"));
+    EXPECT_THAT(entriesOf(log, "W"), IsEmpty());
     EXPECT_THAT(other->selection().selected, ElementsAre(&items[0]));
 
     // The other view still lists the object, so a view that lists it later sees it selected.
     auto later = makeView("X");
     later->observe({&items[0]}, {});
-    EXPECT_THAT(entriesOf("X"), ElementsAre("selectableAdded(i0)", "selected(i0,true)", "selectionChanged(null)"));
+    EXPECT_THAT(entriesOf(log, "X"), ElementsAre("selectableAdded(i0)", "selected(i0,true)", "selectionChanged(null)"));
 }
 
 // An object that no view lists any more takes its selection along, so an object created

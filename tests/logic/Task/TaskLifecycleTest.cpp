@@ -1,3 +1,4 @@
+#include "LogCapture.h"
 #include "TaskTestSupport.h"
 
 #include "Task/Controller.h"
@@ -18,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+using testing::Contains;
 using testing::HasSubstr;
 
 namespace {
@@ -43,23 +45,6 @@ public:
     }
 
     std::map<Task::Object const*, int> changes;
-};
-
-// Collects the ERROR lines that glog writes while it exists.
-class ErrorLog : public google::LogSink
-{
-public:
-    ErrorLog() { google::AddLogSink(this); }
-    ~ErrorLog() override { google::RemoveLogSink(this); }
-
-    void send(google::LogSeverity severity, char const*, char const*, int, google::LogMessageTime const&,
-              char const* message, size_t length) override
-    {
-        if (severity == google::GLOG_ERROR)
-            text += std::string(message, length) + "\n";
-    }
-
-    std::string text;
 };
 
 void expectFlags(Task::Object const* record, bool started, bool cancelled, bool finished)
@@ -292,15 +277,16 @@ TEST_F(TaskLifecycle, ExecutorThatThrowsEndsCancelledAndIsLogged)
     for (FailureCase const& failure : cases)
     {
         SCOPED_TRACE(failure.name);
-        ErrorLog log;
+        LogCapture log;
         Probe probe;
         Task::Object const* record = requester.add(new ProbeExecutor(probe, [&](auto*) { failure.fail(); }));
 
         ASSERT_TRUE(waitUntil([&] { return requester.hasEnded(record); }));
         expectFlags(record, false, true, false);
         EXPECT_EQ(requester.finished.count(record), 0u);
-        EXPECT_THAT(log.text, HasSubstr("A task executor failed"));
-        EXPECT_THAT(log.text, HasSubstr(failure.logged));
+        std::vector<std::string> const errors = log.texts(google::GLOG_ERROR);
+        EXPECT_THAT(errors, Contains(HasSubstr("A task executor failed")));
+        EXPECT_THAT(errors, Contains(HasSubstr(failure.logged)));
         requester.remove(record);
     }
 }

@@ -1,4 +1,4 @@
-#include "ArchiveRecorder.h"
+#include "RecordingArchive.h"
 
 #include "Task/Object.h"
 
@@ -52,23 +52,22 @@ TEST(TaskObjectArchive, WritesOnlyTheObjectFrame)
 {
     Task::Object::Executor executor;
     Task::Object const record = busyRecord(&executor);
-    TaskTest::ArchiveRecorder recorder;
-    TaskTest::RecordingSerializer serializer(recorder);
+    SerializeTest::BodyArchive archive;
 
-    record.Serialize(serializer);
+    record.Serialize(archive);
 
-    EXPECT_THAT(recorder.calls, ElementsAre("body Task", "end Task"));
+    EXPECT_THAT(SerializeTest::callList(archive.recording()), ElementsAre("body Task", "end Task"));
 }
 
 TEST(TaskObjectArchive, ReadsOnlyTheFrameAndKeepsTheDefaults)
 {
     std::unique_ptr<Serialize::ISerializable> created(Serialize::ObjectFactory().CreateObject("Task"));
-    TaskTest::ArchiveRecorder recorder;
-    TaskTest::RecordingDeserializer deserializer(recorder);
+    using Kind = SerializeTest::Token::Kind;
+    SerializeTest::BodyArchive archive({{Kind::BodyStart, "Task"}, {Kind::BodyEnd, "Task"}});
 
-    created->Deserialize(deserializer);
+    created->Deserialize(archive);
 
-    EXPECT_THAT(recorder.calls, ElementsAre("body Task", "end Task"));
+    EXPECT_TRUE(archive.replayedAll());
     expectDefaults(dynamic_cast<Task::Object const&>(*created));
 }
 

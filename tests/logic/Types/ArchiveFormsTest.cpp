@@ -5,8 +5,8 @@
 
 #include "serialize/IDeserializer.h"
 #include "serialize/ILogger.h"
-#include "serialize/ISerializer.h"
 #include "serialize/ObjectFactory.h"
+#include "serialize/ObjectStorage.h"
 
 #include <QTransform>
 #include <gtest/gtest.h>
@@ -99,12 +99,10 @@ TEST(ValueTypeArchives, FactoryCreatesDefaultsByArchiveName)
 template <class T>
 std::unique_ptr<T> roundTrip(T const& record)
 {
-    RecordingArchive::Formatter formatter;
-    {
-        std::unique_ptr<Serialize::ISerializer> const writer(Serialize::ISerializer::MakeSerializer(formatter));
-        *writer & static_cast<ISerializable const*>(&record);
-    }
-    RecordingArchive::Parser parser(formatter.tokens());
+    SerializeTest::Recording const tokens
+        = SerializeTest::writeArchive(&record, SerializeTest::RecordingFormatter::Accepts::PlainValues);
+    Serialize::ObjectStorage storage;
+    SerializeTest::ReplayParser parser(tokens, storage);
     ISerializable* read = nullptr;
     {
         std::unique_ptr<Serialize::IDeserializer> const reader(Serialize::IDeserializer::MakeDeserializer(parser));

@@ -1,5 +1,9 @@
 #include "Zanvel/Core/CoreManager.h"
 
+#include "Zanvel/Core/CodecFactory.h"
+#include "Zanvel/Proc/EffectFactory.h"
+#include "Zanvel/Proc/FilterFactory.h"
+
 namespace Zanvel {
 namespace Core {
 
@@ -7,6 +11,28 @@ CoreManager* CoreManager::Instance()
 {
     static CoreManager instance;
     return &instance;
+}
+
+CoreManager::CoreManager()
+    : effectFactory_(new Proc::EffectFactory)
+    , filterFactory_(new Proc::FilterFactory(effectFactory_))
+    , codecFactory_(new CodecFactory(*this))
+{
+}
+
+boost::intrusive_ptr<Proc::IFilterFactory> CoreManager::GetFilterFactory() const
+{
+    return filterFactory_;
+}
+
+boost::intrusive_ptr<Proc::IEffectFactory> CoreManager::GetEffectFactory() const
+{
+    return effectFactory_;
+}
+
+boost::intrusive_ptr<Proc::ICodecFactory> CoreManager::GetCodecFactory() const
+{
+    return codecFactory_;
 }
 
 void CoreManager::SetDecoderPolicy(PolicyPtr const& policy)

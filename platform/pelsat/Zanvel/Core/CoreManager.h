@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Zanvel/Proc/ICodecFactory.h"
+#include "Zanvel/Proc/IEffectFactory.h"
+#include "Zanvel/Proc/IFilterFactory.h"
 #include "Zanvel/Proc/IPolicyEx.h"
 
 #include <boost/intrusive_ptr.hpp>
@@ -9,14 +12,20 @@
 namespace Zanvel {
 namespace Core {
 
-// The media core of the process. It keeps the policies that decide which decoders, encoders,
-// muxers and parsers may be used; a slot that was never set holds null, which allows everything.
+// The media core of the process. It gives the factories of filters, effects and codecs, and
+// keeps the policies that decide which decoders, encoders, muxers and parsers may be used; a
+// policy slot that was never set holds null, which allows everything.
 class CoreManager
 {
 public:
     using PolicyPtr = boost::intrusive_ptr<Proc::IPolicyEx>;
 
     static CoreManager* Instance();
+
+    // The factories live as long as the process; they are safe to use from any thread.
+    boost::intrusive_ptr<Proc::IFilterFactory> GetFilterFactory() const;
+    boost::intrusive_ptr<Proc::IEffectFactory> GetEffectFactory() const;
+    boost::intrusive_ptr<Proc::ICodecFactory> GetCodecFactory() const;
 
     void SetDecoderPolicy(PolicyPtr const& policy);
     void SetEncoderPolicy(PolicyPtr const& policy);
@@ -29,7 +38,7 @@ public:
     PolicyPtr GetParserPolicy() const;
 
 private:
-    CoreManager() = default;
+    CoreManager();
 
     void set(PolicyPtr& slot, PolicyPtr const& policy);
     PolicyPtr get(PolicyPtr const& slot) const;
@@ -40,6 +49,10 @@ private:
     PolicyPtr encoderPolicy_;
     PolicyPtr muxerPolicy_;
     PolicyPtr parserPolicy_;
+
+    boost::intrusive_ptr<Proc::IEffectFactory> const effectFactory_;
+    boost::intrusive_ptr<Proc::IFilterFactory> const filterFactory_;
+    boost::intrusive_ptr<Proc::ICodecFactory> const codecFactory_;
 };
 
 } // namespace Core

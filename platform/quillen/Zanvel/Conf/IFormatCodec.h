@@ -1,16 +1,32 @@
 #pragma once
 
+#include "Zanvel/Core/Property.h"
+#include "Zanvel/IRefCountable.h"
+
 #include <string>
 
 namespace Zanvel {
 namespace Conf {
 
-// Ids shared by every kind of codec. Codec ids are FFmpeg's codec names; implementation ids
+// The description of a coded stream: a property tree that IFormatCodecVideo and
+// IFormatCodecAudio name and fill. Codec ids are FFmpeg's codec names; implementation ids
 // name the engine behind a decoder or an encoder.
-class IFormatCodec
+class IFormatCodec : public IRefCountable
 {
 public:
     static inline std::string const DECODER_FFMPEG_IMPL = "ffmpeg";
+
+    // The codec id (string).
+    static inline std::string const TAG_CODEC_ID = "codecId";
+    // The codec's descriptive name (string).
+    static inline std::string const TAG_NAME = "codecName";
+    // Bits per second, 0 when unknown (integer).
+    static inline std::string const TAG_BITRATE = "bitrate";
+    // The codec data goes into the container's header rather than into the stream (boolean).
+    static inline std::string const TAG_GLOBAL_HEADER = "globalHeader";
+
+    virtual Core::Property const& GetProperties() const = 0;
+    virtual Core::Property& GetProperties() = 0;
 };
 
 } // namespace Conf

@@ -1,17 +1,28 @@
 #pragma once
 
 #include "Zanvel/Conf/ChannelLayout.h"
+#include "Zanvel/Conf/SampleFormats.h"
 
 #include <cstdint>
 
 namespace Zanvel {
 namespace Conf {
 
-// The sample rate and channel layout of an audio format.
+// The sample rate, channel layout and sample format of an audio format.
 struct SampleInfo
 {
     std::int32_t sampleRate = 0;
     ChannelLayout channelLayout = CH_LAYOUT_UNKNOWN;
+    SampleFormats sampleFormat = SAMPLE_FMT_NONE;
+
+    // Sets all three; returns this description, so that `SampleInfo().Init(...)` makes one.
+    SampleInfo& Init(SampleFormats format, std::int32_t rate, ChannelLayout layout)
+    {
+        sampleFormat = format;
+        sampleRate = rate;
+        channelLayout = layout;
+        return *this;
+    }
 };
 
 } // namespace Conf

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <vector>
+
+namespace Zanvel {
+namespace Proc {
+namespace BeatDetection {
+
+// The working state of one analysis run: a spectral-flux onset function over 16-bit mono
+// samples, one value per hop, whose normalised peaks become the beats.
+class OnsetDetector
+{
+public:
+    // Sizes the frames for `sampleRate`. Throws ProcException for a rate that leaves no sample
+    // per hop or asks for frames beyond what the detector allocates.
+    OnsetDetector(int sampleRate, double hop, double window);
+
+    int HopBytes() const { return hopBytes_; }
+    int FrameLength() const { return frameLength_; }
+    int HopSamples() const { return hopBytes_ / 2; }
+
+    // Takes the little-endian 16-bit samples of one read (an empty read adds none) and appends
+    // the flux of the frame ending with them.
+    void AddFrame(char const* bytes, std::size_t count);
+
+    // Beat time in microseconds to height above the local mean, for the frames so far.
+    std::map<long long, double> Beats(double delta, double alpha);
+
+private:
+    void storeSamples(char const* bytes, std::size_t count);
+    void windowFrame();
+    double flux() const;
+
+    double hop_;
+    int hopBytes_;
+    int frameLength_;
+    std::vector<double> ring_;
+    int position_ = 0;
+    std::vector<double> frame_;
+    std::vector<double> previous_;
+    std::vector<double> phase_;
+    std::vector<double> weights_;
+    std::vector<double> onset_;
+};
+
+} // namespace BeatDetection
+} // namespace Proc
+} // namespace Zanvel

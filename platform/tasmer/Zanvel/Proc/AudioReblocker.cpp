@@ -1,0 +1,194 @@
+#include "Zanvel/Proc/AudioReblocker.h"
+
+#include "Zanvel/Conf/FFmpegFormats.h"
+#include "Zanvel/Proc/DataAudioFF.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+extern "C" {
+#include <libavutil/frame.h>
+#include <libavutil/mathematics.h>
+#include <libavutil/samplefmt.h>
+}
+
+namespace Zanvel {
+namespace Proc {
+namespace {
+
+struct FrameDeleter
+{
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+
+bool sameFormat(Conf::SampleInfo const& a, Conf::SampleInfo const& b)
+{
+    return a.sampleFormat == b.sampleFormat && a.channelLayout == b.channelLayout && a.sampleRate == b.sampleRate;
+}
+
+// An empty frame of `info` with room for `samples` samples of `channelCount` channels.
+std::unique_ptr<AVFrame, FrameDeleter> newFrame(Conf::SampleInfo const& info, int channelCount, int samples)
+{
+    AVSampleFormat const format = Conf::ToFFmpegSampleFormat(info.sampleFormat);
+    if (format == AV_SAMPLE_FMT_NONE || av_sample_fmt_is_planar(format) || info.sampleRate <= 0 || channelCount <= 0)
+        ZANVEL_THROW(ProcException, "Cannot gather audio blocks of sample format " + std::to_string(info.sampleFormat)
+                                        + " at " + std::to_string(info.sampleRate) + " Hz");
+    std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
+    if (!frame)
+        throw std::bad_alloc();
+    frame->format = format;
+    frame->sample_rate = info.sampleRate;
+    frame->ch_layout = Conf::ToFFmpegChannelLayout(info.channelLayout);
+    if (frame->ch_layout.nb_channels != channelCount)
+        av_channel_layout_default(&frame->ch_layout, channelCount);
+    frame->nb_samples = samples;
+    if (av_frame_get_buffer(frame.get(), 0) < 0)
+        throw std::bad_alloc();
+    return frame;
+}
+
+} // namespace
+
+boost::intrusive_ptr<AudioReblocker> AudioReblocker::Create(boost::intrusive_ptr<IStreamAudio> source)
+{
+    return new AudioReblocker(std::move(source));
+}
+
+AudioReblocker::AudioReblocker(boost::intrusive_ptr<IStreamAudio> source)
+    : source_(std::move(source))
+{
+    if (!source_)
+        ZANVEL_THROW(FilterException, "A filter needs a source stream");
+}
+
+void AudioReblocker::SetBlockDuration(long long duration)
+{
+    if (duration <= 0)
+        ZANVEL_THROW(FilterException, "Audio blocks must last longer than " + std::to_string(duration) + " us");
+    blockDuration_ = duration;
+    reset();
+}
+
+long long AudioReblocker::GetDuration() const
+{
+    return source_->GetDuration();
+}
+
+long long AudioReblocker::GetPosition()
+{
+    return position_;
+}
+
+void AudioReblocker::RequestSeek(long long time, boost::intrusive_ptr<IStream> reference)
+{
+    source_->RequestSeek(time, std::move(reference));
+}
+
+void AudioReblocker::DoSeek()
+{
+    source_->DoSeek();
+    reset();
+    position_ = source_->GetPosition();
+}
+
+void AudioReblocker::ReleaseInternalData()
+{
+    source_->ReleaseInternalData();
+    reset();
+    position_ = 0;
+}
+
+bool AudioReblocker::GetSeekResult()
+{
+    return source_->GetSeekResult();
+}
+
+Core::Property AudioReblocker::GetStatistic() const
+{
+    return source_->GetStatistic();
+}
+
+void AudioReblocker::Terminate()
+{
+    source_->Terminate();
+}
+
+bool AudioReblocker::IsTerminated() const
+{
+    return source_->IsTerminated();
+}
+
+boost::intrusive_ptr<Conf::IFormatCodecAudio const> AudioReblocker::GetFormatCodec() const
+{
+    return source_->GetFormatCodec();
+}
+
+boost::intrusive_ptr<IDataAudio> AudioReblocker::Read()
+{
+    if (blockDuration_ == 0)
+        return source_->Read();
+    boost::intrusive_ptr<IDataAudio> piece = nextPiece();
+    if (!piece)
+        return nullptr;
+
+    Conf::SampleInfo const info = piece->GetSampleInfo();
+    int const channelCount = piece->GetChannelCount();
+    long long const wanted = std::max<long long>(av_rescale(blockDuration_, info.sampleRate, 1000000), 1);
+    int const capacity = static_cast<int>(std::min<long long>(wanted, DataAudioFF::kMaxSamples));
+    std::unique_ptr<AVFrame, FrameDeleter> frame = newFrame(info, channelCount, capacity);
+    long long const time = piece->GetTime() + av_rescale(offset_, 1000000, info.sampleRate);
+
+    int filled = 0;
+    while (piece && filled < capacity) {
+        if (!copyPiece(*piece, *frame, filled))
+            break;
+        piece = nextPiece();
+        // A block holds samples of one format only.
+        if (piece && (!sameFormat(piece->GetSampleInfo(), info) || piece->GetChannelCount() != channelCount))
+            break;
+    }
+    frame->nb_samples = filled;
+    boost::intrusive_ptr<DataAudioFF> const block = DataAudioFF::Adopt(*frame, time);
+    position_ = time + block->GetDuration();
+    return block;
+}
+
+boost::intrusive_ptr<IDataAudio> AudioReblocker::nextPiece()
+{
+    while (!piece_ || offset_ >= piece_->GetSampleCount()) {
+        piece_ = source_->Read();
+        offset_ = 0;
+        if (!piece_)
+            return nullptr;
+    }
+    return piece_;
+}
+
+bool AudioReblocker::copyPiece(IDataAudio const& piece, AVFrame& frame, int& filled)
+{
+    std::size_t const sampleBytes = static_cast<std::size_t>(
+        av_get_bytes_per_sample(static_cast<AVSampleFormat>(frame.format)) * frame.ch_layout.nb_channels);
+    int const taken = std::min(piece.GetSampleCount() - offset_, frame.nb_samples - filled);
+    boost::intrusive_ptr<IBlob> const samples = piece.GetBuffer();
+    std::size_t const end = (static_cast<std::size_t>(offset_) + static_cast<std::size_t>(taken)) * sampleBytes;
+    if (!samples || samples->GetSize() < end)
+        ZANVEL_THROW(ProcException, "An audio block holds fewer bytes than its samples need");
+    std::memcpy(frame.data[0] + static_cast<std::size_t>(filled) * sampleBytes,
+                samples->GetData() + static_cast<std::size_t>(offset_) * sampleBytes,
+                static_cast<std::size_t>(taken) * sampleBytes);
+    filled += taken;
+    offset_ += taken;
+    return offset_ >= piece.GetSampleCount();
+}
+
+void AudioReblocker::reset()
+{
+    piece_.reset();
+    offset_ = 0;
+}
+
+} // namespace Proc
+} // namespace Zanvel

@@ -1,0 +1,158 @@
+#include "Zanvel/Proc/DecodingStreamVideo.h"
+
+#include "Zanvel/Proc/DataVideoFF.h"
+#include "Zanvel/Proc/TrackDecoder.h"
+
+#include <algorithm>
+#include <new>
+#include <string>
+
+extern "C" {
+#include <libavutil/frame.h>
+}
+
+namespace Zanvel {
+namespace Proc {
+namespace {
+
+void freeFrame(AVFrame* frame)
+{
+    av_frame_free(&frame);
+}
+
+} // namespace
+
+boost::intrusive_ptr<DecodingStreamVideo> DecodingStreamVideo::Create(boost::intrusive_ptr<IStreamRaw> const& raw)
+{
+    if (!raw || raw->GetMediaType() != IStreamRaw::MEDIA_TYPE_VIDEO)
+        ZANVEL_THROW(ProcException, "Not a video stream: " + std::to_string(raw ? raw->GetIndex() : -1));
+    return new DecodingStreamVideo(raw);
+}
+
+boost::intrusive_ptr<DecodingStreamVideo> DecodingStreamVideo::Open(ioPath const& path, int index)
+{
+    return Create(OpenRawStream(path, index));
+}
+
+DecodingStreamVideo::DecodingStreamVideo(boost::intrusive_ptr<IStreamRaw> raw)
+    : raw_(std::move(raw))
+    , format_(boost::dynamic_pointer_cast<Conf::IFormatCodecVideo const>(raw_->GetFormatCodecBase()))
+    , duration_(std::max(raw_->GetDuration(), 0LL))
+    , decoder_(std::make_unique<TrackDecoder>(raw_))
+    , scratch_(av_frame_alloc(), freeFrame)
+{
+    if (!format_)
+        ZANVEL_THROW(ProcException, "Video stream " + std::to_string(raw_->GetIndex()) + " has no description");
+    if (!scratch_)
+        throw std::bad_alloc();
+    nominalFrameDuration_ = decoder_->GetNominalFrameDuration();
+}
+
+DecodingStreamVideo::~DecodingStreamVideo() = default;
+
+long long DecodingStreamVideo::GetDuration() const
+{
+    return duration_;
+}
+
+long long DecodingStreamVideo::GetPosition()
+{
+    return position_;
+}
+
+void DecodingStreamVideo::RequestSeek(long long time, boost::intrusive_ptr<IStream>)
+{
+    requestedSeek_ = time;
+}
+
+void DecodingStreamVideo::DoSeek()
+{
+    setSeekResult(true);
+    if (!requestedSeek_)
+        return;
+    long long const target = std::max(*requestedSeek_, 0LL);
+    requestedSeek_.reset();
+    TrackDecoder& seeking = decoder();
+    ahead_.clear();
+    position_ = target;
+    decoderAtEnd_ = duration_ > 0 && target >= duration_;
+    if (decoderAtEnd_)
+        return;
+
+    seeking.SeekBefore(target, 0);
+    if (!decodeAhead())
+        return;
+    // Keep the last frame that starts at or before the target, and its successor.
+    while (decodeAhead()) {
+        if (ahead_.back()->GetTime() > target)
+            break;
+        ahead_.pop_front();
+    }
+}
+
+Core::Property DecodingStreamVideo::GetStatistic() const
+{
+    Core::Property statistic("DecodingStreamVideo");
+    statistic.AddChild(Core::Property("framesDecoded")).SetInt(framesDecoded_);
+    return statistic;
+}
+
+void DecodingStreamVideo::ReleaseInternalData()
+{
+    decoder_.reset();
+    ahead_.clear();
+    decoderAtEnd_ = false;
+    position_ = 0;
+}
+
+boost::intrusive_ptr<IDataVideo> DecodingStreamVideo::Read()
+{
+    if (IsTerminated())
+        return nullptr;
+    if (ahead_.empty() && !decodeAhead())
+        return nullptr;
+    if (ahead_.size() < 2)
+        decodeAhead();
+
+    boost::intrusive_ptr<DataVideoFF> frame = ahead_.front();
+    ahead_.pop_front();
+    long long const time = frame->GetTime();
+    long long duration = ahead_.empty() ? lastFrameDuration(time) : ahead_.front()->GetTime() - time;
+    if (duration <= 0)
+        duration = std::max(nominalFrameDuration_, 1LL);
+    frame->SetDuration(duration);
+    position_ = time + duration;
+    return frame;
+}
+
+boost::intrusive_ptr<Conf::IFormatCodecVideo const> DecodingStreamVideo::GetFormatCodec() const
+{
+    return format_;
+}
+
+TrackDecoder& DecodingStreamVideo::decoder()
+{
+    if (!decoder_)
+        decoder_ = std::make_unique<TrackDecoder>(raw_);
+    return *decoder_;
+}
+
+bool DecodingStreamVideo::decodeAhead()
+{
+    long long time = 0;
+    if (decoderAtEnd_ || !decoder().Receive(*scratch_, time)) {
+        decoderAtEnd_ = true;
+        return false;
+    }
+    ahead_.push_back(DataVideoFF::Adopt(*scratch_, time, 0));
+    ++framesDecoded_;
+    return true;
+}
+
+long long DecodingStreamVideo::lastFrameDuration(long long time) const
+{
+    return duration_ > time ? duration_ - time : nominalFrameDuration_;
+}
+
+} // namespace Proc
+} // namespace Zanvel

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Zanvel/Proc/IStreamRaw.h"
+#include "Zanvel/Proc/IStreamVideo.h"
+#include "Zanvel/Proc/StreamBase.h"
+#include "Zanvel/ioPath.h"
+
+#include <boost/intrusive_ptr.hpp>
+
+#include <deque>
+#include <memory>
+#include <optional>
+
+struct AVFrame;
+
+namespace Zanvel {
+namespace Proc {
+
+class DataVideoFF;
+class TrackDecoder;
+
+// The decoded frames of a video stream of a file, with exact seeking: after a seek to t the
+// first frame read is the one shown at t, whatever the distance to the previous key frame.
+// Each frame lasts until the next one starts; the last one until the stream's end.
+class DecodingStreamVideo : public StreamBase<IStreamVideo>
+{
+public:
+    // Decodes `raw`, which must be a video stream. Throws ProcException.
+    static boost::intrusive_ptr<DecodingStreamVideo> Create(boost::intrusive_ptr<IStreamRaw> const& raw);
+
+    // Decodes stream `index` of the file at `path`. Throws ProcException.
+    static boost::intrusive_ptr<DecodingStreamVideo> Open(ioPath const& path, int index);
+
+    ~DecodingStreamVideo() override;
+
+    long long GetDuration() const override;
+    long long GetPosition() override;
+    void RequestSeek(long long time, boost::intrusive_ptr<IStream> reference) override;
+    void DoSeek() override;
+    Core::Property GetStatistic() const override;
+    void ReleaseInternalData() override;
+
+    boost::intrusive_ptr<IDataVideo> Read() override;
+    boost::intrusive_ptr<Conf::IFormatCodecVideo const> GetFormatCodec() const override;
+
+private:
+    explicit DecodingStreamVideo(boost::intrusive_ptr<IStreamRaw> raw);
+
+    TrackDecoder& decoder();
+    // Decodes the next frame into the look-ahead; false at the end.
+    bool decodeAhead();
+    long long lastFrameDuration(long long time) const;
+
+    boost::intrusive_ptr<IStreamRaw> raw_;
+    boost::intrusive_ptr<Conf::IFormatCodecVideo const> format_;
+    long long duration_;
+    long long nominalFrameDuration_;
+    std::unique_ptr<TrackDecoder> decoder_; // null while released
+    std::unique_ptr<AVFrame, void (*)(AVFrame*)> scratch_;
+    // Decoded frames not yet read; a frame's duration needs its successor's time.
+    std::deque<boost::intrusive_ptr<DataVideoFF>> ahead_;
+    bool decoderAtEnd_ = false;
+    long long position_ = 0;
+    std::optional<long long> requestedSeek_;
+    long long framesDecoded_ = 0;
+};
+
+} // namespace Proc
+} // namespace Zanvel

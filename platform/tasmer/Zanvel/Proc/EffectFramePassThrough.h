@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Zanvel/Proc/IEffect.h"
+#include "Zanvel/RefCountImpl.h"
+
+#include <string>
+
+namespace Zanvel {
+namespace Proc {
+
+// The frame uploader and downloader. They move frames between main and graphics memory for
+// graphics engines; every engine here works on frames in main memory, so frames pass as
+// they are. Settings are optional.
+class EffectFramePassThrough : public RefCounted<IEffect>
+{
+public:
+    // `classId` is the settings class the effect stands for.
+    explicit EffectFramePassThrough(std::string classId);
+
+    void SetSettings(Settings const& settings) override;
+    void Apply(boost::intrusive_ptr<IDataVideo>& frame) override;
+
+private:
+    std::string classId_;
+};
+
+} // namespace Proc
+} // namespace Zanvel

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Zanvel/IRefCountable.h"
+#include "Zanvel/Proc/IStreamAudio.h"
+#include "Zanvel/Proc/IStreamVideo.h"
+#include "Zanvel/Proc/Settings.h"
+
+#include <boost/intrusive_ptr.hpp>
+
+#include <string>
+
+namespace Zanvel {
+namespace Proc {
+
+// Makes streams that work on other streams, and generated streams. Every creation takes the
+// engine name last (ImplNames) and never returns null: a null source, settings the factory
+// has no filter for, or an unknown engine throw FilterException.
+class IFilterFactory : public virtual IRefCountable
+{
+public:
+    // The stream through which a decoder's frames are read.
+    virtual boost::intrusive_ptr<IStreamVideo> CreateVideoFilterStream(boost::intrusive_ptr<IStreamVideo> const& decoder,
+                                                                       std::string const& implName) = 0;
+
+    // A video filter over `source`: frame rate, duration trimmer, or any effect's settings
+    // (resizer, colour-space converter, frame uploader or downloader), applied to every frame.
+    virtual boost::intrusive_ptr<IStreamVideo> CreateVideoFilter(boost::intrusive_ptr<IStreamVideo> const& source,
+                                                                 Settings const& settings,
+                                                                 std::string const& implName) = 0;
+
+    // An audio filter over `source`: the duration trimmer.
+    virtual boost::intrusive_ptr<IStreamAudio> CreateAudioFilter(boost::intrusive_ptr<IStreamAudio> const& source,
+                                                                 Settings const& settings,
+                                                                 std::string const& implName) = 0;
+
+    // A stream made from settings alone: the audio generator.
+    virtual boost::intrusive_ptr<IStream> CreateStream(Settings const& settings, std::string const& implName) = 0;
+};
+
+} // namespace Proc
+} // namespace Zanvel

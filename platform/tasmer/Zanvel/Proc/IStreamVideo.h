@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Zanvel/Conf/IFormatCodecVideo.h"
+#include "Zanvel/Proc/IDataVideo.h"
+#include "Zanvel/Proc/IStream.h"
+
+namespace Zanvel {
+namespace Proc {
+
+class IStreamVideo : public IStream
+{
+public:
+    // The next frame, null at the end.
+    virtual boost::intrusive_ptr<IDataVideo> Read() = 0;
+    // What the frames are: size, pixel aspect, frame rate, still picture or not.
+    virtual boost::intrusive_ptr<Conf::IFormatCodecVideo const> GetFormatCodec() const = 0;
+
+    boost::intrusive_ptr<IData> ReadStream() override { return Read(); }
+    boost::intrusive_ptr<Conf::IFormatCodec const> GetFormatCodecBase() const override { return GetFormatCodec(); }
+};
+
+} // namespace Proc
+} // namespace Zanvel

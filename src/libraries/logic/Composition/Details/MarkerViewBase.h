@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Composition/Marker.h"
+
+#include "Message/ViewBase.h"
+
+namespace Composition {
+namespace Details {
+
+// The marker view base: the view's callbacks renamed markerAdded, markerRemoved,
+// markerChanged.
+class MarkerViewBase : public ::Message::View<Composition::Marker>
+{
+    MESSAGE_VIEW_BASE_MEMBERS(marker, Composition::Marker)
+};
+
+} // namespace Details
+} // namespace Composition

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Composition/Range.h"
+
+#include "Message/ViewBase.h"
+
+namespace Composition {
+namespace Details {
+
+// The range view base: the view's callbacks renamed rangeAdded, rangeRemoved, rangeChanged.
+class RangeViewBase : public ::Message::View<Composition::Range>
+{
+    MESSAGE_VIEW_BASE_MEMBERS(range, Composition::Range)
+};
+
+} // namespace Details
+} // namespace Composition

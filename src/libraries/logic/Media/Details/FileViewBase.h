@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Media/File.h"
+
+#include "Message/ViewBase.h"
+
+namespace Media {
+namespace Details {
+
+// A view of media file records whose callbacks carry the prefix "file".
+class FileViewBase : public ::Message::View<Media::File>
+{
+    MESSAGE_VIEW_BASE_MEMBERS(file, Media::File)
+};
+
+} // namespace Details
+} // namespace Media

@@ -1,0 +1,95 @@
+#include "Project/Adaptor.h"
+
+#include "Project/XmlBounds.h"
+
+#include <QDomDocument>
+
+#include <glog/logging.h>
+
+namespace Project {
+
+namespace {
+
+std::vector<UpgradeStep> boundSteps(std::vector<UpgradeStep> const& steps)
+{
+    std::vector<UpgradeStep> bound;
+    for (UpgradeStep const& step : steps) {
+        if (step.create)
+            bound.push_back(step);
+    }
+    return bound;
+}
+
+bool reportUnreadable(QString const& message, qint64 line, qint64 column, QString* error)
+{
+    LOG(ERROR) << "Can not parse document XML: " << message.toUtf8().constData();
+    LOG(ERROR) << "Error on line: " << line << ", column: " << column;
+    if (error)
+        *error = QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line).arg(column);
+    return false;
+}
+
+} // namespace
+
+std::vector<UpgradeStep> upgradeSteps()
+{
+    // The adaptors themselves join the build one by one; until then their steps stay unbound.
+    return {
+        {"Project::TransposeEffectAdaptor", 3, {}},
+        {"Project::EffectNamespaceAdaptor", 3, {}},
+        {"Project::TrackValueAdapter", 3, {}},
+        {"Project::EnumcastAdaptor", 4, {}},
+        {"Project::PresetSettingsAdapter", 4, {}},
+        {"Project::PenEnableAdaptor", 6, {}},
+        {"Project::ChromaKeyPiPAdaptor", 7, {}},
+        {"Project::StabilizationAdaptor", 8, {}},
+    };
+}
+
+std::vector<UpgradeStep> stepsForVersion(std::vector<UpgradeStep> const& steps, int version)
+{
+    std::vector<UpgradeStep> needed;
+    for (UpgradeStep const& step : steps) {
+        if (version <= step.lastVersion)
+            needed.push_back(step);
+    }
+    return needed;
+}
+
+bool needsUpgrade(int version)
+{
+    return !boundSteps(stepsForVersion(upgradeSteps(), version)).empty();
+}
+
+bool adaptOldVersions(int version, QByteArray& xml, QString* error)
+{
+    return adaptOldVersions(version, xml, upgradeSteps(), error);
+}
+
+bool adaptOldVersions(int version, QByteArray& xml, std::vector<UpgradeStep> const& steps,
+                      QString* error)
+{
+    XmlBounds::Problem problem;
+    if (!XmlBounds::check(xml, &problem))
+        return reportUnreadable(problem.message, problem.line, problem.column, error);
+
+    std::vector<UpgradeStep> const toRun = boundSteps(stepsForVersion(steps, version));
+    // Without a step to run the text is already current: rewriting it through a DOM would
+    // cost a full parse and change nothing that the archive reader looks at.
+    if (toRun.empty())
+        return true;
+
+    QDomDocument document;
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!document.setContent(xml, false, &message, &line, &column))
+        return reportUnreadable(message, line, column, error);
+
+    for (UpgradeStep const& step : toRun)
+        step.create()->adapt(document);
+    xml = document.toByteArray(4);
+    return true;
+}
+
+} // namespace Project

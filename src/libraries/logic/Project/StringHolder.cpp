@@ -1,0 +1,3 @@
+#include "Project/StringHolder.h"
+
+StringHolder const g_stringHolder;

@@ -1,0 +1,116 @@
+#include "Project/Bundle.h"
+#include "Project/BundleReader.h"
+#include "Project/DeserializeHolder.h"
+#include "serialize/IDeserializer.h"
+#include "serialize/ObjectStorage.h"
+
+#include "ProjectRecords.h"
+#include "ZipFiles.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace ProjectTest;
+
+Types::Image picture(QColor const& colour, QSize const& size)
+{
+    QImage pixels(size, QImage::Format_ARGB32);
+    pixels.fill(colour);
+    QPainter(&pixels).fillRect(0, 0, size.width() / 2, size.height() / 2, Qt::black);
+    return Types::Image(QPixmap::fromImage(pixels));
+}
+
+bool samePixels(Types::Image const* a, Types::Image const& b)
+{
+    return a && a->toImage().convertToFormat(QImage::Format_ARGB32) == b.toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// A cover, and two clips that share one picture; the second clip has no pictures at all.
+struct PictureTimeline
+{
+    PictureTimeline()
+    {
+        auto* first = new Clip;
+        auto* second = new Clip;
+        first->picture = &shared;
+        first->thumbnail = &shared;
+        second->picture = &shared;
+        timeline.cover = &cover;
+        timeline.clips = {first, second};
+    }
+
+    Types::Image cover = picture(Qt::red, QSize(32, 16));
+    Types::Image shared = picture(Qt::blue, QSize(8, 24));
+    Timeline timeline;
+};
+
+std::unique_ptr<Timeline> readRoot(State::DeserializeHolder& holder)
+{
+    Serialize::ISerializable* root = nullptr;
+    static_cast<Serialize::IDeserializer&>(holder) & root;
+    return std::unique_ptr<Timeline>(dynamic_cast<Timeline*>(root));
+}
+
+void expectPictures(Timeline const* read, PictureTimeline const& written)
+{
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->clips.size(), 2u);
+    EXPECT_TRUE(samePixels(read->cover, written.cover));
+    EXPECT_TRUE(samePixels(read->clips[0]->picture, written.shared));
+    EXPECT_TRUE(samePixels(read->clips[0]->thumbnail, written.shared));
+    EXPECT_TRUE(samePixels(read->clips[1]->picture, written.shared));
+    EXPECT_EQ(read->clips[1]->thumbnail, nullptr);
+}
+
+TEST(ImageBundle, storesEachPictureOnceAsAPngNamedByABracedUuid)
+{
+    QTemporaryDir folder;
+    QString const path = folder.filePath("pictures.pelproj");
+    PictureTimeline const written;
+    ASSERT_TRUE(State::WriteBundle(path, &written.timeline));
+
+    QStringList const names = entryNames(path);
+    ASSERT_EQ(names.size(), 4);
+    EXPECT_EQ(names.first(), "versions.xml");
+    EXPECT_EQ(names.last(), "project.xml");
+    QRegularExpression const imageName(
+        "^images/\\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\}\\.png$");
+    for (QString const& name : names.mid(1, 2)) {
+        EXPECT_TRUE(imageName.match(name).hasMatch()) << name.toStdString();
+        QByteArray bytes;
+        EXPECT_TRUE(BundleReader(path).GetContent(name, bytes));
+        EXPECT_TRUE(bytes.startsWith("\x89PNG"));
+    }
+    EXPECT_NE(names[1], names[2]);
+
+    Serialize::ObjectStorage storage;
+    State::DeserializeHolder holder(path, storage);
+    expectPictures(readRoot(holder).get(), written);
+}
+
+TEST(ImageBundle, keepsPicturesOfTheInMemoryFormUnderBareUuids)
+{
+    PictureTimeline const written;
+    QByteArray xml;
+    QMap<QString, QByteArray> images;
+    State::WriteBundle(xml, images, &written.timeline);
+    ASSERT_EQ(images.size(), 2);
+    QRegularExpression const imageName("^\\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\}$");
+    for (QString const& name : images.keys())
+        EXPECT_TRUE(imageName.match(name).hasMatch()) << name.toStdString();
+
+    Serialize::ObjectStorage storage;
+    State::DeserializeHolder holder(xml, images, storage);
+    expectPictures(readRoot(holder).get(), written);
+}
+
+} // namespace
