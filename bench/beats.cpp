@@ -4,6 +4,7 @@
 // whole process, its own decoding included. Prints, asserts nothing.
 
 #include "Analyzer.h"
+#include "Zanvel/Core/CoreManager.h"
 
 #include "MediaGenerator.h"
 #include "MemoryAudioStream.h"
@@ -87,7 +88,8 @@ Run analyse(std::vector<float> const& signal)
         boost::intrusive_ptr<Zanvel::Proc::IStreamAudio> const stream = new MemoryAudioStream(signal, format);
         Clock::time_point const start = Clock::now();
         boost::intrusive_ptr<Zanvel::Proc::BeatDetection::Analyzer> const analyzer =
-            new Zanvel::Proc::BeatDetection::Analyzer(stream, nullptr);
+            new Zanvel::Proc::BeatDetection::Analyzer(stream,
+                Zanvel::Core::CoreManager::Instance()->GetFilterFactory());
         analyzer->Start();
         std::map<long long, double> const beats = analyzer->Beats();
         best.seconds = std::min(best.seconds, secondsSince(start));

@@ -1,4 +1,5 @@
 #include "Analyzer.h"
+#include "Zanvel/Core/CoreManager.h"
 
 #include "MediaGenerator.h"
 #include "MemoryAudioStream.h"
@@ -55,7 +56,8 @@ TEST_P(ClickTrackAccuracy, EveryClickIsFoundAndEveryBeatIsAClick)
     tone.clickSeconds = ClickTimes(track.bpm, 0.5, kSeconds - 0.5);
     std::string const path = MediaGenerator(folder.path().toStdString()).WriteWav("clicks.wav", kSeconds, tone);
 
-    boost::intrusive_ptr<Analyzer> const analyzer = new Analyzer(Zanvel::Proc::DecodingStreamAudio::Open(path, 0), nullptr);
+    boost::intrusive_ptr<Analyzer> const analyzer = new Analyzer(Zanvel::Proc::DecodingStreamAudio::Open(path, 0),
+        Zanvel::Core::CoreManager::Instance()->GetFilterFactory());
     analyzer->Start();
     std::map<long long, double> const beats = analyzer->Beats();
 

@@ -1,4 +1,5 @@
 #include "Analyzer.h"
+#include "Zanvel/Core/CoreManager.h"
 
 #include "EventRecorder.h"
 #include "MemoryAudioStream.h"
@@ -20,7 +21,8 @@ std::vector<std::string> const kNormalEnd{"OnProgress(100,0,0,0,0)", "OnStop"};
 
 boost::intrusive_ptr<Analyzer> analyzerOn(std::vector<float> signal, MemoryAudioStream::Format const& format = {})
 {
-    return new Analyzer(new MemoryAudioStream(std::move(signal), format), nullptr);
+    return new Analyzer(new MemoryAudioStream(std::move(signal), format),
+        Zanvel::Core::CoreManager::Instance()->GetFilterFactory());
 }
 
 std::vector<float> clickTrack(double seconds)
@@ -102,7 +104,8 @@ TEST(Analyzer, PauseThenStopEndsTheRunWithAnEmptyMap)
 TEST(Analyzer, ASecondRunRewindsTheStreamAndGivesTheSameBeats)
 {
     auto* stream = new MemoryAudioStream(clickTrack(4.0), {});
-    boost::intrusive_ptr<Analyzer> const analyzer = new Analyzer(stream, nullptr);
+    boost::intrusive_ptr<Analyzer> const analyzer = new Analyzer(stream,
+        Zanvel::Core::CoreManager::Instance()->GetFilterFactory());
     analyzer->Start();
     Beats const first = analyzer->Beats();
     int const blocksOfOneRun = stream->BlocksRead();

@@ -3,8 +3,7 @@
 #include "OnsetDetector.h"
 
 #include "Zanvel/Conf/SampleInfo.h"
-#include "Zanvel/Proc/AudioConverter.h"
-#include "Zanvel/Proc/AudioReblocker.h"
+#include "Zanvel/Proc/ImplNames.h"
 #include "Zanvel/Proc/ProcException.h"
 
 #include <boost/interprocess/streams/bufferstream.hpp>
@@ -34,9 +33,12 @@ Analyzer::Analyzer(boost::intrusive_ptr<IStreamAudio> source, boost::intrusive_p
         ZANVEL_THROW(ProcException, "The audio stream has no format description.");
     sampleRate_ = format->GetSampleInfo().sampleRate;
 
-    boost::intrusive_ptr<AudioConverter> const converter = AudioConverter::Create(source);
+    if (!factory)
+        ZANVEL_THROW(ProcException, "Beat detection needs the media core's filter factory.");
+
+    boost::intrusive_ptr<IAudioConverter> const converter = factory->CreateAudioConverter(source, ImplNames::DEFAULT);
     converter->SetOutputSampleInfo(Conf::SampleInfo().Init(Conf::SAMPLE_FMT_S16, sampleRate_, Conf::CH_LAYOUT_MONO));
-    boost::intrusive_ptr<AudioReblocker> const reblocker = AudioReblocker::Create(converter);
+    boost::intrusive_ptr<IAudioReblocker> const reblocker = factory->CreateAudioReblocker(converter, ImplNames::DEFAULT);
     reblocker->SetBlockDuration(blockDuration_);
     stream_ = reblocker;
 }

@@ -1,5 +1,7 @@
 #include "Zanvel/Proc/FilterFactory.h"
 
+#include "Zanvel/Proc/AudioConverter.h"
+#include "Zanvel/Proc/AudioReblocker.h"
 #include "Zanvel/Proc/FilterDurationTrimmer.h"
 #include "Zanvel/Proc/FilterEffectVideo.h"
 #include "Zanvel/Proc/FilterFrameRate.h"
@@ -90,6 +92,22 @@ boost::intrusive_ptr<IStream> FilterFactory::CreateStream(Settings const& settin
     if (auto const* generator = dynamic_cast<SettingsAudioGenerator const*>(&settings))
         return new StreamAudioGenerator(*generator);
     ZANVEL_THROW(FilterException, "No stream for settings of class \"" + settings.GetClassId() + "\"");
+}
+
+boost::intrusive_ptr<IAudioConverter> FilterFactory::CreateAudioConverter(boost::intrusive_ptr<IStreamAudio> const& source,
+                                                                          std::string const& implName) const
+{
+    checkEngine(implName);
+    checkSource(source);
+    return AudioConverter::Create(source);
+}
+
+boost::intrusive_ptr<IAudioReblocker> FilterFactory::CreateAudioReblocker(boost::intrusive_ptr<IStreamAudio> const& source,
+                                                                          std::string const& implName) const
+{
+    checkEngine(implName);
+    checkSource(source);
+    return AudioReblocker::Create(source);
 }
 
 } // namespace Proc

@@ -23,6 +23,10 @@ public:
                                                          Settings const& settings,
                                                          std::string const& implName) override;
     boost::intrusive_ptr<IStream> CreateStream(Settings const& settings, std::string const& implName) override;
+    boost::intrusive_ptr<IAudioConverter> CreateAudioConverter(boost::intrusive_ptr<IStreamAudio> const& source,
+                                                               std::string const& implName) const override;
+    boost::intrusive_ptr<IAudioReblocker> CreateAudioReblocker(boost::intrusive_ptr<IStreamAudio> const& source,
+                                                               std::string const& implName) const override;
 
 private:
     boost::intrusive_ptr<IEffectFactory> effects_;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Zanvel/IRefCountable.h"
+#include "Zanvel/Proc/IAudioConverter.h"
+#include "Zanvel/Proc/IAudioReblocker.h"
 #include "Zanvel/Proc/IStreamAudio.h"
 #include "Zanvel/Proc/IStreamVideo.h"
 #include "Zanvel/Proc/Settings.h"
@@ -35,6 +37,14 @@ public:
 
     // A stream made from settings alone: the audio generator.
     virtual boost::intrusive_ptr<IStream> CreateStream(Settings const& settings, std::string const& implName) = 0;
+
+    // The sound of `source` in another sample format, layout and rate (SetOutputSampleInfo).
+    virtual boost::intrusive_ptr<IAudioConverter> CreateAudioConverter(boost::intrusive_ptr<IStreamAudio> const& source,
+                                                                       std::string const& implName) const = 0;
+
+    // The samples of `source` in blocks of one length (SetBlockDuration).
+    virtual boost::intrusive_ptr<IAudioReblocker> CreateAudioReblocker(boost::intrusive_ptr<IStreamAudio> const& source,
+                                                                       std::string const& implName) const = 0;
 };
 
 } // namespace Proc
