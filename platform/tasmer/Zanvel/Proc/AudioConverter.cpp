@@ -58,10 +58,8 @@ boost::intrusive_ptr<AudioConverter> AudioConverter::Create(boost::intrusive_ptr
 }
 
 AudioConverter::AudioConverter(boost::intrusive_ptr<IStreamAudio> source)
-    : source_(std::move(source))
+    : FilterBase(std::move(source))
 {
-    if (!source_)
-        ZANVEL_THROW(FilterException, "A filter needs a source stream");
 }
 
 AudioConverter::~AudioConverter()
@@ -72,7 +70,7 @@ AudioConverter::~AudioConverter()
 void AudioConverter::SetOutputSampleInfo(Conf::SampleInfo const& info)
 {
     output_ = info;
-    boost::intrusive_ptr<Conf::IFormatCodecAudio const> const sourceFormat = source_->GetFormatCodec();
+    boost::intrusive_ptr<Conf::IFormatCodecAudio const> const sourceFormat = source().GetFormatCodec();
     boost::intrusive_ptr<Conf::IFormatCodecAudio> format =
         sourceFormat ? sourceFormat->Clone() : Conf::IFormatCodecAudio::Create();
     Conf::SetChild(format->GetProperties(), Conf::IFormatCodecAudio::TAG_SAMPLE_RATE).SetInt(info.sampleRate);
@@ -84,7 +82,7 @@ void AudioConverter::SetOutputSampleInfo(Conf::SampleInfo const& info)
 
 long long AudioConverter::GetDuration() const
 {
-    return source_->GetDuration();
+    return source().GetDuration();
 }
 
 long long AudioConverter::GetPosition()
@@ -94,49 +92,29 @@ long long AudioConverter::GetPosition()
 
 void AudioConverter::RequestSeek(long long time, boost::intrusive_ptr<IStream> reference)
 {
-    source_->RequestSeek(time, std::move(reference));
+    source().RequestSeek(time, std::move(reference));
 }
 
 void AudioConverter::DoSeek()
 {
-    source_->DoSeek();
+    FilterBase::DoSeek();
     reset();
-    position_ = source_->GetPosition();
+    position_ = source().GetPosition();
 }
 
 void AudioConverter::ReleaseInternalData()
 {
-    source_->ReleaseInternalData();
+    FilterBase::ReleaseInternalData();
     reset();
     position_ = 0;
-}
-
-bool AudioConverter::GetSeekResult()
-{
-    return source_->GetSeekResult();
-}
-
-Core::Property AudioConverter::GetStatistic() const
-{
-    return source_->GetStatistic();
-}
-
-void AudioConverter::Terminate()
-{
-    source_->Terminate();
-}
-
-bool AudioConverter::IsTerminated() const
-{
-    return source_->IsTerminated();
 }
 
 boost::intrusive_ptr<IDataAudio> AudioConverter::Read()
 {
     if (!output_)
-        return source_->Read();
+        return source().Read();
     while (!drained_) {
-        boost::intrusive_ptr<IDataAudio> const block = source_->Read();
+        boost::intrusive_ptr<IDataAudio> const block = source().Read();
         if (!block) {
             drained_ = true;
             return resampler_ ? convert(nullptr, 0) : nullptr;
@@ -156,7 +134,7 @@ boost::intrusive_ptr<IDataAudio> AudioConverter::Read()
 
 boost::intrusive_ptr<Conf::IFormatCodecAudio const> AudioConverter::GetFormatCodec() const
 {
-    return output_ ? format_ : source_->GetFormatCodec();
+    return output_ ? format_ : source().GetFormatCodec();
 }
 
 void AudioConverter::prepare(Conf::SampleInfo const& input, int channelCount)

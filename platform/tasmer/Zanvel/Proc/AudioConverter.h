@@ -16,7 +16,7 @@ namespace Proc {
 
 // Converts audio blocks with FFmpeg's resampler: sample format, channel layout (down- and
 // up-mixing without clipping) and rate. Without an output format set, blocks pass unchanged.
-class AudioConverter : public StreamBase<IAudioConverter>
+class AudioConverter : public FilterBase<IAudioConverter, IStreamAudio>
 {
 public:
     // Throws FilterException for a null source.
@@ -31,10 +31,6 @@ public:
     void RequestSeek(long long time, boost::intrusive_ptr<IStream> reference) override;
     void DoSeek() override;
     void ReleaseInternalData() override;
-    bool GetSeekResult() override;
-    Core::Property GetStatistic() const override;
-    void Terminate() override;
-    bool IsTerminated() const override;
 
     boost::intrusive_ptr<IDataAudio> Read() override;
     boost::intrusive_ptr<Conf::IFormatCodecAudio const> GetFormatCodec() const override;
@@ -49,7 +45,6 @@ private:
     boost::intrusive_ptr<IDataAudio> convert(std::uint8_t const* data, int count);
     void reset();
 
-    boost::intrusive_ptr<IStreamAudio> source_;
     std::optional<Conf::SampleInfo> output_;
     boost::intrusive_ptr<Conf::IFormatCodecAudio const> format_;
     SwrContext* resampler_ = nullptr;

@@ -58,10 +58,8 @@ boost::intrusive_ptr<AudioReblocker> AudioReblocker::Create(boost::intrusive_ptr
 }
 
 AudioReblocker::AudioReblocker(boost::intrusive_ptr<IStreamAudio> source)
-    : source_(std::move(source))
+    : FilterBase(std::move(source))
 {
-    if (!source_)
-        ZANVEL_THROW(FilterException, "A filter needs a source stream");
 }
 
 void AudioReblocker::SetBlockDuration(long long duration)
@@ -74,7 +72,7 @@ void AudioReblocker::SetBlockDuration(long long duration)
 
 long long AudioReblocker::GetDuration() const
 {
-    return source_->GetDuration();
+    return source().GetDuration();
 }
 
 long long AudioReblocker::GetPosition()
@@ -84,52 +82,27 @@ long long AudioReblocker::GetPosition()
 
 void AudioReblocker::RequestSeek(long long time, boost::intrusive_ptr<IStream> reference)
 {
-    source_->RequestSeek(time, std::move(reference));
+    source().RequestSeek(time, std::move(reference));
 }
 
 void AudioReblocker::DoSeek()
 {
-    source_->DoSeek();
+    FilterBase::DoSeek();
     reset();
-    position_ = source_->GetPosition();
+    position_ = source().GetPosition();
 }
 
 void AudioReblocker::ReleaseInternalData()
 {
-    source_->ReleaseInternalData();
+    FilterBase::ReleaseInternalData();
     reset();
     position_ = 0;
-}
-
-bool AudioReblocker::GetSeekResult()
-{
-    return source_->GetSeekResult();
-}
-
-Core::Property AudioReblocker::GetStatistic() const
-{
-    return source_->GetStatistic();
-}
-
-void AudioReblocker::Terminate()
-{
-    source_->Terminate();
-}
-
-bool AudioReblocker::IsTerminated() const
-{
-    return source_->IsTerminated();
-}
-
-boost::intrusive_ptr<Conf::IFormatCodecAudio const> AudioReblocker::GetFormatCodec() const
-{
-    return source_->GetFormatCodec();
 }
 
 boost::intrusive_ptr<IDataAudio> AudioReblocker::Read()
 {
     if (blockDuration_ == 0)
-        return source_->Read();
+        return source().Read();
     boost::intrusive_ptr<IDataAudio> piece = nextPiece();
     if (!piece)
         return nullptr;
@@ -159,7 +132,7 @@ boost::intrusive_ptr<IDataAudio> AudioReblocker::Read()
 boost::intrusive_ptr<IDataAudio> AudioReblocker::nextPiece()
 {
     while (!piece_ || offset_ >= piece_->GetSampleCount()) {
-        piece_ = source_->Read();
+        piece_ = source().Read();
         offset_ = 0;
         if (!piece_)
             return nullptr;

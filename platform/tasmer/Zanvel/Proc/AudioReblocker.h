@@ -12,7 +12,7 @@ namespace Proc {
 
 // Gathers the samples of its source's blocks into blocks of one length. Until a length is set,
 // blocks pass unchanged.
-class AudioReblocker : public StreamBase<IAudioReblocker>
+class AudioReblocker : public FilterBase<IAudioReblocker, IStreamAudio>
 {
 public:
     // Throws FilterException for a null source.
@@ -25,13 +25,8 @@ public:
     void RequestSeek(long long time, boost::intrusive_ptr<IStream> reference) override;
     void DoSeek() override;
     void ReleaseInternalData() override;
-    bool GetSeekResult() override;
-    Core::Property GetStatistic() const override;
-    void Terminate() override;
-    bool IsTerminated() const override;
 
     boost::intrusive_ptr<IDataAudio> Read() override;
-    boost::intrusive_ptr<Conf::IFormatCodecAudio const> GetFormatCodec() const override;
 
 private:
     explicit AudioReblocker(boost::intrusive_ptr<IStreamAudio> source);
@@ -43,7 +38,6 @@ private:
     bool copyPiece(IDataAudio const& piece, AVFrame& frame, int& filled);
     void reset();
 
-    boost::intrusive_ptr<IStreamAudio> source_;
     long long blockDuration_ = 0;
     boost::intrusive_ptr<IDataAudio> piece_;
     int offset_ = 0;
