@@ -1,7 +1,5 @@
 #include "serialize/Predeclarator.h"
 
-#include <algorithm>
-
 namespace Serialize {
 
 namespace {
@@ -37,9 +35,29 @@ void Predeclarator::Logging(ILogger& logger) const
 
 Predeclare* Predeclarator::find(ObjectId oid)
 {
-    auto const found = std::find_if(predeclarations.begin(), predeclarations.end(),
-                                    [oid](Predeclare const& entry) { return entry.oid == oid; });
-    return found == predeclarations.end() ? nullptr : &*found;
+    updateIndex(m_indexed > predeclarations.size());
+    if (Predeclare* const entry = indexedEntry(oid))
+        return entry;
+    updateIndex(true);
+    return indexedEntry(oid);
+}
+
+void Predeclarator::updateIndex(bool startOver)
+{
+    if (startOver) {
+        m_index.clear();
+        m_indexed = 0;
+    }
+    for (; m_indexed < predeclarations.size(); ++m_indexed)
+        m_index.emplace(predeclarations[m_indexed].oid, m_indexed);
+}
+
+Predeclare* Predeclarator::indexedEntry(ObjectId oid)
+{
+    auto const found = m_index.find(oid);
+    if (found == m_index.end() || predeclarations[found->second].oid != oid)
+        return nullptr;
+    return &predeclarations[found->second];
 }
 
 Predeclare const* Predeclarator::find(ObjectId oid) const

@@ -3,7 +3,9 @@
 #include "serialize/FieldOperations.h"
 #include "serialize/Predeclare.h"
 
+#include <cstddef>
 #include <deque>
+#include <map>
 #include <string>
 
 namespace Serialize {
@@ -28,14 +30,23 @@ public:
         archive & Name("predeclarations") & self.predeclarations;
     }
 
-    // The first entry that declares the object, or null.
+    // The first entry that declares the object, or null. Entries are only ever appended to a
+    // complete table, or the table is emptied and filled anew; the look-up index follows.
     Predeclare* find(ObjectId oid);
     Predeclare const* find(ObjectId oid) const;
 
     std::deque<Predeclare> predeclarations;
 
 private:
+    // Indexes the entries appended since the last look-up; starts over when the table no
+    // longer holds what the index saw.
+    void updateIndex(bool startOver);
+    Predeclare* indexedEntry(ObjectId oid);
+
     static Registrator s_registrator;
+
+    std::map<ObjectId, std::size_t> m_index;
+    std::size_t m_indexed = 0;
 };
 
 } // namespace Serialize
