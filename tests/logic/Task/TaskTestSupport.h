@@ -120,9 +120,14 @@ public:
         chain->isCancelled = true;
     }
 
+    // The controller deletes the record, and a later record may get its address: what was
+    // heard of this one is forgotten with it.
     void remove(Task::Object const* record)
     {
         doRemove(record);
+        finished.erase(record);
+        cancelled.erase(record);
+        progressChanges.erase(record);
     }
 
     bool hasEnded(Task::Object const* record) const
