@@ -14,7 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
+
+extern "C" {
+#include <libavutil/frame.h>
+#include <libswscale/swscale.h>
+}
 
 namespace {
 
@@ -102,6 +109,71 @@ TEST(Resizer, FitMakesAPreviewOfThePicturesShape)
     EXPECT_EQ(frame->GetFrameInfo().width, 114u);
     EXPECT_EQ(frame->GetFrameInfo().height, 86u);
     EXPECT_EQ(FrameCounterOf(*frame), 37);
+}
+
+TEST(Resizer, PassesAFrameThatKeepsItsSizeOnAndOnlyRelabelsItsAspect)
+{
+    boost::intrusive_ptr<DataVideoFF> const square = DataVideoFF::Create(Zanvel::PIX_FMT_RGB24, 64, 48, 1, 1);
+    for (int const mode : {1, 2, 3, 4, 5})
+        EXPECT_EQ(resized(square, resizeTo(mode, 64, 48)), square) << "mode " << mode;
+
+    boost::intrusive_ptr<DataVideoFF> const wide = DataVideoFF::Create(Zanvel::PIX_FMT_RGB24, 64, 48, 4, 3);
+    wide->SetTime(40000);
+    boost::intrusive_ptr<IDataVideo> const stretched = resized(wide, resizeTo(1, 64, 48));
+    EXPECT_NE(stretched, wide);
+    EXPECT_EQ(stretched->GetPlanes().data[0], wide->GetPlanes().data[0]) << "the pixels are shared, not scaled";
+    EXPECT_EQ(stretched->GetFrameInfo().aspectX, 1u);
+    EXPECT_EQ(stretched->GetFrameInfo().aspectY, 1u);
+    EXPECT_EQ(stretched->GetTime(), 40000);
+    EXPECT_EQ(wide->GetFrameInfo().aspectX, 4u) << "the source keeps its aspect";
+
+    boost::intrusive_ptr<IDataVideo> const letterboxed = resized(wide, resizeTo(3, 64, 48));
+    EXPECT_NE(letterboxed->GetPlanes().data[0], wide->GetPlanes().data[0]) << "a padded picture is a new one";
+}
+
+// Large pictures are scaled in slices on several threads; the seams must not show.
+TEST(Resizer, ScalesALargePictureExactlyAsOneScalerOnOneThreadWould)
+{
+    int constexpr kWidth = 1920;
+    int constexpr kHeight = 1080;
+    boost::intrusive_ptr<DataVideoFF> source = DataVideoFF::Create(Zanvel::PIX_FMT_YUV420P, kWidth, kHeight, 1, 1);
+    AVFrame& picture = source->GetAVFrame();
+    for (int plane = 0; plane < 3; ++plane) {
+        int const shift = plane == 0 ? 0 : 1;
+        for (int y = 0; y < kHeight >> shift; ++y) {
+            std::uint8_t* const row = picture.data[plane] + y * picture.linesize[plane];
+            for (int x = 0; x < kWidth >> shift; ++x)
+                row[x] = static_cast<std::uint8_t>(x * x + 7 * y + 31 * plane);
+        }
+    }
+    struct Kernel
+    {
+        int algorithm;
+        int flags;
+    };
+    for (Kernel const kernel : {Kernel{0, SWS_BICUBIC}, Kernel{9, SWS_AREA}}) {
+        SettingsResizer settings = resizeTo(1, 1280, 720);
+        settings.SetAlgorithm(kernel.algorithm);
+        boost::intrusive_ptr<IDataVideo> const frame = resized(source, settings);
+        AVFrame const& sliced = DataVideoFF::From(frame.get()).GetAVFrame();
+
+        boost::intrusive_ptr<DataVideoFF> whole = DataVideoFF::Create(Zanvel::PIX_FMT_YUV420P, 1280, 720, 1, 1);
+        AVFrame& expected = whole->GetAVFrame();
+        SwsContext* const scaler = sws_getContext(kWidth, kHeight, AV_PIX_FMT_YUV420P, 1280, 720, AV_PIX_FMT_YUV420P,
+                                                  kernel.flags, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(scaler);
+        sws_scale(scaler, picture.data, picture.linesize, 0, kHeight, expected.data, expected.linesize);
+        sws_freeContext(scaler);
+        for (int plane = 0; plane < 3; ++plane) {
+            int const shift = plane == 0 ? 0 : 1;
+            for (int y = 0; y < 720 >> shift; ++y) {
+                ASSERT_EQ(std::memcmp(sliced.data[plane] + y * sliced.linesize[plane],
+                                      expected.data[plane] + y * expected.linesize[plane], 1280 >> shift),
+                          0)
+                    << "algorithm " << kernel.algorithm << " plane " << plane << " row " << y;
+            }
+        }
+    }
 }
 
 TEST(Resizer, RefusesWhatItCannotDo)

@@ -25,6 +25,16 @@ struct TestMedia
     std::string wav = generator.AudioWav();              // 44.1 kHz stereo s16, clicks every 0.5 s
     std::string png = generator.Png();
     std::string truncated = generator.TruncatedMp4();
+    std::string eightSeconds = generator.WriteVideo("eight_seconds.mp4", eightSecondsSpec()); // 25 fps, 200 frames
+
+private:
+    static VideoSpec eightSecondsSpec()
+    {
+        VideoSpec spec;
+        spec.frameCount = 200;
+        spec.withAudio = false;
+        return spec;
+    }
 };
 
 int constexpr kFrameRate = 25;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Zanvel/Conf/FrameInfo.h"
+#include "Zanvel/Proc/ImplNames.h"
 #include "Zanvel/Proc/Settings.h"
 
 #include <boost/rational.hpp>
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace Zanvel {
 namespace Proc {
@@ -55,7 +57,8 @@ enum class ScaleKernel
 //              shrinking a lot, as for previews)
 //
 // Aspects are pixel aspects (width : height of one pixel): the output's, and the one assumed
-// for source frames that carry none.
+// for source frames that carry none. The implementation name says which engine the resize is
+// meant for (one of ImplNames); it does not change the geometry.
 class SettingsResizer : public Settings
 {
 public:
@@ -72,6 +75,7 @@ public:
     void SetAspect(unsigned x, unsigned y) { aspectX_ = x; aspectY_ = y; } // [1:1]
     void SetAlgorithm(int algorithm) { algorithm_ = algorithm; }        // [0, bicubic]
     void SetSourceAspect(boost::rational<int> const& aspect) { sourceAspect_ = aspect; } // [1/1]
+    void SetImplName(std::string name) { implName_ = std::move(name); } // [ImplNames::DEFAULT]
 
     unsigned GetPadColor() const { return padColor_; }
     int GetAlignment() const { return alignment_; }
@@ -82,6 +86,7 @@ public:
     unsigned GetAspectY() const { return aspectY_; }
     int GetAlgorithm() const { return algorithm_; }
     boost::rational<int> const& GetSourceAspect() const { return sourceAspect_; }
+    std::string const& GetImplName() const { return implName_; }
 
     // The kernel the algorithm value names; empty for a value outside the table.
     std::optional<ScaleKernel> GetScaleKernel() const;
@@ -107,6 +112,7 @@ private:
     unsigned aspectY_ = 1;
     int algorithm_ = 0;
     boost::rational<int> sourceAspect_{1};
+    std::string implName_ = ImplNames::DEFAULT;
 };
 
 } // namespace Proc

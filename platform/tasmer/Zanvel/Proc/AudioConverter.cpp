@@ -2,6 +2,7 @@
 
 #include "Zanvel/Conf/FFmpegFormats.h"
 #include "Zanvel/Conf/Properties.h"
+#include "Zanvel/Proc/AudioLayout.h"
 #include "Zanvel/Proc/DataAudioFF.h"
 
 #include <memory>
@@ -23,16 +24,6 @@ struct FrameDeleter
 {
     void operator()(AVFrame* frame) const { av_frame_free(&frame); }
 };
-
-// A layout that says nothing of its channels, or another count than the blocks have, counts as
-// FFmpeg's default layout for the count.
-AVChannelLayout layoutFor(Conf::ChannelLayout layout, int channelCount)
-{
-    AVChannelLayout result = Conf::ToFFmpegChannelLayout(layout);
-    if (result.nb_channels != channelCount)
-        av_channel_layout_default(&result, channelCount);
-    return result;
-}
 
 bool isDeliverable(AVSampleFormat format, AVChannelLayout const& layout, int rate)
 {
@@ -146,7 +137,7 @@ void AudioConverter::prepare(Conf::SampleInfo const& input, int channelCount)
     swr_free(&resampler_);
 
     AVSampleFormat const inFormat = Conf::ToFFmpegSampleFormat(input.sampleFormat);
-    AVChannelLayout inLayout = layoutFor(input.channelLayout, channelCount);
+    AVChannelLayout inLayout = LayoutForChannels(input.channelLayout, channelCount);
     if (!isDeliverable(inFormat, inLayout, input.sampleRate))
         ZANVEL_THROW(ProcException, "Cannot convert audio blocks of " + describe(input));
     AVSampleFormat const outFormat = Conf::ToFFmpegSampleFormat(output_->sampleFormat);

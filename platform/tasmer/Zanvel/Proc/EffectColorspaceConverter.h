@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Zanvel/Proc/DataVideoFF.h"
+#include "Zanvel/Proc/EffectBase.h"
 #include "Zanvel/Proc/FrameScaler.h"
 #include "Zanvel/Proc/IEffect.h"
 #include "Zanvel/Proc/SettingsColorspaceConverter.h"
-#include "Zanvel/RefCountImpl.h"
 
 #include <optional>
 
@@ -14,7 +14,7 @@ namespace Proc {
 // Converts frames into one of the pixel formats that SettingsColorspaceConverter allows. A
 // frame with transparency goes to the first allowed format with alpha, if there is one;
 // otherwise it is laid over the pad colour.
-class EffectColorspaceConverter : public RefCounted<IEffect>
+class EffectColorspaceConverter : public EffectBase<IEffect>
 {
 public:
     void SetSettings(Settings const& settings) override;

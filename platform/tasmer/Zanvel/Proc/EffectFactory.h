@@ -6,12 +6,16 @@
 namespace Zanvel {
 namespace Proc {
 
-// Makes the resizer, the colour-space converter and the frame uploader and downloader. Every
-// engine name gives the same CPU effects.
+// Makes the resizer, the colour-space converter, the frame uploader and downloader, the video
+// fade, the image blender and the cross-dissolve, and the audio fade, mixer and crossfade. Every engine name gives the same CPU effects.
 class EffectFactory : public RefCounted<IEffectFactory>
 {
 public:
     boost::intrusive_ptr<IEffect> CreateEffect(std::string const& classId, std::string const& implName) override;
+    boost::intrusive_ptr<IEffectAudio> CreateAudioEffect(std::string const& classId,
+                                                         std::string const& implName) override;
+    boost::intrusive_ptr<IEffectAudioMixing> CreateAudioMixingEffect(std::string const& classId,
+                                                                     std::string const& implName) override;
 };
 
 } // namespace Proc

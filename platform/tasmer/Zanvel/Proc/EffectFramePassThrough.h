@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Zanvel/Proc/EffectBase.h"
 #include "Zanvel/Proc/IEffect.h"
-#include "Zanvel/RefCountImpl.h"
 
 #include <string>
 
@@ -11,7 +11,7 @@ namespace Proc {
 // The frame uploader and downloader. They move frames between main and graphics memory for
 // graphics engines; every engine here works on frames in main memory, so frames pass as
 // they are. Settings are optional.
-class EffectFramePassThrough : public RefCounted<IEffect>
+class EffectFramePassThrough : public EffectBase<IEffect>
 {
 public:
     // `classId` is the settings class the effect stands for.

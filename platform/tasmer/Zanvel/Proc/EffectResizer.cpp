@@ -64,11 +64,14 @@ void EffectResizer::Apply(boost::intrusive_ptr<IDataVideo>& frame)
     AVFrame const& source = DataVideoFF::From(frame.get()).GetAVFrame();
     ResizeGeometry const geometry = *settings_->ComputeGeometry(static_cast<unsigned>(source.width),
                                                                 static_cast<unsigned>(source.height), aspectOf(source));
+    if (isIdentity(source, geometry)) {
+        frame = withOutputAspect(frame);
+        return;
+    }
 
-    boost::intrusive_ptr<DataVideoFF> resized = DataVideoFF::Allocate(
-        static_cast<AVPixelFormat>(source.format), static_cast<int>(geometry.outputWidth),
-        static_cast<int>(geometry.outputHeight),
-        AVRational{static_cast<int>(settings_->GetAspectX()), static_cast<int>(settings_->GetAspectY())});
+    boost::intrusive_ptr<DataVideoFF> resized = frames_.Get(static_cast<AVPixelFormat>(source.format),
+                                                            static_cast<int>(geometry.outputWidth),
+                                                            static_cast<int>(geometry.outputHeight), outputAspect());
     bool const padded = geometry.pictureWidth < geometry.outputWidth || geometry.pictureHeight < geometry.outputHeight;
     if (padded)
         paintBackground(*resized);
@@ -84,6 +87,45 @@ void EffectResizer::Apply(boost::intrusive_ptr<IDataVideo>& frame)
     resized->SetTime(frame->GetTime());
     resized->SetDuration(frame->GetDuration());
     frame = resized;
+}
+
+AVRational EffectResizer::outputAspect() const
+{
+    return AVRational{static_cast<int>(settings_->GetAspectX()), static_cast<int>(settings_->GetAspectY())};
+}
+
+bool EffectResizer::isIdentity(AVFrame const& source, ResizeGeometry const& geometry)
+{
+    auto const width = static_cast<unsigned>(source.width);
+    auto const height = static_cast<unsigned>(source.height);
+    bool const wholePicture = geometry.cropX == 0 && geometry.cropY == 0 && geometry.cropWidth == width
+                              && geometry.cropHeight == height;
+    bool const fillsOutput = geometry.pictureX == 0 && geometry.pictureY == 0 && geometry.pictureWidth == width
+                             && geometry.pictureHeight == height && geometry.outputWidth == width
+                             && geometry.outputHeight == height;
+    return wholePicture && fillsOutput;
+}
+
+boost::intrusive_ptr<IDataVideo> EffectResizer::withOutputAspect(boost::intrusive_ptr<IDataVideo> const& frame) const
+{
+    AVRational const aspect = DataVideoFF::From(frame.get()).GetAVFrame().sample_aspect_ratio;
+    if (aspect.num > 0 && aspect.den > 0 && av_cmp_q(aspect, outputAspect()) == 0)
+        return frame;
+    boost::intrusive_ptr<DataVideoFF> const relabelled = boost::dynamic_pointer_cast<DataVideoFF>(frame->Duplicate());
+    if (!relabelled)
+        ZANVEL_THROW(FilterException, "Cannot share a frame");
+    relabelled->GetAVFrame().sample_aspect_ratio = outputAspect();
+    return relabelled;
+}
+
+boost::intrusive_ptr<Conf::IFormatCodecVideo const> EffectResizer::DescribeOutput(
+    boost::intrusive_ptr<Conf::IFormatCodecVideo const> const& input) const
+{
+    if (!input || !settings_)
+        return input;
+    boost::intrusive_ptr<Conf::IFormatCodecVideo> resized = input->Clone();
+    resized->SetFrameInfo(settings_->GetOutputFrameSize(input->GetFrameInfo()));
+    return resized;
 }
 
 void EffectResizer::paintBackground(DataVideoFF& target)

@@ -1,28 +1,42 @@
 #pragma once
 
 #include "Zanvel/Proc/DataVideoFF.h"
+#include "Zanvel/Proc/EffectBase.h"
+#include "Zanvel/Proc/FramePool.h"
 #include "Zanvel/Proc/FrameScaler.h"
 #include "Zanvel/Proc/IResize.h"
-#include "Zanvel/RefCountImpl.h"
 
 #include <optional>
 
 namespace Zanvel {
 namespace Proc {
 
-// Scales frames as SettingsResizer describes, in their own pixel format.
-class EffectResizer : public RefCounted<IResize>
+// Scales frames as SettingsResizer describes, in their own pixel format. A frame that would
+// keeps its size (the whole picture, no padding) passes unchanged, only labelled with the
+// output's pixel aspect.
+class EffectResizer : public EffectBase<IResize>
 {
 public:
     void SetSettings(Settings const& settings) override;
     void Apply(boost::intrusive_ptr<IDataVideo>& frame) override;
+    // The input resized; unchanged until the resizer has settings.
+    boost::intrusive_ptr<Conf::IFormatCodecVideo const> DescribeOutput(
+        boost::intrusive_ptr<Conf::IFormatCodecVideo const> const& input) const override;
 
 private:
     // The pad colour over the whole of `target`, from a picture kept for the last output.
     void paintBackground(DataVideoFF& target);
 
+    // The pixel aspect of resized frames.
+    AVRational outputAspect() const;
+    // Whether `geometry` maps the whole of `source` onto the whole output of its own size.
+    static bool isIdentity(AVFrame const& source, ResizeGeometry const& geometry);
+    // `frame`, or a copy sharing its pixels, labelled with the output's pixel aspect.
+    boost::intrusive_ptr<IDataVideo> withOutputAspect(boost::intrusive_ptr<IDataVideo> const& frame) const;
+
     std::optional<SettingsResizer> settings_;
     int scaleFlags_ = 0;
+    FramePool frames_;
     FrameScaler scaler_;
     FrameScaler backgroundScaler_;
     boost::intrusive_ptr<DataVideoFF> background_;

@@ -3,14 +3,16 @@
 namespace Zanvel {
 namespace Proc {
 
-FilterEffectVideo::FilterEffectVideo(boost::intrusive_ptr<IStreamVideo> source, boost::intrusive_ptr<IEffect> effect,
-                                     boost::intrusive_ptr<Conf::IFormatCodecVideo const> format)
+FilterEffectVideo::FilterEffectVideo(boost::intrusive_ptr<IStreamVideo> source)
     : FilterBase(std::move(source))
-    , effect_(std::move(effect))
-    , format_(std::move(format))
 {
-    if (!effect_)
-        ZANVEL_THROW(FilterException, "An effect filter needs an effect");
+}
+
+void FilterEffectVideo::AddEffect(boost::intrusive_ptr<IEffect> const& effect)
+{
+    if (!effect)
+        ZANVEL_THROW(FilterException, "An effect filter cannot take a null effect");
+    effects_.push_back(effect);
 }
 
 long long FilterEffectVideo::GetDuration() const
@@ -31,14 +33,20 @@ void FilterEffectVideo::RequestSeek(long long time, boost::intrusive_ptr<IStream
 boost::intrusive_ptr<IDataVideo> FilterEffectVideo::Read()
 {
     boost::intrusive_ptr<IDataVideo> frame = source().Read();
-    if (frame)
-        effect_->Apply(frame);
+    for (auto const& effect : effects_) {
+        if (!frame)
+            break;
+        effect->Apply(frame);
+    }
     return frame;
 }
 
 boost::intrusive_ptr<Conf::IFormatCodecVideo const> FilterEffectVideo::GetFormatCodec() const
 {
-    return format_;
+    boost::intrusive_ptr<Conf::IFormatCodecVideo const> format = source().GetFormatCodec();
+    for (auto const& effect : effects_)
+        format = effect->DescribeOutput(format);
+    return format;
 }
 
 } // namespace Proc

@@ -1,31 +1,33 @@
 #pragma once
 
-#include "Zanvel/Proc/IEffect.h"
-#include "Zanvel/Proc/IStreamVideo.h"
+#include "Zanvel/Proc/IFilterEffectVideo.h"
 #include "Zanvel/Proc/StreamBase.h"
+
+#include <vector>
 
 namespace Zanvel {
 namespace Proc {
 
-// Runs an effect on every frame of its source.
-class FilterEffectVideo : public FilterBase<IStreamVideo>
+// Runs its effects on every frame of its source, in the order they were added.
+class FilterEffectVideo : public FilterBase<IFilterEffectVideo, IStreamVideo>
 {
 public:
-    // `format` describes the frames the effect makes. Throws FilterException for a null source
-    // or effect.
-    FilterEffectVideo(boost::intrusive_ptr<IStreamVideo> source, boost::intrusive_ptr<IEffect> effect,
-                      boost::intrusive_ptr<Conf::IFormatCodecVideo const> format);
+    // Throws FilterException for a null source.
+    explicit FilterEffectVideo(boost::intrusive_ptr<IStreamVideo> source);
+
+    void AddEffect(boost::intrusive_ptr<IEffect> const& effect) override;
 
     long long GetDuration() const override;
     long long GetPosition() override;
     void RequestSeek(long long time, boost::intrusive_ptr<IStream> reference) override;
 
     boost::intrusive_ptr<IDataVideo> Read() override;
+    // The source's description as the effects change it, asked anew each time, since effects
+    // may get their settings after they were added.
     boost::intrusive_ptr<Conf::IFormatCodecVideo const> GetFormatCodec() const override;
 
 private:
-    boost::intrusive_ptr<IEffect> effect_;
-    boost::intrusive_ptr<Conf::IFormatCodecVideo const> format_;
+    std::vector<boost::intrusive_ptr<IEffect>> effects_;
 };
 
 } // namespace Proc

@@ -2,15 +2,22 @@
 
 #include "Zanvel/Proc/ProcException.h"
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 
 extern "C" {
+#include <libavutil/cpu.h>
+#include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 }
 
 namespace Zanvel {
 namespace Proc {
 namespace {
+
+// Slices of fewer output rows cost more in waking threads than they save.
+int constexpr kMinRowsPerSlice = 64;
 
 using FramePointer = std::unique_ptr<AVFrame, void (*)(AVFrame*)>;
 
@@ -67,31 +74,68 @@ bool inside(PixelRect rect, AVFrame const& frame)
            && rect.y + rect.height <= frame.height;
 }
 
+int threadsFor(int targetHeight)
+{
+    return std::clamp(targetHeight / kMinRowsPerSlice, 1, std::max(av_cpu_count(), 1));
+}
+
+std::string formatName(int format)
+{
+    char const* const name = av_get_pix_fmt_name(static_cast<AVPixelFormat>(format));
+    return name ? name : "an unknown format";
+}
+
 } // namespace
+
+bool FrameScaler::Job::operator==(Job const& other) const
+{
+    auto const fields = [](Job const& job) {
+        return std::tie(job.sourceWidth, job.sourceHeight, job.sourceFormat, job.targetWidth, job.targetHeight,
+                        job.targetFormat, job.flags, job.colourMatrix, job.sourceFullRange, job.targetFullRange);
+    };
+    return fields(*this) == fields(other);
+}
 
 void FrameScaler::Scale(AVFrame const& source, PixelRect from, AVFrame& target, PixelRect to, int flags)
 {
     if (!inside(from, source) || !inside(to, target))
         ZANVEL_THROW(FilterException, "A scaled part lies outside its frame");
-    AVPixelFormat const sourceFormat = static_cast<AVPixelFormat>(source.format);
-    AVPixelFormat const targetFormat = static_cast<AVPixelFormat>(target.format);
-    context_.reset(sws_getCachedContext(context_.release(), from.width, from.height, sourceFormat, to.width,
-                                        to.height, targetFormat, flags, nullptr, nullptr, nullptr));
-    if (!context_)
-        ZANVEL_THROW(FilterException, std::string("Cannot convert ") + av_get_pix_fmt_name(sourceFormat) + " to "
-                                          + av_get_pix_fmt_name(targetFormat));
-
     // YUV pictures keep their matrix and range into YUV; RGB is always full range.
-    int const matrix = colourMatrixOf(source);
     int const sourceFullRange = source.color_range == AVCOL_RANGE_JPEG ? 1 : 0;
-    int const targetFullRange = isRgb(targetFormat) ? 1 : sourceFullRange;
-    sws_setColorspaceDetails(context_.get(), sws_getCoefficients(matrix), sourceFullRange, sws_getCoefficients(matrix),
-                             targetFullRange, 0, 1 << 16, 1 << 16);
+    int const targetFullRange = isRgb(static_cast<AVPixelFormat>(target.format)) ? 1 : sourceFullRange;
+    prepare(Job{from.width, from.height, source.format, to.width, to.height, target.format, flags,
+                colourMatrixOf(source), sourceFullRange, targetFullRange});
 
     FramePointer const sourceView = viewOf(source, from);
     FramePointer const targetView = viewOf(target, to);
-    sws_scale(context_.get(), sourceView->data, sourceView->linesize, 0, from.height, targetView->data,
-              targetView->linesize);
+    if (sws_scale_frame(context_.get(), targetView.get(), sourceView.get()) < 0)
+        ZANVEL_THROW(FilterException, "Cannot scale a picture of " + formatName(source.format));
+}
+
+void FrameScaler::prepare(Job const& job)
+{
+    if (context_ && job == job_)
+        return;
+    context_.reset(sws_alloc_context());
+    SwsContext* const context = context_.get();
+    bool const made = context && av_opt_set_int(context, "srcw", job.sourceWidth, 0) >= 0
+                      && av_opt_set_int(context, "srch", job.sourceHeight, 0) >= 0
+                      && av_opt_set_int(context, "src_format", job.sourceFormat, 0) >= 0
+                      && av_opt_set_int(context, "dstw", job.targetWidth, 0) >= 0
+                      && av_opt_set_int(context, "dsth", job.targetHeight, 0) >= 0
+                      && av_opt_set_int(context, "dst_format", job.targetFormat, 0) >= 0
+                      && av_opt_set_int(context, "sws_flags", job.flags, 0) >= 0
+                      && av_opt_set_int(context, "threads", threadsFor(job.targetHeight), 0) >= 0
+                      && sws_init_context(context, nullptr, nullptr) >= 0;
+    if (!made) {
+        context_.reset();
+        ZANVEL_THROW(FilterException,
+                     "Cannot convert " + formatName(job.sourceFormat) + " to " + formatName(job.targetFormat));
+    }
+    int const* const coefficients = sws_getCoefficients(job.colourMatrix);
+    sws_setColorspaceDetails(context, coefficients, job.sourceFullRange, coefficients, job.targetFullRange, 0, 1 << 16,
+                             1 << 16);
+    job_ = job;
 }
 
 } // namespace Proc

@@ -20,21 +20,42 @@ struct PixelRect
 };
 
 // Scales and converts pictures between frames with libswscale, keeping its scaler between
-// calls with the same sizes and formats.
+// calls with the same sizes, formats and flags. Large pictures are scaled in horizontal slices
+// on as many threads as the machine has cores; the result is the same as on one thread.
 class FrameScaler
 {
 public:
     // Scales the part `from` of `source` into the part `to` of `target`, whose buffers must be
-    // allocated. Throws FilterException when libswscale cannot do it.
+    // allocated and reference counted. Throws FilterException when libswscale cannot do it.
     void Scale(AVFrame const& source, PixelRect from, AVFrame& target, PixelRect to, int flags);
 
 private:
+    // What a scaler is made for.
+    struct Job
+    {
+        int sourceWidth = 0;
+        int sourceHeight = 0;
+        int sourceFormat = -1;
+        int targetWidth = 0;
+        int targetHeight = 0;
+        int targetFormat = -1;
+        int flags = 0;
+        int colourMatrix = 0;
+        int sourceFullRange = 0;
+        int targetFullRange = 0;
+
+        bool operator==(Job const& other) const;
+    };
+
     struct FreeScaler
     {
         void operator()(SwsContext* context) const { sws_freeContext(context); }
     };
 
+    void prepare(Job const& job);
+
     std::unique_ptr<SwsContext, FreeScaler> context_;
+    Job job_;
 };
 
 } // namespace Proc

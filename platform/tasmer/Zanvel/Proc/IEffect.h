@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Zanvel/IRefCountable.h"
+#include "Zanvel/Conf/IFormatCodecVideo.h"
 #include "Zanvel/Proc/IDataVideo.h"
-#include "Zanvel/Proc/Settings.h"
+#include "Zanvel/Proc/IEffectBase.h"
 
 #include <boost/intrusive_ptr.hpp>
 
@@ -10,16 +10,20 @@ namespace Zanvel {
 namespace Proc {
 
 // Works on one video frame at a time.
-class IEffect : public virtual IRefCountable
+class IEffect : public IEffectBase
 {
 public:
-    // Takes what the effect needs of `settings`, which may go away afterwards. Settings of
-    // another class, or values the effect cannot use, throw FilterException.
-    virtual void SetSettings(Settings const& settings) = 0;
-
     // Applies the effect; `frame` may be replaced by a new frame, the old one stays unchanged.
-    // Throws FilterException before the effect has its settings.
+    // Throws FilterException before an effect that needs settings has them.
     virtual void Apply(boost::intrusive_ptr<IDataVideo>& frame) = 0;
+
+    // What the frames are after the effect, for frames described by `input`. Effects that keep
+    // the frame size describe their output as their input.
+    virtual boost::intrusive_ptr<Conf::IFormatCodecVideo const> DescribeOutput(
+        boost::intrusive_ptr<Conf::IFormatCodecVideo const> const& input) const
+    {
+        return input;
+    }
 };
 
 } // namespace Proc

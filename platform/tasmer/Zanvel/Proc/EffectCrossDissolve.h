@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Zanvel/Proc/IEffectVideoMixing.h"
+#include "Zanvel/Proc/MixingEffectBase.h"
+#include "Zanvel/Proc/SettingsTransitionCrossDissolve.h"
+
+namespace Zanvel {
+namespace Proc {
+
+// The plain transition between two pieces of a video map: of the pieces that cover a time it
+// takes the one that started first (the outgoing piece) and the one that started last (the
+// incoming piece) and shows the incoming one through the outgoing one as far as the progress
+// says. With one piece it shows that piece.
+class EffectCrossDissolve : public MixingEffectBase<IEffectVideoMixing, SettingsTransitionCrossDissolve>
+{
+public:
+    void Apply(boost::intrusive_ptr<IDataVideo>& frame) override;
+    boost::intrusive_ptr<IDataVideo> Mix(std::vector<VideoLayer> const& layers, long long time,
+                                         long long windowStart, long long windowEnd) override;
+};
+
+} // namespace Proc
+} // namespace Zanvel

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Zanvel/Proc/IEffectVideoMixing.h"
+#include "Zanvel/Proc/ISmartMapVideo.h"
+#include "Zanvel/Proc/SmartMapBase.h"
+#include "Zanvel/Proc/VideoPieceReader.h"
+
+namespace Zanvel {
+namespace Proc {
+
+// The video smart map on the CPU. A frame lasts until the next piece or effect window begins
+// or ends, or until one of the pieces it shows moves on to its next frame.
+class SmartMapVideo
+    : public SmartMapBase<ISmartMapVideo, IStreamVideo, IMappedStreamVideo, IEffectVideoMixing, VideoPieceReader>
+{
+public:
+    static boost::intrusive_ptr<SmartMapVideo> Create();
+
+    boost::intrusive_ptr<IMappedStreamVideo> PlaceStream(boost::intrusive_ptr<IStreamVideo> const& stream) override;
+
+    long long GetPosition() override;
+    Core::Property GetStatistic() const override;
+
+    boost::intrusive_ptr<IDataVideo> Read() override;
+    boost::intrusive_ptr<Conf::IFormatCodecVideo const> GetFormatCodec() const override;
+
+private:
+    SmartMapVideo() = default;
+
+    void setPosition(long long time) override;
+
+    // The description of the piece with the largest frames; null when no piece has a size.
+    boost::intrusive_ptr<Conf::IFormatCodecVideo const> largestFormat() const;
+    // The picture at `time` of the pieces that show a frame then, bottom first; null when
+    // there is nothing to show and no frame size to show it in.
+    boost::intrusive_ptr<IDataVideo> compose(std::vector<Piece*> const& shown, long long time) const;
+
+    long long position_ = 0;
+    long long framesRead_ = 0;
+};
+
+} // namespace Proc
+} // namespace Zanvel

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Media/ICreatorAudioDecoder.h"
+#include "Media/ICreatorFileParser.h"
+#include "Media/ICreatorVideoDecoder.h"
+
+namespace Core {
+
+// Makes the task executors that open media files: the file parsers and the video and audio
+// decoders of the media controller. Built once by the program entry; it has no state. The
+// caller owns every executor it returns.
+class ExecutorFactory
+    : public Media::ICreatorFileParser
+    , public Media::ICreatorVideoDecoder
+    , public Media::ICreatorAudioDecoder
+{
+public:
+    Media::FileParser* CreateFileParser(Types::String const& path) override;
+    Media::VideoDecoder* CreateVideoDecoder(Types::String const& path, int index,
+                                            boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> const& stream,
+                                            std::set<long long> const& positions, long long length) override;
+    Media::AudioDecoder* CreateAudioDecoder(Types::String const& path, int index, long long length) override;
+};
+
+} // namespace Core

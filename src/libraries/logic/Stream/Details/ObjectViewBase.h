@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Stream/Object.h"
+
+#include "Message/ViewBase.h"
+
+namespace Stream {
+
+template <class O>
+class ObjectViewBase;
+
+// The view base of stream records: the view's callbacks renamed streamAdded, streamRemoved,
+// streamChanged, so that one class can also view other record types.
+template <class T, class IStreamT>
+class ObjectViewBase<Object<T, IStreamT>> : public ::Message::View<Object<T, IStreamT>>
+{
+    MESSAGE_VIEW_BASE_MEMBERS(stream, Stream::Object<T, IStreamT>)
+};
+
+} // namespace Stream
