@@ -4,6 +4,8 @@
 
 #include "MediaGenerator.h"
 
+#include "support/BenchMedia.h"
+
 #include "Zanvel/Proc/DecodingStreamVideo.h"
 
 extern "C" {
@@ -12,17 +14,18 @@ extern "C" {
 }
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Bench::Clock;
+using Bench::secondsSince;
+using Bench::Timing;
 
 // Runs alternate between the two decoders, and each keeps its best time, so that both meet the
 // same load of the machine.
@@ -30,11 +33,6 @@ int constexpr kRuns = 5;
 int constexpr kSeeks = 30;
 int constexpr kFrameRate = 30;
 int constexpr kFrameCount = 10 * kFrameRate;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // The same work as the media core's stream, without it: open, demux, decode every frame with
 // the same threading.
@@ -92,20 +90,6 @@ int decodeWithStream(std::string const& path)
     return frames;
 }
 
-struct Timing
-{
-    double best = 1e9;
-    int frames = 0;
-
-    template <class Decode>
-    void run(Decode decode, std::string const& path)
-    {
-        Clock::time_point const start = Clock::now();
-        frames = decode(path);
-        best = std::min(best, secondsSince(start));
-    }
-};
-
 void timeRandomSeeks(std::string const& path)
 {
     auto stream = Zanvel::Proc::DecodingStreamVideo::Open(path, 0);
@@ -140,23 +124,10 @@ void timeRandomSeeks(std::string const& path)
 int main()
 {
     av_log_set_level(AV_LOG_ERROR);
-    char folderTemplate[] = "/tmp/pelorin-bench-decode-XXXXXX";
-    if (!mkdtemp(folderTemplate)) {
-        std::perror("mkdtemp");
+    std::optional<std::filesystem::path> const folder = Bench::makeScratchFolder("decode");
+    if (!folder)
         return 1;
-    }
-    std::filesystem::path const folder(folderTemplate);
-
-    VideoSpec spec;
-    spec.width = 1920;
-    spec.height = 1080;
-    spec.fps = kFrameRate;
-    spec.frameCount = kFrameCount;
-    spec.withAudio = false;
-    Clock::time_point const written = Clock::now();
-    std::string const path = MediaGenerator(folder.string()).WriteVideo("bench_1080p.mp4", spec);
-    std::printf("wrote %d frames of 1920x1080 with %s in %.1f s\n", kFrameCount, MediaGenerator::VideoEncoderName().c_str(),
-                secondsSince(written));
+    std::string const path = Bench::write1080pVideo(*folder, kFrameRate, kFrameCount);
 
     decodeWithLibavcodec(path); // brings the file into the page cache for both
     Timing direct;
@@ -166,13 +137,13 @@ int main()
         stream.run(decodeWithStream, path);
     }
     std::printf("libavcodec directly: %d frames in %.3f s (%.0f fps)\n", direct.frames, direct.best,
-                direct.frames / direct.best);
+                direct.framesPerSecond());
     std::printf("IStreamVideo:        %d frames in %.3f s (%.0f fps)\n", stream.frames, stream.best,
-                stream.frames / stream.best);
+                stream.framesPerSecond());
     std::printf("ratio stream / direct: %.3f (goal: at most 1.1), best of %d runs each\n", stream.best / direct.best,
                 kRuns);
 
     timeRandomSeeks(path);
-    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(*folder);
     return 0;
 }

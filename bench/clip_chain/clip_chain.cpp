@@ -5,7 +5,7 @@
 // it likes, and once more on one thread, which tells the chain's per-frame cost apart from
 // the filters' threading. Prints, asserts nothing.
 
-#include "MediaGenerator.h"
+#include "support/BenchMedia.h"
 
 #include "Media/SourceController.h"
 #include "Media/StreamBuilder.h"
@@ -24,16 +24,14 @@ extern "C" {
 
 #include <glog/logging.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Bench::Timing;
 
 // Runs alternate between the two pipelines, and each keeps its best time, so that both meet
 // the same load of the machine.
@@ -45,11 +43,6 @@ int constexpr kToMs = 8000;
 int constexpr kFadeMs = 1000;
 int constexpr kOutputWidth = 1280;
 int constexpr kOutputHeight = 720;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 int playThroughChain(std::string const& path)
 {
@@ -221,45 +214,16 @@ int playThroughOneThreadGraph(std::string const& path)
     return FilterGraphPlayer(path, 1).play();
 }
 
-struct Timing
-{
-    double best = 1e9;
-    int frames = 0;
-
-    template <class Play>
-    void run(Play play, std::string const& path)
-    {
-        Clock::time_point const start = Clock::now();
-        frames = play(path);
-        best = std::min(best, secondsSince(start));
-    }
-
-    double framesPerSecond() const { return frames / best; }
-};
-
 } // namespace
 
 int main(int, char** argv)
 {
     google::InitGoogleLogging(argv[0]);
     av_log_set_level(AV_LOG_ERROR);
-    char folderTemplate[] = "/tmp/pelorin-bench-clip-chain-XXXXXX";
-    if (!mkdtemp(folderTemplate)) {
-        std::perror("mkdtemp");
+    std::optional<std::filesystem::path> const folder = Bench::makeScratchFolder("clip-chain");
+    if (!folder)
         return 1;
-    }
-    std::filesystem::path const folder(folderTemplate);
-
-    VideoSpec spec;
-    spec.width = 1920;
-    spec.height = 1080;
-    spec.fps = kFrameRate;
-    spec.frameCount = kFrameCount;
-    spec.withAudio = false;
-    Clock::time_point const written = Clock::now();
-    std::string const path = MediaGenerator(folder.string()).WriteVideo("bench_1080p.mp4", spec);
-    std::printf("wrote %d frames of 1920x1080 with %s in %.1f s\n", kFrameCount, MediaGenerator::VideoEncoderName().c_str(),
-                secondsSince(written));
+    std::string const path = Bench::write1080pVideo(*folder, kFrameRate, kFrameCount);
 
     Media::SourceController controller;
     playThroughFilterGraph(path); // brings the file into the page cache for both
@@ -282,6 +246,6 @@ int main(int, char** argv)
     std::printf("ratio chain / graph on one filter thread: %.3f\n",
                 chain.framesPerSecond() / oneThreadGraph.framesPerSecond());
 
-    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(*folder);
     return 0;
 }

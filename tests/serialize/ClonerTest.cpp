@@ -20,7 +20,7 @@ namespace SerializeTest {
 namespace {
 
 // Two pictures that may be one, a caption and a link to another record.
-class Poster : public TestRecord<Poster>
+class Poster : public CountedRecord<Poster>
 {
 public:
     static constexpr char const* archiveName = "Test::Poster";
@@ -39,7 +39,7 @@ public:
 };
 
 // Archived under the name of Box, so that its copy is a Box.
-class Impostor : public TestRecord<Impostor>
+class Impostor : public CountedRecord<Impostor>
 {
 public:
     static constexpr char const* archiveName = "Test::Box";

@@ -5,6 +5,8 @@
 #include "Types/Image.h"
 #include "Types/String.h"
 
+#include "TestRecord.h"
+
 #include <deque>
 #include <map>
 #include <set>
@@ -57,30 +59,16 @@ private:
     LiveCount m_live;
 };
 
-// The four operations of the simpler test records, from the record's field list.
+// The simpler test records, counted among the records alive.
 template <class Record>
-class TestRecord : public virtual Serialize::ISerializable
+class CountedRecord : public TestRecord<Record>
 {
-public:
-    struct Creator : Serialize::BaseCreator {
-        Serialize::ISerializable* CreateObject() const override { return new Record; }
-    };
-    std::string GetNameInArchive() const override { return Record::archiveName; }
-    void Serialize(Serialize::ISerializer& s) const override { Serialize::writeBody(s, record(), Record::archiveName); }
-    void Deserialize(Serialize::IDeserializer& d) override
-    {
-        Serialize::readBody(d, static_cast<Record&>(*this), Record::archiveName);
-    }
-    void Logging(Serialize::ILogger& l) const override { Serialize::logBody(l, record(), Record::archiveName); }
-
 private:
-    Record const& record() const { return static_cast<Record const&>(*this); }
-
     LiveCount m_live;
 };
 
 // Edges of a rectangle, archived in another order than declared.
-class Box : public TestRecord<Box>
+class Box : public CountedRecord<Box>
 {
 public:
     static constexpr char const* archiveName = "Test::Box";
@@ -99,7 +87,7 @@ public:
 };
 
 // A graph node: pointers to other records.
-class Node : public TestRecord<Node>
+class Node : public CountedRecord<Node>
 {
 public:
     static constexpr char const* archiveName = "Test::Node";
@@ -118,7 +106,7 @@ public:
 };
 
 // Parts held by value: members, and a container of them between two members of one type.
-class Holder : public TestRecord<Holder>
+class Holder : public CountedRecord<Holder>
 {
 public:
     static constexpr char const* archiveName = "Test::Holder";
@@ -137,7 +125,7 @@ public:
 };
 
 // Points at a part of another object, ahead of that object's own body.
-class Viewer : public TestRecord<Viewer>
+class Viewer : public CountedRecord<Viewer>
 {
 public:
     static constexpr char const* archiveName = "Test::Viewer";
@@ -153,7 +141,7 @@ public:
 };
 
 // A part that has parts of its own.
-class Nest : public TestRecord<Nest>
+class Nest : public CountedRecord<Nest>
 {
 public:
     static constexpr char const* archiveName = "Test::Nest";
@@ -167,7 +155,7 @@ public:
     Holder inner;
 };
 
-class Collections : public TestRecord<Collections>
+class Collections : public CountedRecord<Collections>
 {
 public:
     static constexpr char const* archiveName = "Test::Collections";
@@ -193,7 +181,7 @@ public:
 
 enum class Colour { Red = 1, Green = 2, Blue = 7 };
 
-class Scalars : public TestRecord<Scalars>
+class Scalars : public CountedRecord<Scalars>
 {
 public:
     static constexpr char const* archiveName = "Test::Scalars";
@@ -279,7 +267,7 @@ public:
 };
 
 // Raw pointers and their tables are logged only.
-class Links : public TestRecord<Links>
+class Links : public CountedRecord<Links>
 {
 public:
     static constexpr char const* archiveName = "Test::Links";
@@ -298,7 +286,7 @@ public:
 };
 
 // A record whose archive name no creator is registered for.
-class Orphan : public TestRecord<Orphan>
+class Orphan : public CountedRecord<Orphan>
 {
 public:
     static constexpr char const* archiveName = "Test::Orphan";

@@ -23,7 +23,7 @@ namespace {
 using Strings = std::vector<std::string>;
 
 // A part held by value and two pointers that may share their target.
-class Scene : public TestRecord<Scene>
+class Scene : public CountedRecord<Scene>
 {
 public:
     static constexpr char const* archiveName = "Test::Scene";

@@ -18,73 +18,19 @@
 
 #include "Zanvel/Proc/StreamBase.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QEvent>
-#include <QThread>
+#include "TestWaits.h"
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <deque>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace MediaControllerTest {
-
-// Runs the event loop until the condition holds; false when it still fails after a long wait.
-template <class Condition>
-bool waitUntil(Condition condition)
-{
-    QDeadlineTimer const deadline(30000);
-    while (!condition())
-    {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
-// Gives queued work a fair chance to happen before the test checks that it did not.
-inline void pumpAWhile()
-{
-    for (int round = 0; round < 50; ++round)
-    {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-}
-
-// Keeps executors waiting on their worker threads until the test lets them go.
-class Gate
-{
-public:
-    void open()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_open = true;
-        m_changed.notify_all();
-    }
-
-    void wait()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_open; });
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_open = false;
-};
 
 // A stream that yields nothing; tests only compare streams by identity.
 template <class Interface>

@@ -5,32 +5,13 @@
 #include "Types/Image.h"
 #include "Types/String.h"
 
+#include "TestRecord.h"
+
 #include <deque>
 #include <stdexcept>
 #include <string>
 
 namespace ProjectTest {
-
-// The four archive operations of a test record, from its field list and archive name.
-template <class Record>
-class TestRecord : public Serialize::ISerializable
-{
-public:
-    struct Creator : Serialize::BaseCreator
-    {
-        Serialize::ISerializable* CreateObject() const override { return new Record; }
-    };
-    std::string GetNameInArchive() const override { return Record::archiveName; }
-    void Serialize(Serialize::ISerializer& s) const override { Serialize::writeBody(s, record(), Record::archiveName); }
-    void Deserialize(Serialize::IDeserializer& d) override
-    {
-        Serialize::readBody(d, static_cast<Record&>(*this), Record::archiveName);
-    }
-    void Logging(Serialize::ILogger& l) const override { Serialize::logBody(l, record(), Record::archiveName); }
-
-private:
-    Record const& record() const { return static_cast<Record const&>(*this); }
-};
 
 class Clip : public TestRecord<Clip>
 {

@@ -28,8 +28,6 @@ using Zanvel::Proc::IFilterEffectAudio;
 using Zanvel::Proc::IStreamAudio;
 using Zanvel::Proc::ImplNames;
 
-long long constexpr kWavDuration = 3000000;
-
 boost::intrusive_ptr<IStreamAudio> wav()
 {
     return Zanvel::Proc::DecodingStreamAudio::Open(TestMedia::Get().wav, 0);

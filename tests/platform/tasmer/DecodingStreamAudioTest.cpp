@@ -18,9 +18,6 @@ using Zanvel::Proc::DecodingStreamAudio;
 using Zanvel::Proc::IDataAudio;
 using Zanvel::Proc::IStreamAudio;
 
-int constexpr kWavRate = 44100;
-long long constexpr kWavDuration = 3000000;
-
 boost::intrusive_ptr<IDataAudio> readAt(IStreamAudio& stream, long long time)
 {
     stream.RequestSeek(time, nullptr);

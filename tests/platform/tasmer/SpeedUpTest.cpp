@@ -28,9 +28,6 @@ using Zanvel::Proc::IStreamAudio;
 using Zanvel::Proc::IStreamVideo;
 using Zanvel::Proc::ImplNames;
 
-int constexpr kWavRate = 44100;
-long long constexpr kWavDuration = 3000000;
-
 boost::intrusive_ptr<IFilterFactory> filters()
 {
     return Zanvel::Core::CoreManager::Instance()->GetFilterFactory();

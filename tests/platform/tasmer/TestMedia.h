@@ -41,6 +41,10 @@ int constexpr kFrameRate = 25;
 int constexpr kFrameCount = 75;
 long long constexpr kFrameDuration = 1000000 / kFrameRate;
 
+// The WAV file: its sample rate and length (microseconds).
+int constexpr kWavRate = 44100;
+long long constexpr kWavDuration = 3000000;
+
 // The frame number drawn into a decoded frame, read from its first plane (luma of a YUV
 // frame, or the pixels of a packed RGB frame of `bytesPerPixel` bytes).
 inline int FrameCounterOf(Zanvel::Proc::IDataVideo const& frame, int bytesPerPixel = 1)

@@ -25,7 +25,6 @@ using Zanvel::Proc::ITimeWindow;
 using Zanvel::Proc::ImplNames;
 
 long long constexpr kDay = 86400000000LL;
-int constexpr kWavRate = 44100;
 
 boost::intrusive_ptr<ITimeWindow> window(long long outputFrom, long long outputTo, long long inputFrom, long long inputTo)
 {

@@ -4,7 +4,6 @@
 #include "Zanvel/Proc/BlobFF.h"
 #include "Zanvel/Proc/ProcException.h"
 
-#include <new>
 #include <string>
 
 extern "C" {
@@ -57,7 +56,7 @@ boost::intrusive_ptr<DataAudioFF> DataAudioFF::Adopt(AVFrame& frame, long long t
         || frame.ch_layout.nb_channels <= 0)
         ZANVEL_THROW(ProcException, "Cannot adopt an audio frame that is not interleaved");
     boost::intrusive_ptr<DataAudioFF> adopted(new DataAudioFF);
-    av_frame_move_ref(adopted->frame_, &frame);
+    av_frame_move_ref(adopted->frame_.get(), &frame);
     adopted->count_ = adopted->frame_->nb_samples;
     adopted->time_ = time;
     adopted->duration_ = samplesToMicroseconds(adopted->count_, adopted->frame_->sample_rate);
@@ -65,21 +64,14 @@ boost::intrusive_ptr<DataAudioFF> DataAudioFF::Adopt(AVFrame& frame, long long t
 }
 
 DataAudioFF::DataAudioFF()
-    : frame_(av_frame_alloc())
+    : frame_(NewAVFrame())
 {
-    if (!frame_)
-        throw std::bad_alloc();
-}
-
-DataAudioFF::~DataAudioFF()
-{
-    av_frame_free(&frame_);
 }
 
 boost::intrusive_ptr<DataAudioFF> DataAudioFF::Duplicate() const
 {
     boost::intrusive_ptr<DataAudioFF> copy(new DataAudioFF);
-    if (av_frame_ref(copy->frame_, frame_) < 0)
+    if (av_frame_ref(copy->frame_.get(), frame_.get()) < 0)
         ZANVEL_THROW(ProcException, "Cannot share an audio block");
     copy->first_ = first_;
     copy->count_ = count_;

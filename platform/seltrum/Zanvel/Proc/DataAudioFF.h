@@ -1,11 +1,10 @@
 #pragma once
 
+#include "Zanvel/Proc/AVFrameOwner.h"
 #include "Zanvel/Proc/IDataAudio.h"
 #include "Zanvel/RefCountImpl.h"
 
 #include <boost/intrusive_ptr.hpp>
-
-struct AVFrame;
 
 namespace Zanvel {
 namespace Proc {
@@ -26,8 +25,6 @@ public:
     // empty. The duration follows from the sample count and rate.
     static boost::intrusive_ptr<DataAudioFF> Adopt(AVFrame& frame, long long time);
 
-    ~DataAudioFF() override;
-
     // A new block over the same samples, with its own time, duration and sample range.
     boost::intrusive_ptr<DataAudioFF> Duplicate() const;
 
@@ -47,7 +44,7 @@ private:
 
     int bytesPerSampleFrame() const;
 
-    AVFrame* frame_;
+    AVFrameOwner frame_;
     int first_ = 0;
     int count_ = 0;
     long long time_ = 0;

@@ -4,7 +4,6 @@
 #include "Zanvel/Proc/ProcException.h"
 
 #include <climits>
-#include <new>
 #include <string>
 
 extern "C" {
@@ -87,7 +86,7 @@ boost::intrusive_ptr<DataVideoFF> DataVideoFF::Adopt(AVFrame& frame, long long t
     if (!frame.data[0] || frame.width <= 0 || frame.height <= 0)
         ZANVEL_THROW(ProcException, "Cannot adopt an empty frame");
     boost::intrusive_ptr<DataVideoFF> adopted(new DataVideoFF);
-    av_frame_move_ref(adopted->frame_, &frame);
+    av_frame_move_ref(adopted->frame_.get(), &frame);
     adopted->time_ = time;
     adopted->duration_ = duration;
     return adopted;
@@ -102,15 +101,8 @@ DataVideoFF const& DataVideoFF::From(IDataVideo const* frame)
 }
 
 DataVideoFF::DataVideoFF()
-    : frame_(av_frame_alloc())
+    : frame_(NewAVFrame())
 {
-    if (!frame_)
-        throw std::bad_alloc();
-}
-
-DataVideoFF::~DataVideoFF()
-{
-    av_frame_free(&frame_);
 }
 
 long long DataVideoFF::GetTime() const
@@ -171,7 +163,7 @@ void DataVideoFF::Fill(unsigned rowCount, unsigned firstRow, unsigned firstColum
                                         + av_get_pix_fmt_name(static_cast<AVPixelFormat>(frame_->format)));
     unsigned const rows = checkedCount(firstRow, rowCount, static_cast<unsigned>(frame_->height), "height");
     unsigned const columns = checkedCount(firstColumn, columnCount, static_cast<unsigned>(frame_->width), "width");
-    if (av_frame_make_writable(frame_) < 0)
+    if (av_frame_make_writable(frame_.get()) < 0)
         ZANVEL_THROW(ProcException, "Cannot make a frame writable");
 
     std::uint8_t const colour[4] = {red, green, blue, alpha};
@@ -190,7 +182,7 @@ void DataVideoFF::Fill(unsigned rowCount, unsigned firstRow, unsigned firstColum
 boost::intrusive_ptr<IDataVideo> DataVideoFF::Duplicate() const
 {
     boost::intrusive_ptr<DataVideoFF> copy(new DataVideoFF);
-    if (av_frame_ref(copy->frame_, frame_) < 0)
+    if (av_frame_ref(copy->frame_.get(), frame_.get()) < 0)
         ZANVEL_THROW(ProcException, "Cannot share a frame");
     copy->time_ = time_;
     copy->duration_ = duration_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Zanvel/Proc/AVFrameOwner.h"
 #include "Zanvel/Proc/IDataVideo.h"
 #include "Zanvel/RefCountImpl.h"
 
@@ -9,8 +10,6 @@ extern "C" {
 #include <libavutil/pixfmt.h>
 #include <libavutil/rational.h>
 }
-
-struct AVFrame;
 
 namespace Zanvel {
 namespace Proc {
@@ -39,8 +38,6 @@ public:
     // another implementation.
     static DataVideoFF const& From(IDataVideo const* frame);
 
-    ~DataVideoFF() override;
-
     long long GetTime() const override;
     void SetTime(long long time) override;
     long long GetDuration() const override;
@@ -61,7 +58,7 @@ public:
 private:
     DataVideoFF();
 
-    AVFrame* frame_;
+    AVFrameOwner frame_;
     long long time_ = 0;
     long long duration_ = 0;
 };

@@ -2,10 +2,10 @@
 
 #include "Zanvel/Conf/FFmpegFormats.h"
 #include "Zanvel/Conf/Properties.h"
+#include "Zanvel/Proc/AVFrameOwner.h"
 #include "Zanvel/Proc/AudioLayout.h"
 #include "Zanvel/Proc/DataAudioFF.h"
 
-#include <memory>
 #include <new>
 #include <string>
 
@@ -20,11 +20,6 @@ namespace Zanvel {
 namespace Proc {
 namespace {
 
-struct FrameDeleter
-{
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-
 bool isDeliverable(AVSampleFormat format, AVChannelLayout const& layout, int rate)
 {
     return format != AV_SAMPLE_FMT_NONE && !av_sample_fmt_is_planar(format) && layout.nb_channels > 0 && rate > 0;
@@ -34,11 +29,6 @@ std::string describe(Conf::SampleInfo const& info)
 {
     return "sample format " + std::to_string(info.sampleFormat) + ", layout " + std::to_string(info.channelLayout)
            + ", " + std::to_string(info.sampleRate) + " Hz";
-}
-
-bool sameFormat(Conf::SampleInfo const& a, Conf::SampleInfo const& b)
-{
-    return a.sampleFormat == b.sampleFormat && a.channelLayout == b.channelLayout && a.sampleRate == b.sampleRate;
 }
 
 } // namespace
@@ -130,7 +120,7 @@ boost::intrusive_ptr<Conf::IFormatCodecAudio const> AudioConverter::GetFormatCod
 
 void AudioConverter::prepare(Conf::SampleInfo const& input, int channelCount)
 {
-    if (resampler_ && sameFormat(input, input_) && channelCount == inputChannels_)
+    if (resampler_ && SameSampleInfo(input, input_) && channelCount == inputChannels_)
         return;
     // A source that changes its format gets a new resampler; the old one holds at most a few
     // samples of the filter's delay, which are dropped.
@@ -165,9 +155,7 @@ boost::intrusive_ptr<IDataAudio> AudioConverter::convert(std::uint8_t const* dat
     int const capacity = swr_get_out_samples(resampler_, count);
     if (capacity <= 0)
         return nullptr;
-    std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
-    if (!frame)
-        throw std::bad_alloc();
+    AVFrameOwner const frame = NewAVFrame();
     frame->format = Conf::ToFFmpegSampleFormat(output_->sampleFormat);
     frame->sample_rate = output_->sampleRate;
     frame->ch_layout = Conf::ToFFmpegChannelLayout(output_->channelLayout);

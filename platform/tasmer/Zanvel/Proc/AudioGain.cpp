@@ -1,5 +1,6 @@
 #include "Zanvel/Proc/AudioGain.h"
 
+#include "Zanvel/Proc/AVFrameOwner.h"
 #include "Zanvel/Proc/AudioLayout.h"
 #include "Zanvel/Proc/DataAudioFF.h"
 #include "Zanvel/Proc/ProcException.h"
@@ -8,7 +9,6 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <new>
 #include <string>
 #include <type_traits>
@@ -21,11 +21,6 @@ extern "C" {
 namespace Zanvel {
 namespace Proc {
 namespace {
-
-struct FrameDeleter
-{
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
 
 template <class Sample>
 Sample saturated(double value)
@@ -96,9 +91,7 @@ void CopyBlockToFrame(IDataAudio const& block, AVFrame& frame)
 
 boost::intrusive_ptr<IDataAudio> AmplifiedBlock(IDataAudio const& block, std::function<double(int)> const& gain)
 {
-    std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
-    if (!frame)
-        throw std::bad_alloc();
+    AVFrameOwner const frame = NewAVFrame();
     CopyBlockToFrame(block, *frame);
     std::uint8_t* const data = frame->data[0];
     int const count = frame->nb_samples;

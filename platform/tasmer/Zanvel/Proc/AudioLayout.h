@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zanvel/Conf/FFmpegFormats.h"
+#include "Zanvel/Conf/SampleInfo.h"
 
 namespace Zanvel {
 namespace Proc {
@@ -14,6 +15,12 @@ inline AVChannelLayout LayoutForChannels(Conf::ChannelLayout layout, int channel
     if (result.nb_channels != channelCount)
         av_channel_layout_default(&result, channelCount);
     return result;
+}
+
+// Whether blocks described by `a` and `b` hold samples of the same format, rate and layout.
+inline bool SameSampleInfo(Conf::SampleInfo const& a, Conf::SampleInfo const& b)
+{
+    return a.sampleFormat == b.sampleFormat && a.channelLayout == b.channelLayout && a.sampleRate == b.sampleRate;
 }
 
 } // namespace Proc

@@ -1,6 +1,7 @@
 #include "Zanvel/Proc/AudioPieceReader.h"
 
 #include "Zanvel/Conf/FFmpegFormats.h"
+#include "Zanvel/Proc/AudioLayout.h"
 #include "Zanvel/Proc/AudioSamples.h"
 #include "Zanvel/Proc/ProcException.h"
 
@@ -15,11 +16,6 @@ namespace Proc {
 namespace {
 
 long long constexpr kMicroseconds = 1000000;
-
-bool sameFormat(Conf::SampleInfo const& a, Conf::SampleInfo const& b)
-{
-    return a.sampleRate == b.sampleRate && a.channelLayout == b.channelLayout && a.sampleFormat == b.sampleFormat;
-}
 
 } // namespace
 
@@ -71,7 +67,7 @@ void AudioPieceReader::Reset()
 
 void AudioPieceReader::prepare(boost::intrusive_ptr<IStreamAudio> const& stream, Conf::SampleInfo const& info)
 {
-    if (converter_ && sameFormat(info_, info))
+    if (converter_ && SameSampleInfo(info_, info))
         return;
     converter_ = AudioConverter::Create(stream);
     converter_->SetOutputSampleInfo(info);

@@ -1,11 +1,12 @@
 #include "Zanvel/Proc/AudioReblocker.h"
 
 #include "Zanvel/Conf/FFmpegFormats.h"
+#include "Zanvel/Proc/AVFrameOwner.h"
+#include "Zanvel/Proc/AudioLayout.h"
 #include "Zanvel/Proc/DataAudioFF.h"
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <string>
 
@@ -19,31 +20,17 @@ namespace Zanvel {
 namespace Proc {
 namespace {
 
-struct FrameDeleter
-{
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-
-bool sameFormat(Conf::SampleInfo const& a, Conf::SampleInfo const& b)
-{
-    return a.sampleFormat == b.sampleFormat && a.channelLayout == b.channelLayout && a.sampleRate == b.sampleRate;
-}
-
 // An empty frame of `info` with room for `samples` samples of `channelCount` channels.
-std::unique_ptr<AVFrame, FrameDeleter> newFrame(Conf::SampleInfo const& info, int channelCount, int samples)
+AVFrameOwner newFrame(Conf::SampleInfo const& info, int channelCount, int samples)
 {
     AVSampleFormat const format = Conf::ToFFmpegSampleFormat(info.sampleFormat);
     if (format == AV_SAMPLE_FMT_NONE || av_sample_fmt_is_planar(format) || info.sampleRate <= 0 || channelCount <= 0)
         ZANVEL_THROW(ProcException, "Cannot gather audio blocks of sample format " + std::to_string(info.sampleFormat)
                                         + " at " + std::to_string(info.sampleRate) + " Hz");
-    std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
-    if (!frame)
-        throw std::bad_alloc();
+    AVFrameOwner frame = NewAVFrame();
     frame->format = format;
     frame->sample_rate = info.sampleRate;
-    frame->ch_layout = Conf::ToFFmpegChannelLayout(info.channelLayout);
-    if (frame->ch_layout.nb_channels != channelCount)
-        av_channel_layout_default(&frame->ch_layout, channelCount);
+    frame->ch_layout = LayoutForChannels(info.channelLayout, channelCount);
     frame->nb_samples = samples;
     if (av_frame_get_buffer(frame.get(), 0) < 0)
         throw std::bad_alloc();
@@ -111,7 +98,7 @@ boost::intrusive_ptr<IDataAudio> AudioReblocker::Read()
     int const channelCount = piece->GetChannelCount();
     long long const wanted = std::max<long long>(av_rescale(blockDuration_, info.sampleRate, 1000000), 1);
     int const capacity = static_cast<int>(std::min<long long>(wanted, DataAudioFF::kMaxSamples));
-    std::unique_ptr<AVFrame, FrameDeleter> frame = newFrame(info, channelCount, capacity);
+    AVFrameOwner const frame = newFrame(info, channelCount, capacity);
     long long const time = piece->GetTime() + av_rescale(offset_, 1000000, info.sampleRate);
 
     int filled = 0;
@@ -120,7 +107,7 @@ boost::intrusive_ptr<IDataAudio> AudioReblocker::Read()
             break;
         piece = nextPiece();
         // A block holds samples of one format only.
-        if (piece && (!sameFormat(piece->GetSampleInfo(), info) || piece->GetChannelCount() != channelCount))
+        if (piece && (!SameSampleInfo(piece->GetSampleInfo(), info) || piece->GetChannelCount() != channelCount))
             break;
     }
     frame->nb_samples = filled;

@@ -1,11 +1,11 @@
 #include "Zanvel/Proc/AudioTempo.h"
 
+#include "Zanvel/Proc/AVFrameOwner.h"
 #include "Zanvel/Proc/AudioGain.h"
 #include "Zanvel/Proc/ProcException.h"
 #include "Zanvel/Proc/SpeedFactor.h"
 
 #include <cmath>
-#include <memory>
 #include <new>
 #include <string>
 
@@ -26,11 +26,6 @@ namespace {
 
 double constexpr kSlowestStage = 0.5;
 double constexpr kFastestStage = 2.0;
-
-struct FrameDeleter
-{
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
 
 std::string errorText(int error)
 {
@@ -61,9 +56,7 @@ std::string sourceArguments(AVFrame const& frame)
 AudioTempo::AudioTempo(IDataAudio const& first, double factor)
 {
     std::vector<double> const stages = StagesFor(factor);
-    std::unique_ptr<AVFrame, FrameDeleter> format(av_frame_alloc());
-    if (!format)
-        throw std::bad_alloc();
+    AVFrameOwner const format = NewAVFrame();
     CopyBlockToFrame(first, *format);
 
     graph_ = avfilter_graph_alloc();
@@ -123,9 +116,7 @@ std::vector<double> AudioTempo::StagesFor(double factor)
 
 void AudioTempo::Push(IDataAudio const& block)
 {
-    std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
-    if (!frame)
-        throw std::bad_alloc();
+    AVFrameOwner const frame = NewAVFrame();
     CopyBlockToFrame(block, *frame);
     frame->pts = pushedSamples_;
     pushedSamples_ += frame->nb_samples;

@@ -22,11 +22,6 @@ namespace {
 // Decoders of lapped codecs need a little of what precedes a seek target to get it right.
 long long constexpr kSeekPreroll = 100000;
 
-void freeFrame(AVFrame* frame)
-{
-    av_frame_free(&frame);
-}
-
 // The description of the decoded blocks: the file's, with what the opened decoder delivers.
 boost::intrusive_ptr<Conf::IFormatCodecAudio const> describeDecoded(IStreamRaw const& raw, AVCodecContext const& codec)
 {
@@ -76,10 +71,8 @@ DecodingStreamAudio::DecodingStreamAudio(boost::intrusive_ptr<IStreamRaw> raw)
     : raw_(std::move(raw))
     , duration_(std::max(raw_->GetDuration(), 0LL))
     , decoder_(std::make_unique<TrackDecoder>(raw_))
-    , decoded_(av_frame_alloc(), freeFrame)
+    , decoded_(NewAVFrame())
 {
-    if (!decoded_)
-        throw std::bad_alloc();
     format_ = describeDecoded(*raw_, decoder_->GetCodec());
 }
 
@@ -160,9 +153,7 @@ boost::intrusive_ptr<DataAudioFF> DecodingStreamAudio::decodeBlock()
     if (!av_sample_fmt_is_planar(static_cast<AVSampleFormat>(decoded_->format)))
         return DataAudioFF::Adopt(*decoded_, time);
 
-    std::unique_ptr<AVFrame, void (*)(AVFrame*)> packed(av_frame_alloc(), freeFrame);
-    if (!packed)
-        throw std::bad_alloc();
+    AVFrameOwner const packed = NewAVFrame();
     interleave(*decoded_, *packed);
     av_frame_unref(decoded_.get());
     return DataAudioFF::Adopt(*packed, time);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Zanvel/Proc/AVFrameOwner.h"
 #include "Zanvel/Proc/IStreamAudio.h"
 #include "Zanvel/Proc/IStreamRaw.h"
 #include "Zanvel/Proc/StreamBase.h"
@@ -9,8 +10,6 @@
 
 #include <memory>
 #include <optional>
-
-struct AVFrame;
 
 namespace Zanvel {
 namespace Proc {
@@ -55,7 +54,7 @@ private:
     boost::intrusive_ptr<Conf::IFormatCodecAudio const> format_;
     long long duration_;
     std::unique_ptr<TrackDecoder> decoder_; // null while released
-    std::unique_ptr<AVFrame, void (*)(AVFrame*)> decoded_;
+    AVFrameOwner decoded_;
     long long position_ = 0;
     std::optional<long long> requestedSeek_;
     std::optional<long long> seekTarget_; // set until the first block after a seek is read

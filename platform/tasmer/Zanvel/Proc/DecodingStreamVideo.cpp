@@ -4,23 +4,10 @@
 #include "Zanvel/Proc/TrackDecoder.h"
 
 #include <algorithm>
-#include <new>
 #include <string>
-
-extern "C" {
-#include <libavutil/frame.h>
-}
 
 namespace Zanvel {
 namespace Proc {
-namespace {
-
-void freeFrame(AVFrame* frame)
-{
-    av_frame_free(&frame);
-}
-
-} // namespace
 
 boost::intrusive_ptr<DecodingStreamVideo> DecodingStreamVideo::Create(boost::intrusive_ptr<IStreamRaw> const& raw)
 {
@@ -39,12 +26,10 @@ DecodingStreamVideo::DecodingStreamVideo(boost::intrusive_ptr<IStreamRaw> raw)
     , format_(boost::dynamic_pointer_cast<Conf::IFormatCodecVideo const>(raw_->GetFormatCodecBase()))
     , duration_(std::max(raw_->GetDuration(), 0LL))
     , decoder_(std::make_unique<TrackDecoder>(raw_))
-    , scratch_(av_frame_alloc(), freeFrame)
+    , scratch_(NewAVFrame())
 {
     if (!format_)
         ZANVEL_THROW(ProcException, "Video stream " + std::to_string(raw_->GetIndex()) + " has no description");
-    if (!scratch_)
-        throw std::bad_alloc();
     nominalFrameDuration_ = decoder_->GetNominalFrameDuration();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Zanvel/Proc/AVFrameOwner.h"
 #include "Zanvel/Proc/IStreamRaw.h"
 #include "Zanvel/Proc/IStreamVideo.h"
 #include "Zanvel/Proc/StreamBase.h"
@@ -10,8 +11,6 @@
 #include <deque>
 #include <memory>
 #include <optional>
-
-struct AVFrame;
 
 namespace Zanvel {
 namespace Proc {
@@ -56,7 +55,7 @@ private:
     long long duration_;
     long long nominalFrameDuration_;
     std::unique_ptr<TrackDecoder> decoder_; // null while released
-    std::unique_ptr<AVFrame, void (*)(AVFrame*)> scratch_;
+    AVFrameOwner scratch_;
     // Decoded frames not yet read; a frame's duration needs its successor's time.
     std::deque<boost::intrusive_ptr<DataVideoFF>> ahead_;
     bool decoderAtEnd_ = false;

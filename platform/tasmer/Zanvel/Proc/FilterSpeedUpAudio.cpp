@@ -15,11 +15,6 @@ extern "C" {
 namespace Zanvel {
 namespace Proc {
 
-void FilterSpeedUpAudio::FrameDeleter::operator()(AVFrame* frame) const
-{
-    av_frame_free(&frame);
-}
-
 FilterSpeedUpAudio::FilterSpeedUpAudio(boost::intrusive_ptr<IStreamAudio> source, double factor)
     : FilterBase(std::move(source))
     , factor_(factor)
@@ -79,9 +74,7 @@ boost::intrusive_ptr<IDataAudio> FilterSpeedUpAudio::pull()
 {
     if (!tempo_)
         return nullptr;
-    std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
-    if (!frame)
-        throw std::bad_alloc();
+    AVFrameOwner const frame = NewAVFrame();
     while (tempo_->Pull(*frame)) {
         if (!shape_)
             rememberShape(*frame);
@@ -102,9 +95,7 @@ boost::intrusive_ptr<IDataAudio> FilterSpeedUpAudio::silenceToTheEnd()
     std::optional<long long> const left = samplesLeft(shape_->sample_rate);
     if (!left || *left <= 0)
         return nullptr;
-    std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
-    if (!frame)
-        throw std::bad_alloc();
+    AVFrameOwner const frame = NewAVFrame();
     frame->format = shape_->format;
     frame->sample_rate = shape_->sample_rate;
     frame->nb_samples = static_cast<int>(std::min<long long>(*left, std::max(shape_->sample_rate / 10, 1)));
@@ -140,8 +131,8 @@ std::optional<long long> FilterSpeedUpAudio::samplesLeft(int rate) const
 
 void FilterSpeedUpAudio::rememberShape(AVFrame const& frame)
 {
-    shape_.reset(av_frame_alloc());
-    if (!shape_ || av_channel_layout_copy(&shape_->ch_layout, &frame.ch_layout) < 0)
+    shape_ = NewAVFrame();
+    if (av_channel_layout_copy(&shape_->ch_layout, &frame.ch_layout) < 0)
         throw std::bad_alloc();
     shape_->format = frame.format;
     shape_->sample_rate = frame.sample_rate;

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "Zanvel/Proc/AVFrameOwner.h"
 #include "Zanvel/Proc/AudioTempo.h"
 #include "Zanvel/Proc/IStreamAudio.h"
 #include "Zanvel/Proc/StreamBase.h"
 
 #include <memory>
 #include <optional>
-
-struct AVFrame;
 
 namespace Zanvel {
 namespace Proc {
@@ -33,11 +32,6 @@ public:
     boost::intrusive_ptr<IDataAudio> Read() override;
 
 private:
-    struct FrameDeleter
-    {
-        void operator()(AVFrame* frame) const;
-    };
-
     // A block of what the tempo filters deliver next; null until more goes in, or at the end.
     boost::intrusive_ptr<IDataAudio> pull();
     // Silence up to the stream's duration after the filters are drained; null once there.
@@ -58,7 +52,7 @@ private:
     long long delivered_ = 0;
     long long position_ = 0;
     // The sample format, rate and layout of the output, for the silence at the end.
-    std::unique_ptr<AVFrame, FrameDeleter> shape_;
+    AVFrameOwner shape_;
     bool sourceEnded_ = false;
 };
 

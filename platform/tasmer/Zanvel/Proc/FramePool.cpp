@@ -1,25 +1,12 @@
 #include "Zanvel/Proc/FramePool.h"
 
+#include "Zanvel/Proc/AVFrameOwner.h"
 #include "Zanvel/Proc/ProcException.h"
 
 #include <cstdint>
-#include <memory>
-#include <new>
-
-extern "C" {
-#include <libavutil/frame.h>
-}
 
 namespace Zanvel {
 namespace Proc {
-namespace {
-
-void freeFrame(AVFrame* frame)
-{
-    av_frame_free(&frame);
-}
-
-} // namespace
 
 FramePool::~FramePool()
 {
@@ -38,9 +25,7 @@ boost::intrusive_ptr<DataVideoFF> FramePool::Get(AVPixelFormat format, int width
     if (aspect.num <= 0 || aspect.den <= 0)
         ZANVEL_THROW(ProcException, "A frame's pixel aspect needs two positive terms");
 
-    std::unique_ptr<AVFrame, void (*)(AVFrame*)> frame(av_frame_alloc(), freeFrame);
-    if (!frame)
-        throw std::bad_alloc();
+    AVFrameOwner const frame = NewAVFrame();
     frame->buf[0] = av_buffer_pool_get(buffers_);
     if (!frame->buf[0])
         ZANVEL_THROW(ProcException, "Cannot allocate the pixels of a frame");

@@ -1,5 +1,6 @@
 #include "Zanvel/Proc/FrameScaler.h"
 
+#include "Zanvel/Proc/AVFrameOwner.h"
 #include "Zanvel/Proc/ProcException.h"
 
 #include <algorithm>
@@ -19,17 +20,10 @@ namespace {
 // Slices of fewer output rows cost more in waking threads than they save.
 int constexpr kMinRowsPerSlice = 64;
 
-using FramePointer = std::unique_ptr<AVFrame, void (*)(AVFrame*)>;
-
-void freeFrame(AVFrame* frame)
-{
-    av_frame_free(&frame);
-}
-
 // A frame that shows the part `rect` of `frame`'s pixels, sharing them.
-FramePointer viewOf(AVFrame const& frame, PixelRect rect)
+AVFrameOwner viewOf(AVFrame const& frame, PixelRect rect)
 {
-    FramePointer view(av_frame_alloc(), freeFrame);
+    AVFrameOwner view(av_frame_alloc());
     if (!view || av_frame_ref(view.get(), &frame) < 0)
         ZANVEL_THROW(ProcException, "Cannot share a frame");
     view->crop_left = static_cast<std::size_t>(rect.x);
@@ -106,8 +100,8 @@ void FrameScaler::Scale(AVFrame const& source, PixelRect from, AVFrame& target, 
     prepare(Job{from.width, from.height, source.format, to.width, to.height, target.format, flags,
                 colourMatrixOf(source), sourceFullRange, targetFullRange});
 
-    FramePointer const sourceView = viewOf(source, from);
-    FramePointer const targetView = viewOf(target, to);
+    AVFrameOwner const sourceView = viewOf(source, from);
+    AVFrameOwner const targetView = viewOf(target, to);
     if (sws_scale_frame(context_.get(), targetView.get(), sourceView.get()) < 0)
         ZANVEL_THROW(FilterException, "Cannot scale a picture of " + formatName(source.format));
 }

@@ -47,9 +47,9 @@ boost::intrusive_ptr<IStreamRaw> OpenRawStream(ioPath const& path, int index)
 TrackDecoder::TrackDecoder(boost::intrusive_ptr<IStreamRaw> raw)
     : raw_(std::move(raw))
     , packet_(av_packet_alloc())
-    , peeked_(av_frame_alloc())
+    , peeked_(NewAVFrame())
 {
-    if (!packet_ || !peeked_)
+    if (!packet_)
         throw std::bad_alloc();
     if (!raw_)
         ZANVEL_THROW(ProcException, "No stream to decode");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zanvel/ClientAPI/IPacketReader.h"
+#include "Zanvel/Proc/AVFrameOwner.h"
 #include "Zanvel/Proc/IStreamRaw.h"
 #include "Zanvel/ioPath.h"
 
@@ -55,10 +56,6 @@ private:
     {
         void operator()(AVPacket* packet) const { av_packet_free(&packet); }
     };
-    struct FreeFrame
-    {
-        void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-    };
 
     void openReader();
     void openCodec();
@@ -72,7 +69,7 @@ private:
     boost::intrusive_ptr<ClientAPI::IPacketReader> reader_;
     std::unique_ptr<AVCodecContext, FreeCodec> codec_;
     std::unique_ptr<AVPacket, FreePacket> packet_;
-    std::unique_ptr<AVFrame, FreeFrame> peeked_;
+    AVFrameOwner peeked_;
     bool hasPeeked_ = false;
     long long peekedTime_ = 0;
     bool draining_ = false;

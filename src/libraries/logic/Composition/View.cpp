@@ -115,12 +115,4 @@ void View::followChildren(Object const* composition, std::set<Child const*> cons
     }
 }
 
-template <class Child>
-Object const* View::listingComposition(
-    std::map<Child const*, Object const*> const& parents, Child const* child)
-{
-    auto const entry = parents.find(child);
-    return entry == parents.end() ? nullptr : entry->second;
-}
-
 } // namespace Composition

@@ -76,14 +76,22 @@ protected:
     std::map<Media::Video const*, Object const*> videoParents;
     std::map<Media::Audio const*, Object const*> audioParents;
 
+    // The composition recorded for the child in one of the tables above, or null.
+    template <class Child>
+    static Object const* listingComposition(
+        std::map<Child const*, Object const*> const& parents, Child const* child);
+
 private:
     template <class Child>
     void followChildren(Object const* composition, std::set<Child const*> const& before,
         std::set<Child const*> const& after, std::map<Child const*, Object const*>& parents);
-
-    template <class Child>
-    static Object const* listingComposition(
-        std::map<Child const*, Object const*> const& parents, Child const* child);
 };
+
+template <class Child>
+Object const* View::listingComposition(std::map<Child const*, Object const*> const& parents, Child const* child)
+{
+    auto const entry = parents.find(child);
+    return entry == parents.end() ? nullptr : entry->second;
+}
 
 } // namespace Composition

@@ -1,0 +1,610 @@
+#include "Composition/StreamProvider.h"
+
+#include "Zanvel/Exception.h"
+#include "Zanvel/Util/ScopedFunctionCall.h"
+
+#include <glog/logging.h>
+
+#include <exception>
+
+namespace Composition {
+
+template <class T, class IStreamT, class Engine>
+StreamProvider<T, IStreamT, Engine>::StreamProvider()
+    : updateScheduler(this, &StreamProvider::updateDirty, schedulingDelayMs)
+    , previewScheduler(this, &StreamProvider::updatePreviews, schedulingDelayMs)
+{
+    StreamView::owner.adder.subscribe(nullptr);
+}
+
+// Engines still registered at the end of the run give their slave records back to their
+// owners; the consumers' records are left as they are.
+template <class T, class IStreamT, class Engine>
+StreamProvider<T, IStreamT, Engine>::~StreamProvider()
+{
+    for (Engine* engine : engines.values())
+    {
+        releaseSlaves(engine);
+        deleteEngine(engine);
+    }
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::syncProvidedStreams(Object const* composition)
+{
+    if (composition == nullptr)
+        return;
+    QSet<Range const*>& known = knownRanges[composition];
+    QSet<Range const*> withdrawn;
+    for (Range const* range : QSet<Range const*>(known))
+    {
+        if (composition->ranges.count(range) == 0)
+        {
+            known.remove(range);
+            withdrawn.insert(range);
+        }
+    }
+    QSet<Range const*> added;
+    for (Range const* range : composition->ranges)
+    {
+        if (range == nullptr || range == composition->range || range->from == range->to || known.contains(range))
+            continue;
+        known.insert(range);
+        added.insert(range);
+    }
+    if (!added.isEmpty() || !withdrawn.isEmpty())
+        declareSources(added, withdrawn);
+    scheduleEnginesOf(composition);
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::stopProvidingStreams(T const* output, Object const* composition)
+{
+    forEachEngine([this, output](Engine* engine) {
+        StreamObject const* const record = engine->stream;
+        if (record->source != output)
+            return;
+        {
+            RecordChain chain(*this, record);
+            chain->source = nullptr;
+        }
+        if (!isLive(engine, record))
+            return;
+        if (record->isUsing)
+            detachEngine(engine);
+        else
+            destroyEngine(engine);
+    });
+    outputs.remove(output);
+    if (outputs.values().contains(composition) || !knownRanges.contains(composition))
+        return;
+    declareSources({}, knownRanges.take(composition));
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::connectionAdded(Range const* range, Source const* source)
+{
+    sources.insert(range, source);
+    scheduleEnginesListing(range);
+}
+
+// Only the engines that held a slave for the range need a rebuild.
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::connectionRemoved(Range const* range, Source const* source)
+{
+    // A replacement reports the new connection before the old one's removal.
+    if (sources.value(range) == source)
+        sources.remove(range);
+    previewedRanges.remove(range);
+    QList<Engine*> affected;
+    for (Engine* engine : engines)
+    {
+        bool had = false;
+        for (SlaveType& slave : engine->slaves)
+        {
+            if (slave.range != range)
+                continue;
+            slave.range = nullptr;
+            had = true;
+        }
+        if (had)
+            affected.append(engine);
+    }
+    for (Engine* engine : affected)
+    {
+        if (isLive(engine, engine->stream))
+            scheduleEngine(engine);
+    }
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::connectionAdded(Range const* range, Transition::Object const* transition)
+{
+    transitions.insert(range, transition);
+    scheduleEnginesListing(range);
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::connectionRemoved(Range const* range, Transition::Object const* transition)
+{
+    if (transitions.value(range) == transition)
+        transitions.remove(range);
+    scheduleEnginesListing(range);
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::connectionAdded(Range const* range, Overlay::Preset const* preset)
+{
+    overlays.insert(range, preset);
+    scheduleEnginesListing(range);
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::connectionRemoved(Range const* range, Overlay::Preset const* preset)
+{
+    if (overlays.value(range) == preset)
+        overlays.remove(range);
+    scheduleEnginesListing(range);
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::changed(StreamObject const* record, StreamObject const* old,
+                                                  StreamObject const* now)
+{
+    Engine* const engine = slaveStreams.value(record);
+    if (engine == nullptr)
+        return;
+    if (old->impl == nullptr && now->impl != nullptr)
+        scheduleEngine(engine);
+    if (now->preview != nullptr && now->preview != old->preview && slaveStreams.value(record) == engine)
+    {
+        engine->previewDirty = true;
+        previewScheduler.schedule();
+    }
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::addRequested(StreamObject* record)
+{
+    if (!outputs.contains(record->source))
+        return;
+    Object const* const composition = outputs.value(record->source);
+    StreamView::addRequested(record);
+    // The consumer may have removed the record again on hearing that it was taken.
+    if (!this->streamIsOwned(record))
+        return;
+    Engine* const engine = createEngine(record);
+    if (engine == nullptr)
+        return;
+    engines.insert(record, engine);
+    engine->composition = composition;
+    scheduleEngine(engine);
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::changeRequested(StreamObject* record, StreamObject* value)
+{
+    if (Engine* const engine = engines.value(record))
+    {
+        if (!record->isUsing && value->isUsing)
+            markSlavesInUse(engine);
+        if (isLive(engine, record) && engine->dirty && record->isUsing && !value->isUsing)
+        {
+            scheduleEngine(engine);
+            if (isLive(engine, record) && engine->previewDirty)
+                previewScheduler.schedule();
+        }
+    }
+    if (!this->streamIsOwned(record))
+        return;
+    keepProviderFields(*record, *value);
+    StreamView::changeRequested(record, value);
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::removeRequested(StreamObject* record)
+{
+    if (Engine* const engine = engines.take(record))
+    {
+        record->isUsing = false;
+        destroyEngine(engine);
+    }
+    StreamView::removeRequested(record);
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::scheduleEngine(Engine* engine)
+{
+    engine->dirty = true;
+    StreamObject const* const record = engine->stream;
+    if (record->isAvailable)
+        makeUnavailable(record);
+    updateScheduler.schedule();
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::updateDirty()
+{
+    forEachEngine([this](Engine* engine) {
+        if (engine->dirty)
+            updateEngine(engine);
+    });
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::updateEngine(Engine* engine)
+{
+    if (engine->composition == nullptr)
+        return;
+    StreamObject const* const record = engine->stream;
+    if (record->isUsing)
+    {
+        if (record->isAvailable)
+            makeUnavailable(record);
+        return;
+    }
+
+    Build build = Build::Failed;
+    StreamPointer stream;
+    try
+    {
+        {
+            Zanvel::Util::ScopedFunctionCall const lock([engine] { engine->lock(); }, [engine] { engine->unlock(); },
+                                                        true);
+            build = assemble(engine);
+        }
+        // The audio engine mixes its output anew, after the maps are unlocked.
+        if (build == Build::Done)
+            stream = engine->impl();
+    }
+    catch (std::exception const& error)
+    {
+        LOG(ERROR) << this->name << ": the composition stream could not be built: " << Zanvel::DiagnosticText(error);
+        build = Build::Failed;
+    }
+    catch (...)
+    {
+        LOG(ERROR) << this->name << ": the composition stream could not be built: unknown exception";
+        build = Build::Failed;
+    }
+    // Requests answered during the build may have removed the record.
+    if (!isLive(engine, record))
+        return;
+
+    switch (build)
+    {
+    case Build::Waiting:
+        if (record->isAvailable)
+            makeUnavailable(record);
+        return;
+    case Build::Failed:
+        publishFailure(record);
+        return;
+    case Build::Done:
+        if (stream != nullptr && stream->GetDuration() != 0)
+            publish(engine, stream);
+        return;
+    }
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::syncSlaves(Engine* engine)
+{
+    auto const previous = engine->slaves;
+    engine->slaves.clear();
+    for (SlaveType const& slave : previous)
+    {
+        if (isListed(engine, slave))
+            engine->slaves.insert(slave.range->from, slave);
+        else
+            releaseSlave(engine, slave.stream);
+    }
+    Object const* const composition = engine->composition;
+    for (Range const* range : composition->ranges)
+    {
+        Source const* const source = sources.value(range);
+        if (range == nullptr || range == composition->range || source == nullptr || hasSlaveFor(engine, range))
+            continue;
+        requestSlave(engine, range, source);
+    }
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::fillStreams(Engine* engine)
+{
+    engine->mappedSlaves.clear();
+    for (SlaveType const& slave : engine->slaves)
+    {
+        StreamPointer const stream = prepareStream(slave, engine);
+        if (stream == nullptr)
+            continue;
+        auto const placement = engine->level2map(slave.range->level)->PlaceStream(stream);
+        engine->mappedSlaves.insert(slave.stream, placement);
+        placement->SetStart(slave.range->from * 1000);
+        placement->SetZValue(slave.range->zValue);
+    }
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::updatePreviews()
+{
+    forEachEngine([this](Engine* engine) {
+        if (engine->previewDirty)
+            updatePreview(engine);
+    });
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::updatePreview(Engine* engine)
+{
+    if (engine->composition == nullptr)
+        return;
+    for (SlaveType const& slave : engine->slaves.values())
+    {
+        if (slave.stream->preview == nullptr || !isListed(engine, slave) || !sources.contains(slave.range)
+            || previewedRanges.contains(slave.range))
+            continue;
+        if (generatePreview(slave, engine))
+        {
+            engine->previewDirty = true;
+            previewScheduler.schedule();
+            return;
+        }
+    }
+    engine->previewDirty = false;
+}
+
+// The engine is never updated again. While the consumer uses the stream, the slaves stay
+// until the engine is destroyed.
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::detachEngine(Engine* engine)
+{
+    engine->composition = nullptr;
+    StreamObject const* const record = engine->stream;
+    if (!record->isUsing)
+        releaseSlaves(engine);
+    else if (record->isAvailable)
+        makeUnavailable(record);
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::destroyEngine(Engine* engine)
+{
+    StreamObject const* const record = engine->stream;
+    detachEngine(engine);
+    if (engines.value(record) == engine)
+        engines.remove(record);
+    deleteEngine(engine);
+}
+
+template <class T, class IStreamT, class Engine>
+template <class Action>
+void StreamProvider<T, IStreamT, Engine>::forEachEngine(Action action)
+{
+    for (StreamObject const* record : engines.keys())
+    {
+        if (Engine* const engine = engines.value(record))
+            action(engine);
+    }
+}
+
+template <class T, class IStreamT, class Engine>
+bool StreamProvider<T, IStreamT, Engine>::isLive(Engine* engine, StreamObject const* record) const
+{
+    return engines.value(record) == engine;
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::scheduleEnginesOf(Object const* composition)
+{
+    forEachEngine([this, composition](Engine* engine) {
+        if (engine->composition == composition)
+            scheduleEngine(engine);
+    });
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::scheduleEnginesListing(Range const* range)
+{
+    forEachEngine([this, range](Engine* engine) {
+        if (engine->composition != nullptr && knownRanges.value(engine->composition).contains(range))
+            scheduleEngine(engine);
+    });
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::declareSources(QSet<Range const*> const& added,
+                                                         QSet<Range const*> const& withdrawn)
+{
+    declareIn<SourceLinks>(*this, added, withdrawn);
+    declareIn<TransitionLinks>(*this, added, withdrawn);
+    declareIn<PresetLinks>(*this, added, withdrawn);
+}
+
+template <class T, class IStreamT, class Engine>
+template <class Links>
+void StreamProvider<T, IStreamT, Engine>::declareIn(Links& links, QSet<Range const*> const& added,
+                                                    QSet<Range const*> const& withdrawn)
+{
+    typename Links::Chain chain = links.change();
+    for (Range const* range : added)
+        chain->addSource(range);
+    for (Range const* range : withdrawn)
+        chain->removeSource(range);
+}
+
+template <class T, class IStreamT, class Engine>
+Engine* StreamProvider<T, IStreamT, Engine>::createEngine(StreamObject* record)
+{
+    try
+    {
+        return new Engine(record);
+    }
+    catch (std::exception const& error)
+    {
+        LOG(ERROR) << this->name << ": no engine for a composition stream: " << Zanvel::DiagnosticText(error);
+        return nullptr;
+    }
+}
+
+template <class T, class IStreamT, class Engine>
+typename StreamProvider<T, IStreamT, Engine>::Build StreamProvider<T, IStreamT, Engine>::assemble(Engine* engine)
+{
+    syncSlaves(engine);
+    if (!slavesReady(engine))
+        return Build::Waiting;
+    fillStreams(engine);
+    if (!engine->isComplete())
+    {
+        LOG(ERROR) << this->name << ": the composition stream is incomplete: a clip stream could not be prepared";
+        return Build::Failed;
+    }
+    fillHoles(engine);
+    fillTransitions(engine);
+    fillSettings(engine);
+    engine->fixup();
+    return Build::Done;
+}
+
+template <class T, class IStreamT, class Engine>
+bool StreamProvider<T, IStreamT, Engine>::slavesReady(Engine const* engine) const
+{
+    for (SlaveType const& slave : engine->slaves)
+    {
+        if (slave.stream->source == nullptr || !slave.stream->isAvailable)
+            return false;
+    }
+    return true;
+}
+
+template <class T, class IStreamT, class Engine>
+bool StreamProvider<T, IStreamT, Engine>::isListed(Engine const* engine, SlaveType const& slave) const
+{
+    return slave.range != nullptr && engine->composition != nullptr
+        && engine->composition->ranges.count(slave.range) != 0;
+}
+
+template <class T, class IStreamT, class Engine>
+bool StreamProvider<T, IStreamT, Engine>::hasSlaveFor(Engine const* engine, Range const* range) const
+{
+    for (SlaveType const& slave : engine->slaves)
+    {
+        if (slave.range == range)
+            return true;
+    }
+    return false;
+}
+
+// The record is entered before it is requested: a provider that answers at once reaches
+// changed() inside the request.
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::requestSlave(Engine* engine, Range const* range, Source const* source)
+{
+    auto* const record = new StreamObject;
+    record->source = source->source;
+    record->previewTime = source->from;
+    record->isUsing = true;
+    slaveStreams.insert(record, engine);
+    engine->slaves.insert(range->from, SlaveType{record, range});
+    if (record->source != nullptr)
+        StreamView::doAdd(record, false);
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::releaseSlave(Engine* engine, StreamObject* record)
+{
+    slaveStreams.remove(record);
+    engine->mappedSlaves.remove(record);
+    if (this->streamIsObserved(record))
+        StreamView::doRemove(record);
+    // An owner that did not answer the removal must not leave the record behind here.
+    if (this->streamIsObserved(record))
+        StreamView::forget(record);
+    StreamView::observer.unsubscribe(record);
+    delete record;
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::releaseSlaves(Engine* engine)
+{
+    auto const slaves = engine->slaves;
+    engine->slaves.clear();
+    for (SlaveType const& slave : slaves)
+        releaseSlave(engine, slave.stream);
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::markSlavesInUse(Engine* engine)
+{
+    QList<StreamObject*> ready;
+    for (SlaveType const& slave : engine->slaves)
+    {
+        StreamObject const* const record = slave.stream;
+        if (record->impl != nullptr && record->isAvailable && !record->isUsing)
+            ready.append(slave.stream);
+    }
+    for (StreamObject* record : ready)
+    {
+        if (!slaveStreams.contains(record))
+            continue;
+        RecordChain chain(*this, record);
+        chain->isUsing = true;
+    }
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::deleteEngine(Engine* engine)
+{
+    {
+        Zanvel::Util::ScopedFunctionCall const lock([engine] { engine->lock(); }, [engine] { engine->unlock(); }, true);
+        engine->mappedSlaves.clear();
+        engine->extraStreams.clear();
+        engine->mappedEffects.clear();
+    }
+    delete engine;
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::publish(Engine* engine, StreamPointer const& stream)
+{
+    engine->dirty = false;
+    StreamObject const* const record = engine->stream;
+    RecordChain chain(*this, record);
+    chain->impl = stream;
+    chain->version = record->version + 1;
+    chain->isAvailable = true;
+}
+
+// The stream the record held may show a half-rebuilt composition: it is taken away, so that
+// the consumer cannot take it up again.
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::publishFailure(StreamObject const* record)
+{
+    if (record->impl == nullptr && !record->isAvailable)
+        return;
+    RecordChain chain(*this, record);
+    chain->impl = nullptr;
+    chain->isAvailable = false;
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::makeUnavailable(StreamObject const* record)
+{
+    RecordChain chain(*this, record);
+    chain->isAvailable = false;
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::keepProviderFields(StreamObject const& record, StreamObject& requested)
+{
+    requested.source = record.source;
+    requested.impl = record.impl;
+    requested.preview = record.preview;
+    requested.isAvailable = record.isAvailable;
+    requested.version = record.version;
+}
+
+template class StreamProvider<Media::Video, Zanvel::Proc::IStreamVideo, EngineVideo>;
+template class StreamProvider<Media::Audio, Zanvel::Proc::IStreamAudio, EngineAudio>;
+
+} // namespace Composition

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "serialize/Record.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Transition {
+
+// The common part of every transition record: which kind it is and the names of the stock
+// preset it was made from. A clip points to its transition; the composition keeps only the
+// pointer per range and asks for the engine settings when it renders the overlap. The
+// serializable base is virtual so that the kinds can add their own archived parts and still
+// be one object.
+class Object : public virtual Serialize::ISerializable
+{
+public:
+    SERIALIZE_CREATABLE_RECORD(Object);
+
+    template <class Archive, class Self>
+    static void InteractionWithArchive(Archive& archive, Self& self)
+    {
+        archive & Serialize::Name("id") & self.id
+                & Serialize::Name("tag") & self.tag
+                & Serialize::Name("description") & self.description;
+    }
+
+    // The kind's type id; 0 in a plain record.
+    std::uint32_t id = 0;
+    std::string tag;
+    std::string description;
+};
+
+} // namespace Transition
