@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace Zanvel {
@@ -52,6 +54,34 @@ void blendPixel(std::uint8_t* target, std::uint8_t const* source)
         target[channel] =
             static_cast<std::uint8_t>((source[channel] * sourceWeight + target[channel] * targetWeight + total / 2) / total);
     target[kAlpha] = static_cast<std::uint8_t>((total + 127) / 255);
+}
+
+// Rows are mixed in blocks of this many bytes: a loop of a fixed count the compiler turns into
+// vector code.
+std::size_t constexpr kMixBlock = 32;
+
+// (a * fromWeight + b * toWeight + 127) / 255, with weights summing to 255. The sum stays below
+// 65536, where (x + 1 + (x >> 8)) >> 8 is exactly x / 255: no division, and 16-bit lanes.
+std::uint8_t mixByte(unsigned a, unsigned b, unsigned fromWeight, unsigned toWeight)
+{
+    auto const sum = static_cast<std::uint16_t>(a * fromWeight + b * toWeight + 127);
+    return static_cast<std::uint8_t>((sum + 1 + (sum >> 8)) >> 8);
+}
+
+void mixRow(std::uint8_t const* a, std::uint8_t const* b, std::uint8_t* out, std::size_t count, unsigned fromWeight,
+            unsigned toWeight)
+{
+    std::size_t byte = 0;
+    for (; byte + kMixBlock <= count; byte += kMixBlock) {
+        // Mixed into a local block first, so that the compiler need not fear `out` overlapping
+        // the inputs.
+        std::uint8_t mixed[kMixBlock];
+        for (std::size_t index = 0; index < kMixBlock; ++index)
+            mixed[index] = mixByte(a[byte + index], b[byte + index], fromWeight, toWeight);
+        std::memcpy(out + byte, mixed, kMixBlock);
+    }
+    for (; byte < count; ++byte)
+        out[byte] = mixByte(a[byte], b[byte], fromWeight, toWeight);
 }
 
 } // namespace
@@ -114,21 +144,16 @@ boost::intrusive_ptr<DataVideoFF> Dissolve(IDataVideo const& from, IDataVideo co
     checkBgra(from);
     checkBgra(to);
     checkSameSize(from, to);
-    int const toWeight = static_cast<int>(std::lround(std::clamp(weight, 0.0, 1.0) * 255.0));
-    int const fromWeight = 255 - toWeight;
+    auto const toWeight = static_cast<unsigned>(std::lround(std::clamp(weight, 0.0, 1.0) * 255.0));
+    unsigned const fromWeight = 255 - toWeight;
     Conf::FrameInfo const info = from.GetFrameInfo();
     boost::intrusive_ptr<DataVideoFF> mixed = DataVideoFF::Create(PIX_FMT_BGRA, info.width, info.height, 1, 1);
     VideoPlanes const first = from.GetPlanes();
     VideoPlanes const second = to.GetPlanes();
     VideoPlanes const target = mixed->GetPlanes();
     std::size_t const rowBytes = static_cast<std::size_t>(info.width) * kBytesPerPixel;
-    for (unsigned row = 0; row < info.height; ++row) {
-        std::uint8_t const* a = rowOf(first, row);
-        std::uint8_t const* b = rowOf(second, row);
-        std::uint8_t* out = rowOf(target, row);
-        for (std::size_t byte = 0; byte < rowBytes; ++byte)
-            out[byte] = static_cast<std::uint8_t>((a[byte] * fromWeight + b[byte] * toWeight + 127) / 255);
-    }
+    for (unsigned row = 0; row < info.height; ++row)
+        mixRow(rowOf(first, row), rowOf(second, row), rowOf(target, row), rowBytes, fromWeight, toWeight);
     return mixed;
 }
 
