@@ -5,7 +5,7 @@
 // least 1). The engine delivers BGRA frames; the graph runs once ending in BGRA, which is the
 // same work, and once in the decoder's YUV throughout. Prints, asserts nothing.
 
-#include "MediaGenerator.h"
+#include "support/BenchMedia.h"
 
 #include "Composition/EngineVideo.h"
 #include "Composition/Object.h"
@@ -39,12 +39,15 @@ extern "C" {
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Bench::Clock;
+using Bench::secondsSince;
+using Bench::Timing;
 
 // Runs alternate between the pipelines, and each keeps its best time, so that all meet the
 // same load of the machine.
@@ -63,11 +66,6 @@ long long constexpr kOverlayToMs = 8000;
 long long constexpr kOverlaySourceMs = 1000;
 int constexpr kVideoLevel = 16;
 int constexpr kOverlayLevel = 32;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 long long clipStart(int clip)
 {
@@ -390,22 +388,6 @@ int playThroughYuvGraph(std::string const& path)
     return FilterGraphPlayer(path, false).play();
 }
 
-struct Timing
-{
-    double best = 1e9;
-    int frames = 0;
-
-    template <class Play>
-    void run(Play play, std::string const& path)
-    {
-        Clock::time_point const start = Clock::now();
-        frames = play(path);
-        best = std::min(best, secondsSince(start));
-    }
-
-    double framesPerSecond() const { return frames / best; }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -414,23 +396,10 @@ int main(int argc, char** argv)
     av_log_set_level(AV_LOG_ERROR);
     // The title overlay's render thread is a Qt thread.
     QCoreApplication const application(argc, argv);
-    char folderTemplate[] = "/tmp/pelorin-bench-composition-XXXXXX";
-    if (!mkdtemp(folderTemplate)) {
-        std::perror("mkdtemp");
+    std::optional<std::filesystem::path> const folder = Bench::makeScratchFolder("composition");
+    if (!folder)
         return 1;
-    }
-    std::filesystem::path const folder(folderTemplate);
-
-    VideoSpec spec;
-    spec.width = kWidth;
-    spec.height = kHeight;
-    spec.fps = kFrameRate;
-    spec.frameCount = kSourceSeconds * kFrameRate;
-    spec.withAudio = false;
-    Clock::time_point const written = Clock::now();
-    std::string const path = MediaGenerator(folder.string()).WriteVideo("bench_1080p.mp4", spec);
-    std::printf("wrote %d frames of %dx%d with %s in %.1f s\n", spec.frameCount, kWidth, kHeight,
-                MediaGenerator::VideoEncoderName().c_str(), secondsSince(written));
+    std::string const path = Bench::write1080pVideo(*folder, kFrameRate, kSourceSeconds * kFrameRate);
 
     Media::SourceController controller;
     playThroughYuvGraph(path); // brings the file into the page cache for all
@@ -453,6 +422,6 @@ int main(int argc, char** argv)
                 engine.framesPerSecond() / bgraGraph.framesPerSecond(), kRuns);
     std::printf("ratio engine / filter graph in YUV: %.3f\n", engine.framesPerSecond() / yuvGraph.framesPerSecond());
 
-    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(*folder);
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestWaits.h"
 #include "Types/Image.h"
 
 #include "Zanvel/Proc/DataVideoFF.h"
@@ -9,10 +10,7 @@
 #include "Zanvel/Proc/StreamOneFrameVideo.h"
 
 #include <QColor>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QImage>
-#include <QThread>
 
 #include <boost/intrusive_ptr.hpp>
 
@@ -85,19 +83,6 @@ inline QColor colourAt(Types::Image const& image, int x, int y)
     return image.toImage().pixelColor(x, y);
 }
 
-// Runs the event loop until the condition holds; false when it still fails after a long wait.
-template <class Condition>
-bool waitUntil(Condition condition)
-{
-    QDeadlineTimer const deadline(30000);
-    while (!condition())
-    {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
+using ::waitUntil;
 
 } // namespace SnapshotTest

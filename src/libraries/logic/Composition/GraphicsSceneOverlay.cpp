@@ -28,7 +28,6 @@ GraphicsSceneOverlay::GraphicsSceneOverlay()
 {
     renderer.moveToThread(&renderThread);
     renderThread.start(QThread::InheritPriority);
-    Reset();
 }
 
 GraphicsSceneOverlay::~GraphicsSceneOverlay()
@@ -36,7 +35,6 @@ GraphicsSceneOverlay::~GraphicsSceneOverlay()
     QMetaObject::invokeMethod(&renderer, "clear", Qt::BlockingQueuedConnection);
     renderThread.quit();
     renderThread.wait();
-    lastPicture.reset();
 }
 
 void GraphicsSceneOverlay::Configure(GraphicsSceneRenderer::Configurator config)
@@ -57,8 +55,6 @@ void GraphicsSceneOverlay::Configure(GraphicsSceneRenderer::Configurator config)
     QMetaObject::invokeMethod(&renderer, "configure", Qt::BlockingQueuedConnection, Q_RETURN_ARG(bool, hasScene),
                               Q_ARG(GraphicsSceneRenderer::Configurator, guarded));
     configured = hasScene && !failure;
-    if (!configured)
-        Reset();
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -81,12 +77,9 @@ long GraphicsSceneOverlay::GetRefCount() const
     return refCount.GetRefCountImpl();
 }
 
+// Each picture is rendered afresh from the scene, so there is nothing to forget.
 void GraphicsSceneOverlay::Reset()
 {
-    std::lock_guard<std::mutex> const guard(lastPictureMutex);
-    lastPicture.reset();
-    lastFrameInfo = Conf::FrameInfo{0, 0, 1, 1};
-    lastCrop = CropInfo{};
 }
 
 Core::Property GraphicsSceneOverlay::GetStatistic() const
@@ -101,7 +94,6 @@ boost::intrusive_ptr<IDataVideo> GraphicsSceneOverlay::GetPicture(long long time
 {
     if (!configured)
         return nullptr;
-    Reset();
     boost::intrusive_ptr<DataVideoFF> const frame =
         DataVideoFF::Create(PIX_FMT_BGRA, info.width, info.height, info.aspectX, info.aspectY);
     VideoPlanes const planes = frame->GetPlanes();
@@ -116,10 +108,6 @@ boost::intrusive_ptr<IDataVideo> GraphicsSceneOverlay::GetPicture(long long time
     if (!drawn)
         return nullptr;
     ++picturesRendered;
-    std::lock_guard<std::mutex> const guard(lastPictureMutex);
-    lastCrop = crop;
-    lastFrameInfo = info;
-    lastPicture = frame;
     return frame;
 }
 

@@ -14,7 +14,6 @@
 #include <boost/intrusive_ptr.hpp>
 
 #include <atomic>
-#include <mutex>
 
 namespace Zanvel {
 namespace Proc {
@@ -54,11 +53,6 @@ private:
     QThread renderThread;
     // Read by the media core's threads while the GUI thread configures.
     std::atomic<bool> configured{false};
-    // Guards the three fields that remember the last picture.
-    std::mutex lastPictureMutex;
-    Conf::FrameInfo lastFrameInfo;
-    boost::intrusive_ptr<IDataVideo> lastPicture;
-    CropInfo lastCrop;
     std::atomic<unsigned long> picturesRendered{0};
 };
 

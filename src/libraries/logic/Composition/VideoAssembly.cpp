@@ -182,8 +182,11 @@ Zanvel::Proc::SettingsResizer VideoAssembly::clipResizeSettings(Media::Video con
 
 Zanvel::Proc::SettingsResizer const& VideoAssembly::previewResizeSettings()
 {
-    static Zanvel::Proc::SettingsResizer settings;
-    fillResizeSettings(settings, defaultResizerMode, previewWidth, previewHeight, areaAveraging);
+    static Zanvel::Proc::SettingsResizer const settings = [] {
+        Zanvel::Proc::SettingsResizer filled;
+        fillResizeSettings(filled, defaultResizerMode, previewWidth, previewHeight, areaAveraging);
+        return filled;
+    }();
     return settings;
 }
 

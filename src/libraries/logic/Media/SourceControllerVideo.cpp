@@ -1,5 +1,7 @@
 #include "Media/SourceControllerVideo.h"
 
+#include "Core/Details/MediaAccess.h"
+
 #include "Effect/EffectHelper.h"
 #include "Effect/Object.h"
 #include "Media/FrameStretch.h"
@@ -74,15 +76,7 @@ boost::intrusive_ptr<Zanvel::Proc::IEffectFactory> effectFactory()
 
 bool isStillImage(IStreamVideo const& stream)
 {
-    boost::intrusive_ptr<Zanvel::Conf::IFormatCodecVideo const> const format = stream.GetFormatCodec();
-    if (!format)
-        return false;
-    Zanvel::Core::Property const& properties = format->GetProperties();
-    std::string const& key = Zanvel::Conf::IFormatCodecVideo::TAG_IMAGE_FLAG;
-    if (!Zanvel::Conf::ChildExists(properties, key))
-        return false;
-    Zanvel::Core::Property const& flag = Zanvel::Conf::GetChild(properties, key);
-    return flag.IsBool() && flag.GetBool();
+    return Core::Details::isStillImage(stream.GetFormatCodec().get());
 }
 
 bool contains(EffectList const& effects, Effect::Object const* effect)

@@ -31,8 +31,10 @@ long long toMicroseconds(long long milliseconds)
 bool isStillImage(Zanvel::Conf::IFormatCodec const* codec)
 {
     using Zanvel::Conf::IFormatCodecVideo;
-    return codec && Zanvel::Conf::ChildExists(codec->GetProperties(), IFormatCodecVideo::TAG_IMAGE_FLAG)
-           && Zanvel::Conf::GetChild(codec->GetProperties(), IFormatCodecVideo::TAG_IMAGE_FLAG).GetBool();
+    if (!codec || !Zanvel::Conf::ChildExists(codec->GetProperties(), IFormatCodecVideo::TAG_IMAGE_FLAG))
+        return false;
+    Zanvel::Core::Property const& flag = Zanvel::Conf::GetChild(codec->GetProperties(), IFormatCodecVideo::TAG_IMAGE_FLAG);
+    return flag.IsBool() && flag.GetBool();
 }
 
 } // namespace Details
