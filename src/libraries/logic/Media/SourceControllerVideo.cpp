@@ -130,8 +130,9 @@ auto SourceController::VideoSourceController::buildStream(Source<Video> const* s
                                                           StreamPtr const& stream, Video const* format,
                                                           long long length) -> StreamPtr
 {
-    EffectList effects = source->effects;
-    bool const hasEffects = !effects.empty();
+    bool const hasEffects = !source->effects.empty();
+    // Filled from the clip's effects by the independent-effects step.
+    EffectList effects;
     std::string implName;
     StreamPtr current = prepareStream(source, settings, stream, hasEffects);
     current = prepareEffects(source, current, effects, implName);
@@ -144,8 +145,9 @@ Types::Image* SourceController::VideoSourceController::generatePreview(Source<Vi
                                                                        SettingsResizer const& settings,
                                                                        StreamPtr const& stream)
 {
-    EffectList effects = source->effects;
-    bool const hasEffects = !effects.empty();
+    bool const hasEffects = !source->effects.empty();
+    // Filled from the clip's effects by the independent-effects step.
+    EffectList effects;
     std::string implName;
     StreamPtr current = prepareStream(source, settings, stream, hasEffects);
     current = prepareEffects(source, current, effects, implName);
