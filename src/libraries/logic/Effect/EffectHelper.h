@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Effect/Details/AddDefaultPiPEffectRequest.h"
 #include "Effect/Details/RemoveAllIndependendEffectsRequest.h"
 #include "Effect/Details/RemoveAllPiPEffectsRequest.h"
 
@@ -7,10 +8,11 @@
 
 namespace Effect {
 
-// The sending side of the effect-list requests that Effect::Helper serves. A sender derives
+// The sending side of the requests that change a clip's effect list in place. A sender derives
 // from it and names the agent after its owner.
 class EffectHelper
-    : public Message::Publisher<Details::RemoveAllPiPEffectsRequest, Details::RemoveAllIndependendEffectsRequest>
+    : public Message::Publisher<Details::AddDefaultPiPEffectRequest, Details::RemoveAllPiPEffectsRequest,
+                                Details::RemoveAllIndependendEffectsRequest>
 {
 };
 

@@ -6,6 +6,8 @@ namespace Effect {
 
 Helper::Helper()
     : Message::Details::Agent("Effect::Helper")
+    , firstIds{1, 23}
+    , lastIds{12, 13, 14, 15, 16}
 {
     subscribe(nullptr);
 }
@@ -20,6 +22,16 @@ void Helper::notify(Details::RemoveAllIndependendEffectsRequest const& request)
     removeKinds(request.list, {1, 23, 35});
 }
 
+void Helper::notify(Details::SortRequest const& request)
+{
+    if (request.list == nullptr)
+        return;
+    auto const ranksLower = [this](Effect::Object const* a, Effect::Object const* b) {
+        return rankOf(a) < rankOf(b);
+    };
+    std::stable_sort(request.list->begin(), request.list->end(), ranksLower);
+}
+
 void Helper::removeKinds(std::deque<Effect::Object const*>* list, std::set<std::uint32_t> const& kinds)
 {
     if (list == nullptr)
@@ -28,6 +40,17 @@ void Helper::removeKinds(std::deque<Effect::Object const*>* list, std::set<std::
         return effect != nullptr && kinds.count(effect->id) != 0;
     };
     list->erase(std::remove_if(list->begin(), list->end(), isRemoved), list->end());
+}
+
+int Helper::rankOf(Effect::Object const* effect) const
+{
+    if (effect == nullptr)
+        return 1;
+    if (firstIds.contains(effect->id))
+        return 0;
+    if (lastIds.contains(effect->id))
+        return 2;
+    return 1;
 }
 
 } // namespace Effect

@@ -2,8 +2,11 @@
 
 #include "Effect/Details/RemoveAllIndependendEffectsRequest.h"
 #include "Effect/Details/RemoveAllPiPEffectsRequest.h"
+#include "Effect/Details/SortRequest.h"
 
 #include "Message/Subscriber.h"
+
+#include <QSet>
 
 #include <cstdint>
 #include <deque>
@@ -12,10 +15,11 @@
 namespace Effect {
 
 // Brings effect lists into the shapes that only the effects subsystem defines. The requests
-// come with a null target, so each one arrives twice; removing kinds gives the same list the
-// second time.
+// come with a null target, so each one arrives twice; removing kinds and sorting give the same
+// list the second time.
 class Helper
-    : private Message::Subscriber<Details::RemoveAllPiPEffectsRequest, Details::RemoveAllIndependendEffectsRequest>
+    : private Message::Subscriber<Details::RemoveAllPiPEffectsRequest, Details::RemoveAllIndependendEffectsRequest,
+                                  Details::SortRequest>
 {
 public:
     Helper();
@@ -27,11 +31,24 @@ public:
     void notify(Details::RemoveAllPiPEffectsRequest const& request) override;
     // Removes the enhancements and the transposition (1, 23, 35).
     void notify(Details::RemoveAllIndependendEffectsRequest const& request) override;
+    // Puts the enhancements first and the two-track kinds, the chroma key and the opacity
+    // last; effects of the same rank keep their order.
+    void notify(Details::SortRequest const& request) override;
 
 private:
     // Keeps the order of what remains; the removed effects are not deleted. Null entries have
     // no kind and stay.
     static void removeKinds(std::deque<Effect::Object const*>* list, std::set<std::uint32_t> const& kinds);
+
+    // 0 for the kinds sorted to the front, 2 for those sorted to the back, 1 otherwise. A null
+    // entry has no kind and ranks with the ordinary kinds.
+    int rankOf(Effect::Object const* effect) const;
+
+    // The kinds sorted to the front: the automatic and the manual enhancement.
+    QSet<unsigned int> const firstIds;
+    // The kinds sorted to the back: picture in picture, side by side, cutaway, chroma key and
+    // opacity.
+    QSet<unsigned int> const lastIds;
 };
 
 } // namespace Effect

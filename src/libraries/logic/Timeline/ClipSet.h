@@ -1,0 +1,11 @@
+#pragma once
+
+#include <set>
+
+namespace Timeline {
+
+class Clip;
+
+using ClipSet = std::set<Clip const*>;
+
+} // namespace Timeline

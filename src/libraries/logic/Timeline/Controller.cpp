@@ -1,0 +1,160 @@
+#include "Timeline/Controller.h"
+
+#include "Timeline/ControllerClipEngine.h"
+#include "Timeline/ControllerCpstEngine.h"
+#include "Timeline/ControllerFileEngine.h"
+#include "Timeline/DocumentRepair.h"
+
+#include "Composition/Object.h"
+#include "Media/File.h"
+
+namespace Timeline {
+
+Controller::Controller()
+    : Message::Details::Agent("Timeline::Controller")
+    , fileEngine(new FileEngine(*this))
+    , clipAddScheduler(this, &Controller::scheduledClipAdd)
+    , cpstUpdateScheduler(this, &Controller::scheduledCpstUpdate)
+    , clipSourceUpdateScheduler(this, &Controller::scheduledClipSourceUpdate)
+{
+    ObjectView::owner.adder.subscribe(static_cast<Object const*>(nullptr));
+}
+
+// The controller lives as long as the program; timelines still owned at its end take their
+// engines with them.
+Controller::~Controller()
+{
+    for (ClipEngine* engine : clipEngines)
+        delete engine;
+    for (CpstEngine* engine : cpstEngines)
+        delete engine;
+    delete fileEngine;
+}
+
+Controller::ClipEngine* Controller::clipEngine(Clip const* clip) const
+{
+    return clipEngines.value(clip, nullptr);
+}
+
+void Controller::addRequested(Object* timeline)
+{
+    // A timeline from a project file is outside input: it is brought into a shape the edit
+    // rules can work on before anything follows it.
+    repairDocument(*timeline);
+    Message::Subscriber<FileAddRequest, FileAddCancelRequest, TitleAddRequest, SplitRequest, TransitionAddRequest,
+                        ClipAddRequest, ClipPathChangeRequest>::subscribe(static_cast<Object const*>(timeline));
+    Object const empty;
+    processClipsAdded(&empty, timeline, timeline);
+    cpstEngines.insert(timeline, new CpstEngine(*this, timeline));
+    ObjectView::addRequested(timeline);
+}
+
+void Controller::changeRequested(Object* timeline, Object* proposed)
+{
+    Object const previous(*timeline);
+    processClipsAdded(timeline, proposed);
+    processClipsChanges(timeline, proposed);
+    ObjectView::changeRequested(timeline, proposed);
+    for (auto const& [clip, timing] : timeline->clips)
+    {
+        if (previous.clips.count(clip) != 0)
+        {
+            if (ClipEngine* const engine = clipEngine(clip))
+                engine->updateSourceMapping(timing);
+        }
+    }
+    processClipsRemoved(&previous, timeline);
+}
+
+void Controller::removeRequested(Object* timeline)
+{
+    Object const previous(*timeline);
+    {
+        TimelineChain empty(*this, static_cast<Object const*>(timeline));
+        empty->clips.clear();
+        empty->links.clear();
+    }
+    timeline->composition = nullptr;
+    ObjectView::removeRequested(timeline);
+    Message::Subscriber<FileAddRequest, FileAddCancelRequest, TitleAddRequest, SplitRequest, TransitionAddRequest,
+                        ClipAddRequest, ClipPathChangeRequest>::unsubscribe(static_cast<Object const*>(timeline));
+    delete cpstEngines.take(timeline);
+    Object const empty;
+    processClipsRemoved(&previous, &empty);
+    fileEngine->removeFiles(timeline);
+    delete timeline;
+}
+
+void Controller::timelineChanged(Object const* timeline, Object const* old, Object const* now)
+{
+    View::timelineChanged(timeline, old, now);
+    CpstEngine* const engine = cpstEngines.value(timeline, nullptr);
+    if (engine == nullptr)
+        return;
+    bool const sameTimings = std::equal(old->clips.begin(), old->clips.end(), now->clips.begin(), now->clips.end(),
+        [](auto const& before, auto const& after) {
+            return before.first == after.first && before.second.sameTiming(after.second);
+        });
+    if (!sameTimings)
+        engine->update(now);
+}
+
+void Controller::invalidateComposition(Object const* timeline)
+{
+    if (CpstEngine* const engine = cpstEngines.value(timeline, nullptr))
+        engine->scheduleUpdate();
+}
+
+void Controller::scheduleCpstUpdate()
+{
+    cpstUpdateScheduler.schedule();
+}
+
+void Controller::scheduledCpstUpdate()
+{
+    for (auto entry = cpstEngines.constBegin(); entry != cpstEngines.constEnd(); ++entry)
+    {
+        Object const* const timeline = entry.key();
+        Composition::Object const* const wanted = entry.value()->playable();
+        if (timeline->composition == wanted)
+            continue;
+        for (ClipEngine* engine : clipEngines)
+        {
+            if (engine->clipRecord() == nullptr || engine->clipRecord()->timeline != timeline)
+                continue;
+            Composition::Range placement(*engine->compositionRange());
+            placement.parent = wanted;
+            engine->placeRange(placement);
+        }
+        TimelineChain publish(*this, timeline);
+        publish->composition = wanted;
+    }
+}
+
+Controller::ClipEngine* Controller::adoptClip(Clip* clip, Object const* timeline, ClipTiming const& timing)
+{
+    auto* const engine = new ClipEngine(*this, timeline);
+    clipEngines.insert(clip, engine);
+    engine->adopt(clip, timing);
+    return engine;
+}
+
+Object const* Controller::editedTimeline(Object const* preferred) const
+{
+    if (preferred != nullptr && cpstEngines.contains(preferred))
+        return preferred;
+    return cpstEngines.isEmpty() ? nullptr : cpstEngines.firstKey();
+}
+
+void Controller::cleanup(Media::File const* file)
+{
+    for (auto entry = clipEngines.constBegin(); entry != clipEngines.constEnd(); ++entry)
+    {
+        if (entry.key()->file == file)
+            return;
+    }
+    if (sourceUpdates.value(file).isEmpty())
+        fileEngine->removeFile(file);
+}
+
+} // namespace Timeline

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "Timeline/ClipPathChangeRequest.h"
+#include "Timeline/FileAddCancelRequest.h"
+#include "Timeline/View.h"
+
+#include "Message/Subscriber.h"
+#include "Util/Scheduler.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPair>
+
+#include <deque>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace Media {
+class File;
+} // namespace Media
+
+namespace Timeline {
+
+// The owner of every timeline document of the program. Every edit of a timeline reaches it as
+// a proposed new content, which its edit rules correct before it is swapped in: the video
+// track stays gap-free with its transitions in bounds, timings stay inside their sources,
+// linked clips follow their masters and overlapping clips are spread over lines. Around each
+// timeline it keeps what makes it playable: a composition engine that turns the clips into
+// the ranges of a composition, one clip engine per clip that owns the clip record with its
+// range and media sources, and a file engine that opens the media files clips need. It also
+// answers the timeline's requests (files, clips, titles, transitions, splits, path changes)
+// and makes clips from media files once they have opened. GUI thread only; other subsystems
+// reach it only through messages.
+class Controller
+    : public QObject
+    , protected View
+    , protected Message::Subscriber<FileAddRequest, FileAddCancelRequest, TitleAddRequest, SplitRequest,
+                                    TransitionAddRequest, ClipAddRequest, ClipPathChangeRequest>
+{
+    Q_OBJECT
+
+public:
+    class ClipEngine;
+    class FileEngine;
+    class CpstEngine;
+    class EmptyEngine;
+    struct RangeDesc;
+
+    Controller();
+    ~Controller() override;
+
+    Controller(Controller const&) = delete;
+    Controller& operator=(Controller const&) = delete;
+
+    // Called by the file engine when a followed file opens or fails.
+    void fileOpened(Media::File const* file);
+    void fileFailed(Media::File const* file);
+    // Releases the file unless a clip still plays it or clips wait to be switched to it.
+    void cleanup(Media::File const* file);
+    // The composition of the timeline is rebuilt on its engine's next scheduled run.
+    void invalidateComposition(Object const* timeline);
+    // The timelines' composition pointers are brought in step with their engines later.
+    void scheduleCpstUpdate();
+
+    // The engine of a clip; null for a clip of no owned timeline.
+    ClipEngine* clipEngine(Clip const* clip) const;
+
+protected:
+    // Owner side of the timelines.
+    void addRequested(Object* timeline) override;
+    void changeRequested(Object* timeline, Object* proposed) override;
+    void removeRequested(Object* timeline) override;
+    // Every change of an owned timeline.
+    void timelineChanged(Object const* timeline, Object const* old, Object const* now) override;
+
+    void notify(FileAddRequest const& request) override;
+    void notify(FileAddCancelRequest const& request) override;
+    void notify(TitleAddRequest const& request) override;
+    void notify(SplitRequest const& request) override;
+    void notify(TransitionAddRequest const& request) override;
+    void notify(ClipAddRequest const& request) override;
+    void notify(ClipPathChangeRequest const& request) override;
+
+private:
+    using TimelineChain = ObjectView::SetterChain;
+
+    // Edit rules: sort an edit into added, changed and removed clips and correct the
+    // proposed content.
+    // The engines of added clips belong to `owner`, by default the current content.
+    void processClipsAdded(Object const* current, Object const* proposed, Object const* owner = nullptr);
+    void processClipsChanges(Object const* current, Object* proposed);
+    void processClipsRemoved(Object const* previous, Object const* current);
+    static void updateDuration(Object* proposed, Object const* current, Clip const* clip);
+    void handleClipMoved(Object* proposed, Object const* current, Clip const* clip);
+    void handleClipInserted(Object* proposed, Clip const* clip);
+    void handleClipRemoved(Object* proposed, Object const* current, Clip const* clip);
+    static void updateTiming(Object* timeline, Clip const* clip);
+    void cleanup(Clip const* clip);
+
+    // Track layout: the placement rules of one track or one clip.
+    using SlaveIndex = std::map<Clip const*, std::vector<Clip const*>>;
+    void updateLayout(Object* timeline, int track);
+    static void updateMaster(Object* timeline, Clip const* clip, Object::TrackList const& videoTrack);
+    // Moves the slaves with their master; `index` lists each master's slaves in identity order.
+    static void alignSlaves(Object* timeline, Clip const* master, SlaveIndex const& index);
+    static void alignSlavesOnce(Object* timeline, Clip const* master, SlaveIndex const& index,
+                                std::set<Clip const*>& aligned);
+    static SlaveIndex slaveIndex(Object const* timeline);
+    void updateEffects(Object const* current, Clip const* clip, ClipTiming const& timing);
+
+    // Deferred work.
+    void scheduledCpstUpdate();
+    void scheduledClipAdd();
+    void scheduledClipSourceUpdate();
+
+    // Makes the engine of a clip new to the timeline and lets it take the record over, with
+    // its sources filled from `timing`.
+    ClipEngine* adoptClip(Clip* clip, Object const* timeline, ClipTiming const& timing);
+    // The clips made from one opened file in a batch.
+    std::deque<Clip const*> makeFileClips(Object* proposed, Object const* timeline, Media::File const* file,
+                                          QMap<int, long long>& nextPositions);
+    void updateSourceMappings(Object const* timeline, std::deque<Clip const*> const& clips);
+    // The owned timeline a deferred edit works on: `preferred` when it is owned, else the one
+    // of lowest identity; null when the controller owns none.
+    Object const* editedTimeline(Object const* preferred) const;
+    void forgetPendingFile(Media::File const* file);
+
+    QMap<Object const*, CpstEngine*> cpstEngines;
+    QMap<Clip const*, ClipEngine*> clipEngines;
+    FileEngine* fileEngine;
+    QList<Media::File const*> pendingFiles;
+    QMap<Media::File const*, long long> filePositions;
+    QMap<Media::File const*, QPair<int, int>> fileTracks;
+    QList<Media::File const*> filesToSelect;
+    QMap<Media::File const*, QList<Clip const*>> sourceUpdates;
+    Zanvel::Util::Scheduler<Controller> clipAddScheduler;
+    Zanvel::Util::Scheduler<Controller> cpstUpdateScheduler;
+    Zanvel::Util::Scheduler<Controller> clipSourceUpdateScheduler;
+};
+
+} // namespace Timeline

@@ -1,0 +1,181 @@
+#include "Timeline/ControllerCpstEngine.h"
+
+#include "Timeline/Clip.h"
+#include "Timeline/ControllerClipEngine.h"
+#include "Timeline/ControllerEmptyEngine.h"
+
+#include <algorithm>
+#include <set>
+
+namespace Timeline {
+
+Controller::CpstEngine::CpstEngine(Controller& owner, Object* servedTimeline)
+    : Message::Details::Agent(static_cast<Message::Details::Agent const&>(owner))
+    , controller(owner)
+    , timeline(servedTimeline)
+    , emptyEngine(std::make_unique<EmptyEngine>())
+    , scheduler(this, &CpstEngine::scheduledUpdate)
+{
+    Media::Video* const video = timeline;
+    Media::Audio* const audio = timeline;
+    Media::View<Media::Video>::doAdd(video, true);
+    Media::View<Media::Audio>::doAdd(audio, true);
+
+    root = new Composition::Range;
+    Composition::RangeView::doAdd(root, true);
+
+    composition = new Composition::Object;
+    {
+        Composition::CompositionView::SetterChain creation(*this, composition, false);
+        creation->videos = {video};
+        creation->video = video;
+        creation->audios = {audio};
+        creation->audio = audio;
+        creation->ranges = {root};
+        creation->range = root;
+    }
+    Composition::RangeView::SetterChain attach(*this, root);
+    attach->parent = composition;
+}
+
+Controller::CpstEngine::~CpstEngine()
+{
+    {
+        Composition::RangeView::SetterChain detach(*this, root);
+        detach->parent = nullptr;
+    }
+    Composition::CompositionView::doRemove(composition);
+    Composition::RangeView::doRemove(root);
+    Media::View<Media::Video>::doRemove(static_cast<Media::Video const*>(timeline));
+    Media::View<Media::Audio>::doRemove(static_cast<Media::Audio const*>(timeline));
+    emptyEngine.reset();
+    delete root;
+    delete composition;
+}
+
+Composition::Object const* Controller::CpstEngine::update(Object const* content)
+{
+    Object const* const source = content != nullptr ? content : timeline;
+    Placements placements;
+    long long const length = fillRanges(source, placements);
+    updateCompositionIfNeeded(source, placements, length);
+    return playable();
+}
+
+void Controller::CpstEngine::scheduleUpdate()
+{
+    scheduler.schedule();
+}
+
+Composition::Object const* Controller::CpstEngine::playable() const
+{
+    return root->to != root->from ? composition : nullptr;
+}
+
+void Controller::CpstEngine::scheduledUpdate()
+{
+    update(nullptr);
+}
+
+long long Controller::CpstEngine::fillRanges(Object const* content, Placements& placements)
+{
+    long long length = 0;
+    for (auto const& [clip, timing] : content->clips)
+    {
+        ClipEngine* const engine = controller.clipEngine(clip);
+        if (engine == nullptr || clip->broken)
+            continue;
+        RangeDesc const wanted{timing.timestamp, timing.timestamp + timing.duration,
+                               compositionLevel(content, clip), timing.trackLevel};
+        Composition::Range const* const range = engine->compositionRange();
+        if (range->from != wanted.from || range->to != wanted.to || range->level != wanted.level
+            || range->zValue != wanted.zValue)
+        {
+            Composition::Range placement;
+            placement.parent = range->parent;
+            placement.from = wanted.from;
+            placement.to = wanted.to;
+            placement.level = wanted.level;
+            placement.zValue = wanted.zValue;
+            engine->placeRange(placement);
+        }
+        placements.emplace(wanted, range);
+        length = std::max(length, wanted.to);
+    }
+    emptyEngine->flushRanges();
+    addEmptyRanges(content, placements);
+    return length;
+}
+
+// Black behind a title on the video track, and black and silence under the closing
+// transition of the last video clip. They lie inside clip ranges and never lengthen the
+// composition.
+void Controller::CpstEngine::addEmptyRanges(Object const* content, Placements& placements)
+{
+    Object::TrackList const video = content->trackTiming(VideoTrack);
+    if (video.empty())
+        return;
+    Media::Video const* const videoFormat = timeline;
+    Media::Audio const* const audioFormat = timeline;
+
+    for (auto const& [start, clip] : video)
+    {
+        if (clip->type != Clip::TitleClip)
+            continue;
+        ClipTiming const& timing = content->clips.at(clip);
+        RangeDesc const behind{timing.timestamp, timing.timestamp + timing.duration, timing.track, timing.trackLevel};
+        placements.emplace(behind, emptyEngine->provideVideoRange(behind, videoFormat));
+    }
+
+    Clip const* const last = video.rbegin()->second;
+    ClipTiming const& timing = content->clips.at(last);
+    if (timing.transitionDuration == 0 || last->transition == nullptr)
+        return;
+    long long const end = timing.timestamp + timing.duration;
+    RangeDesc closing{end - timing.transitionDuration, end, timing.track, timing.trackLevel};
+    placements.emplace(closing, emptyEngine->provideVideoRange(closing, videoFormat));
+
+    Object::TrackList const sound = content->trackTiming(VideoSoundTrack);
+    if (sound.empty() || sound.rbegin()->first != video.rbegin()->first)
+        return;
+    closing.level = VideoSoundTrack;
+    placements.emplace(closing, emptyEngine->provideAudioRange(closing, audioFormat));
+}
+
+void Controller::CpstEngine::updateCompositionIfNeeded(Object const* content, Placements const& placements, long long length)
+{
+    std::set<Composition::Range const*> wanted{root};
+    for (auto const& entry : placements)
+    {
+        if (entry.second != nullptr)
+            wanted.insert(entry.second);
+    }
+
+    Composition::Object const* const before = playable();
+    if (root->to != length)
+    {
+        Composition::RangeView::SetterChain resize(*this, root);
+        resize->to = length;
+    }
+    if (composition->ranges != wanted)
+    {
+        Composition::CompositionView::SetterChain change(*this, composition);
+        change->ranges = wanted;
+    }
+    Composition::Object const* const after = playable();
+    if (after != before || content->composition != before)
+        controller.scheduleCpstUpdate();
+}
+
+// The sound of an overlay clip plays on the level of linked sound.
+int Controller::CpstEngine::compositionLevel(Object const* content, Clip const* clip)
+{
+    int const level = content->clips.at(clip).track;
+    if (level != VideoSoundTrack)
+        return level;
+    Link const* const link = content->linkOf(clip);
+    ClipTiming const* const master = link != nullptr ? content->timingOf(link->master) : nullptr;
+    return master != nullptr && master->track == OverlayTrack ? LinkedAudioTrack : level;
+}
+
+} // namespace Timeline

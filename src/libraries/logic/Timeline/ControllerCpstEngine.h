@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Timeline/ControllerRangeDesc.h"
+
+#include "Composition/View.h"
+#include "Util/Scheduler.h"
+
+#include <map>
+#include <memory>
+
+namespace Timeline {
+
+// Turns one timeline into the ranges of its composition: one range per clip that is not
+// broken, a black range behind a title on the video track, and black and silence under the
+// closing transition of the last video clip. The composition renders in the timeline's own
+// formats. A rebuild publishes only what changed. The engine creates the composition and its
+// root range and frees them; the composition controller answers the requests about them.
+class Controller::CpstEngine : public Composition::View
+{
+public:
+    CpstEngine(Controller& controller, Object* timeline);
+    ~CpstEngine() override;
+
+    CpstEngine(CpstEngine const&) = delete;
+    CpstEngine& operator=(CpstEngine const&) = delete;
+
+    // Rebuilds from the content (null: the engine's timeline); the composition when it has
+    // something to play, else null.
+    Composition::Object const* update(Object const* content);
+    // A rebuild from the event loop; any number of calls before it gives one rebuild.
+    void scheduleUpdate();
+
+    // The composition when it has something to play, else null.
+    Composition::Object const* playable() const;
+
+protected:
+    using Composition::View::markerChanged;
+    void markerChanged(Composition::Marker const*) override
+    {
+    }
+
+private:
+    using Placements = std::multimap<RangeDesc, Composition::Range const*>;
+
+    void scheduledUpdate();
+    long long fillRanges(Object const* content, Placements& placements);
+    void addEmptyRanges(Object const* content, Placements& placements);
+    void updateCompositionIfNeeded(Object const* content, Placements const& placements, long long length);
+    static int compositionLevel(Object const* content, Clip const* clip);
+
+    Controller& controller;
+    Object* timeline;
+    Composition::Object* composition = nullptr;
+    Composition::Range* root = nullptr;
+    // Each timeline keeps its own pool: a rebuild of one must never take the empty ranges
+    // another's composition still lists.
+    std::unique_ptr<EmptyEngine> emptyEngine;
+    Zanvel::Util::Scheduler<CpstEngine> scheduler;
+};
+
+} // namespace Timeline

@@ -1,0 +1,279 @@
+#include "Timeline/Controller.h"
+
+#include "Timeline/ControllerClipEngine.h"
+#include "Timeline/ControllerCpstEngine.h"
+#include "Timeline/ControllerFileEngine.h"
+#include "Timeline/Util.h"
+
+#include "Media/File.h"
+
+#include <algorithm>
+#include <set>
+
+namespace Timeline {
+
+namespace {
+
+using ClipList = std::vector<Clip const*>;
+
+void sortByTrack(ClipList& clips, Object const* timeline)
+{
+    std::stable_sort(clips.begin(), clips.end(), [timeline](Clip const* a, Clip const* b) {
+        return timeline->clips.at(a).track < timeline->clips.at(b).track;
+    });
+}
+
+// Every timing field but the track of `from`.
+void followTiming(ClipTiming& timing, ClipTiming const& from)
+{
+    int const track = timing.track;
+    timing = from;
+    timing.track = track;
+}
+
+} // namespace
+
+void Controller::processClipsAdded(Object const* current, Object const* proposed, Object const* owner)
+{
+    Object const* const timeline = owner != nullptr ? owner : current;
+    std::set<Media::File const*> files;
+    for (auto const& [clip, timing] : proposed->clips)
+    {
+        // A clip that already has an engine belongs to another timeline: one record, one owner.
+        if (clip == nullptr || current->clips.count(clip) != 0 || clipEngines.contains(clip))
+            continue;
+        adoptClip(const_cast<Clip*>(clip), timeline, timing);
+        if (clip->file != nullptr && !fileEngine->knows(clip->file, timeline))
+            files.insert(clip->file);
+    }
+    for (Media::File const* file : files)
+        fileEngine->addFile(const_cast<Media::File*>(file), timeline);
+}
+
+void Controller::processClipsChanges(Object const* current, Object* proposed)
+{
+    for (auto link = proposed->links.begin(); link != proposed->links.end();)
+    {
+        if (proposed->clips.count(link->first) == 0)
+            link = proposed->links.erase(link);
+        else
+            ++link;
+    }
+
+    ClipList changed;
+    ClipList inserted;
+    ClipList removed;
+    for (auto const& [clip, timing] : proposed->clips)
+    {
+        ClipTiming const* const before = current->timingOf(clip);
+        if (before == nullptr)
+            inserted.push_back(clip);
+        else if (!before->sameTiming(timing))
+            changed.push_back(clip);
+    }
+    for (auto const& entry : current->clips)
+    {
+        if (proposed->clips.count(entry.first) == 0)
+            removed.push_back(entry.first);
+    }
+    sortByTrack(changed, proposed);
+    sortByTrack(inserted, proposed);
+    sortByTrack(removed, current);
+
+    for (Clip const* clip : changed)
+        updateDuration(proposed, current, clip);
+    for (Clip const* clip : changed)
+        handleClipMoved(proposed, current, clip);
+    for (Clip const* clip : inserted)
+        handleClipInserted(proposed, clip);
+    for (Clip const* clip : removed)
+        handleClipRemoved(proposed, current, clip);
+}
+
+void Controller::processClipsRemoved(Object const* previous, Object const* current)
+{
+    for (auto const& entry : previous->clips)
+    {
+        if (current->clips.count(entry.first) == 0)
+            cleanup(entry.first);
+    }
+}
+
+void Controller::updateDuration(Object* proposed, Object const* current, Clip const* clip)
+{
+    ClipTiming& now = proposed->clips.at(clip);
+    ClipTiming const& before = current->clips.at(clip);
+
+    // A transition of a photo or title takes half of its change from each side.
+    long long const delta = now.transitionDuration - before.transitionDuration;
+    if (clip->unlimitedDuration && delta != 0 && now.duration == before.duration)
+    {
+        Object::TrackList const track = proposed->trackTiming(now.track);
+        auto position = track.end();
+        for (auto entry = track.lower_bound(now.timestamp); entry != track.end() && entry->first == now.timestamp; ++entry)
+        {
+            if (entry->second == clip)
+                position = entry;
+        }
+        auto const next = position == track.end() ? track.end() : std::next(position);
+        if (next == track.end())
+        {
+            now.duration += delta / 2;
+        }
+        else if (next->second->unlimitedDuration)
+        {
+            now.duration += delta / 2;
+            proposed->clips.at(next->second).duration += delta / 2;
+        }
+        else if (now.transitionDuration <= proposed->clips.at(next->second).duration - Clip::MIN_DURATION)
+        {
+            now.duration += delta / 2;
+        }
+        // Otherwise the layout caps the transition to what the next clip allows.
+    }
+
+    // A master played at another speed keeps its slaves at the same place of its source.
+    long long const oldLength = before.sourceDuration;
+    long long const newLength = now.sourceDuration;
+    if (oldLength == 0 || newLength == oldLength)
+        return;
+    double const ratio = static_cast<double>(newLength) / static_cast<double>(oldLength);
+    for (auto& [slave, link] : proposed->links)
+    {
+        Link const* const previous = current->linkOf(slave);
+        if (link.master != clip || previous == nullptr || previous->offset != link.offset)
+            continue;
+        link.offset = static_cast<long long>(static_cast<double>(previous->offset) * ratio + 0.5);
+    }
+}
+
+void Controller::handleClipMoved(Object* proposed, Object const* current, Clip const* clip)
+{
+    ClipTiming* const timing = proposed->timingOf(clip);
+    if (timing == nullptr)
+        return;
+    updateTiming(proposed, clip);
+    int const newTrack = timing->track;
+    int const oldTrack = current->clips.at(clip).track;
+
+    // The sound of a video file snaps back to its video clip. Without a master (a damaged
+    // document) it stays as it is.
+    if (newTrack == VideoSoundTrack)
+    {
+        Link const* const link = proposed->linkOf(clip);
+        ClipTiming const* const master = link != nullptr ? proposed->timingOf(link->master) : nullptr;
+        if (master != nullptr)
+            followTiming(*timing, *master);
+    }
+
+    if (oldTrack != newTrack)
+    {
+        updateLayout(proposed, oldTrack);
+        updateLayout(proposed, newTrack);
+        updateMaster(proposed, clip, proposed->trackTiming(VideoTrack));
+        updateEffects(current, clip, *timing);
+    }
+
+    handleClipInserted(proposed, clip);
+
+    if (newTrack != VideoTrack && newTrack != OverlayTrack)
+        return;
+    SlaveIndex const index = slaveIndex(proposed);
+    auto const slaves = index.find(clip);
+    if (slaves == index.end())
+        return;
+    for (Clip const* slave : slaves->second)
+    {
+        ClipTiming* const slaveTiming = proposed->timingOf(slave);
+        if (slaveTiming == nullptr)
+            continue;
+        if (slaveTiming->track == VideoSoundTrack)
+        {
+            followTiming(*slaveTiming, *timing);
+            continue;
+        }
+        long long const offset = proposed->links.at(slave).offset;
+        if (offset < 0 || offset >= timing->duration)
+        {
+            proposed->removeClip(slave);
+            proposed->links.erase(slave);
+        }
+    }
+}
+
+void Controller::handleClipInserted(Object* proposed, Clip const* clip)
+{
+    ClipTiming* const timing = proposed->timingOf(clip);
+    if (timing == nullptr)
+        return;
+    updateTiming(proposed, clip);
+    int const track = timing->track;
+
+    // Ahead of any video clip that started at the same time, so that the layout puts it first.
+    if (track == VideoTrack)
+    {
+        for (auto& [other, otherTiming] : proposed->clips)
+        {
+            if (other != clip && otherTiming.track == VideoTrack && otherTiming.timestamp >= timing->timestamp)
+                ++otherTiming.timestamp;
+        }
+    }
+
+    updateLayout(proposed, track);
+    if (track != NoTrack && track != VideoTrack && track != VideoSoundTrack)
+        Util::updateLevels(proposed, clip);
+}
+
+void Controller::handleClipRemoved(Object* proposed, Object const* current, Clip const* clip)
+{
+    for (Clip const* gone : proposed->clipHeap(clip))
+    {
+        proposed->links.erase(gone);
+        proposed->removeClip(gone);
+    }
+    if (current->clips.at(clip).track == VideoTrack)
+        updateLayout(proposed, VideoTrack);
+}
+
+void Controller::updateTiming(Object* timeline, Clip const* clip)
+{
+    ClipTiming& timing = timeline->clips.at(clip);
+    if (clip->unlimitedDuration)
+    {
+        timing.sourcePosition = 0;
+    }
+    else
+    {
+        timing.sourcePosition = std::max(std::min(timing.sourcePosition, timing.sourceDuration - Clip::MIN_DURATION), 0LL);
+        timing.duration = std::max(std::min(timing.duration, timing.sourceDuration - timing.sourcePosition), Clip::MIN_DURATION);
+    }
+    if (timing.track != VideoTrack && timing.track != VideoSoundTrack)
+        timing.transitionDuration = 0;
+    // Lengths from outside can be negative; a negative transition or fade means none.
+    timing.transitionDuration = std::max(timing.transitionDuration, 0LL);
+    timing.fadeInDuraion = std::max(timing.fadeInDuraion, 0LL);
+    timing.fadeOutDuraion = std::max(timing.fadeOutDuraion, 0LL);
+}
+
+void Controller::cleanup(Clip const* clip)
+{
+    // The engine deletes the record, so what the clip played is read first.
+    if (ClipEngine* const engine = clipEngines.take(clip))
+    {
+        Media::File const* const file = clip->file;
+        delete engine;
+        if (file != nullptr)
+            cleanup(file);
+    }
+
+    QList<Media::File const*> released;
+    for (auto entry = sourceUpdates.begin(); entry != sourceUpdates.end(); ++entry)
+    {
+        if (entry.value().removeAll(clip) != 0 && entry.value().isEmpty())
+            released.append(entry.key());
+    }
+    for (Media::File const* replacement : released)
+        cleanup(replacement);
+}
+
+} // namespace Timeline

@@ -1,0 +1,169 @@
+#include "Timeline/Controller.h"
+
+#include "Effect/EffectHelper.h"
+
+#include <algorithm>
+#include <iterator>
+#include <set>
+
+namespace Timeline {
+
+namespace {
+
+// Sends the effect-list requests under the controller's name.
+class EffectRequests : public Effect::EffectHelper
+{
+public:
+    explicit EffectRequests(Message::Details::Agent const& owner)
+        : Message::Details::Agent(owner)
+    {
+    }
+};
+
+} // namespace
+
+Controller::SlaveIndex Controller::slaveIndex(Object const* timeline)
+{
+    SlaveIndex index;
+    for (auto const& [slave, link] : timeline->links)
+        index[link.master].push_back(slave);
+    return index;
+}
+
+void Controller::alignSlaves(Object* timeline, Clip const* master, SlaveIndex const& index)
+{
+    std::set<Clip const*> aligned;
+    alignSlavesOnce(timeline, master, index, aligned);
+}
+
+// Each master moves its slaves once, so links that lead in a circle end.
+void Controller::alignSlavesOnce(Object* timeline, Clip const* master, SlaveIndex const& index,
+                                 std::set<Clip const*>& aligned)
+{
+    auto const slaves = index.find(master);
+    ClipTiming const* const masterTiming = timeline->timingOf(master);
+    if (slaves == index.end() || masterTiming == nullptr || !aligned.insert(master).second)
+        return;
+    ClipTiming const copy(*masterTiming);
+    for (Clip const* slave : slaves->second)
+    {
+        ClipTiming* const timing = timeline->timingOf(slave);
+        if (timing == nullptr)
+            continue;
+        timing->timestamp = timeline->links.at(slave).offset + copy.timestamp;
+        if (timing->track == OverlayTrack)
+        {
+            alignSlavesOnce(timeline, slave, index, aligned);
+        }
+        else if (timing->track == VideoSoundTrack)
+        {
+            *timing = copy;
+            timing->track = VideoSoundTrack;
+        }
+    }
+}
+
+void Controller::updateLayout(Object* timeline, int track)
+{
+    Object::TrackList const list = timeline->trackTiming(track);
+    if (track == VideoTrack)
+    {
+        SlaveIndex const index = slaveIndex(timeline);
+        long long position = 0;
+        long long previousTransition = 0;
+        for (auto entry = list.begin(); entry != list.end(); ++entry)
+        {
+            ClipTiming& clip = timeline->clips.at(entry->second);
+            clip.timestamp = position;
+            long long limit = clip.duration - previousTransition - Clip::MIN_DURATION;
+            auto const next = std::next(entry);
+            if (next != list.end())
+                limit = std::min(limit, timeline->clips.at(next->second).duration - Clip::MIN_DURATION);
+            // Clips too short for any transition get none, never a negative one.
+            limit = std::max(limit, 0LL);
+            clip.transitionDuration = std::min(clip.transitionDuration, limit);
+            previousTransition = clip.transitionDuration;
+            alignSlaves(timeline, entry->second, index);
+            position = clip.timestamp + clip.duration - clip.transitionDuration;
+        }
+        return;
+    }
+
+    if (track == NoTrack || track == MusicTrack)
+    {
+        for (auto const& entry : list)
+        {
+            ClipTiming& clip = timeline->clips.at(entry.second);
+            clip.timestamp = std::max(clip.timestamp, 0LL);
+        }
+        return;
+    }
+
+    Object::TrackList const video = timeline->trackTiming(VideoTrack);
+    long long const limit = timeline->trackDuration(video) - Clip::MIN_DURATION;
+    SlaveIndex const index = slaveIndex(timeline);
+    for (auto const& entry : list)
+    {
+        ClipTiming& clip = timeline->clips.at(entry.second);
+        clip.timestamp = std::max(0LL, std::min(clip.timestamp, limit));
+        updateMaster(timeline, entry.second, video);
+        if (track == OverlayTrack)
+            alignSlaves(timeline, entry.second, index);
+    }
+}
+
+void Controller::updateMaster(Object* timeline, Clip const* clip, Object::TrackList const& videoTrack)
+{
+    ClipTiming const& timing = timeline->clips.at(clip);
+    if (timing.track == NoTrack || timing.track == VideoTrack || timing.track == MusicTrack)
+    {
+        timeline->links.erase(clip);
+        return;
+    }
+    if (timing.track == VideoSoundTrack && timeline->links.count(clip) != 0)
+        return;
+    // Without video clips there is nothing to follow.
+    if (videoTrack.empty())
+    {
+        timeline->links.erase(clip);
+        return;
+    }
+    // The video clip with the latest start at or before the clip's; the first one for a clip
+    // before every video clip.
+    auto master = videoTrack.lower_bound(timing.timestamp);
+    if (master == videoTrack.end())
+        master = std::prev(master);
+    else if (master != videoTrack.begin() && master->first != timing.timestamp)
+        master = std::prev(master);
+    timeline->links[clip] = Link(master->second, timing.timestamp - timeline->clips.at(master->second).timestamp);
+}
+
+void Controller::updateEffects(Object const* current, Clip const* clip, ClipTiming const& timing)
+{
+    ClipTiming const* const before = current->timingOf(clip);
+    if (before == nullptr || before->track == timing.track)
+        return;
+    bool const toOverlay = before->track == VideoTrack && timing.track == OverlayTrack;
+    bool const toVideo = before->track == OverlayTrack && timing.track == VideoTrack;
+    if (!toOverlay && !toVideo)
+        return;
+
+    ClipView::SetterChain edit = clipChange(clip);
+    EffectRequests const requests(*this);
+    if (toOverlay)
+    {
+        Effect::Details::AddDefaultPiPEffectRequest request;
+        request.target = nullptr;
+        request.list = &edit->effects;
+        requests.publish(request);
+    }
+    else
+    {
+        Effect::Details::RemoveAllPiPEffectsRequest request;
+        request.target = nullptr;
+        request.list = &edit->effects;
+        requests.publish(request);
+    }
+}
+
+} // namespace Timeline
