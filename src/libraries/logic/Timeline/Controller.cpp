@@ -20,14 +20,16 @@ Controller::Controller()
     ObjectView::owner.adder.subscribe(static_cast<Object const*>(nullptr));
 }
 
-// The controller lives as long as the program; timelines still owned at its end take their
-// engines with them.
+// The controller lives as long as the program; the timelines still owned at its end go with
+// it, together with their engines.
 Controller::~Controller()
 {
     for (ClipEngine* engine : clipEngines)
         delete engine;
     for (CpstEngine* engine : cpstEngines)
         delete engine;
+    for (Object const* timeline : cpstEngines.keys())
+        delete timeline;
     delete fileEngine;
 }
 
