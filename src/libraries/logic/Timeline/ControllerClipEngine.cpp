@@ -193,10 +193,15 @@ void Controller::ClipEngine::connect(X const* object)
     Links::addConnection(&range, object);
 }
 
+// Withdrawing the range as a source alone would leave its links alive for every other view that
+// lists the range (the composition's stream providers do), so the links go first.
 template <class X>
 void Controller::ClipEngine::disconnect()
 {
-    Connection::View<Composition::Range, X>::removeSource(&range);
+    using Links = Connection::View<Composition::Range, X>;
+    if (!Links::targetsOf(&range).empty())
+        Links::removeConnection(&range);
+    Links::removeSource(&range);
 }
 
 void Controller::ClipEngine::normaliseEffects(std::deque<Effect::Object const*>& effects,

@@ -52,6 +52,8 @@ void Controller::processClipsAdded(Object const* current, Object const* proposed
 
 void Controller::processClipsChanges(Object const* current, Object* proposed)
 {
+    // A proposal is outside input: an entry without a clip has nothing to lay out.
+    proposed->clips.erase(nullptr);
     for (auto link = proposed->links.begin(); link != proposed->links.end();)
     {
         if (proposed->clips.count(link->first) == 0)

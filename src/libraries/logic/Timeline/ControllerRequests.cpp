@@ -160,7 +160,7 @@ void Controller::notify(TransitionAddRequest const& request)
         }
         long long room = timing->duration;
         if (clip->unlimitedDuration)
-            room = 2 * request.duration;
+            room = request.duration > LLONG_MAX / 2 ? LLONG_MAX : 2 * request.duration;
         else if (position != track.begin())
             room = timing->duration - timeline->clips.at(std::prev(position)->second).transitionDuration;
         auto const next = std::next(position);

@@ -4,6 +4,7 @@
 #include "Timeline/Clip.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Timeline {
 
@@ -78,8 +79,15 @@ Object& Object::setClipSpeed(Clip const* clip, double speed)
         return *this;
     double const current = static_cast<double>(clip->sourceDuration) / static_cast<double>(timing->sourceDuration);
     double const factor = speed / current;
+    // A huge ratio from a damaged project saturates instead of overflowing.
     auto const rescale = [factor](long long value) {
-        return static_cast<long long>(static_cast<double>(value) / factor + 0.5);
+        double const scaled = static_cast<double>(value) / factor + 0.5;
+        double constexpr limit = static_cast<double>(std::numeric_limits<long long>::max());
+        if (scaled >= limit)
+            return std::numeric_limits<long long>::max();
+        if (scaled <= -limit)
+            return std::numeric_limits<long long>::min();
+        return static_cast<long long>(scaled);
     };
     timing->sourceDuration = rescale(timing->sourceDuration);
     timing->sourcePosition = rescale(timing->sourcePosition);
