@@ -121,7 +121,6 @@ private:
     // The clips made from one opened file in a batch.
     std::deque<Clip const*> makeFileClips(Object* proposed, Object const* timeline, Media::File const* file,
                                           QMap<int, long long>& nextPositions);
-    void updateSourceMappings(Object const* timeline, std::deque<Clip const*> const& clips);
     // The owned timeline a deferred edit works on: `preferred` when it is owned, else the one
     // of lowest identity; null when the controller owns none.
     Object const* editedTimeline(Object const* preferred) const;
