@@ -241,9 +241,9 @@ void Controller::ClipEngine::normaliseEffects(std::deque<Effect::Object const*>&
 void Controller::ClipEngine::changeRequested(Clip* owned, Clip* proposed)
 {
     std::set<Effect::Object const*> dropped;
-    std::set<Transition::Object const*> droppedTransitions;
-    std::set<Overlay::Preset const*> droppedPresets;
-    std::set<BeatDetection::Object const*> droppedRhythms;
+    Transition::Object const* droppedTransition = nullptr;
+    Overlay::Preset const* droppedPreset = nullptr;
+    BeatDetection::Object const* droppedRhythm = nullptr;
     bool sourcesChanged = false;
     bool compositionChanged = false;
 
@@ -258,7 +258,7 @@ void Controller::ClipEngine::changeRequested(Clip* owned, Clip* proposed)
         if (owned->transition != nullptr)
         {
             disconnect<Transition::Object>();
-            droppedTransitions.insert(owned->transition);
+            droppedTransition = owned->transition;
         }
     }
     if (proposed->overlay != owned->overlay)
@@ -267,11 +267,11 @@ void Controller::ClipEngine::changeRequested(Clip* owned, Clip* proposed)
         if (owned->overlay != nullptr)
         {
             disconnect<Overlay::Preset>();
-            droppedPresets.insert(owned->overlay);
+            droppedPreset = owned->overlay;
         }
     }
     if (owned->rhythm != nullptr && proposed->rhythm != owned->rhythm)
-        droppedRhythms.insert(owned->rhythm);
+        droppedRhythm = owned->rhythm;
     if (proposed->effects != owned->effects)
     {
         normaliseEffects(proposed->effects, dropped);
@@ -293,12 +293,9 @@ void Controller::ClipEngine::changeRequested(Clip* owned, Clip* proposed)
 
     for (Effect::Object const* effect : dropped)
         delete effect;
-    for (Transition::Object const* transition : droppedTransitions)
-        delete transition;
-    for (Overlay::Preset const* preset : droppedPresets)
-        delete preset;
-    for (BeatDetection::Object const* rhythm : droppedRhythms)
-        delete rhythm;
+    delete droppedTransition;
+    delete droppedPreset;
+    delete droppedRhythm;
 }
 
 void Controller::ClipEngine::connectionAdded(Composition::Range const*, Types::Image const* image)
