@@ -10,7 +10,6 @@
 #include "Media/Video.h"
 
 #include <map>
-#include <memory>
 #include <set>
 
 namespace Timeline {
