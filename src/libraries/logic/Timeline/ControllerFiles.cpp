@@ -1,17 +1,12 @@
 #include "Timeline/Controller.h"
 
+#include "Timeline/ClipCopy.h"
 #include "Timeline/ControllerClipEngine.h"
 #include "Timeline/ControllerFileEngine.h"
 
-#include "BeatDetection/Object.h"
-#include "Effect/Object.h"
 #include "Media/File.h"
 #include "Media/VideoTrack.h"
-#include "Title/Preset.h"
-#include "Transition/Object.h"
 #include "Types/String.h"
-
-#include "serialize/Cloner.h"
 
 #include <QFileInfo>
 
@@ -205,7 +200,6 @@ void Controller::scheduledClipSourceUpdate()
     std::vector<Clip const*> replacements;
     {
         TimelineChain edit(*this, timeline);
-        Serialize::Cloner cloner;
         for (Media::File const* file : opened)
         {
             for (Clip const* original : sourceUpdates.value(file))
@@ -213,13 +207,8 @@ void Controller::scheduledClipSourceUpdate()
                 ClipTiming const* const timing = edit->timingOf(original);
                 if (timing == nullptr)
                     continue;
-                auto* const replacement = new Clip(*original);
+                Clip* const replacement = copyWithOwnParts(*original);
                 replacement->file = file;
-                replacement->transition = cloner.clone(original->transition);
-                replacement->overlay = cloner.clone(original->overlay);
-                replacement->rhythm = cloner.clone(original->rhythm);
-                for (Effect::Object const*& effect : replacement->effects)
-                    effect = cloner.clone(effect);
                 replacement->pathStabilized = samePath(file->path, original->pathOriginal) ? nullptr : file->path;
 
                 edit->clips[replacement] = *timing;

@@ -1,14 +1,8 @@
 #include "Timeline/Split.h"
 
 #include "Timeline/Clip.h"
+#include "Timeline/ClipCopy.h"
 #include "Timeline/Object.h"
-
-#include "BeatDetection/Object.h"
-#include "Effect/Object.h"
-#include "Title/Preset.h"
-#include "Transition/Object.h"
-
-#include "serialize/Cloner.h"
 
 namespace Timeline {
 
@@ -19,13 +13,7 @@ Clip const* singleSplit(Object* content, Clip const* clip, long long offset)
         return clip;
     ClipTiming const whole(*timing);
 
-    auto* const second = new Clip(*clip);
-    Serialize::Cloner cloner;
-    second->transition = cloner.clone(clip->transition);
-    second->overlay = cloner.clone(clip->overlay);
-    second->rhythm = cloner.clone(clip->rhythm);
-    for (Effect::Object const*& effect : second->effects)
-        effect = cloner.clone(effect);
+    Clip* const second = copyWithOwnParts(*clip);
 
     timing->duration = offset;
     timing->transitionDuration = 0;
