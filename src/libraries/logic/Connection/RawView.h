@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Connection/RawObject.h"
+#include "Message/Instantiation.h"
 #include "Message/View.h"
 
 namespace Connection {
@@ -34,3 +35,5 @@ protected:
 };
 
 } // namespace Connection
+
+MESSAGE_EXTERN_RECORD_TEMPLATES(Connection::RawObject)

@@ -2,6 +2,7 @@
 
 #include "Composition/Marker.h"
 
+#include "Message/Instantiation.h"
 #include "Message/ViewBase.h"
 
 namespace Composition {
@@ -16,3 +17,5 @@ class MarkerViewBase : public ::Message::View<Composition::Marker>
 
 } // namespace Details
 } // namespace Composition
+
+MESSAGE_EXTERN_RECORD_TEMPLATES(Composition::Marker)

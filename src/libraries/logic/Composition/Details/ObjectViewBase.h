@@ -2,6 +2,7 @@
 
 #include "Composition/Object.h"
 
+#include "Message/Instantiation.h"
 #include "Message/ViewBase.h"
 
 namespace Composition {
@@ -13,3 +14,5 @@ MESSAGE_OBJECT_VIEW_BASE(composition, Composition::Object)
 
 } // namespace Details
 } // namespace Composition
+
+MESSAGE_EXTERN_RECORD_TEMPLATES(Composition::Object)

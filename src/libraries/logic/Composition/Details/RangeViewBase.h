@@ -2,6 +2,7 @@
 
 #include "Composition/Range.h"
 
+#include "Message/Instantiation.h"
 #include "Message/ViewBase.h"
 
 namespace Composition {
@@ -15,3 +16,5 @@ class RangeViewBase : public ::Message::View<Composition::Range>
 
 } // namespace Details
 } // namespace Composition
+
+MESSAGE_EXTERN_RECORD_TEMPLATES(Composition::Range)

@@ -2,6 +2,7 @@
 
 #include "Media/Audio.h"
 
+#include "Message/Instantiation.h"
 #include "Message/ViewBase.h"
 
 namespace Media {
@@ -16,3 +17,5 @@ class AudioViewBase : public ::Message::View<Media::Audio>
 
 } // namespace Details
 } // namespace Media
+
+MESSAGE_EXTERN_RECORD_TEMPLATES(Media::Audio)

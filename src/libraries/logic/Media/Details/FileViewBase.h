@@ -2,6 +2,7 @@
 
 #include "Media/File.h"
 
+#include "Message/Instantiation.h"
 #include "Message/ViewBase.h"
 
 namespace Media {
@@ -15,3 +16,5 @@ class FileViewBase : public ::Message::View<Media::File>
 
 } // namespace Details
 } // namespace Media
+
+MESSAGE_EXTERN_RECORD_TEMPLATES(Media::File)

@@ -2,6 +2,7 @@
 
 #include "Media/Video.h"
 
+#include "Message/Instantiation.h"
 #include "Message/ViewBase.h"
 
 namespace Media {
@@ -16,3 +17,5 @@ class VideoViewBase : public ::Message::View<Media::Video>
 
 } // namespace Details
 } // namespace Media
+
+MESSAGE_EXTERN_RECORD_TEMPLATES(Media::Video)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Message/Instantiation.h"
 #include "Message/ViewBase.h"
 #include "Progress/Object.h"
 
@@ -15,3 +16,5 @@ class ObjectViewBase : protected Message::View<Progress::Object>
 
 } // namespace Details
 } // namespace Progress
+
+MESSAGE_EXTERN_RECORD_TEMPLATES(Progress::Object)

@@ -2,6 +2,7 @@
 
 #include "Ruler/Object.h"
 
+#include "Message/Instantiation.h"
 #include "Message/ViewBase.h"
 
 namespace Ruler {
@@ -12,3 +13,5 @@ MESSAGE_OBJECT_VIEW_BASE(ruler, Ruler::Object)
 
 } // namespace Details
 } // namespace Ruler
+
+MESSAGE_EXTERN_RECORD_TEMPLATES(Ruler::Object)

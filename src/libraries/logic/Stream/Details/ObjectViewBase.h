@@ -2,6 +2,7 @@
 
 #include "Stream/Object.h"
 
+#include "Message/Instantiation.h"
 #include "Message/ViewBase.h"
 
 namespace Stream {
@@ -18,3 +19,6 @@ class ObjectViewBase<Object<T, IStreamT>> : public ::Message::View<Object<T, ISt
 };
 
 } // namespace Stream
+
+MESSAGE_EXTERN_RECORD_TEMPLATES(Stream::Object<Media::Video, Zanvel::Proc::IStreamVideo>)
+MESSAGE_EXTERN_RECORD_TEMPLATES(Stream::Object<Media::Audio, Zanvel::Proc::IStreamAudio>)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Message/Instantiation.h"
 #include "Message/ViewBase.h"
 #include "Task/Object.h"
 
@@ -11,3 +12,5 @@ MESSAGE_OBJECT_VIEW_BASE(task, Task::Object)
 
 } // namespace Details
 } // namespace Task
+
+MESSAGE_EXTERN_RECORD_TEMPLATES(Task::Object)

@@ -2,6 +2,7 @@
 
 #include "Timeline/Clip.h"
 
+#include "Message/Instantiation.h"
 #include "Message/ViewBase.h"
 
 namespace Timeline {
@@ -31,3 +32,5 @@ class ClipViewBase : public ::Message::View<Timeline::Clip>
 using ClipView = Details::ClipViewBase;
 
 } // namespace Timeline
+
+MESSAGE_EXTERN_RECORD_TEMPLATES(Timeline::Clip)

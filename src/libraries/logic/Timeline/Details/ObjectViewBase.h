@@ -2,6 +2,7 @@
 
 #include "Timeline/Object.h"
 
+#include "Message/Instantiation.h"
 #include "Message/ViewBase.h"
 
 namespace Timeline {
@@ -17,3 +18,5 @@ MESSAGE_OBJECT_VIEW_BASE(timeline, Timeline::Object)
 using ObjectView = Details::ObjectViewBase;
 
 } // namespace Timeline
+
+MESSAGE_EXTERN_RECORD_TEMPLATES(Timeline::Object)
