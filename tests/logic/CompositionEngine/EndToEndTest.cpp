@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 #include "MediaGenerator.h"
+#include "SharedTestMedia.h"
 
 #include "Media/FrameToImage.h"
 #include "Media/SourceController.h"
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <cstdint>
@@ -28,7 +28,7 @@ long long constexpr kMs = 1000;
 int constexpr kFrameRate = 25;
 int constexpr kSampleRate = 48000;
 
-// The generated media, written once for the whole program.
+// The media of the tests, made once per build (tests/media).
 struct GeneratedMedia
 {
     static GeneratedMedia const& get()
@@ -37,28 +37,9 @@ struct GeneratedMedia
         return media;
     }
 
-    static VideoSpec counterVideo()
-    {
-        VideoSpec spec;
-        spec.fps = kFrameRate;
-        spec.frameCount = 6 * kFrameRate;
-        spec.withAudio = false;
-        return spec;
-    }
-
-    static ToneSpec tone(double hz)
-    {
-        ToneSpec spec;
-        spec.sampleRate = kSampleRate;
-        spec.toneHz = hz;
-        return spec;
-    }
-
-    QTemporaryDir folder;
-    MediaGenerator generator{folder.path().toStdString()};
-    std::string video = generator.WriteVideo("counter.mp4", counterVideo()); // 320x240, 6 s
-    std::string lowTone = generator.WriteWav("low.wav", 5.0, tone(440));
-    std::string highTone = generator.WriteWav("high.wav", 5.0, tone(660));
+    std::string video = SharedTestMedia("six_seconds.mp4");      // 320x240 at kFrameRate, 6 s
+    std::string lowTone = SharedTestMedia("tone_440_5s.wav");    // 440 Hz at kSampleRate, 5 s
+    std::string highTone = SharedTestMedia("tone_660_5s.wav");   // 660 Hz at kSampleRate, 5 s
 };
 
 // What a test reads off one output frame.

@@ -1,6 +1,7 @@
 #include "SnapshotTestSupport.h"
 
 #include "MediaGenerator.h"
+#include "SharedTestMedia.h"
 
 #include "Composition/CompositionView.h"
 #include "Composition/Controller.h"
@@ -22,7 +23,6 @@
 #include "Types/String.h"
 
 #include <QImage>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -115,7 +115,7 @@ protected:
     void SetUp() override
     {
         auto* const file = new Media::File;
-        files.path = Types::String(QString::fromStdString(generator.VideoOnlyMp4()));
+        files.path = Types::String(QString::fromStdString(SharedTestMedia("video_only.mp4")));
         file->path = &files.path;
         file->isOpening = true;
         files.doAdd(file, false);
@@ -166,8 +166,6 @@ protected:
         links.addConnection(&clip, &source);
     }
 
-    QTemporaryDir folder;
-    MediaGenerator generator{folder.path().toStdString()};
     Program program;
     Files files;
     Formats formats;

@@ -1,17 +1,15 @@
 #pragma once
 
 #include "MediaGenerator.h"
+#include "SharedTestMedia.h"
 
 #include "Types/String.h"
 
 #include "Zanvel/Proc/IDataVideo.h"
 
-#include <QTemporaryDir>
-
-#include <fstream>
 #include <string>
 
-// The generated media files of the executor tests, written on first use and removed at exit.
+// The media files of the executor tests, made once per build (tests/media).
 struct ExecutorTestMedia
 {
     static ExecutorTestMedia const& Get()
@@ -20,38 +18,20 @@ struct ExecutorTestMedia
         return media;
     }
 
-    static std::string WriteFullHd(MediaGenerator const& generator)
-    {
-        VideoSpec spec;
-        spec.width = 1920;
-        spec.height = 1080;
-        spec.frameCount = 2;
-        spec.withAudio = false;
-        return generator.WriteVideo("full_hd.mp4", spec);
-    }
-
-    std::string WriteNotMedia() const
-    {
-        std::string const path = folder.filePath("notes.mp4").toStdString();
-        std::ofstream(path) << "These are notes about a holiday, not a video.\n";
-        return path;
-    }
-
-    QTemporaryDir folder;
-    MediaGenerator generator{folder.path().toStdString()};
-    std::string mp4WithAudio = generator.Mp4WithAudio(); // 320x240, 25 fps, 75 frames, AAC 48 kHz
-    std::string wav = generator.AudioWav();              // 3 s, 44.1 kHz stereo s16
-    std::string png = generator.WriteImage("seven.png", ImageFormat::Png, 64, 48, 7);
-    std::string jpeg = generator.Jpeg();
-    std::string widePng = generator.WriteImage("wide.png", ImageFormat::Png, 4400, 200);
-    std::string anamorphic = generator.AnamorphicMp4();
-    std::string fullHd = WriteFullHd(generator);
-    std::string subtitled = generator.WithSubtitleMkv();
-    std::string soundWithCover = generator.SoundWithCoverMp4();
-    std::string truncated = generator.TruncatedMp4();
-    std::string encrypted = generator.EncryptedMp4();
-    std::string notMedia = WriteNotMedia();
-    std::string missing = folder.filePath("missing.mp4").toStdString();
+    std::string folder = PELORIN_TEST_MEDIA_DIR;
+    std::string mp4WithAudio = SharedTestMedia("video_audio.mp4"); // 320x240, 25 fps, 75 frames, AAC 48 kHz
+    std::string wav = SharedTestMedia("audio.wav");                // 3 s, 44.1 kHz stereo s16
+    std::string png = SharedTestMedia("seven.png");                // 64x48, numbered 7
+    std::string jpeg = SharedTestMedia("picture.jpg");
+    std::string widePng = SharedTestMedia("wide.png");             // 4400x200
+    std::string anamorphic = SharedTestMedia("anamorphic.mp4");
+    std::string fullHd = SharedTestMedia("full_hd.mp4");           // 1920x1080, 2 frames, no audio
+    std::string subtitled = SharedTestMedia("subtitled.mkv");
+    std::string soundWithCover = SharedTestMedia("sound_cover.mp4");
+    std::string truncated = SharedTestMedia("truncated.mp4");
+    std::string encrypted = SharedTestMedia("encrypted.mp4");
+    std::string notMedia = SharedTestMedia("notes.mp4");
+    std::string missing = folder + "/missing.mp4";
 };
 
 int constexpr kFrameRate = 25;

@@ -161,7 +161,7 @@ TEST(FileParser, UnreadableFilesGiveNothing)
 {
     ExecutorTestMedia const& media = ExecutorTestMedia::Get();
     std::string const cases[] = {media.truncated, media.notMedia, media.encrypted, media.missing,
-                                 media.folder.path().toStdString(), std::string(), std::string("/dev/zero")};
+                                 media.folder, std::string(), std::string("/dev/zero")};
     for (std::string const& path : cases) {
         SCOPED_TRACE(path);
         std::unique_ptr<Media::FileParser> const parser = parse(path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MediaGenerator.h"
+#include "SharedTestMedia.h"
 
 #include "Effect/Details/SettingsNotification.h"
 #include "Effect/Details/SettingsRequest.h"
@@ -18,7 +19,6 @@
 #include "Zanvel/Proc/SettingsResizer.h"
 
 #include <QImage>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <functional>
@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-// The generated media of the chain tests, written on first use and removed at exit.
+// The media files of the chain tests, made once per build (tests/media).
 struct ChainMedia
 {
     static int constexpr kFrameRate = 25;
@@ -41,27 +41,9 @@ struct ChainMedia
         return media;
     }
 
-    static VideoSpec sixSeconds()
-    {
-        VideoSpec spec;
-        spec.fps = kFrameRate;
-        spec.frameCount = kFrameCount;
-        spec.withAudio = false;
-        return spec;
-    }
-
-    static ToneSpec plainTone()
-    {
-        ToneSpec tone;
-        tone.sampleRate = kSampleRate;
-        return tone;
-    }
-
-    QTemporaryDir folder;
-    MediaGenerator generator{folder.path().toStdString()};
-    std::string video = generator.WriteVideo("six_seconds.mp4", sixSeconds()); // 320x240
-    std::string png = generator.WriteImage("still.png", ImageFormat::Png, 64, 48, 7);
-    std::string wav = generator.WriteWav("five_seconds.wav", 5.0, plainTone()); // stereo s16
+    std::string video = SharedTestMedia("six_seconds.mp4"); // 320x240, no sound
+    std::string png = SharedTestMedia("seven.png");         // 64x48, numbered 7
+    std::string wav = SharedTestMedia("tone_440_5s.wav");   // 5 s of 440 Hz, stereo s16 at 48 kHz
 };
 
 inline boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> decodedVideo(std::string const& path)

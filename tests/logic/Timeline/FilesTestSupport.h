@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MediaGenerator.h"
+#include "SharedTestMedia.h"
 #include "TestWaits.h"
 
 #include "Composition/Controller.h"
@@ -29,11 +30,7 @@
 #include "Transition/Object.h"
 #include "Types/String.h"
 
-#include <QColor>
-#include <QFile>
-#include <QImage>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -41,7 +38,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,8 +49,9 @@ int constexpr kSampleRate = 48000;
 int constexpr kFrameWidth = 160;
 int constexpr kFrameHeight = 120;
 
-// The media of the tests, written once for the whole program: small pictures and a few
-// seconds of sound, so that opening and playing them is quick.
+// The media of the tests, made once per build (tests/media): small pictures of kFrameWidth x
+// kFrameHeight at kFrameRate and a few seconds of sound at kSampleRate, so that opening and
+// playing them is quick.
 struct GeneratedMedia
 {
     static GeneratedMedia const& get()
@@ -63,61 +60,22 @@ struct GeneratedMedia
         return media;
     }
 
-    static ToneSpec tone(double hz)
+    static QString path(std::string const& name)
     {
-        ToneSpec spec;
-        spec.sampleRate = kSampleRate;
-        spec.toneHz = hz;
-        return spec;
+        return QString::fromStdString(SharedTestMedia(name));
     }
 
-    static VideoSpec video(int frames, double toneHz)
-    {
-        VideoSpec spec;
-        spec.width = kFrameWidth;
-        spec.height = kFrameHeight;
-        spec.fps = kFrameRate;
-        spec.frameCount = frames;
-        spec.audio = tone(toneHz);
-        return spec;
-    }
-
-    static QString path(std::string const& written)
-    {
-        return QString::fromStdString(written);
-    }
-
-    // A still picture of one colour, as a camera's photo would be for the tests.
-    QString writePhoto(QString const& name, QColor const& colour) const
-    {
-        QImage image(kFrameWidth, kFrameHeight, QImage::Format_RGB888);
-        image.fill(colour);
-        QString const file = folder.path() + "/" + name;
-        if (!image.save(file))
-            throw std::runtime_error("the photo could not be written");
-        return file;
-    }
-
-    QString writeText(QString const& name) const
-    {
-        QString const file = folder.path() + "/" + name;
-        QFile text(file);
-        if (!text.open(QIODevice::WriteOnly) || text.write("not a media file\n") <= 0)
-            throw std::runtime_error("the text file could not be written");
-        return file;
-    }
-
-    QTemporaryDir folder;
-    MediaGenerator generator{folder.path().toStdString()};
     // 3 s of counted frames with a 440 Hz tone.
-    QString holiday = path(generator.WriteVideo("holiday.mp4", video(3 * kFrameRate, 440)));
+    QString holiday = path("holiday.mp4");
     // 1 s of counted frames with a 550 Hz tone.
-    QString shortVideo = path(generator.WriteVideo("short.mp4", video(kFrameRate, 550)));
+    QString shortVideo = path("short.mp4");
     // The same picture as the holiday video, as a stabilised copy would be.
-    QString stabilized = path(generator.WriteVideo("holiday_stabilized.mp4", video(3 * kFrameRate, 440)));
-    QString music = path(generator.WriteWav("music.wav", 4.0, tone(660)));
-    QString photo = writePhoto("beach.png", QColor(230, 20, 20));
-    QString notes = writeText("notes.txt");
+    QString stabilized = path("holiday_stabilized.mp4");
+    // 4 s of a 660 Hz tone.
+    QString music = path("music.wav");
+    // A red photo.
+    QString photo = path("beach.png");
+    QString notes = path("notes.txt");
 };
 
 // A parser that waits for its gate before it reads the file.

@@ -1,5 +1,6 @@
 #include "MapTestStreams.h"
 #include "MediaGenerator.h"
+#include "SharedTestMedia.h"
 
 #include "Zanvel/Proc/DecodingStreamVideo.h"
 #include "Zanvel/Proc/EffectCrossDissolve.h"
@@ -9,7 +10,6 @@
 #include "Zanvel/Proc/SmartMapVideo.h"
 #include "Zanvel/Proc/TimeToProgress.h"
 
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -221,10 +221,8 @@ TEST(SmartMapVideo, RefusesWhatItCannotPlace)
 // shows in the picture.
 TEST(SmartMapVideo, ReadsADecodedPieceAtTheMapTimeLessItsStart)
 {
-    QTemporaryDir folder;
-    MediaGenerator generator(folder.path().toStdString());
     boost::intrusive_ptr<IStreamVideo> video =
-        Zanvel::Proc::DecodingStreamVideo::Open(generator.VideoOnlyMp4(), 0); // 25 fps, 75 frames
+        Zanvel::Proc::DecodingStreamVideo::Open(SharedTestMedia("video_only.mp4"), 0); // 25 fps, 75 frames
     boost::intrusive_ptr<SmartMapVideo> map = SmartMapVideo::Create();
     auto piece = place(*map, video, 1000 * kMs);
     auto counter = [](IDataVideo const& frame) {

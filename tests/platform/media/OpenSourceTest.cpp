@@ -1,4 +1,5 @@
 #include "MediaGenerator.h"
+#include "SharedTestMedia.h"
 
 #include "Zanvel/ClientAPI/OpenSource.h"
 #include "Zanvel/ClientAPI/SourceError.h"
@@ -27,18 +28,19 @@ using Zanvel::Conf::IFormatCodecVideo;
 using Zanvel::Conf::IFormatFile;
 using Zanvel::Proc::IStreamRaw;
 
-// The generated files, written once for all tests of the suite.
+// The media files of the tests, made once per build (tests/media), and a folder of the suite's
+// own for the files a test writes.
 class OpenSourceTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
         folder = std::make_unique<QTemporaryDir>();
-        MediaGenerator const generator(folder->path().toStdString());
-        files = std::make_unique<Files>(Files{generator.Mp4WithAudio(), generator.VideoOnlyMp4(), generator.AudioWav(),
-                                              generator.Png(), generator.Jpeg(), generator.AnamorphicMp4(),
-                                              generator.WithSubtitleMkv(), generator.TruncatedMp4(),
-                                              generator.EncryptedMp4(), generator.SoundWithCoverMp4()});
+        files = std::make_unique<Files>(Files{SharedTestMedia("video_audio.mp4"), SharedTestMedia("video_only.mp4"),
+                                              SharedTestMedia("audio.wav"), SharedTestMedia("picture.png"),
+                                              SharedTestMedia("picture.jpg"), SharedTestMedia("anamorphic.mp4"),
+                                              SharedTestMedia("subtitled.mkv"), SharedTestMedia("truncated.mp4"),
+                                              SharedTestMedia("encrypted.mp4"), SharedTestMedia("sound_cover.mp4")});
     }
 
     static void TearDownTestSuite()

@@ -8,6 +8,8 @@
 
 #include "Zanvel/ClientAPI/OpenSource.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -172,7 +174,8 @@ TEST(DecodingStreamVideo, FileWithoutIndexFailsWithAClearError)
 // there and ends, or stops with ProcException; it never crashes.
 TEST(DecodingStreamVideo, FileCutInItsMediaDataEndsEarly)
 {
-    MediaGenerator const& generator = TestMedia::Get().generator;
+    QTemporaryDir const folder;
+    MediaGenerator const generator(folder.path().toStdString());
     VideoSpec spec;
     spec.fastStart = true;
     spec.withAudio = false;

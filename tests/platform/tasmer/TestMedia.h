@@ -1,15 +1,14 @@
 #pragma once
 
 #include "MediaGenerator.h"
+#include "SharedTestMedia.h"
 
 #include "Zanvel/Proc/DataVideoFF.h"
 #include "Zanvel/Proc/IDataVideo.h"
 
-#include <QTemporaryDir>
-
 #include <string>
 
-// The generated media files of the tests, written on first use and removed at exit.
+// The media files of the media core's tests, made once per build (tests/media).
 struct TestMedia
 {
     static TestMedia const& Get()
@@ -18,23 +17,12 @@ struct TestMedia
         return media;
     }
 
-    QTemporaryDir folder;
-    MediaGenerator generator{folder.path().toStdString()};
-    std::string mp4WithAudio = generator.Mp4WithAudio(); // 25 fps, 75 frames, AAC 48 kHz stereo
-    std::string videoOnly = generator.VideoOnlyMp4();
-    std::string wav = generator.AudioWav();              // 44.1 kHz stereo s16, clicks every 0.5 s
-    std::string png = generator.Png();
-    std::string truncated = generator.TruncatedMp4();
-    std::string eightSeconds = generator.WriteVideo("eight_seconds.mp4", eightSecondsSpec()); // 25 fps, 200 frames
-
-private:
-    static VideoSpec eightSecondsSpec()
-    {
-        VideoSpec spec;
-        spec.frameCount = 200;
-        spec.withAudio = false;
-        return spec;
-    }
+    std::string mp4WithAudio = SharedTestMedia("video_audio.mp4"); // 25 fps, 75 frames, AAC 48 kHz stereo
+    std::string videoOnly = SharedTestMedia("video_only.mp4");
+    std::string wav = SharedTestMedia("audio.wav");                // 44.1 kHz stereo s16, clicks every 0.5 s
+    std::string png = SharedTestMedia("picture.png");
+    std::string truncated = SharedTestMedia("truncated.mp4");
+    std::string eightSeconds = SharedTestMedia("eight_seconds.mp4"); // 25 fps, 200 frames
 };
 
 int constexpr kFrameRate = 25;
