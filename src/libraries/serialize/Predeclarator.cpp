@@ -3,10 +3,10 @@
 namespace Serialize {
 
 namespace {
-char const* const g_archiveName = "Predeclarator";
+char const* const g_predeclaratorName = "Predeclarator";
 }
 
-Registrator Predeclarator::s_registrator(g_archiveName, new Predeclarator::Creator);
+Registrator Predeclarator::s_registrator(g_predeclaratorName, new Predeclarator::Creator);
 
 ISerializable* Predeclarator::Creator::CreateObject() const
 {
@@ -15,22 +15,22 @@ ISerializable* Predeclarator::Creator::CreateObject() const
 
 std::string Predeclarator::GetNameInArchive() const
 {
-    return g_archiveName;
+    return g_predeclaratorName;
 }
 
 void Predeclarator::Serialize(ISerializer& serializer) const
 {
-    writeBody(serializer, *this, g_archiveName);
+    writeBody(serializer, *this, g_predeclaratorName);
 }
 
 void Predeclarator::Deserialize(IDeserializer& deserializer)
 {
-    readBody(deserializer, *this, g_archiveName);
+    readBody(deserializer, *this, g_predeclaratorName);
 }
 
 void Predeclarator::Logging(ILogger& logger) const
 {
-    logBody(logger, *this, g_archiveName);
+    logBody(logger, *this, g_predeclaratorName);
 }
 
 Predeclare* Predeclarator::find(ObjectId oid)

@@ -5,10 +5,10 @@
 namespace Serialize {
 
 namespace {
-char const* const g_archiveName = "Predeclare";
+char const* const g_predeclareName = "Predeclare";
 }
 
-Registrator Predeclare::s_registrator(g_archiveName, new Predeclare::Creator);
+Registrator Predeclare::s_registrator(g_predeclareName, new Predeclare::Creator);
 
 ISerializable* Predeclare::Creator::CreateObject() const
 {
@@ -21,22 +21,22 @@ Predeclare::Predeclare(std::string typeName, ObjectId oid) : typeName(std::move(
 
 std::string Predeclare::GetNameInArchive() const
 {
-    return g_archiveName;
+    return g_predeclareName;
 }
 
 void Predeclare::Serialize(ISerializer& serializer) const
 {
-    writeBody(serializer, *this, g_archiveName);
+    writeBody(serializer, *this, g_predeclareName);
 }
 
 void Predeclare::Deserialize(IDeserializer& deserializer)
 {
-    readBody(deserializer, *this, g_archiveName);
+    readBody(deserializer, *this, g_predeclareName);
 }
 
 void Predeclare::Logging(ILogger& logger) const
 {
-    logBody(logger, *this, g_archiveName);
+    logBody(logger, *this, g_predeclareName);
 }
 
 } // namespace Serialize

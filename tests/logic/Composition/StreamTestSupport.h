@@ -3,15 +3,13 @@
 #include "Composition/Object.h"
 #include "Composition/View.h"
 
+#include "Composition/RangeLinks.h"
 #include "Connection/View.h"
 #include "Media/Audio.h"
 #include "Media/EmptyStream.h"
 #include "Media/Source.h"
 #include "Media/Video.h"
 #include "Stream/View.h"
-
-#include <QEventLoop>
-#include <QTimer>
 
 #include <functional>
 #include <map>
@@ -27,30 +25,11 @@ using AudioRecord = Stream::Object<Media::Audio, Zanvel::Proc::IStreamAudio>;
 
 // Runs the event loop until `done` holds; gives up after a generous bound so that a broken
 // hand-shake fails the test instead of hanging it. Returns whether `done` held.
-inline bool pumpUntil(std::function<bool()> const& done, int limitMs = 10000)
-{
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
-    poll.start(1);
-    loop.exec();
-    return done();
-}
+bool pumpUntil(std::function<bool()> const& done, int limitMs = 10000);
 
 // Lets every timer that is due now, and the work it schedules, run: several scheduler
 // windows, so that anything pending has happened when it returns.
-inline void settle()
-{
-    QEventLoop loop;
-    QTimer::singleShot(100, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+void settle();
 
 // The provider of decoded track streams: it takes the stream requests for the tracks it
 // serves and answers them with black video or silence, at once or when told to.
@@ -246,100 +225,6 @@ private:
     std::vector<std::unique_ptr<Composition::Range>> ranges;
 };
 
-inline CompositionBuilder::CompositionBuilder(long long lengthMs, bool ownComposition)
-    : Message::Details::Agent("CompositionBuilder")
-{
-    video.width = 64;
-    video.height = 48;
-    root.to = lengthMs;
-    Media::View<Media::Video>::doAdd(&video, true);
-    Media::View<Media::Audio>::doAdd(&audio, true);
-    RangeView::doAdd(&root, true);
-    {
-        CompositionView::SetterChain chain(*this, nullptr, ownComposition);
-        created = &*chain;
-        chain->range = &root;
-        chain->ranges = {&root};
-        chain->video = &video;
-        chain->videos = {&video};
-        chain->audio = &audio;
-        chain->audios = {&audio};
-    }
-    RangeView::SetterChain chain(*this, &root);
-    chain->parent = created;
-}
-
-inline CompositionBuilder::~CompositionBuilder()
-{
-    CompositionView::doRemove(created);
-    for (auto const& range : ranges)
-        RangeView::doRemove(range.get());
-    RangeView::doRemove(&root);
-    delete created;
-}
-
-inline Composition::Range const* CompositionBuilder::addRange(long long from, long long to, int level, int zValue)
-{
-    auto range = std::make_unique<Composition::Range>();
-    range->parent = created;
-    range->from = from;
-    range->to = to;
-    range->level = level;
-    range->zValue = zValue;
-    Composition::Range* const added = range.get();
-    ranges.push_back(std::move(range));
-    RangeView::doAdd(added, true);
-    edit([added](Composition::Object& composition) { composition.ranges.insert(added); });
-    return added;
-}
-
-inline void CompositionBuilder::move(Composition::Range const* range, long long from, long long to)
-{
-    RangeView::SetterChain chain(*this, range);
-    chain->from = from;
-    chain->to = to;
-}
-
-inline void CompositionBuilder::removeRange(Composition::Range const* range)
-{
-    edit([range](Composition::Object& composition) { composition.ranges.erase(range); });
-}
-
-inline void CompositionBuilder::freeRange(Composition::Range const* range)
-{
-    removeRange(range);
-    RangeView::doRemove(range);
-    for (auto owned = ranges.begin(); owned != ranges.end(); ++owned)
-    {
-        if (owned->get() == range)
-        {
-            ranges.erase(owned);
-            return;
-        }
-    }
-}
-
-inline void CompositionBuilder::addVideoOutput(Media::Video* output)
-{
-    Media::View<Media::Video>::doAdd(output, true);
-    edit([output](Composition::Object& composition) { composition.videos.insert(output); });
-}
-
-inline void CompositionBuilder::removeVideoOutput(Media::Video const* output)
-{
-    edit([output](Composition::Object& composition) {
-        composition.videos.erase(output);
-        if (composition.video == output)
-            composition.video = nullptr;
-    });
-}
-
-inline void CompositionBuilder::changeVideoFormat(Media::Video const* output, int width)
-{
-    Media::View<Media::Video>::SetterChain chain(*this, output);
-    chain->width = width;
-}
-
 template <class Source>
 void CompositionBuilder::connect(Composition::Range const* range, Source const* source)
 {
@@ -350,21 +235,6 @@ template <class Source>
 void CompositionBuilder::disconnect(Composition::Range const* range, Source const* source)
 {
     Connection::View<Composition::Range, Source>::removeConnection(range, source);
-}
-
-inline void CompositionBuilder::replaceSource(Composition::Range const* range,
-                                              Media::Source<Media::Video> const* old,
-                                              Media::Source<Media::Video> const* replacement)
-{
-    VideoLinks::Chain chain = VideoLinks::change();
-    chain->removeConnection(range, old);
-    chain->addConnection(range, replacement);
-}
-
-inline void CompositionBuilder::edit(std::function<void(Composition::Object&)> const& change)
-{
-    CompositionView::SetterChain chain(*this, created);
-    change(*chain);
 }
 
 // A clip source playing `lengthMs` of a track from its start.

@@ -28,16 +28,6 @@ using Composition::SnapshotReader;
 
 using VideoRecord = Stream::Object<Media::Video, Zanvel::Proc::IStreamVideo>;
 
-bool logged(LogCapture const& capture, std::string const& part)
-{
-    for (std::string const& text : capture.texts(google::GLOG_ERROR))
-    {
-        if (text.rfind("Erorr while getting snapshot: ", 0) == 0 && text.find(part) != std::string::npos)
-            return true;
-    }
-    return false;
-}
-
 // A composition of 2000 ms with one video engine whose pieces the test lays out, as the
 // stream provider would: a blue clip on the video track and a red overlay clip over its
 // first second.

@@ -35,16 +35,6 @@ using VideoRecord = Stream::Object<Media::Video, Zanvel::Proc::IStreamVideo>;
 using BuildRequest = Media::Details::StreamBuildRequest<Media::Video, Zanvel::Proc::IStreamVideo, Zanvel::Proc::SettingsResizer>;
 using BuildNotification = Media::Details::StreamBuildNotification<Media::Video, Zanvel::Proc::IStreamVideo>;
 
-bool logged(LogCapture const& capture, std::string const& part)
-{
-    for (std::string const& text : capture.texts(google::GLOG_ERROR))
-    {
-        if (text.rfind("Erorr while getting snapshot: ", 0) == 0 && text.find(part) != std::string::npos)
-            return true;
-    }
-    return false;
-}
-
 // The provider of one track's decoded stream, as the media controller is: it takes the
 // requests for the track and answers them with the stream, at once or when told.
 class TrackProvider : public Stream::View<Media::Video, Zanvel::Proc::IStreamVideo>

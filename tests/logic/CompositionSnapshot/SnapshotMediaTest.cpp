@@ -10,6 +10,7 @@
 #include "Composition/RangeView.h"
 #include "Composition/SnapshotConsumer.h"
 #include "Connection/Synchronizer.h"
+#include "Composition/RangeLinks.h"
 #include "Connection/View.h"
 #include "Core/ExecutorFactory.h"
 #include "Media/Controller.h"

@@ -18,10 +18,9 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
-using Builder = Media::StreamBuilder<Media::Audio, Zanvel::Proc::IStreamAudio, Zanvel::Conf::SampleInfo>;
-using StreamPtr = boost::intrusive_ptr<Zanvel::Proc::IStreamAudio>;
+using AudioBuilder = Media::StreamBuilder<Media::Audio, Zanvel::Proc::IStreamAudio, Zanvel::Conf::SampleInfo>;
+using AudioStreamPtr = boost::intrusive_ptr<Zanvel::Proc::IStreamAudio>;
 
-long long constexpr kSecond = 1000000;
 long long constexpr kWholeSound = 5 * kSecond;
 
 // What a test reads off the sound of a chain: its length and the loudest sample in a window.
@@ -64,13 +63,13 @@ protected:
         clip.to = kWholeSound / 1000;
     }
 
-    StreamPtr build(long long length, StreamPtr const& stream)
+    AudioStreamPtr build(long long length, AudioStreamPtr const& stream)
     {
-        Builder const builder(&clip, stream, Zanvel::Conf::SampleInfo(), length, &format);
+        AudioBuilder const builder(&clip, stream, Zanvel::Conf::SampleInfo(), length, &format);
         return builder.stream();
     }
 
-    StreamPtr build(long long length) { return build(length, decoded); }
+    AudioStreamPtr build(long long length) { return build(length, decoded); }
 
     int plainPeak() { return listen(*decodedAudio(ChainMedia::Get().wav)).peakInWindow; }
 
@@ -78,7 +77,7 @@ protected:
     Media::Audio track;
     Media::Audio format;
     Media::Source<Media::Audio> clip;
-    StreamPtr decoded = decodedAudio(ChainMedia::Get().wav);
+    AudioStreamPtr decoded = decodedAudio(ChainMedia::Get().wav);
 };
 
 TEST_F(AudioChain, UnchangedClipIsTheDecodedStreamItself)
@@ -92,7 +91,7 @@ TEST_F(AudioChain, VolumeScalesEverySample)
     ASSERT_GT(plain, 3000);
     for (int const volume : {250, 50, 0}) {
         clip.volume = volume;
-        StreamPtr const stream = build(kWholeSound, decodedAudio(ChainMedia::Get().wav));
+        AudioStreamPtr const stream = build(kWholeSound, decodedAudio(ChainMedia::Get().wav));
         ASSERT_TRUE(stream);
         EXPECT_NEAR(listen(*stream).peakInWindow, plain * volume / 100.0, 2.0) << volume;
     }
@@ -103,7 +102,7 @@ TEST_F(AudioChain, PartOnALongerRangeIsCutAndSlowedDown)
 {
     clip.from = 1000;
     clip.to = 4000;
-    StreamPtr const stream = build(6 * kSecond);
+    AudioStreamPtr const stream = build(6 * kSecond);
     ASSERT_TRUE(stream);
     EXPECT_EQ(stream->GetDuration(), 6 * kSecond);
     // Changing the tempo works in windows of some milliseconds; the last one may fall short.
@@ -116,7 +115,7 @@ TEST_F(AudioChain, RangeOfTheSameWholeMillisecondsGetsNoSpeedChange)
 {
     clip.from = 1000;
     clip.to = 4000;
-    StreamPtr const stream = build(3 * kSecond + 999);
+    AudioStreamPtr const stream = build(3 * kSecond + 999);
     ASSERT_TRUE(stream);
     EXPECT_EQ(stream->GetDuration(), 3 * kSecond) << "the cut part as it is";
     Sound const sound = listen(*stream);
@@ -152,7 +151,7 @@ TEST_F(AudioChain, FadeInRaisesTheLevelFromSilence)
     };
     for (Window const window : {Window{0, 2000, 0.0, 0.01}, Window{495000, 505000, 0.5, 0.02},
                                 Window{2 * kSecond, 3 * kSecond, 1.0, 0.01}}) {
-        StreamPtr const stream = build(kWholeSound, decodedAudio(ChainMedia::Get().wav));
+        AudioStreamPtr const stream = build(kWholeSound, decodedAudio(ChainMedia::Get().wav));
         ASSERT_TRUE(stream);
         double const share = double(listen(*stream, window.start, window.end).peakInWindow) / plain;
         EXPECT_NEAR(share, window.share, window.tolerance) << "from " << window.start;
@@ -168,7 +167,7 @@ TEST_F(AudioChain, EffectsRunInTheClipsOrderAndNeedSettings)
     for (std::uint32_t const kind : {9u, 3u})
         settingsFactory.answer(kind, [] { return new Zanvel::Proc::SettingsEffectAudioFadeInFadeOut; });
 
-    StreamPtr const stream = build(kWholeSound);
+    AudioStreamPtr const stream = build(kWholeSound);
     ASSERT_TRUE(stream);
     EXPECT_NE(stream, decoded);
     EXPECT_THAT(settingsFactory.requested, ElementsAre(9u, 3u));

@@ -9,6 +9,8 @@
 
 #include "Zanvel/Conf/SampleInfo.h"
 
+#include <QImage>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

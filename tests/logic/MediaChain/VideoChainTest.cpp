@@ -16,10 +16,9 @@ namespace {
 
 using testing::ElementsAreArray;
 using testing::HasSubstr;
-using Builder = Media::StreamBuilder<Media::Video, Zanvel::Proc::IStreamVideo, Zanvel::Proc::SettingsResizer>;
-using StreamPtr = boost::intrusive_ptr<Zanvel::Proc::IStreamVideo>;
+using VideoBuilder = Media::StreamBuilder<Media::Video, Zanvel::Proc::IStreamVideo, Zanvel::Proc::SettingsResizer>;
+using VideoStreamPtr = boost::intrusive_ptr<Zanvel::Proc::IStreamVideo>;
 
-long long constexpr kSecond = 1000000;
 long long constexpr kFrame = ChainMedia::kFrameDuration;
 
 class VideoChain : public testing::Test
@@ -28,9 +27,9 @@ protected:
     VideoChain() { clip.source = &track; }
 
     // The clip stream of `clip` over the generated 6 s video on a range of `length` us.
-    StreamPtr build(long long length, StreamPtr stream = nullptr)
+    VideoStreamPtr build(long long length, VideoStreamPtr stream = nullptr)
     {
-        Builder const builder(&clip, stream ? stream : decodedVideo(ChainMedia::Get().video), clipResize(), length, &format);
+        VideoBuilder const builder(&clip, stream ? stream : decodedVideo(ChainMedia::Get().video), clipResize(), length, &format);
         return builder.stream();
     }
 
@@ -45,7 +44,7 @@ TEST_F(VideoChain, CutAtDoubleSpeedPlaysTheSourcePartInHalfTheTime)
 {
     clip.from = 2000;
     clip.to = 5000;
-    StreamPtr const stream = build(1500000);
+    VideoStreamPtr const stream = build(1500000);
     ASSERT_TRUE(stream);
     EXPECT_EQ(stream->GetDuration(), 1500000);
 
@@ -67,7 +66,7 @@ TEST_F(VideoChain, PartReachingBeyondTheStreamStillStartsAtFrom)
 {
     clip.from = 4000;
     clip.to = 10000;
-    StreamPtr const stream = build(6 * kSecond);
+    VideoStreamPtr const stream = build(6 * kSecond);
     ASSERT_TRUE(stream);
     EXPECT_EQ(frameAt(*stream, 0).counter, 4 * ChainMedia::kFrameRate);
 }
@@ -76,7 +75,7 @@ TEST_F(VideoChain, WholeStreamAtItsOwnLengthKeepsItsFramesAndTimes)
 {
     clip.from = 0;
     clip.to = 6000;
-    StreamPtr const stream = build(6 * kSecond);
+    VideoStreamPtr const stream = build(6 * kSecond);
     ASSERT_TRUE(stream);
     std::vector<FrameFacts> const frames = readAllFrames(*stream);
     ASSERT_EQ(frames.size(), static_cast<std::size_t>(ChainMedia::kFrameCount));
@@ -91,7 +90,7 @@ TEST_F(VideoChain, PartOnALongerRangePlaysSlower)
 {
     clip.from = 1000;
     clip.to = 4000;
-    StreamPtr const stream = build(6 * kSecond);
+    VideoStreamPtr const stream = build(6 * kSecond);
     ASSERT_TRUE(stream);
     EXPECT_EQ(stream->GetDuration(), 6 * kSecond);
     EXPECT_EQ(frameAt(*stream, 2 * kSecond).counter, 2 * ChainMedia::kFrameRate) << "source time 1 s + 2 s / 2";
@@ -116,9 +115,9 @@ TEST_F(VideoChain, FadeInDarkensTheStartOfTheClip)
 {
     clip.from = 0;
     clip.to = 6000;
-    StreamPtr const plain = build(6 * kSecond);
+    VideoStreamPtr const plain = build(6 * kSecond);
     clip.fadeIn = 2000;
-    StreamPtr const faded = build(6 * kSecond);
+    VideoStreamPtr const faded = build(6 * kSecond);
     ASSERT_TRUE(plain);
     ASSERT_TRUE(faded);
 
@@ -133,7 +132,7 @@ TEST_F(VideoChain, FadeOutDarkensTheEndOfTheClip)
     clip.from = 0;
     clip.to = 6000;
     clip.fadeOut = 1000;
-    StreamPtr const stream = build(6 * kSecond);
+    VideoStreamPtr const stream = build(6 * kSecond);
     ASSERT_TRUE(stream);
     std::vector<FrameFacts> const frames = readAllFrames(*stream);
     ASSERT_FALSE(frames.empty());
@@ -146,7 +145,7 @@ TEST_F(VideoChain, StillImageIsStretchedToTheRangeAtTheOutputRate)
 {
     clip.from = 0;
     clip.to = 0;
-    StreamPtr const stream = build(2 * kSecond, decodedVideo(ChainMedia::Get().png));
+    VideoStreamPtr const stream = build(2 * kSecond, decodedVideo(ChainMedia::Get().png));
     ASSERT_TRUE(stream);
     EXPECT_EQ(stream->GetDuration(), 2 * kSecond);
     std::vector<FrameFacts> const frames = readAllFrames(*stream);
@@ -161,7 +160,7 @@ TEST_F(VideoChain, StillImageIsStretchedToTheRangeAtTheOutputRate)
 
 TEST_F(VideoChain, StillImageNeedsAPositiveLengthAndOutputRate)
 {
-    StreamPtr const picture = decodedVideo(ChainMedia::Get().png);
+    VideoStreamPtr const picture = decodedVideo(ChainMedia::Get().png);
     EXPECT_THROW(build(0, picture), std::invalid_argument);
     format.frameRateN = 0;
     EXPECT_THROW(build(kSecond, decodedVideo(ChainMedia::Get().png)), std::invalid_argument);
@@ -215,7 +214,7 @@ TEST_F(VideoChainEffects, IndependentKindsComeFirstAndPictureInPictureKindsAfter
     for (Case const& c : cases) {
         useEffects(c.clipOrder);
         settingsFactory.requested.clear();
-        StreamPtr const stream = build(6 * kSecond);
+        VideoStreamPtr const stream = build(6 * kSecond);
         ASSERT_TRUE(stream);
         EXPECT_THAT(settingsFactory.requested, ElementsAreArray(c.applied));
         EXPECT_EQ(frameAt(*stream, kSecond).width, c.outputWidth) << c.clipOrder.front();
@@ -225,7 +224,7 @@ TEST_F(VideoChainEffects, IndependentKindsComeFirstAndPictureInPictureKindsAfter
 TEST_F(VideoChainEffects, WithoutTheEffectHelperEveryEffectRunsBeforeTheResize)
 {
     useEffects({7, 12, 1});
-    StreamPtr const stream = build(6 * kSecond);
+    VideoStreamPtr const stream = build(6 * kSecond);
     ASSERT_TRUE(stream);
     EXPECT_THAT(settingsFactory.requested, ElementsAreArray({7u, 12u, 1u}));
     EXPECT_EQ(frameAt(*stream, kSecond).width, 160);
@@ -238,7 +237,7 @@ TEST_F(VideoChainEffects, EffectConvertsTheFramesOfTheChain)
         return new Zanvel::Proc::SettingsColorspaceConverter({Zanvel::PIX_FMT_BGRA}, false);
     });
     useEffects({7});
-    StreamPtr const stream = build(6 * kSecond);
+    VideoStreamPtr const stream = build(6 * kSecond);
     ASSERT_TRUE(stream);
     stream->RequestSeek(kSecond, nullptr);
     stream->DoSeek();

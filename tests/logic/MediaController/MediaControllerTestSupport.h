@@ -78,25 +78,8 @@ public:
 using VideoStreamPtr = boost::intrusive_ptr<Zanvel::Proc::IStreamVideo>;
 using AudioStreamPtr = boost::intrusive_ptr<Zanvel::Proc::IStreamAudio>;
 
-inline Media::File::Track::Video videoTrack(int index, std::string codecId = "h264", int bitrate = 800000)
-{
-    Media::File::Track::Video track;
-    track.index = index;
-    track.codecId = std::move(codecId);
-    track.bitrate = bitrate;
-    track.width = 320;
-    track.height = 240;
-    return track;
-}
-
-inline Media::File::Track::Audio audioTrack(int index, std::string codecId = "aac", int bitrate = 128000)
-{
-    Media::File::Track::Audio track;
-    track.index = index;
-    track.codecId = std::move(codecId);
-    track.bitrate = bitrate;
-    return track;
-}
+Media::File::Track::Video videoTrack(int index, std::string codecId = "h264", int bitrate = 800000);
+Media::File::Track::Audio audioTrack(int index, std::string codecId = "aac", int bitrate = 128000);
 
 // What a fake parser reports for one path; a path without a result parses to nothing.
 struct ParseResult
@@ -223,65 +206,17 @@ class FakeCreators
     , public Media::ICreatorAudioDecoder
 {
 public:
-    ~FakeCreators() override
-    {
-        releaseAll();
-    }
+    ~FakeCreators() override;
 
-    Media::FileParser* CreateFileParser(Types::String const& path) override
-    {
-        parsedPaths.push_back(path);
-        auto const result = parses.find(path);
-        return new FakeParser(result != parses.end() ? result->second : ParseResult(), parserGate);
-    }
-
+    Media::FileParser* CreateFileParser(Types::String const& path) override;
     Media::VideoDecoder* CreateVideoDecoder(Types::String const& path, int index, VideoStreamPtr const& stream,
-                                            std::set<long long> const& positions, long long length) override
-    {
-        videoCalls.push_back({path, index, stream, positions, length});
-        VideoStreamPtr decoded = stream;
-        if (!decoded && undecodable.count(index) == 0)
-            decoded = new FakeStream<Zanvel::Proc::IStreamVideo>;
-        std::map<long long, VideoStreamPtr> previews;
-        for (long long const position : positions)
-        {
-            bool const readable = decoded && unreadablePreviews.count(position) == 0;
-            previews[position] = readable ? new FakeStream<Zanvel::Proc::IStreamVideo> : nullptr;
-        }
-        return new FakeVideoDecoder(decoded, previews, decoderGate);
-    }
-
-    Media::AudioDecoder* CreateAudioDecoder(Types::String const& path, int index, long long length) override
-    {
-        audioCalls.push_back({path, index, length});
-        AudioStreamPtr decoded;
-        if (undecodable.count(index) == 0)
-            decoded = new FakeStream<Zanvel::Proc::IStreamAudio>;
-        return new FakeAudioDecoder(decoded, {}, decoderGate);
-    }
+                                            std::set<long long> const& positions, long long length) override;
+    Media::AudioDecoder* CreateAudioDecoder(Types::String const& path, int index, long long length) override;
 
     // Parsers (or decoders) made from now on wait until the returned gate opens.
-    std::shared_ptr<Gate> holdParsers()
-    {
-        parserGate = std::make_shared<Gate>();
-        gates.push_back(parserGate);
-        return parserGate;
-    }
-
-    std::shared_ptr<Gate> holdDecoders()
-    {
-        decoderGate = std::make_shared<Gate>();
-        gates.push_back(decoderGate);
-        return decoderGate;
-    }
-
-    void releaseAll()
-    {
-        for (auto const& gate : gates)
-            gate->open();
-        parserGate.reset();
-        decoderGate.reset();
-    }
+    std::shared_ptr<Gate> holdParsers();
+    std::shared_ptr<Gate> holdDecoders();
+    void releaseAll();
 
     std::map<QString, ParseResult> parses;
     // Stream indices whose decoders open no stream.
@@ -303,30 +238,11 @@ private:
 class FileClient : public Media::View<Media::File>
 {
 public:
-    FileClient()
-        : Message::Details::Agent("FileClient")
-    {
-    }
-
+    FileClient();
     // Whatever is left is removed, so the controller deletes it.
-    ~FileClient() override
-    {
-        std::vector<Media::File const*> left;
-        for (auto const& entry : records)
-            left.push_back(entry.first);
-        for (Media::File const* file : left)
-            doRemove(file);
-    }
+    ~FileClient() override;
 
-    Media::File* add(QString const& path, bool opening = true, long long length = 0)
-    {
-        auto* file = new Media::File;
-        file->path = &text(path);
-        file->isOpening = opening;
-        file->length = length;
-        doAdd(file, false);
-        return file;
-    }
+    Media::File* add(QString const& path, bool opening = true, long long length = 0);
 
     // Hands a record made elsewhere (read from a project, say) to the controller.
     Media::File* add(Media::File* file)
@@ -381,13 +297,7 @@ protected:
         ++failed;
     }
 
-    void fileChanged(Media::File const* file, Media::File const* old) override
-    {
-        auto const textOf = [](Media::File const* record) {
-            return record->path != nullptr ? QString(*record->path) : QString("<none>");
-        };
-        pathChanges.emplace_back(textOf(old), textOf(file));
-    }
+    void fileChanged(Media::File const* file, Media::File const* old) override;
 
 private:
     std::deque<Types::String> texts;
@@ -560,15 +470,6 @@ protected:
     ControllerRig<FakeCreators> rig{creators};
 };
 
-inline ParseResult videoAndAudio(long long length = 3000)
-{
-    ParseResult result;
-    result.size = 123456;
-    result.length = length;
-    result.format = "mp4";
-    result.videoTracks = {videoTrack(0)};
-    result.audioTracks = {audioTrack(1)};
-    return result;
-}
+ParseResult videoAndAudio(long long length = 3000);
 
 } // namespace MediaControllerTest

@@ -55,11 +55,11 @@ protected:
 
 // A consumer of stream records: it requests them and observes them once they are answered.
 template <class T, class IStreamT>
-class Consumer : public Stream::View<T, IStreamT>
+class StreamConsumer : public Stream::View<T, IStreamT>
 {
 public:
-    Consumer()
-        : Message::Details::Agent("Consumer")
+    StreamConsumer()
+        : Message::Details::Agent("StreamConsumer")
     {
     }
 
@@ -81,8 +81,8 @@ protected:
     FormatWatcher<Media::Video> videoWatcher;
     FormatWatcher<Media::Audio> audioWatcher;
     EmptyStream generator;
-    Consumer<Media::Video, Zanvel::Proc::IStreamVideo> videoConsumer;
-    Consumer<Media::Audio, Zanvel::Proc::IStreamAudio> audioConsumer;
+    StreamConsumer<Media::Video, Zanvel::Proc::IStreamVideo> videoConsumer;
+    StreamConsumer<Media::Audio, Zanvel::Proc::IStreamAudio> audioConsumer;
 };
 
 Media::Video videoFormat(int width, int height, int rateN, int rateD)

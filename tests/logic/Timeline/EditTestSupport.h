@@ -6,6 +6,7 @@
 #include "Composition/Object.h"
 #include "Composition/Range.h"
 #include "Connection/Synchronizer.h"
+#include "Composition/RangeLinks.h"
 #include "Connection/View.h"
 #include "Effect/Details/AddDefaultPiPEffectRequest.h"
 #include "Effect/Helper.h"

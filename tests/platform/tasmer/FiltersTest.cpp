@@ -29,15 +29,9 @@ using Zanvel::Proc::DataVideoFF;
 using Zanvel::Proc::FilterException;
 using Zanvel::Proc::IDataAudio;
 using Zanvel::Proc::IDataVideo;
-using Zanvel::Proc::IFilterFactory;
 using Zanvel::Proc::IStreamAudio;
 using Zanvel::Proc::IStreamVideo;
 using Zanvel::Proc::ImplNames;
-
-boost::intrusive_ptr<IFilterFactory> filters()
-{
-    return Zanvel::Core::CoreManager::Instance()->GetFilterFactory();
-}
 
 boost::intrusive_ptr<IStreamVideo> decodedVideo()
 {
@@ -49,13 +43,6 @@ boost::intrusive_ptr<IStreamVideo> atFrameRate(boost::intrusive_ptr<IStreamVideo
     Zanvel::Proc::SettingsFilterFrameRate settings;
     settings.SetFrameRate(boost::rational<long long>(num, den));
     return filters()->CreateVideoFilter(source, settings, ImplNames::DEFAULT);
-}
-
-template <class Stream>
-void seek(Stream& stream, long long time)
-{
-    stream.RequestSeek(time, nullptr);
-    stream.DoSeek();
 }
 
 // Output frame k starts at floor(k / rate) and shows the 25 fps source frame showing then.

@@ -23,15 +23,9 @@ namespace {
 using Zanvel::Proc::FilterException;
 using Zanvel::Proc::IDataAudio;
 using Zanvel::Proc::IDataVideo;
-using Zanvel::Proc::IFilterFactory;
 using Zanvel::Proc::IStreamAudio;
 using Zanvel::Proc::IStreamVideo;
 using Zanvel::Proc::ImplNames;
-
-boost::intrusive_ptr<IFilterFactory> filters()
-{
-    return Zanvel::Core::CoreManager::Instance()->GetFilterFactory();
-}
 
 Zanvel::Proc::SettingsFilterSpeedUp speedUp(double factor)
 {
@@ -50,13 +44,6 @@ boost::intrusive_ptr<IStreamAudio> fasterWav(double factor)
 {
     return filters()->CreateAudioFilter(Zanvel::Proc::DecodingStreamAudio::Open(TestMedia::Get().wav, 0),
                                         speedUp(factor), ImplNames::DEFAULT);
-}
-
-template <class Stream>
-void seek(Stream& stream, long long time)
-{
-    stream.RequestSeek(time, nullptr);
-    stream.DoSeek();
 }
 
 TEST(VideoSpeedUp, DividesDurationAndFrameTimesByTheFactorAndKeepsEveryFrame)

@@ -3,8 +3,12 @@
 #include "MediaGenerator.h"
 #include "SharedTestMedia.h"
 
+#include "Zanvel/Core/CoreManager.h"
 #include "Zanvel/Proc/DataVideoFF.h"
+#include "Zanvel/Proc/IFilterFactory.h"
 #include "Zanvel/Proc/IDataVideo.h"
+
+#include <boost/intrusive_ptr.hpp>
 
 #include <string>
 
@@ -41,4 +45,18 @@ inline int FrameCounterOf(Zanvel::Proc::IDataVideo const& frame, int bytesPerPix
     Zanvel::Conf::FrameInfo const info = frame.GetFrameInfo();
     return ReadFrameCounter(planes.data[0], static_cast<int>(info.width), static_cast<int>(info.height),
                             planes.lineSize[0], bytesPerPixel);
+}
+
+// The media core's filter factory.
+inline boost::intrusive_ptr<Zanvel::Proc::IFilterFactory> filters()
+{
+    return Zanvel::Core::CoreManager::Instance()->GetFilterFactory();
+}
+
+// Moves a stream to `time` (microseconds), as its consumers do: a request, then the seek.
+template <class Stream>
+void seek(Stream& stream, long long time)
+{
+    stream.RequestSeek(time, nullptr);
+    stream.DoSeek();
 }

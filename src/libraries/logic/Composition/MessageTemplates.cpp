@@ -6,3 +6,14 @@
 MESSAGE_INSTANTIATE_RECORD_TEMPLATES(Composition::Marker)
 MESSAGE_INSTANTIATE_RECORD_TEMPLATES(Composition::Object)
 MESSAGE_INSTANTIATE_RECORD_TEMPLATES(Composition::Range)
+
+#include "Composition/RangeLinks.h"
+#include "Composition/Range.h"
+#include "Media/Source.h"
+#include "Media/Audio.h"
+#include "Media/Video.h"
+#include "Title/Preset.h"
+#include "Transition/Object.h"
+#include "Types/Image.h"
+
+COMPOSITION_RANGE_LINK_TEMPLATES()

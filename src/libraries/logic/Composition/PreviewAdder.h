@@ -2,6 +2,7 @@
 
 #include "Composition/Range.h"
 
+#include "Composition/RangeLinks.h"
 #include "Connection/View.h"
 
 #include "Types/Image.h"

@@ -6,6 +6,7 @@
 #include "Composition/Range.h"
 #include "Composition/Slave.h"
 
+#include "Composition/RangeLinks.h"
 #include "Connection/View.h"
 #include "Media/Source.h"
 #include "Stream/View.h"

@@ -3,6 +3,7 @@
 #include "Timeline/Controller.h"
 
 #include "Composition/RangeView.h"
+#include "Composition/RangeLinks.h"
 #include "Connection/View.h"
 #include "Effect/EffectSorter.h"
 #include "Media/Audio.h"

@@ -3,6 +3,7 @@
 #include "Timeline/ControllerRangeDesc.h"
 
 #include "Composition/RangeView.h"
+#include "Composition/RangeLinks.h"
 #include "Connection/View.h"
 #include "Media/Audio.h"
 #include "Media/EmptyStream.h"
