@@ -197,6 +197,24 @@ TEST_F(OpenSourceTest, PicturesAreStillImages)
     }
 }
 
+// Photos as cameras and tools write them are larger than FFmpeg's first look at a file, so that
+// their name alone would make them a sequence of pictures.
+TEST_F(OpenSourceTest, JpegPhotosOpenAsOnePicture)
+{
+    for (char const* name : {"photo_ffmpeg.jpg", "photo_cjpeg.jpg", "photo_orientation_6.jpg"}) {
+        SCOPED_TRACE(name);
+        std::string const path = SharedTestMedia(name);
+        ASSERT_GT(std::filesystem::file_size(path), 2048u);
+        auto const source = OpenSource(path);
+        EXPECT_EQ(formatText(*source, IFormatFile::TAG_CONTAINER), "jpeg_pipe");
+        ASSERT_EQ(source->GetStreamCount(), 1);
+        auto const codec = video(*source, 0);
+        ASSERT_TRUE(codec);
+        EXPECT_EQ(codecId(*codec), "mjpeg");
+        EXPECT_TRUE(isImage(*codec));
+    }
+}
+
 TEST_F(OpenSourceTest, AnamorphicPixelsGiveAFourByThreePicture)
 {
     auto const source = OpenSource(files->anamorphic);
