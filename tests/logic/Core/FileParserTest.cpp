@@ -146,6 +146,9 @@ TEST(FileParser, VideoTracksCarryTheDisplayAspectOfTheirPicture)
         {media.anamorphic, 720, 576, 4, 3}, // pixels of 16:15
         {media.fullHd, 1920, 1080, 16, 9},
         {media.png, 64, 48, 4, 3},
+        // Stored lying, shown upright.
+        {SharedTestMedia("photo_orientation_6.jpg"), 480, 640, 3, 4},
+        {SharedTestMedia("phone_portrait.mp4"), 240, 320, 3, 4},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.path);

@@ -215,6 +215,32 @@ TEST_F(OpenSourceTest, JpegPhotosOpenAsOnePicture)
     }
 }
 
+// Pictures and clips stored lying are described as they are shown: a quarter turn exchanges
+// the sides.
+TEST_F(OpenSourceTest, StreamsReportTheSizeAsShown)
+{
+    struct Case
+    {
+        char const* name;
+        unsigned width;
+        unsigned height;
+    };
+    Case const cases[] = {
+        {"photo_cjpeg.jpg", 640, 480},         {"photo_orientation_3.jpg", 640, 480},
+        {"photo_orientation_6.jpg", 480, 640}, {"photo_orientation_8.jpg", 480, 640},
+        {"phone_portrait.mp4", 240, 320},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto const source = OpenSource(SharedTestMedia(c.name));
+        auto const codec = video(*source, 0);
+        ASSERT_TRUE(codec);
+        EXPECT_EQ(codec->GetFrameInfo().width, c.width);
+        EXPECT_EQ(codec->GetFrameInfo().height, c.height);
+        EXPECT_EQ(codec->GetFrameInfo().aspectX, codec->GetFrameInfo().aspectY);
+    }
+}
+
 TEST_F(OpenSourceTest, AnamorphicPixelsGiveAFourByThreePicture)
 {
     auto const source = OpenSource(files->anamorphic);

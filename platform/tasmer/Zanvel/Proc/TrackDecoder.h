@@ -33,6 +33,7 @@ public:
     static bool CanDecode(std::string const& codecId);
 
     AVCodecContext const& GetCodec() const { return *codec_; }
+    AVStream const& GetStream() const { return *reader_->GetStream(); }
 
     // One frame's length by the stream's frame rate, 0 when the file does not tell.
     long long GetNominalFrameDuration() const;
