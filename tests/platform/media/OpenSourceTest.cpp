@@ -12,10 +12,13 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <numeric>
+#include <stdexcept>
 
 namespace {
 
@@ -238,6 +241,41 @@ TEST_F(OpenSourceTest, StreamsReportTheSizeAsShown)
         EXPECT_EQ(codec->GetFrameInfo().width, c.width);
         EXPECT_EQ(codec->GetFrameInfo().height, c.height);
         EXPECT_EQ(codec->GetFrameInfo().aspectX, codec->GetFrameInfo().aspectY);
+    }
+}
+
+// A copy of the libjpeg photo whose frame header claims `width` x `height`.
+std::string jpegClaiming(std::string const& path, std::uint16_t width, std::uint16_t height)
+{
+    std::ifstream in(SharedTestMedia("photo_cjpeg.jpg"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t const frame = bytes.find("\xff\xc0");
+    if (frame == std::string::npos || frame + 9 > bytes.size())
+        throw std::runtime_error("the photo has no baseline frame header");
+    bytes[frame + 5] = static_cast<char>(height >> 8);
+    bytes[frame + 6] = static_cast<char>(height & 0xff);
+    bytes[frame + 7] = static_cast<char>(width >> 8);
+    bytes[frame + 8] = static_cast<char>(width & 0xff);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+// Headers that claim 60000 x 60000 pixels are refused when the file opens, with the limit.
+TEST_F(OpenSourceTest, PicturesBeyondTheSizeLimitAreRefused)
+{
+    std::string const paths[] = {SharedTestMedia("huge_header.png"), SharedTestMedia("huge_header.bmp"),
+                                 jpegClaiming(pathOf("huge.jpg"), 60000, 60000)};
+    for (std::string const& path : paths) {
+        SCOPED_TRACE(path);
+        try {
+            OpenSource(path);
+            ADD_FAILURE() << "opened";
+        } catch (SourceError const& error) {
+            std::string const text = error.description();
+            EXPECT_NE(text.find(path), std::string::npos) << text;
+            EXPECT_NE(text.find("60000 x 60000"), std::string::npos) << text;
+            EXPECT_NE(text.find("16384 pixels a side"), std::string::npos) << text;
+        }
     }
 }
 
