@@ -222,6 +222,31 @@ TEST(DecodingStreamVideo, FramesComeOutUpright)
     }
 }
 
+// H.264 in transport streams, which mark no key frames to seek to: in the open groups of
+// camcorders, in packets of 188 and of 192 bytes, and with a single key frame after the first.
+// After any seek, forwards or back, the first frame read is the one shown at the target.
+TEST(DecodingStreamVideo, CamcorderFilesSeekToTheFrameAtTheTarget)
+{
+    int constexpr kCamcorderFrames = 200;
+    int const targets[] = {100, 37, 0, 150, 199, 12, 75, 180, 1};
+    for (char const* name : {"camcorder.ts", "camcorder.m2ts", "long_gop.ts"}) {
+        SCOPED_TRACE(name);
+        boost::intrusive_ptr<IStreamVideo> stream = openVideo(SharedTestMedia(name));
+        for (int target : targets) {
+            long long const time = target * kFrameDuration + kFrameDuration / 2;
+            boost::intrusive_ptr<IDataVideo> const frame = readAt(*stream, time);
+            ASSERT_TRUE(frame) << "no frame after a seek to frame " << target;
+            EXPECT_EQ(FrameCounterOf(*frame), target);
+            EXPECT_EQ(frame->GetTime(), target * kFrameDuration);
+            boost::intrusive_ptr<IDataVideo> const next = stream->Read();
+            if (target + 1 < kCamcorderFrames) {
+                ASSERT_TRUE(next) << "after frame " << target;
+                EXPECT_EQ(FrameCounterOf(*next), target + 1);
+            }
+        }
+    }
+}
+
 TEST(DecodingStreamVideo, FileWithoutIndexFailsWithAClearError)
 {
     try {

@@ -44,8 +44,9 @@ public:
 
     // Makes the next frame start at or before `time` (unless `time` precedes the first frame),
     // from a key frame at least `preroll` microseconds earlier. Decoders need the preroll to
-    // settle after a jump; streams whose time stamps the container got wrong are met by
-    // stepping back further until the first frame is early enough.
+    // settle after a jump; streams whose time stamps or key frames the container got wrong
+    // are met by stepping back further until the first frame that decodes is early enough,
+    // and at last by reading from the start.
     void SeekBefore(long long time, long long preroll);
 
 private:
@@ -61,6 +62,11 @@ private:
     void openReader();
     void openCodec();
     bool tryReaderSeek(long long time);
+    void readFromStart();
+    // Whether the first frame decoded from the reader's position starts at or before `time`.
+    bool firstFrameBy(long long time);
+    // Forgets what the decoder holds, for packets from another position.
+    void restart();
     bool peek();
     bool decode(AVFrame& frame, long long& time);
     bool feed();
