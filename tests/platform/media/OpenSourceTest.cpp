@@ -204,7 +204,9 @@ TEST_F(OpenSourceTest, PicturesAreStillImages)
 // their name alone would make them a sequence of pictures.
 TEST_F(OpenSourceTest, JpegPhotosOpenAsOnePicture)
 {
-    for (char const* name : {"photo_ffmpeg.jpg", "photo_cjpeg.jpg", "photo_orientation_6.jpg"}) {
+    char const* const photos[] = {"photo_ffmpeg.jpg", "photo_cjpeg.jpg", "photo_orientation_6.jpg",
+                                  "photo_thumbnail.jpg"};
+    for (char const* name : photos) {
         SCOPED_TRACE(name);
         std::string const path = SharedTestMedia(name);
         ASSERT_GT(std::filesystem::file_size(path), 2048u);

@@ -201,6 +201,7 @@ TEST(DecodingStreamVideo, FramesComeOutUpright)
         {"photo_orientation_6.jpg", 480, 640, Corner::TopRight},
         {"photo_orientation_7.jpg", 480, 640, Corner::BottomRight},
         {"photo_orientation_8.jpg", 480, 640, Corner::BottomLeft},
+        {"photo_thumbnail.jpg", 480, 640, Corner::TopRight},
         {"phone_portrait.mp4", 240, 320, Corner::TopRight},
     };
     Zanvel::Proc::FrameScaler scaler;

@@ -66,6 +66,12 @@ bool isStartOfFrame(std::uint8_t marker)
     return marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
 }
 
+// Markers without a length: restart markers and the temporary marker.
+bool isStandalone(std::uint8_t marker)
+{
+    return marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7);
+}
+
 // The segments after the start-of-image marker up to the first start of frame, which holds
 // the height and then the width.
 std::optional<PictureSize> jpegSize(std::uint8_t const* data, std::size_t size)
@@ -77,6 +83,10 @@ std::optional<PictureSize> jpegSize(std::uint8_t const* data, std::size_t size)
         std::uint8_t const marker = data[position + 1];
         if (marker == 0xff) {
             ++position; // fill byte
+            continue;
+        }
+        if (isStandalone(marker)) {
+            position += 2;
             continue;
         }
         if (isStartOfFrame(marker)) {
