@@ -62,6 +62,28 @@ void WriteText(std::string const& path, char const* text)
         throw std::runtime_error("the text file could not be written: " + path);
 }
 
+// Writes the bytes given as hexadecimal digits.
+void WriteHex(std::string const& path, std::string const& digits)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < digits.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(digits.substr(i, 2), nullptr, 16));
+    std::ofstream file(path, std::ios::binary);
+    file << bytes;
+    if (!file)
+        throw std::runtime_error("the file could not be written: " + path);
+}
+
+// Headers that claim 60000 x 60000 pixels, followed by a few bytes of picture: a PNG (signature,
+// IHDR with its checksum, a short IDAT, IEND) and a BMP of 24 bits a pixel.
+char const* const hugePngHex = "89504e470d0a1a0a"
+                               "0000000d494844520000ea600000ea6008020000000fb0e215"
+                               "0000000c49444154789c6360a00c000000400001b7347cef"
+                               "0000000049454e44ae426082";
+char const* const hugeBmpHex = "424d420000000000000036000000"
+                               "2800000060ea000060ea0000010018000000000000000000130b0000130b00000000000000000000"
+                               "000000000000000000000000";
+
 // One shared file: its name, and how it is written into the folder.
 struct Recipe
 {
@@ -113,6 +135,10 @@ std::vector<Recipe> const& Recipes()
         {"music.wav", [](G g, S name, S) { g.WriteWav(name, 4.0, Tone(48000, 660)); }},
         {"beach.png", [](G, S, S path) { WritePhoto(path, 160, 120, QColor(230, 20, 20)); }},
         {"notes.txt", [](G, S, S path) { WriteText(path, "not a media file\n"); }},
+
+        // Pictures whose headers claim more pixels than any picture may have.
+        {"huge_header.png", [](G, S, S path) { WriteHex(path, hugePngHex); }},
+        {"huge_header.bmp", [](G, S, S path) { WriteHex(path, hugeBmpHex); }},
     };
     return recipes;
 }

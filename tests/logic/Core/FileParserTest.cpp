@@ -118,6 +118,10 @@ TEST(FileParser, TracksKeepTheirStreamNumbers)
         {media.wav, "wav", {}, {0}, false},
         {media.png, "png_pipe", {0}, {}, true},
         {media.jpeg, "jpeg_pipe", {0}, {}, true},
+        // Photos of tens of kilobytes, as cameras and tools write them.
+        {SharedTestMedia("photo_ffmpeg.jpg"), "jpeg_pipe", {0}, {}, true},
+        {SharedTestMedia("photo_cjpeg.jpg"), "jpeg_pipe", {0}, {}, true},
+        {SharedTestMedia("phone_portrait.mp4"), "mov,mp4,m4a,3gp,3g2,mj2", {0}, {1}, false},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.path);
@@ -142,6 +146,9 @@ TEST(FileParser, VideoTracksCarryTheDisplayAspectOfTheirPicture)
         {media.anamorphic, 720, 576, 4, 3}, // pixels of 16:15
         {media.fullHd, 1920, 1080, 16, 9},
         {media.png, 64, 48, 4, 3},
+        // Stored lying, shown upright.
+        {SharedTestMedia("photo_orientation_6.jpg"), 480, 640, 3, 4},
+        {SharedTestMedia("phone_portrait.mp4"), 240, 320, 3, 4},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.path);

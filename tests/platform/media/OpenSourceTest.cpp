@@ -12,10 +12,13 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <numeric>
+#include <stdexcept>
 
 namespace {
 
@@ -194,6 +197,87 @@ TEST_F(OpenSourceTest, PicturesAreStillImages)
         EXPECT_TRUE(isImage(*codec));
         EXPECT_EQ(codec->GetFrameInfo().width, 64u);
         EXPECT_EQ(codec->GetFrameInfo().height, 48u);
+    }
+}
+
+// Photos as cameras and tools write them are larger than FFmpeg's first look at a file, so that
+// their name alone would make them a sequence of pictures.
+TEST_F(OpenSourceTest, JpegPhotosOpenAsOnePicture)
+{
+    char const* const photos[] = {"photo_ffmpeg.jpg", "photo_cjpeg.jpg", "photo_orientation_6.jpg",
+                                  "photo_thumbnail.jpg"};
+    for (char const* name : photos) {
+        SCOPED_TRACE(name);
+        std::string const path = SharedTestMedia(name);
+        ASSERT_GT(std::filesystem::file_size(path), 2048u);
+        auto const source = OpenSource(path);
+        EXPECT_EQ(formatText(*source, IFormatFile::TAG_CONTAINER), "jpeg_pipe");
+        ASSERT_EQ(source->GetStreamCount(), 1);
+        auto const codec = video(*source, 0);
+        ASSERT_TRUE(codec);
+        EXPECT_EQ(codecId(*codec), "mjpeg");
+        EXPECT_TRUE(isImage(*codec));
+    }
+}
+
+// Pictures and clips stored lying are described as they are shown: a quarter turn exchanges
+// the sides.
+TEST_F(OpenSourceTest, StreamsReportTheSizeAsShown)
+{
+    struct Case
+    {
+        char const* name;
+        unsigned width;
+        unsigned height;
+    };
+    Case const cases[] = {
+        {"photo_cjpeg.jpg", 640, 480},         {"photo_orientation_3.jpg", 640, 480},
+        {"photo_orientation_6.jpg", 480, 640}, {"photo_orientation_8.jpg", 480, 640},
+        {"phone_portrait.mp4", 240, 320},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto const source = OpenSource(SharedTestMedia(c.name));
+        auto const codec = video(*source, 0);
+        ASSERT_TRUE(codec);
+        EXPECT_EQ(codec->GetFrameInfo().width, c.width);
+        EXPECT_EQ(codec->GetFrameInfo().height, c.height);
+        EXPECT_EQ(codec->GetFrameInfo().aspectX, codec->GetFrameInfo().aspectY);
+    }
+}
+
+// A copy of the libjpeg photo whose frame header claims `width` x `height`.
+std::string jpegClaiming(std::string const& path, std::uint16_t width, std::uint16_t height)
+{
+    std::ifstream in(SharedTestMedia("photo_cjpeg.jpg"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t const frame = bytes.find("\xff\xc0");
+    if (frame == std::string::npos || frame + 9 > bytes.size())
+        throw std::runtime_error("the photo has no baseline frame header");
+    bytes[frame + 5] = static_cast<char>(height >> 8);
+    bytes[frame + 6] = static_cast<char>(height & 0xff);
+    bytes[frame + 7] = static_cast<char>(width >> 8);
+    bytes[frame + 8] = static_cast<char>(width & 0xff);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+// Headers that claim 60000 x 60000 pixels are refused when the file opens, with the limit.
+TEST_F(OpenSourceTest, PicturesBeyondTheSizeLimitAreRefused)
+{
+    std::string const paths[] = {SharedTestMedia("huge_header.png"), SharedTestMedia("huge_header.bmp"),
+                                 jpegClaiming(pathOf("huge.jpg"), 60000, 60000)};
+    for (std::string const& path : paths) {
+        SCOPED_TRACE(path);
+        try {
+            OpenSource(path);
+            ADD_FAILURE() << "opened";
+        } catch (SourceError const& error) {
+            std::string const text = error.description();
+            EXPECT_NE(text.find(path), std::string::npos) << text;
+            EXPECT_NE(text.find("60000 x 60000"), std::string::npos) << text;
+            EXPECT_NE(text.find("16384 pixels a side"), std::string::npos) << text;
+        }
     }
 }
 

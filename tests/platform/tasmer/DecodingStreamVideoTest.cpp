@@ -2,7 +2,9 @@
 
 #include "Zanvel/Conf/IFormatCodecVideo.h"
 #include "Zanvel/Core/CoreManager.h"
+#include "Zanvel/Proc/BgraFrames.h"
 #include "Zanvel/Proc/DecodingStreamVideo.h"
+#include "Zanvel/Proc/FrameScaler.h"
 #include "Zanvel/Proc/PolicyDefault.h"
 #include "Zanvel/Proc/ProcException.h"
 
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -154,6 +157,95 @@ TEST(DecodingStreamVideo, StillPictureIsOneFrameThatASeekBringsBack)
     EXPECT_EQ(frame->GetFrameInfo().width, 64u);
     EXPECT_FALSE(stream->Read());
     EXPECT_TRUE(readAt(*stream, 0)) << "the picture again after a seek to its start";
+}
+
+enum class Corner
+{
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight,
+};
+
+// The middle of a quarter of a BGRA frame: red for the red quarter, blue for the others.
+bool isRedAt(IDataVideo const& bgra, Corner corner)
+{
+    Zanvel::Conf::FrameInfo const info = bgra.GetFrameInfo();
+    bool const right = corner == Corner::TopRight || corner == Corner::BottomRight;
+    bool const bottom = corner == Corner::BottomLeft || corner == Corner::BottomRight;
+    unsigned const x = info.width / 4 + (right ? info.width / 2 : 0);
+    unsigned const y = info.height / 4 + (bottom ? info.height / 2 : 0);
+    Zanvel::Proc::VideoPlanes const planes = bgra.GetPlanes();
+    std::uint8_t const* pixel = planes.data[0] + y * planes.lineSize[0] + x * 4;
+    return pixel[2] > 160 && pixel[0] < 96;
+}
+
+// The test photos and the phone clip have their top left quarter red as stored; shown, the red
+// quarter is where the orientation turns it, and the frames have the size the stream reports.
+TEST(DecodingStreamVideo, FramesComeOutUpright)
+{
+    struct Case
+    {
+        char const* name;
+        unsigned width;
+        unsigned height;
+        Corner red;
+    };
+    Case const cases[] = {
+        {"photo_cjpeg.jpg", 640, 480, Corner::TopLeft},
+        {"photo_ffmpeg.jpg", 640, 480, Corner::TopLeft},
+        {"photo_orientation_2.jpg", 640, 480, Corner::TopRight},
+        {"photo_orientation_3.jpg", 640, 480, Corner::BottomRight},
+        {"photo_orientation_4.jpg", 640, 480, Corner::BottomLeft},
+        {"photo_orientation_5.jpg", 480, 640, Corner::TopLeft},
+        {"photo_orientation_6.jpg", 480, 640, Corner::TopRight},
+        {"photo_orientation_7.jpg", 480, 640, Corner::BottomRight},
+        {"photo_orientation_8.jpg", 480, 640, Corner::BottomLeft},
+        {"photo_thumbnail.jpg", 480, 640, Corner::TopRight},
+        {"phone_portrait.mp4", 240, 320, Corner::TopRight},
+    };
+    Zanvel::Proc::FrameScaler scaler;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        boost::intrusive_ptr<IStreamVideo> stream = openVideo(SharedTestMedia(c.name));
+        EXPECT_EQ(stream->GetFormatCodec()->GetFrameInfo().width, c.width);
+        EXPECT_EQ(stream->GetFormatCodec()->GetFrameInfo().height, c.height);
+        for (long long time : {0LL, 500000LL}) {
+            boost::intrusive_ptr<IDataVideo> const frame = readAt(*stream, time);
+            ASSERT_TRUE(frame) << "at " << time;
+            ASSERT_EQ(frame->GetFrameInfo().width, c.width);
+            ASSERT_EQ(frame->GetFrameInfo().height, c.height);
+            boost::intrusive_ptr<IDataVideo> const bgra =
+                Zanvel::Proc::BgraFrames::Converted(frame, c.width, c.height, scaler);
+            for (Corner corner : {Corner::TopLeft, Corner::TopRight, Corner::BottomLeft, Corner::BottomRight})
+                EXPECT_EQ(isRedAt(*bgra, corner), corner == c.red) << "corner " << static_cast<int>(corner);
+        }
+    }
+}
+
+// H.264 in transport streams, which mark no key frames to seek to: in the open groups of
+// camcorders, in packets of 188 and of 192 bytes, and with a single key frame after the first.
+// After any seek, forwards or back, the first frame read is the one shown at the target.
+TEST(DecodingStreamVideo, CamcorderFilesSeekToTheFrameAtTheTarget)
+{
+    int constexpr kCamcorderFrames = 200;
+    int const targets[] = {100, 37, 0, 150, 199, 12, 75, 180, 1};
+    for (char const* name : {"camcorder.ts", "camcorder.m2ts", "long_gop.ts"}) {
+        SCOPED_TRACE(name);
+        boost::intrusive_ptr<IStreamVideo> stream = openVideo(SharedTestMedia(name));
+        for (int target : targets) {
+            long long const time = target * kFrameDuration + kFrameDuration / 2;
+            boost::intrusive_ptr<IDataVideo> const frame = readAt(*stream, time);
+            ASSERT_TRUE(frame) << "no frame after a seek to frame " << target;
+            EXPECT_EQ(FrameCounterOf(*frame), target);
+            EXPECT_EQ(frame->GetTime(), target * kFrameDuration);
+            boost::intrusive_ptr<IDataVideo> const next = stream->Read();
+            if (target + 1 < kCamcorderFrames) {
+                ASSERT_TRUE(next) << "after frame " << target;
+                EXPECT_EQ(FrameCounterOf(*next), target + 1);
+            }
+        }
+    }
 }
 
 TEST(DecodingStreamVideo, FileWithoutIndexFailsWithAClearError)

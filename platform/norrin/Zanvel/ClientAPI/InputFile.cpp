@@ -25,6 +25,9 @@ int constexpr ioBufferSize = 64 * 1024;
 // of nested opens below does not reach).
 char const* const refusedFormats[] = {"hls", "dash", "concat", "imf", "image2", "sdp", "rtp", "rtsp", "sap", "vobsub"};
 
+// The image-sequence demuxer, which FFmpeg picks by the extension of any picture's name.
+char const* const sequenceFormat = "image2";
+
 bool isRefused(AVInputFormat const* format)
 {
     if (format->flags & AVFMT_NOFILE)
@@ -99,12 +102,24 @@ void InputFile::openFile(ioPath const& path)
 
 AVInputFormat const* InputFile::probeFormat()
 {
-    AVInputFormat const* format = nullptr;
-    int const result = av_probe_input_buffer2(io_, &format, name_.c_str(), nullptr, 0, 0);
-    if (result < 0 || !format)
-        fail("unknown file format", result);
+    AVInputFormat const* format = probeFormat(name_.c_str());
+    // A picture named as a picture is still one file: its contents choose the demuxer of a single
+    // picture. Only a numbered name stands for a sequence.
+    if (std::strcmp(format->name, sequenceFormat) == 0 && !av_filename_number_test(name_.c_str()))
+        format = probeFormat(nullptr);
     if (isRefused(format))
         fail(std::string("files of the format ") + format->name + " are not opened", 0);
+    return format;
+}
+
+AVInputFormat const* InputFile::probeFormat(char const* name)
+{
+    if (avio_seek(io_, 0, SEEK_SET) < 0)
+        fail("the file cannot be read", 0);
+    AVInputFormat const* format = nullptr;
+    int const result = av_probe_input_buffer2(io_, &format, name, nullptr, 0, 0);
+    if (result < 0 || !format)
+        fail("unknown file format", result);
     return format;
 }
 

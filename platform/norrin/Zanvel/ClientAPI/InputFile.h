@@ -35,6 +35,8 @@ public:
 private:
     void openFile(ioPath const& path);
     AVInputFormat const* probeFormat();
+    // The demuxer FFmpeg finds for the contents, and for the name unless it is null.
+    AVInputFormat const* probeFormat(char const* name);
     void openDemuxer(AVInputFormat const* format);
     void close();
 

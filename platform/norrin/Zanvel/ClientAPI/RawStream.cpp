@@ -15,7 +15,7 @@ RawStream::RawStream(ioPath path, InputFile const& file, int index)
     mediaType_ = MediaTypeOf(stream);
     duration_ = StreamDuration(context, stream);
     codecId_ = stream->codecpar->codec_id;
-    codec_ = DescribeCodec(context, stream);
+    codec_ = DescribeCodec(file, stream);
 }
 
 boost::intrusive_ptr<IPacketReader> RawStream::CreatePacketReader() const

@@ -1,6 +1,8 @@
 #include "Zanvel/ClientAPI/StreamDescription.h"
 
 #include "Zanvel/ClientAPI/InputFile.h"
+#include "Zanvel/ClientAPI/Orientation.h"
+#include "Zanvel/ClientAPI/Picture.h"
 #include "Zanvel/Conf/FFmpegFormats.h"
 #include "Zanvel/Conf/IFormatCodecAudio.h"
 #include "Zanvel/Conf/IFormatCodecVideo.h"
@@ -15,6 +17,7 @@ extern "C" {
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace Zanvel {
 namespace ClientAPI {
@@ -24,15 +27,6 @@ namespace {
 bool isValid(AVRational ratio)
 {
     return ratio.num > 0 && ratio.den > 0;
-}
-
-// The single-picture demuxers: "image2pipe" and the family named "<codec>_pipe".
-bool isPictureFormat(AVInputFormat const* format)
-{
-    std::size_t const length = std::strlen(format->name);
-    std::size_t const suffix = std::strlen("_pipe");
-    return std::strcmp(format->name, "image2pipe") == 0
-           || (length > suffix && std::strcmp(format->name + length - suffix, "_pipe") == 0);
 }
 
 int constexpr packetsCheckedForEncryption = 16;
@@ -92,13 +86,17 @@ void describeCommon(Conf::IFormatCodec& codec, AVCodecParameters const* paramete
     Conf::SetChild(properties, Conf::IFormatCodec::TAG_BITRATE).SetInt(std::max<std::int64_t>(parameters->bit_rate, 0));
 }
 
-boost::intrusive_ptr<Conf::IFormatCodec> describeVideo(AVFormatContext* context, AVStream* stream)
+// The frames as they are shown: a stream turned a quarter has its sides and its pixels'
+// proportions exchanged.
+boost::intrusive_ptr<Conf::IFormatCodec> describeVideo(InputFile const& file, AVStream* stream)
 {
+    AVFormatContext* context = file.context();
     AVCodecParameters const* parameters = stream->codecpar;
+    bool const picture = IsPictureFormat(context->iformat);
+    Orientation const orientation = picture ? InspectPicture(file, *stream) : OrientationOf(*stream);
     boost::intrusive_ptr<Conf::IFormatCodecVideo> codec = Conf::IFormatCodecVideo::Create();
     describeCommon(*codec, parameters);
-    Conf::SetChild(codec->GetProperties(), Conf::IFormatCodecVideo::TAG_IMAGE_FLAG)
-        .SetBool(isPictureFormat(context->iformat));
+    Conf::SetChild(codec->GetProperties(), Conf::IFormatCodecVideo::TAG_IMAGE_FLAG).SetBool(picture);
     AVRational const rate = frameRateOf(stream);
     codec->SetFrameRate(rate.num, rate.den);
 
@@ -111,6 +109,10 @@ boost::intrusive_ptr<Conf::IFormatCodec> describeVideo(AVFormatContext* context,
                   std::numeric_limits<int>::max());
         frame.aspectX = static_cast<std::uint32_t>(pixelAspect.num);
         frame.aspectY = static_cast<std::uint32_t>(pixelAspect.den);
+    }
+    if (SwapsSides(orientation)) {
+        std::swap(frame.width, frame.height);
+        std::swap(frame.aspectX, frame.aspectY);
     }
     codec->SetFrameInfo(frame);
     return codec;
@@ -174,11 +176,11 @@ int MediaTypeOf(AVStream const* stream)
     }
 }
 
-boost::intrusive_ptr<Conf::IFormatCodec> DescribeCodec(AVFormatContext* context, AVStream* stream)
+boost::intrusive_ptr<Conf::IFormatCodec> DescribeCodec(InputFile const& file, AVStream* stream)
 {
     switch (MediaTypeOf(stream)) {
     case Proc::IStreamRaw::MEDIA_TYPE_VIDEO:
-        return describeVideo(context, stream);
+        return describeVideo(file, stream);
     case Proc::IStreamRaw::MEDIA_TYPE_AUDIO:
         return describeAudio(stream);
     default:

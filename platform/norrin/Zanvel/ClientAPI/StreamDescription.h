@@ -27,8 +27,10 @@ long long StreamDuration(AVFormatContext const* context, AVStream const* stream)
 // One of Proc::IStreamRaw::MediaType.
 int MediaTypeOf(AVStream const* stream);
 
-// An IFormatCodecVideo or IFormatCodecAudio; null for streams of other types.
-boost::intrusive_ptr<Conf::IFormatCodec> DescribeCodec(AVFormatContext* context, AVStream* stream);
+// An IFormatCodecVideo or IFormatCodecAudio; null for streams of other types. A video stream is
+// described as shown upright. The picture of a single-picture file is read, and refused through
+// file.fail when it is too large.
+boost::intrusive_ptr<Conf::IFormatCodec> DescribeCodec(InputFile const& file, AVStream* stream);
 
 } // namespace ClientAPI
 } // namespace Zanvel

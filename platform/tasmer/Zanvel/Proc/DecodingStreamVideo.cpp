@@ -1,5 +1,6 @@
 #include "Zanvel/Proc/DecodingStreamVideo.h"
 
+#include "Zanvel/Conf/IFormatCodecVideo.h"
 #include "Zanvel/Proc/DataVideoFF.h"
 #include "Zanvel/Proc/TrackDecoder.h"
 
@@ -31,6 +32,7 @@ DecodingStreamVideo::DecodingStreamVideo(boost::intrusive_ptr<IStreamRaw> raw)
     if (!format_)
         ZANVEL_THROW(ProcException, "Video stream " + std::to_string(raw_->GetIndex()) + " has no description");
     nominalFrameDuration_ = decoder_->GetNominalFrameDuration();
+    isPicture_ = Conf::GetChild(format_->GetProperties(), Conf::IFormatCodecVideo::TAG_IMAGE_FLAG).GetBool();
 }
 
 DecodingStreamVideo::~DecodingStreamVideo() = default;
@@ -85,6 +87,7 @@ Core::Property DecodingStreamVideo::GetStatistic() const
 void DecodingStreamVideo::ReleaseInternalData()
 {
     decoder_.reset();
+    upright_.Release();
     ahead_.clear();
     decoderAtEnd_ = false;
     position_ = 0;
@@ -129,9 +132,16 @@ bool DecodingStreamVideo::decodeAhead()
         decoderAtEnd_ = true;
         return false;
     }
+    upright_.Apply(*scratch_, orientationOf(*scratch_));
     ahead_.push_back(DataVideoFF::Adopt(*scratch_, time, 0));
     ++framesDecoded_;
     return true;
+}
+
+// A picture's decoder finds the orientation in the picture; a video's comes with its stream.
+ClientAPI::Orientation DecodingStreamVideo::orientationOf(AVFrame const& frame)
+{
+    return isPicture_ ? ClientAPI::OrientationOf(frame) : ClientAPI::OrientationOf(decoder().GetStream());
 }
 
 long long DecodingStreamVideo::lastFrameDuration(long long time) const

@@ -4,6 +4,7 @@
 #include "Zanvel/Proc/IStreamRaw.h"
 #include "Zanvel/Proc/IStreamVideo.h"
 #include "Zanvel/Proc/StreamBase.h"
+#include "Zanvel/Proc/UprightFrames.h"
 #include "Zanvel/ioPath.h"
 
 #include <boost/intrusive_ptr.hpp>
@@ -20,7 +21,8 @@ class TrackDecoder;
 
 // The decoded frames of a video stream of a file, with exact seeking: after a seek to t the
 // first frame read is the one shown at t, whatever the distance to the previous key frame.
-// Each frame lasts until the next one starts; the last one until the stream's end.
+// Each frame lasts until the next one starts; the last one until the stream's end. Frames come
+// out upright, as the stream is described.
 class DecodingStreamVideo : public StreamBase<IStreamVideo>
 {
 public:
@@ -48,14 +50,17 @@ private:
     TrackDecoder& decoder();
     // Decodes the next frame into the look-ahead; false at the end.
     bool decodeAhead();
+    ClientAPI::Orientation orientationOf(AVFrame const& frame);
     long long lastFrameDuration(long long time) const;
 
     boost::intrusive_ptr<IStreamRaw> raw_;
     boost::intrusive_ptr<Conf::IFormatCodecVideo const> format_;
     long long duration_;
     long long nominalFrameDuration_;
+    bool isPicture_;
     std::unique_ptr<TrackDecoder> decoder_; // null while released
     AVFrameOwner scratch_;
+    UprightFrames upright_;
     // Decoded frames not yet read; a frame's duration needs its successor's time.
     std::deque<boost::intrusive_ptr<DataVideoFF>> ahead_;
     bool decoderAtEnd_ = false;

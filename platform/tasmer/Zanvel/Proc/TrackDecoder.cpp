@@ -108,18 +108,43 @@ void TrackDecoder::SeekBefore(long long time, long long preroll)
     long long stepBack = std::max(preroll, 0LL);
     while (true) {
         long long const seekPoint = std::max(time - stepBack, 0LL);
-        if (!tryReaderSeek(seekPoint))
-            openReader();
-        avcodec_flush_buffers(codec_.get());
-        draining_ = false;
-        av_frame_unref(peeked_.get());
-        hasPeeked_ = false;
-        lastTime_ = 0;
-        bool const found = peek();
-        if (seekPoint == 0 || (found && peekedTime_ <= time))
+        // Files that cannot seek are read again from their start.
+        if (!tryReaderSeek(seekPoint)) {
+            readFromStart();
             return;
+        }
+        if (firstFrameBy(time))
+            return;
+        // Containers that do not mark their key frames (MPEG-TS) can land after the first
+        // frame that decodes even when asked for the start; reading from the first byte cannot.
+        if (seekPoint == 0) {
+            readFromStart();
+            return;
+        }
         stepBack = std::max(stepBack * 2, kFirstStepBack);
     }
+}
+
+void TrackDecoder::readFromStart()
+{
+    openReader();
+    restart();
+    peek();
+}
+
+bool TrackDecoder::firstFrameBy(long long time)
+{
+    restart();
+    return peek() && peekedTime_ <= time;
+}
+
+void TrackDecoder::restart()
+{
+    avcodec_flush_buffers(codec_.get());
+    draining_ = false;
+    av_frame_unref(peeked_.get());
+    hasPeeked_ = false;
+    lastTime_ = 0;
 }
 
 void TrackDecoder::openReader()
@@ -137,7 +162,6 @@ bool TrackDecoder::tryReaderSeek(long long time)
         reader_->Seek(time);
         return true;
     } catch (ClientAPI::SourceError const&) {
-        // Files that cannot seek are read again from their start.
         return false;
     }
 }

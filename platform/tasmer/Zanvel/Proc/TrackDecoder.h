@@ -33,6 +33,7 @@ public:
     static bool CanDecode(std::string const& codecId);
 
     AVCodecContext const& GetCodec() const { return *codec_; }
+    AVStream const& GetStream() const { return *reader_->GetStream(); }
 
     // One frame's length by the stream's frame rate, 0 when the file does not tell.
     long long GetNominalFrameDuration() const;
@@ -43,8 +44,9 @@ public:
 
     // Makes the next frame start at or before `time` (unless `time` precedes the first frame),
     // from a key frame at least `preroll` microseconds earlier. Decoders need the preroll to
-    // settle after a jump; streams whose time stamps the container got wrong are met by
-    // stepping back further until the first frame is early enough.
+    // settle after a jump; streams whose time stamps or key frames the container got wrong
+    // are met by stepping back further until the first frame that decodes is early enough,
+    // and at last by reading from the start.
     void SeekBefore(long long time, long long preroll);
 
 private:
@@ -60,6 +62,11 @@ private:
     void openReader();
     void openCodec();
     bool tryReaderSeek(long long time);
+    void readFromStart();
+    // Whether the first frame decoded from the reader's position starts at or before `time`.
+    bool firstFrameBy(long long time);
+    // Forgets what the decoder holds, for packets from another position.
+    void restart();
     bool peek();
     bool decode(AVFrame& frame, long long& time);
     bool feed();
