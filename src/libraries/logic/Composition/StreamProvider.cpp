@@ -35,15 +35,15 @@ void StreamProvider<T, IStreamT, Engine>::syncProvidedStreams(Object const* comp
     if (composition == nullptr)
         return;
     QSet<Range const*>& known = knownRanges[composition];
+    // Collected first and removed after the walk, so that the walk needs no copy of the set.
     QSet<Range const*> withdrawn;
-    for (Range const* range : QSet<Range const*>(known))
+    for (Range const* range : qAsConst(known))
     {
         if (composition->ranges.count(range) == 0)
-        {
-            known.remove(range);
             withdrawn.insert(range);
-        }
     }
+    for (Range const* range : qAsConst(withdrawn))
+        known.remove(range);
     QSet<Range const*> added;
     for (Range const* range : composition->ranges)
     {
