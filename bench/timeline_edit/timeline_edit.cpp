@@ -20,7 +20,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -125,6 +125,9 @@ public:
         long long const inUse = record.version;
         QElapsedTimer patience;
         patience.start();
+        // Wakes the waiting loop now and then, so that a rebuild that never comes ends the wait.
+        QTimer wakeUp;
+        wakeUp.start(500);
         while (patience.elapsed() < 5000)
         {
             if (record.isUsing && !record.isAvailable)
@@ -134,9 +137,8 @@ public:
                 setUsing(true);
                 return true;
             }
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            // The provider's timers are due a few milliseconds later; sleeping costs no processor time.
-            QThread::usleep(200);
+            // Sleeps until the next event, such as the provider's timers: waiting costs no processor time.
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         }
         return false;
     }
