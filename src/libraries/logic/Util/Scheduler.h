@@ -5,16 +5,13 @@
 #include <QObject>
 #include <QTimerEvent>
 
-#include <atomic>
-
 namespace Zanvel {
 namespace Util {
 
 // Turns any number of requests, made from any thread, into one later call of a member of the
-// owner on the scheduler's own thread. A request posts an event unless one is already on its
-// way; the event starts a timer, later requests merge into the call already pending, so a
-// steady stream of requests gives one call per interval rather than one call after the stream
-// stops.
+// owner on the scheduler's own thread. A request posts an event; the first one handled starts a
+// timer, later ones merge into the call already pending, so a steady stream of requests gives
+// one call per interval rather than one call after the stream stops.
 //
 // Create it without a parent on the thread the member must run on (usually as a member of the
 // owner). Destroying it drops the pending timer and the queued requests, so no call follows.
@@ -33,20 +30,16 @@ public:
 
     ~Scheduler() override = default;
 
-    // Thread-safe: posting an event is the only thing done on the caller's thread. A burst of
-    // requests (one per record of a large edit) posts one event.
+    // Thread-safe: posting an event is the only thing done on the caller's thread.
     void schedule()
     {
-        if (!m_requestPosted.exchange(true))
-            QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
     }
 
 protected:
-    // Any custom event counts as a request. The flag is cleared first: a request made from
-    // here on posts anew, or finds the timer started below.
+    // Any custom event counts as a request.
     void customEvent(QEvent*) override
     {
-        m_requestPosted = false;
         if (m_timerId == 0 && m_enabled)
             m_timerId = startTimer(m_intervalMs, Qt::CoarseTimer);
     }
@@ -63,11 +56,8 @@ private:
     T* m_target;
     Member m_member;
     int m_intervalMs;
-    // Owned by the scheduler's thread.
     int m_timerId = 0;
     bool m_enabled = true;
-    // Set by any thread that posts a request, cleared on the scheduler's thread when it arrives.
-    std::atomic<bool> m_requestPosted{false};
 };
 
 } // namespace Util
