@@ -3,7 +3,8 @@
 // filter graph (trim, scale, fade) over libavcodec, and prints the frames per second of both
 // and their ratio (the goal is at least 0.9). The graph runs its filters on as many threads as
 // it likes, and once more on one thread, which tells the chain's per-frame cost apart from
-// the filters' threading. Prints, asserts nothing.
+// the filters' threading. The graph stops decoding once its output has ended, and both sides
+// print how many frames they decoded. Prints, asserts nothing.
 
 #include "support/BenchMedia.h"
 
@@ -44,6 +45,26 @@ int constexpr kFadeMs = 1000;
 int constexpr kOutputWidth = 1280;
 int constexpr kOutputHeight = 720;
 
+// The frames each way of playing decoded in its last run.
+struct DecodedFrames
+{
+    long long chain = 0;
+    long long graph = 0;
+    long long oneThreadGraph = 0;
+};
+
+DecodedFrames decodedFrames;
+
+long long framesDecodedBy(Zanvel::Proc::DecodingStreamVideo const& stream)
+{
+    Zanvel::Core::Property const statistic = stream.GetStatistic();
+    for (std::size_t index = 0; index < statistic.Count(); ++index) {
+        if (statistic[index].GetName() == "framesDecoded")
+            return statistic[index].GetInt();
+    }
+    return -1;
+}
+
 int playThroughChain(std::string const& path)
 {
     Media::Video track;
@@ -69,12 +90,14 @@ int playThroughChain(std::string const& path)
     resize.SetOutputWidth(kOutputWidth);
     resize.SetOutputHeight(kOutputHeight);
 
+    boost::intrusive_ptr<Zanvel::Proc::DecodingStreamVideo> const decoding = Zanvel::Proc::DecodingStreamVideo::Open(path, 0);
     Media::StreamBuilder<Media::Video, Zanvel::Proc::IStreamVideo, Zanvel::Proc::SettingsResizer> const builder(
-        &clip, Zanvel::Proc::DecodingStreamVideo::Open(path, 0), resize, (kToMs - kFromMs) * 1000LL, &output);
+        &clip, decoding, resize, (kToMs - kFromMs) * 1000LL, &output);
     boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> const stream = builder.stream();
     int frames = 0;
     while (stream && stream->Read())
         ++frames;
+    decodedFrames.chain = framesDecodedBy(*decoding);
     return frames;
 }
 
@@ -111,7 +134,8 @@ public:
         avformat_close_input(&format_);
     }
 
-    int play()
+    // The frames out of the graph; `decoded` counts the frames the decoder gave it.
+    int play(long long& decoded)
     {
         if (!opened_)
             return -1;
@@ -119,17 +143,21 @@ public:
         av_seek_frame(format_, index_, av_rescale_q(kFromMs * 1000LL, AVRational{1, 1000000}, stream->time_base),
                       AVSEEK_FLAG_BACKWARD);
         AVPacket* packet = av_packet_alloc();
-        AVFrame* decoded = av_frame_alloc();
+        AVFrame* frame = av_frame_alloc();
         AVFrame* filtered = av_frame_alloc();
         int frames = 0;
+        decoded = 0;
         bool draining = false;
-        while (true) {
-            int const received = avcodec_receive_frame(codec_, decoded);
+        bool outputEnded = false;
+        // Past the cut the graph's output ends: nothing more is read or decoded then.
+        while (!outputEnded) {
+            int const received = avcodec_receive_frame(codec_, frame);
             if (received == 0) {
-                decoded->pts = decoded->best_effort_timestamp;
-                if (av_buffersrc_add_frame(source_, decoded) < 0)
+                ++decoded;
+                frame->pts = frame->best_effort_timestamp;
+                if (av_buffersrc_add_frame(source_, frame) < 0)
                     break;
-                frames += drainGraph(filtered);
+                frames += drainGraph(filtered, outputEnded);
                 continue;
             }
             if (received == AVERROR_EOF || draining)
@@ -143,10 +171,10 @@ public:
                 avcodec_send_packet(codec_, packet);
             av_packet_unref(packet);
         }
-        if (av_buffersrc_add_frame(source_, nullptr) >= 0)
-            frames += drainGraph(filtered);
+        if (!outputEnded && av_buffersrc_add_frame(source_, nullptr) >= 0)
+            frames += drainGraph(filtered, outputEnded);
         av_frame_free(&filtered);
-        av_frame_free(&decoded);
+        av_frame_free(&frame);
         av_packet_free(&packet);
         return frames;
     }
@@ -184,13 +212,16 @@ private:
         return parsed;
     }
 
-    int drainGraph(AVFrame* filtered)
+    // The frames waiting at the sink; `ended` is set once the sink reports the end of its stream.
+    int drainGraph(AVFrame* filtered, bool& ended)
     {
         int frames = 0;
-        while (av_buffersink_get_frame(sink_, filtered) >= 0) {
+        int got = 0;
+        while ((got = av_buffersink_get_frame(sink_, filtered)) >= 0) {
             ++frames;
             av_frame_unref(filtered);
         }
+        ended = got == AVERROR_EOF;
         return frames;
     }
 
@@ -206,12 +237,12 @@ private:
 
 int playThroughFilterGraph(std::string const& path)
 {
-    return FilterGraphPlayer(path, 0).play();
+    return FilterGraphPlayer(path, 0).play(decodedFrames.graph);
 }
 
 int playThroughOneThreadGraph(std::string const& path)
 {
-    return FilterGraphPlayer(path, 1).play();
+    return FilterGraphPlayer(path, 1).play(decodedFrames.oneThreadGraph);
 }
 
 } // namespace
@@ -235,12 +266,12 @@ int main(int, char** argv)
         oneThreadGraph.run(playThroughOneThreadGraph, path);
         chain.run(playThroughChain, path);
     }
-    std::printf("FFmpeg filter graph:        %d frames in %.3f s (%.0f fps)\n", graph.frames, graph.best,
-                graph.framesPerSecond());
-    std::printf("graph on one filter thread: %d frames in %.3f s (%.0f fps)\n", oneThreadGraph.frames,
-                oneThreadGraph.best, oneThreadGraph.framesPerSecond());
-    std::printf("clip chain:                 %d frames in %.3f s (%.0f fps)\n", chain.frames, chain.best,
-                chain.framesPerSecond());
+    std::printf("FFmpeg filter graph:        %d frames (%lld decoded) in %.3f s (%.0f fps)\n", graph.frames,
+                decodedFrames.graph, graph.best, graph.framesPerSecond());
+    std::printf("graph on one filter thread: %d frames (%lld decoded) in %.3f s (%.0f fps)\n", oneThreadGraph.frames,
+                decodedFrames.oneThreadGraph, oneThreadGraph.best, oneThreadGraph.framesPerSecond());
+    std::printf("clip chain:                 %d frames (%lld decoded) in %.3f s (%.0f fps)\n", chain.frames,
+                decodedFrames.chain, chain.best, chain.framesPerSecond());
     std::printf("ratio chain / filter graph (frames per second): %.3f (goal: at least 0.9), best of %d runs each\n",
                 chain.framesPerSecond() / graph.framesPerSecond(), kRuns);
     std::printf("ratio chain / graph on one filter thread: %.3f\n",

@@ -1,13 +1,16 @@
 // Times one edit of a timeline, a clip moved and a clip split, on timelines of 100, 1000 and
-// 5000 clips: from the request to the composition's change notifications, which arrive before
-// the request returns, plus the deferred rebuilds the edit scheduled (the
-// 0 ms waits themselves not counted). Beside each it times a plain copy of the document, which
-// every edit makes several times, and prints the ratio; it also prints how the edit time grows
-// with the clip count. Prints, asserts nothing.
+// 5000 clips, with a player of the composition's video attached: from the request to the
+// player holding the rebuilt composition stream, which takes the composition's change
+// notifications, the deferred syncs and the stream provider's rebuild. Edits and their peer
+// are timed in the GUI thread's processor time, so that the timers' waits between the steps
+// do not count. Beside each it times a plain copy of the document, which every edit makes,
+// and prints the ratio; it also prints how the edit time grows with the clip count. Prints,
+// asserts nothing.
 
 #include "Composition/Controller.h"
 #include "Effect/Helper.h"
 #include "Message/View.h"
+#include "Stream/View.h"
 #include "Timeline/Clip.h"
 #include "Timeline/Controller.h"
 #include "Timeline/Object.h"
@@ -17,19 +20,21 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start)
+// The processor time of the calling thread, in seconds.
+double threadSeconds()
 {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 int constexpr kRuns = 7;
@@ -95,11 +100,66 @@ void pumpDeferredWork()
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+// Plays the composition's video as the preview does: it lets the stream go when the provider
+// takes it away for a rebuild and takes the rebuilt one into use.
+class Player : public Stream::View<Media::Video, Zanvel::Proc::IStreamVideo>
+{
+public:
+    explicit Player(Media::Video const* output)
+        : Message::Details::Agent("Bench::Player")
+    {
+        record.source = output;
+        doAdd(&record, false);
+    }
+
+    ~Player() override
+    {
+        if (streamIsObserved(&record))
+            doRemove(&record);
+    }
+
+    // Runs the event loop until a stream newer than the one in use is taken; false when none
+    // comes within a few seconds.
+    bool takeRebuiltStream()
+    {
+        long long const inUse = record.version;
+        QElapsedTimer patience;
+        patience.start();
+        // Wakes the waiting loop now and then, so that a rebuild that never comes ends the wait.
+        QTimer wakeUp;
+        wakeUp.start(500);
+        while (patience.elapsed() < 5000)
+        {
+            if (record.isUsing && !record.isAvailable)
+                setUsing(false);
+            if (!record.isUsing && record.isAvailable && record.impl != nullptr && record.version > inUse)
+            {
+                setUsing(true);
+                return true;
+            }
+            // Sleeps until the next event, such as the provider's timers: waiting costs no processor time.
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        }
+        return false;
+    }
+
+private:
+    void setUsing(bool use)
+    {
+        SetterChain chain(*this, &record);
+        chain->isUsing = use;
+    }
+
+    StreamObject record;
+};
+
 struct Result
 {
     double move = 1e9;
     double split = 1e9;
     double copy = 1e9;
+    // Edits after which the player got no rebuilt stream.
+    int missedRebuilds = 0;
 };
 
 Result measure(int clips)
@@ -111,40 +171,37 @@ Result measure(int clips)
 
     Timeline::Object* const timeline = makeTimeline(clips);
     editor.doAdd(timeline, false);
-    pumpDeferredWork();
-
+    Player player(timeline);
     Result result;
+    result.missedRebuilds += !player.takeRebuiltStream();
+
     for (int run = 0; run < kRuns; ++run)
     {
         {
-            Clock::time_point const start = Clock::now();
+            double const start = threadSeconds();
             Timeline::Object const copy(*timeline);
-            result.copy = std::min(result.copy, secondsSince(start));
+            result.copy = std::min(result.copy, threadSeconds() - start);
         }
 
         // A video clip from the middle of the track moved towards its end.
         Timeline::Clip const* const moved = middleClip(*timeline, Timeline::VideoTrack);
-        Clock::time_point start = Clock::now();
+        double start = threadSeconds();
         {
             Editor::SetterChain move(editor, timeline);
             move->clips.at(moved).timestamp = move->trackDuration(move->trackTiming(Timeline::VideoTrack)) - 1;
         }
-        double synchronous = secondsSince(start);
-        QElapsedTimer deferred;
-        deferred.start();
-        pumpDeferredWork();
-        result.move = std::min(result.move, synchronous + deferred.nsecsElapsed() * 1e-9);
+        result.missedRebuilds += !player.takeRebuiltStream();
+        result.move = std::min(result.move, threadSeconds() - start);
 
-        // A video clip from the middle cut in two.
+        // A video clip from the middle cut in two halves.
+        Timeline::Clip const* const cut = middleClip(*timeline, Timeline::VideoTrack);
         Timeline::SplitRequest split;
         split.target = timeline;
-        split.splits[middleClip(*timeline, Timeline::VideoTrack)] = kClipMs / 2;
-        start = Clock::now();
+        split.splits[cut] = timeline->clips.at(cut).duration / 2;
+        start = threadSeconds();
         editor.publish(split);
-        synchronous = secondsSince(start);
-        deferred.restart();
-        pumpDeferredWork();
-        result.split = std::min(result.split, synchronous + deferred.nsecsElapsed() * 1e-9);
+        result.missedRebuilds += !player.takeRebuiltStream();
+        result.split = std::min(result.split, threadSeconds() - start);
     }
 
     editor.doRemove(timeline);
@@ -167,6 +224,8 @@ int main(int argc, char** argv)
         results.emplace_back(clips, result);
         std::printf("%8d %12.3f %12.3f %12.3f %12.1f %12.1f\n", clips, result.move * 1e3, result.split * 1e3,
                     result.copy * 1e3, result.move / result.copy, result.split / result.copy);
+        if (result.missedRebuilds != 0)
+            std::printf("         the player got no rebuilt stream after %d edits\n", result.missedRebuilds);
     }
     for (std::size_t index = 1; index < results.size(); ++index)
     {
@@ -176,6 +235,6 @@ int main(int argc, char** argv)
                     double(larger) / smaller, after.move / before.move, after.split / before.split,
                     after.copy / before.copy);
     }
-    std::printf("goal: under 16 ms for 1000 clips, growing no faster than the clip count\n");
+    std::printf("goal: a move and a split under 16 ms at 5000 clips, growing no faster than the clip count\n");
     return 0;
 }

@@ -844,6 +844,33 @@ TEST_F(TimelineEditing, ClipSourcesMapThePieceOfTheFileAtTheClipsSpeed)
     EXPECT_EQ(fastEngine.video().to, 6100);
 }
 
+// The sources mapped when the timeline was taken over stay linked through an edit that leaves
+// their clips' timing as it was, the first edit as well as later ones.
+TEST_F(TimelineEditing, EditsLeaveTheSourcesOfClipsTheyDoNotChangeLinked)
+{
+    Timeline::Object* const content = draft();
+    Clip* const movedClip = video(10000);
+    movedClip->file = &opened.file;
+    Clip const* const moved = place(*content, movedClip, VideoTrack, 0, 2000);
+    Clip* const musicClip = sound(10000);
+    musicClip->file = &opened.file;
+    Clip const* const music = place(*content, musicClip, MusicTrack, 0, 4000);
+    Timeline::Object const* const timeline = offer(content);
+
+    RangeProbe<Media::Source<Media::Audio>> const musicLinks(music->range);
+    int const linked = musicLinks.linksMade;
+    for (long long const start : {1000, 3000})
+    {
+        TimelineEdit edit(editor, timeline);
+        edit->clips.at(moved).timestamp = start;
+        edit->clips.at(music).timestamp = start;
+    }
+    EXPECT_EQ(musicLinks.linksMade, linked);
+    EXPECT_EQ(timeline->clips.at(music).timestamp, 3000);
+    EXPECT_EQ(engineOf(music)->audio().from, 100);
+    EXPECT_EQ(engineOf(music)->audio().to, 4100);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Composition ranges
 

@@ -23,7 +23,9 @@ Controller::~Controller()
 
 void Controller::markAsDirty(Object const* composition)
 {
-    if (composition == nullptr)
+    // A composition already marked has its sync scheduled: an edit that moves many ranges
+    // asks once.
+    if (composition == nullptr || dirtyCompositions.contains(composition))
         return;
     dirtyCompositions.insert(composition);
     scheduler.schedule();

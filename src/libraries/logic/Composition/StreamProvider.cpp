@@ -35,23 +35,31 @@ void StreamProvider<T, IStreamT, Engine>::syncProvidedStreams(Object const* comp
     if (composition == nullptr)
         return;
     QSet<Range const*>& known = knownRanges[composition];
-    QSet<Range const*> withdrawn;
-    for (Range const* range : QSet<Range const*>(known))
-    {
-        if (composition->ranges.count(range) == 0)
-        {
-            known.remove(range);
-            withdrawn.insert(range);
-        }
-    }
     QSet<Range const*> added;
+    int stillListed = 0;
     for (Range const* range : composition->ranges)
     {
-        if (range == nullptr || range == composition->range || range->from == range->to || known.contains(range))
+        if (range == nullptr || range == composition->range)
             continue;
-        known.insert(range);
-        added.insert(range);
+        if (known.contains(range))
+            ++stillListed;
+        else if (range->from != range->to)
+            added.insert(range);
     }
+    // Only when the composition lists fewer of the known ranges than there are has one left.
+    QSet<Range const*> withdrawn;
+    if (stillListed != known.size())
+    {
+        for (Range const* range : qAsConst(known))
+        {
+            if (composition->ranges.count(range) == 0)
+                withdrawn.insert(range);
+        }
+    }
+    for (Range const* range : qAsConst(withdrawn))
+        known.remove(range);
+    for (Range const* range : qAsConst(added))
+        known.insert(range);
     if (!added.isEmpty() || !withdrawn.isEmpty())
         declareSources(added, withdrawn);
     scheduleEnginesOf(composition);

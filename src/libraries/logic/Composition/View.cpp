@@ -1,5 +1,8 @@
 #include "Composition/View.h"
 
+#include <utility>
+#include <vector>
+
 namespace Composition {
 
 void View::changed(Marker const* marker, Marker const*, Marker const*)
@@ -83,24 +86,35 @@ void View::changed(Object const* composition, Object const* old, Object const* n
     followChildren(composition, old->audios, now->audios, audioParents);
 }
 
-// The sets are counted before any callback runs: a callback may change the composition and
-// with it `after`.
+// The differences are listed before any callback runs: a callback may change the composition
+// and with it `after`. Both sets are ordered, so one walk over the two finds them.
 template <class Child>
 void View::followChildren(Object const* composition, std::set<Child const*> const& before,
     std::set<Child const*> const& after, std::map<Child const*, Object const*>& parents)
 {
-    std::map<Child const*, int> counts;
-    for (Child const* child : before)
-        --counts[child];
-    for (Child const* child : after)
-        ++counts[child];
+    std::vector<std::pair<Child const*, bool>> changes;
+    auto const less = after.key_comp();
+    auto left = before.begin();
+    auto listed = after.begin();
+    while (left != before.end() || listed != after.end())
+    {
+        if (listed == after.end() || (left != before.end() && less(*left, *listed)))
+            changes.emplace_back(*left++, false);
+        else if (left == before.end() || less(*listed, *left))
+            changes.emplace_back(*listed++, true);
+        else
+        {
+            ++left;
+            ++listed;
+        }
+    }
 
     Message::View<Child>& childView = *this;
-    for (auto const& [child, count] : counts)
+    for (auto const& [child, arrived] : changes)
     {
-        if (child == nullptr || count == 0)
+        if (child == nullptr)
             continue;
-        if (count > 0)
+        if (arrived)
         {
             parents[child] = composition;
             if (childView.records.count(child) == 0)

@@ -18,6 +18,7 @@
 
 #include <boost/rational.hpp>
 
+#include <mutex>
 #include <stdexcept>
 
 namespace {
@@ -26,6 +27,29 @@ void requireFormat(void const* format)
 {
     if (format == nullptr)
         throw std::invalid_argument("EmptyStream: an empty stream needs a format");
+}
+
+// A black BGRA picture of the size. Streams share the pixels of the frames they hand out, so
+// the empty streams of one size share one picture: a composition rebuilt on every edit no
+// longer paints a new one each time. The last size asked for is kept.
+boost::intrusive_ptr<Zanvel::Proc::IDataVideo> blackPicture(unsigned width, unsigned height)
+{
+    using namespace Zanvel::Proc;
+    static std::mutex mutex;
+    // The three are guarded by `mutex`.
+    static boost::intrusive_ptr<IDataVideo> kept;
+    static unsigned keptWidth = 0;
+    static unsigned keptHeight = 0;
+    std::lock_guard<std::mutex> const lock(mutex);
+    if (kept == nullptr || keptWidth != width || keptHeight != height)
+    {
+        boost::intrusive_ptr<IDataVideo> const black = DataVideoFF::Create(Zanvel::PIX_FMT_BGRA, width, height, 1, 1);
+        black->Fill(height, 0, 0, 0, 0, 0, 0, 255);
+        kept = black;
+        keptWidth = width;
+        keptHeight = height;
+    }
+    return kept->Duplicate();
 }
 
 } // namespace
@@ -64,9 +88,8 @@ boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> EmptyStream::create(Media::Vide
     using namespace Zanvel::Proc;
     requireFormat(format);
 
-    boost::intrusive_ptr<IDataVideo> const black = DataVideoFF::Create(
-        Zanvel::PIX_FMT_BGRA, static_cast<unsigned>(format->width), static_cast<unsigned>(format->height), 1, 1);
-    black->Fill(static_cast<unsigned>(format->height), 0, 0, 0, 0, 0, 0, 255);
+    boost::intrusive_ptr<IDataVideo> const black =
+        blackPicture(static_cast<unsigned>(format->width), static_cast<unsigned>(format->height));
 
     boost::intrusive_ptr<StreamOneFrameVideo> const oneFrame = StreamOneFrameVideo::Create(black);
     oneFrame->SetSettings(SettingsStreamOneFrame(1));

@@ -53,10 +53,11 @@ void Controller::addRequested(Object* timeline)
 
 void Controller::changeRequested(Object* timeline, Object* proposed)
 {
-    Object const previous(*timeline);
     processClipsAdded(timeline, proposed);
     processClipsChanges(timeline, proposed);
     ObjectView::changeRequested(timeline, proposed);
+    // The swap left the previous content in the proposal.
+    Object const& previous = *proposed;
     for (auto const& [clip, timing] : timeline->clips)
     {
         if (previous.clips.count(clip) != 0)

@@ -118,6 +118,8 @@ void Controller::ClipEngine::initSources(ClipTiming const& clipTiming)
 {
     if (clip == nullptr)
         return;
+    // The timing the sources follow, so that a later edit remaps only the clips it changed.
+    timing = clipTiming;
     if (clip->type == Clip::VideoClip || clip->type == Clip::AudioClip)
     {
         if (clip->file == nullptr || clip->file->composition == nullptr)
@@ -143,7 +145,6 @@ void Controller::ClipEngine::updateSourceMapping(ClipTiming const& clipTiming)
     if (clip->file != nullptr && clip->file->composition != nullptr)
         mapSources(timing, !clip->unlimitedDuration && clip->type != Clip::TitleClip);
     reconnect();
-    controller.invalidateComposition(timeline);
 }
 
 void Controller::ClipEngine::reconnect()

@@ -46,7 +46,8 @@ public:
 
     // First filling of the sources from a timing.
     void initSources(ClipTiming const& timing);
-    // Refresh after the clip's timing changed; a move alone changes nothing.
+    // Refresh after the clip's timing changed; a move alone changes nothing. The composition
+    // has already followed the timing: its engine rebuilds on every change of timings.
     void updateSourceMapping(ClipTiming const& timing);
     // Republishes the connections of the range, so that the composition rebuilds the clip.
     void reconnect();
@@ -112,6 +113,7 @@ private:
     Types::String pathOriginalHolder;
     Types::Image previewHolder;
     Composition::Range range;
+    // The timing the sources were last mapped from.
     ClipTiming timing;
     Media::Source<Media::Video> videoSource;
     Media::Source<Media::Audio> audioSource;

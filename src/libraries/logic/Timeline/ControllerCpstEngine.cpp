@@ -5,7 +5,9 @@
 #include "Timeline/ControllerEmptyEngine.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
+#include <utility>
 
 namespace Timeline {
 
@@ -58,7 +60,7 @@ Composition::Object const* Controller::CpstEngine::update(Object const* content)
     Object const* const source = content != nullptr ? content : timeline;
     Placements placements;
     long long const length = fillRanges(source, placements);
-    updateCompositionIfNeeded(source, placements, length);
+    updateCompositionIfNeeded(source, std::move(placements), length);
     return playable();
 }
 
@@ -77,16 +79,36 @@ void Controller::CpstEngine::scheduledUpdate()
     update(nullptr);
 }
 
+std::vector<Controller::ClipEngine*> Controller::CpstEngine::enginesOf(Object const* content) const
+{
+    // The engines are ordered by clip like the content's clips: one walk pairs them.
+    std::vector<ClipEngine*> engines;
+    engines.reserve(content->clips.size());
+    auto const less = content->clips.key_comp();
+    auto engine = controller.clipEngines.constBegin();
+    auto const end = controller.clipEngines.constEnd();
+    for (auto const& entry : content->clips)
+    {
+        while (engine != end && less(engine.key(), entry.first))
+            ++engine;
+        engines.push_back(engine != end && engine.key() == entry.first ? engine.value() : nullptr);
+    }
+    return engines;
+}
+
 long long Controller::CpstEngine::fillRanges(Object const* content, Placements& placements)
 {
     long long length = 0;
+    std::vector<ClipEngine*> const engines = enginesOf(content);
+    placements.reserve(engines.size() + 3);
+    auto engineOfClip = engines.begin();
     for (auto const& [clip, timing] : content->clips)
     {
-        ClipEngine* const engine = controller.clipEngine(clip);
+        ClipEngine* const engine = *engineOfClip++;
         if (engine == nullptr || clip->broken)
             continue;
         RangeDesc const wanted{timing.timestamp, timing.timestamp + timing.duration,
-                               compositionLevel(content, clip), timing.trackLevel};
+                               compositionLevel(content, clip, timing), timing.trackLevel};
         Composition::Range const* const range = engine->compositionRange();
         if (range->from != wanted.from || range->to != wanted.to || range->level != wanted.level
             || range->zValue != wanted.zValue)
@@ -99,7 +121,7 @@ long long Controller::CpstEngine::fillRanges(Object const* content, Placements& 
             placement.zValue = wanted.zValue;
             engine->placeRange(placement);
         }
-        placements.emplace(wanted, range);
+        placements.push_back(range);
         length = std::max(length, wanted.to);
     }
     emptyEngine->flushRanges();
@@ -124,7 +146,7 @@ void Controller::CpstEngine::addEmptyRanges(Object const* content, Placements& p
             continue;
         ClipTiming const& timing = content->clips.at(clip);
         RangeDesc const behind{timing.timestamp, timing.timestamp + timing.duration, timing.track, timing.trackLevel};
-        placements.emplace(behind, emptyEngine->provideVideoRange(behind, videoFormat));
+        placements.push_back(emptyEngine->provideVideoRange(behind, videoFormat));
     }
 
     Clip const* const last = video.rbegin()->second;
@@ -133,23 +155,21 @@ void Controller::CpstEngine::addEmptyRanges(Object const* content, Placements& p
         return;
     long long const end = timing.timestamp + timing.duration;
     RangeDesc closing{end - timing.transitionDuration, end, timing.track, timing.trackLevel};
-    placements.emplace(closing, emptyEngine->provideVideoRange(closing, videoFormat));
+    placements.push_back(emptyEngine->provideVideoRange(closing, videoFormat));
 
     Object::TrackList const sound = content->trackTiming(VideoSoundTrack);
     if (sound.empty() || sound.rbegin()->first != video.rbegin()->first)
         return;
     closing.level = VideoSoundTrack;
-    placements.emplace(closing, emptyEngine->provideAudioRange(closing, audioFormat));
+    placements.push_back(emptyEngine->provideAudioRange(closing, audioFormat));
 }
 
-void Controller::CpstEngine::updateCompositionIfNeeded(Object const* content, Placements const& placements, long long length)
+void Controller::CpstEngine::updateCompositionIfNeeded(Object const* content, Placements placements, long long length)
 {
-    std::set<Composition::Range const*> wanted{root};
-    for (auto const& entry : placements)
-    {
-        if (entry.second != nullptr)
-            wanted.insert(entry.second);
-    }
+    placements.push_back(root);
+    placements.erase(std::remove(placements.begin(), placements.end(), nullptr), placements.end());
+    std::sort(placements.begin(), placements.end(), std::less<Composition::Range const*>());
+    placements.erase(std::unique(placements.begin(), placements.end()), placements.end());
 
     Composition::Object const* const before = playable();
     if (root->to != length)
@@ -157,10 +177,10 @@ void Controller::CpstEngine::updateCompositionIfNeeded(Object const* content, Pl
         Composition::RangeView::SetterChain resize(*this, root);
         resize->to = length;
     }
-    if (composition->ranges != wanted)
+    if (!std::equal(composition->ranges.begin(), composition->ranges.end(), placements.begin(), placements.end()))
     {
         Composition::CompositionView::SetterChain change(*this, composition);
-        change->ranges = wanted;
+        change->ranges = std::set<Composition::Range const*>(placements.begin(), placements.end());
     }
     Composition::Object const* const after = playable();
     if (after != before || content->composition != before)
@@ -168,9 +188,9 @@ void Controller::CpstEngine::updateCompositionIfNeeded(Object const* content, Pl
 }
 
 // The sound of an overlay clip plays on the level of linked sound.
-int Controller::CpstEngine::compositionLevel(Object const* content, Clip const* clip)
+int Controller::CpstEngine::compositionLevel(Object const* content, Clip const* clip, ClipTiming const& timing)
 {
-    int const level = content->clips.at(clip).track;
+    int const level = timing.track;
     if (level != VideoSoundTrack)
         return level;
     Link const* const link = content->linkOf(clip);

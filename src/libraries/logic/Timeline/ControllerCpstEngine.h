@@ -5,8 +5,8 @@
 #include "Composition/View.h"
 #include "Util/Scheduler.h"
 
-#include <map>
 #include <memory>
+#include <vector>
 
 namespace Timeline {
 
@@ -40,13 +40,17 @@ protected:
     }
 
 private:
-    using Placements = std::multimap<RangeDesc, Composition::Range const*>;
+    // The ranges the composition is to list, in any order and possibly with nulls.
+    using Placements = std::vector<Composition::Range const*>;
 
     void scheduledUpdate();
     long long fillRanges(Object const* content, Placements& placements);
     void addEmptyRanges(Object const* content, Placements& placements);
-    void updateCompositionIfNeeded(Object const* content, Placements const& placements, long long length);
-    static int compositionLevel(Object const* content, Clip const* clip);
+    void updateCompositionIfNeeded(Object const* content, Placements placements, long long length);
+    // The engine of each clip of the content, in the order of its clips; null for a clip
+    // without one.
+    std::vector<ClipEngine*> enginesOf(Object const* content) const;
+    static int compositionLevel(Object const* content, Clip const* clip, ClipTiming const& timing);
 
     Controller& controller;
     Object* timeline;

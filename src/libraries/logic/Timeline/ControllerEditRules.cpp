@@ -62,21 +62,30 @@ void Controller::processClipsChanges(Object const* current, Object* proposed)
             ++link;
     }
 
+    // Both contents are ordered by clip: one walk over the two sorts the clips.
     ClipList changed;
     ClipList inserted;
     ClipList removed;
-    for (auto const& [clip, timing] : proposed->clips)
+    auto const less = proposed->clips.key_comp();
+    auto before = current->clips.begin();
+    auto after = proposed->clips.begin();
+    while (before != current->clips.end() || after != proposed->clips.end())
     {
-        ClipTiming const* const before = current->timingOf(clip);
-        if (before == nullptr)
-            inserted.push_back(clip);
-        else if (!before->sameTiming(timing))
-            changed.push_back(clip);
-    }
-    for (auto const& entry : current->clips)
-    {
-        if (proposed->clips.count(entry.first) == 0)
-            removed.push_back(entry.first);
+        if (after == proposed->clips.end() || (before != current->clips.end() && less(before->first, after->first)))
+        {
+            removed.push_back((before++)->first);
+        }
+        else if (before == current->clips.end() || less(after->first, before->first))
+        {
+            inserted.push_back((after++)->first);
+        }
+        else
+        {
+            if (!before->second.sameTiming(after->second))
+                changed.push_back(after->first);
+            ++before;
+            ++after;
+        }
     }
     sortByTrack(changed, proposed);
     sortByTrack(inserted, proposed);

@@ -32,6 +32,9 @@ Controller::SlaveIndex Controller::slaveIndex(Object const* timeline)
 
 void Controller::alignSlaves(Object* timeline, Clip const* master, SlaveIndex const& index)
 {
+    // Most clips lead none: they cost no walk.
+    if (index.count(master) == 0)
+        return;
     std::set<Clip const*> aligned;
     alignSlavesOnce(timeline, master, index, aligned);
 }

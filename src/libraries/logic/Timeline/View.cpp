@@ -1,21 +1,55 @@
 #include "Timeline/View.h"
 
+#include <utility>
 #include <vector>
 
 namespace Timeline {
 
 namespace {
 
-std::vector<Clip const*> clipsOf(Object const& timeline)
+// The clips one content holds and the other does not, in clip order. Both maps are ordered
+// by clip, so one walk over the two finds them.
+struct ClipDifference
 {
-    std::vector<Clip const*> clips;
-    clips.reserve(timeline.clips.size());
-    for (auto const& entry : timeline.clips)
+    // Each clip with +1 when it arrived and -1 when it left.
+    std::vector<std::pair<Clip const*, int>> changes;
+    std::vector<Clip const*> arrived;
+    std::vector<Clip const*> left;
+};
+
+ClipDifference clipDifference(Object::Clips const& old, Object::Clips const& now)
+{
+    ClipDifference difference;
+    auto const less = now.key_comp();
+    auto before = old.begin();
+    auto after = now.begin();
+    while (before != old.end() || after != now.end())
     {
-        if (entry.first != nullptr)
-            clips.push_back(entry.first);
+        if (after == now.end() || (before != old.end() && less(before->first, after->first)))
+        {
+            if (before->first != nullptr)
+            {
+                difference.changes.emplace_back(before->first, -1);
+                difference.left.push_back(before->first);
+            }
+            ++before;
+        }
+        else if (before == old.end() || less(after->first, before->first))
+        {
+            if (after->first != nullptr)
+            {
+                difference.changes.emplace_back(after->first, +1);
+                difference.arrived.push_back(after->first);
+            }
+            ++after;
+        }
+        else
+        {
+            ++before;
+            ++after;
+        }
     }
-    return clips;
+    return difference;
 }
 
 } // namespace
@@ -30,25 +64,18 @@ void View::splitClips(Object const* timeline, std::map<Clip const*, long long> c
 
 void View::timelineChanged(Object const* timeline, Object const* old, Object const* now)
 {
-    std::map<Clip const*, int> counts;
-    for (auto const& entry : old->clips)
-        --counts[entry.first];
-    for (auto const& entry : now->clips)
-        ++counts[entry.first];
-
-    for (auto const& [clip, count] : counts)
+    ClipDifference const difference = clipDifference(old->clips, now->clips);
+    for (auto const& [clip, change] : difference.changes)
     {
-        if (clip == nullptr)
-            continue;
-        if (count > 0 && !clipIsObserved(clip))
+        if (change > 0 && !clipIsObserved(clip))
             clipObserve(clip);
-        else if (count < 0 && !clipIsOwned(clip))
+        else if (change < 0 && !clipIsOwned(clip))
             clipForget(clip);
     }
-
-    std::vector<Clip const*> const current = clipsOf(*now);
-    std::vector<Clip const*> const previous = clipsOf(*old);
-    observeChanges(current.begin(), current.end(), previous.begin(), previous.end());
+    // An edit that keeps the clips leaves the selectable set as it is.
+    if (!difference.changes.empty())
+        observeChanges(difference.arrived.begin(), difference.arrived.end(), difference.left.begin(),
+                       difference.left.end());
 
     if (old->composition != now->composition)
         compositionChanged(timeline, old->composition);
