@@ -2,6 +2,7 @@
 
 #include "Zanvel/Proc/AVFrameOwner.h"
 #include "Zanvel/Proc/AudioGain.h"
+#include "Zanvel/Proc/ErrorText.h"
 #include "Zanvel/Proc/ProcException.h"
 #include "Zanvel/Proc/SpeedFactor.h"
 
@@ -27,17 +28,10 @@ namespace {
 double constexpr kSlowestStage = 0.5;
 double constexpr kFastestStage = 2.0;
 
-std::string errorText(int error)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(error, text, sizeof text);
-    return text;
-}
-
 void check(int result, std::string const& what)
 {
     if (result < 0)
-        ZANVEL_THROW(FilterException, "Cannot " + what + " for the audio tempo: " + errorText(result));
+        ZANVEL_THROW(FilterException, "Cannot " + what + " for the audio tempo: " + ErrorText(result));
 }
 
 // The description of the buffer source: numbers and names only, so that no decimal point is

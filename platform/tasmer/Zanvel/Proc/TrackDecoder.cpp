@@ -2,6 +2,7 @@
 
 #include "Zanvel/ClientAPI/OpenSource.h"
 #include "Zanvel/ClientAPI/SourceError.h"
+#include "Zanvel/Proc/ErrorText.h"
 #include "Zanvel/Proc/ProcException.h"
 
 #include <algorithm>
@@ -19,13 +20,6 @@ namespace {
 AVRational constexpr kMicroseconds{1, 1000000};
 // How far a seek steps back first when the container put the key frame after the wanted time.
 long long constexpr kFirstStepBack = 1000000;
-
-std::string errorText(int error)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(error, text, sizeof text);
-    return text;
-}
 
 long long startOf(AVStream const& stream)
 {
@@ -80,7 +74,7 @@ void TrackDecoder::openCodec()
         result = avcodec_open2(codec_.get(), decoder, nullptr);
     if (result < 0)
         ZANVEL_THROW(ProcException, "Cannot open the decoder of stream " + std::to_string(raw_->GetIndex()) + ": "
-                                        + errorText(result));
+                                        + ErrorText(result));
 }
 
 long long TrackDecoder::GetNominalFrameDuration() const
@@ -185,7 +179,7 @@ bool TrackDecoder::decode(AVFrame& frame, long long& time)
         // A damaged packet loses its frames only; the decoder goes on with the next.
         if (result != AVERROR(EAGAIN) && result != AVERROR_INVALIDDATA)
             ZANVEL_THROW(ProcException, "Cannot decode stream " + std::to_string(raw_->GetIndex()) + ": "
-                                            + errorText(result));
+                                            + ErrorText(result));
         if (result == AVERROR(EAGAIN) && !feed())
             return false;
     }
@@ -205,7 +199,7 @@ bool TrackDecoder::feed()
     av_packet_unref(packet_.get());
     draining_ = !gotPacket;
     if (result < 0 && result != AVERROR_INVALIDDATA && result != AVERROR_EOF)
-        ZANVEL_THROW(ProcException, "Cannot decode stream " + std::to_string(raw_->GetIndex()) + ": " + errorText(result));
+        ZANVEL_THROW(ProcException, "Cannot decode stream " + std::to_string(raw_->GetIndex()) + ": " + ErrorText(result));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "Zanvel/Proc/UprightFrames.h"
 
+#include "Zanvel/Proc/ErrorText.h"
 #include "Zanvel/Proc/ProcException.h"
 
 #include <memory>
@@ -19,17 +20,10 @@ namespace Zanvel {
 namespace Proc {
 namespace {
 
-std::string errorText(int error)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(error, text, sizeof text);
-    return text;
-}
-
 void check(int result, std::string const& what)
 {
     if (result < 0)
-        ZANVEL_THROW(ProcException, "Cannot " + what + " to turn a frame upright: " + errorText(result));
+        ZANVEL_THROW(ProcException, "Cannot " + what + " to turn a frame upright: " + ErrorText(result));
 }
 
 struct FreeInOut
