@@ -197,7 +197,8 @@ void drawPageturn(SettingsTransitionPageturn const& settings, TransitionFrames c
         = direction == SettingsTransitionPageturn::LEFT_UP || direction == SettingsTransitionPageturn::LEFT_DOWN;
     bool const lifting
         = direction == SettingsTransitionPageturn::LEFT_UP || direction == SettingsTransitionPageturn::RIGHT_UP;
-    double const angle = progressOf(frames) * kPi;
+    // The page starts slowly and falls over quickly, so that it is up in the middle.
+    double const angle = std::pow(progressOf(frames), 1.5) * kPi;
     double const hinge = hingeLeft ? 0.0 : width;
     double const outward = hingeLeft ? 1.0 : -1.0;
     // The free edge swings over the hinge towards the viewer; its upper or lower corner leads.
@@ -238,7 +239,7 @@ void drawRoll(SettingsTransitionRoll const& settings, TransitionFrames const& fr
     bool const unrolling = settings.GetType() == SettingsTransitionRoll::UNROLL;
     bool const across = direction == SettingsTransitionRoll::LEFT || direction == SettingsTransitionRoll::RIGHT;
     double const length = across ? width : height;
-    double const radius = std::clamp(settings.GetSize(), 1u, 100u) / 100.0 * std::min(width, height) * 0.5;
+    double const radius = std::clamp(settings.GetSize(), 1u, 100u) / 100.0 * std::min(width, height);
     double const progress = progressOf(frames);
     // Positions along the paper run from its flat end; `front` is where the paper leaves the
     // flat and curls up over it.
@@ -282,7 +283,7 @@ void drawRoll(SettingsTransitionRoll const& settings, TransitionFrames const& fr
         double const p0 = front - radius * std::sin(a0) * (unrolling ? -1.0 : 1.0);
         double const p1 = front - radius * std::sin(a1) * (unrolling ? -1.0 : 1.0);
         band(std::max(s0, 0.0), std::min(s1, length), p0, -radius * (1.0 - std::cos(a0)), p1,
-             -radius * (1.0 - std::cos(a1)), 0.55 + 0.45 * std::cos(a0 + step / 2.0));
+             -radius * (1.0 - std::cos(a1)), 0.75 + 0.25 * std::cos(a0 + step / 2.0));
     }
 }
 

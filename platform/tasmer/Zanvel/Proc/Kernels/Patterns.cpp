@@ -19,8 +19,9 @@ unsigned constexpr kMaxGrain = 64;
 int constexpr kPiecesAcross = 10;
 int constexpr kPuzzleAcross = 8;
 int constexpr kMosaicAcross = 16;
-// The largest pixelation, in pixels per block, at the middle of the transition.
-int constexpr kMaxPixelBlock = 48;
+// The largest pixelation at the middle of the transition: blocks of this share of the smaller
+// side of the picture.
+int constexpr kPixelBlocksAcrossSide = 16;
 
 // Cells of a grid `across` cells wide with square-ish cells over the map.
 struct Grid
@@ -171,7 +172,8 @@ void drawPixels(SettingsTransitionPixels const& settings, TransitionFrames const
 {
     double const progress = std::clamp(frames.progress, 0.0, 1.0);
     // Blocks grow to their largest at the middle and shrink again; bars are wide and flat.
-    int const block = 1 + static_cast<int>(std::lround(std::min(progress, 1.0 - progress) * 2.0 * (kMaxPixelBlock - 1)));
+    int const largest = std::max(1, std::min(frames.out.width, frames.out.height) / kPixelBlocksAcrossSide);
+    int const block = 1 + static_cast<int>(std::lround(std::min(progress, 1.0 - progress) * 2.0 * (largest - 1)));
     bool const bars = settings.type == 1;
     int const blockWidth = bars && block > 1 ? block * 2 : block;
     int const blockHeight = bars ? std::max(1, block / 2) : block;
