@@ -1,4 +1,4 @@
-#include "TransitionFramesSupport.h"
+#include "TransitionFrames.h"
 
 #include "Zanvel/Proc/DataVideoFF.h"
 #include "Zanvel/Proc/EffectFactory.h"

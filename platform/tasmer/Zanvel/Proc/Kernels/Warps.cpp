@@ -403,7 +403,8 @@ void drawKenBurns(SettingsTransitionKenBurns const& settings, TransitionFrames c
     double const px = (direction % 3) / 2.0 * (geometry.width - 1.0);
     double const py = (direction / 3) / 2.0 * (geometry.height - 1.0);
     double const progress = std::clamp(frames.progress, 0.0, 1.0);
-    double const zoom = 1.0 + std::min(settings.GetZoom(), 400u) / 100.0 * progress;
+    // A zoom of 25 doubles the outgoing picture by the end.
+    double const zoom = 1.0 + std::min(settings.GetZoom(), 400u) / 25.0 * progress;
     double const fade = std::clamp(settings.GetFade(), 1u, 100u) / 100.0;
     double const weight = smoothStep((progress - (1.0 - fade) / 2.0) / fade);
     warpRows(frames, rows, [&](double x, double y) {
