@@ -131,9 +131,9 @@ TEST(TransitionKernels, NamedDirectionsShowTheRightPictureWhereTheyShould)
          {{10, h / 2, true, 10, h / 2}, {10, 0, false, 10, 0}, {40, h - 1, false, 40, h - 1}}},
         {"barn door vertical", make<SettingsTransitionBarnDoor>([](auto& s) { s.direction = 3; }), 0.5,
          {{w / 2, 5, true, w / 2, 5}, {0, 5, false, 0, 5}, {w - 1, 30, false, w - 1, 30}}},
-        {"radial clockwise", make<SettingsTransitionRadial>([](auto& s) { s.direction = 0; }), 0.25,
+        {"radial clockwise", make<SettingsTransitionRadial>([](auto& s) { s.direction = 0; }), 0.5,
          {{w * 3 / 4, h / 4, true, w * 3 / 4, h / 4}, {w / 4, h / 4, false, w / 4, h / 4}, {w / 4, h * 3 / 4, false, w / 4, h * 3 / 4}}},
-        {"radial counterclockwise", make<SettingsTransitionRadial>([](auto& s) { s.direction = 1; }), 0.25,
+        {"radial counterclockwise", make<SettingsTransitionRadial>([](auto& s) { s.direction = 1; }), 0.5,
          {{w / 4, h / 4, true, w / 4, h / 4}, {w * 3 / 4, h / 4, false, w * 3 / 4, h / 4}}},
     };
     for (DirectionCase const& test : cases) {

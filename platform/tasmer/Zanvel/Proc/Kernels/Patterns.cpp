@@ -19,9 +19,6 @@ unsigned constexpr kMaxGrain = 64;
 int constexpr kPiecesAcross = 10;
 int constexpr kPuzzleAcross = 8;
 int constexpr kMosaicAcross = 16;
-// The largest pixelation at the middle of the transition: blocks of this share of the smaller
-// side of the picture.
-int constexpr kPixelBlocksAcrossSide = 16;
 
 // Cells of a grid `across` cells wide with square-ish cells over the map.
 struct Grid
@@ -63,12 +60,12 @@ void fillRandomCells(ThresholdMap& map, Grid const& grid, std::uint32_t seed, do
     });
 }
 
-// The colour of the block around (x, y): its centre pixel.
-std::uint8_t const* blockPixel(FrameView const& frame, int x, int y, int blockWidth, int blockHeight)
+// The column or row whose pixel stands for the block around `position`, blocks `size` long.
+int blockSample(int position, double size, int limit)
 {
-    int const cx = std::min((x / blockWidth) * blockWidth + blockWidth / 2, frame.width - 1);
-    int const cy = std::min((y / blockHeight) * blockHeight + blockHeight / 2, frame.height - 1);
-    return frame.row(cy) + cx * kBytesPerPixel;
+    if (size <= 0.0)
+        return position;
+    return std::min(static_cast<int>((std::floor(position / size) + 0.5) * size), limit - 1);
 }
 
 } // namespace
@@ -171,20 +168,26 @@ void buildMosaic(SettingsTransitionMosaic const&, ThresholdMap& map)
 void drawPixels(SettingsTransitionPixels const& settings, TransitionFrames const& frames, RowRange rows)
 {
     double const progress = std::clamp(frames.progress, 0.0, 1.0);
-    // Blocks grow to their largest at the middle and shrink again; bars are wide and flat.
-    int const largest = std::max(1, std::min(frames.out.width, frames.out.height) / kPixelBlocksAcrossSide);
-    int const block = 1 + static_cast<int>(std::lround(std::min(progress, 1.0 - progress) * 2.0 * (largest - 1)));
+    // Blocks grow in steps to a tenth of the smaller side at the middle and shrink again; bars
+    // are twice as wide and half as high.
+    // Reckoned in single precision, so that the steps fall where they fall for the usual filters.
+    float const remaining = 1.0f - static_cast<float>(progress);
+    double const distance = std::ceil(std::min(remaining, 1.0f - remaining) * 50.0f) / 50.0f;
+    double const side = 2.0 * distance * std::min(frames.out.width, frames.out.height) / 20.0;
     bool const bars = settings.type == 1;
-    int const blockWidth = bars && block > 1 ? block * 2 : block;
-    int const blockHeight = bars ? std::max(1, block / 2) : block;
+    double const blockWidth = bars ? side * 2.0 : side;
+    double const blockHeight = bars ? side / 2.0 : side;
     int const weight = weightOf(progress);
     for (int y = rows.begin; y < rows.end; ++y) {
         std::uint8_t* out = frames.out.row(y);
+        int const sy = blockSample(y, std::max(blockHeight, distance > 0.0 ? 1.0 : 0.0), frames.out.height);
+        std::uint8_t const* a = frames.from.row(sy);
+        std::uint8_t const* b = frames.to.row(sy);
         for (int x = 0; x < frames.out.width; ++x) {
-            std::uint8_t const* a = blockPixel(frames.from, x, y, blockWidth, blockHeight);
-            std::uint8_t const* b = blockPixel(frames.to, x, y, blockWidth, blockHeight);
+            int const sx = blockSample(x, blockWidth, frames.out.width);
             for (int channel = 0; channel < kBytesPerPixel; ++channel)
-                out[x * kBytesPerPixel + channel] = mixByte(a[channel], b[channel], weight);
+                out[x * kBytesPerPixel + channel]
+                    = mixByte(a[sx * kBytesPerPixel + channel], b[sx * kBytesPerPixel + channel], weight);
         }
     }
 }

@@ -10,9 +10,10 @@ namespace Proc {
 namespace Kernels {
 namespace {
 
+// How far a picture has moved: what is left of the way, in whole pixels, is cut short.
 int travelled(double progress, int length)
 {
-    return static_cast<int>(std::lround(std::clamp(progress, 0.0, 1.0) * length));
+    return length - static_cast<int>((1.0 - std::clamp(progress, 0.0, 1.0)) * length);
 }
 
 // Copies `count` pixels of `source` row `sourceY` from column `sourceX` to `out` row `y` at `x`.
