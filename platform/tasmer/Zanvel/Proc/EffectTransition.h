@@ -47,6 +47,8 @@ public:
     }
 
 private:
+    // Owned by the thread that reads the map the effect is placed on; its settings are set
+    // before the effect is placed (the composition's rebuild holds the engine's lock).
     TransitionRenderer m_renderer;
 };
 

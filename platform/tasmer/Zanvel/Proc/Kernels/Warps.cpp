@@ -45,6 +45,41 @@ void warpRows(TransitionFrames const& frames, RowRange rows, Look const& look)
     }
 }
 
+// Warps whose sample places and weights change smoothly along a row look them up every
+// kLookStep pixels and interpolate in between, which saves most of their arithmetic. Warps
+// with hard edges (the lens, the scale, the pinwheel's blades) look up every pixel.
+int constexpr kLookStep = 8;
+
+WarpSample between(WarpSample const& a, WarpSample const& b, double share)
+{
+    return WarpSample{a.fromX + (b.fromX - a.fromX) * share, a.fromY + (b.fromY - a.fromY) * share,
+                      a.toX + (b.toX - a.toX) * share, a.toY + (b.toY - a.toY) * share,
+                      a.weight + (b.weight - a.weight) * share};
+}
+
+template <class Look>
+void smoothWarpRows(TransitionFrames const& frames, RowRange rows, Look const& look)
+{
+    int const width = frames.out.width;
+    std::vector<WarpSample> samples(static_cast<std::size_t>(width));
+    warpRows(frames, rows, [&](double x, double y) {
+        auto const column = static_cast<int>(x);
+        if (column == 0) {
+            // The looks of this row: at every step and at the last pixel, and between them.
+            for (int start = 0; start < width; start += kLookStep) {
+                int const end = std::min(start + kLookStep, width - 1);
+                WarpSample const first = look(static_cast<double>(start), y);
+                WarpSample const last = end > start ? look(static_cast<double>(end), y) : first;
+                for (int at = start; at <= end && at < width; ++at) {
+                    double const share = end > start ? static_cast<double>(at - start) / (end - start) : 0.0;
+                    samples[static_cast<std::size_t>(at)] = between(first, last, share);
+                }
+            }
+        }
+        return samples[static_cast<std::size_t>(column)];
+    });
+}
+
 // Frame geometry in pixels: the centre, the smaller side and the farthest reach from a point.
 struct Geometry
 {
@@ -179,7 +214,7 @@ void drawRipple(SettingsTransitionRipple const& settings, TransitionFrames const
     double const train = waves * wavelength;
     double const front = progress * (reach + train);
     bool const warp = settings.GetMode() == SettingsTransitionRipple::WARP;
-    warpRows(frames, rows, [&](double x, double y) {
+    smoothWarpRows(frames, rows, [&](double x, double y) {
         double const dx = x - cx;
         double const dy = y - cy;
         double const distance = std::hypot(dx, dy);
@@ -201,7 +236,7 @@ void drawRippleSmooth(SettingsTransitionRippleSmooth const& settings, Transition
     double const amplitude = std::clamp(settings.GetAmpl(), 0, 200) / 100.0 * geometry.side / 20.0;
     double const progress = std::clamp(frames.progress, 0.0, 1.0);
     double const push = amplitude * envelope(progress);
-    warpRows(frames, rows, [&](double x, double y) {
+    smoothWarpRows(frames, rows, [&](double x, double y) {
         double const dx = push * std::sin(2.0 * kPi * (frequency * y / geometry.height + progress));
         double const dy = push * 0.5 * std::sin(2.0 * kPi * (frequency * x / geometry.width - progress));
         return WarpSample{x + dx, y + dy, x - dx, y - dy, smoothStep(progress)};
@@ -261,7 +296,7 @@ void drawSpiral(SettingsTransitionSpiral const& settings, TransitionFrames const
     double const reach = geometry.reachFrom(cx, cy);
     double const progress = std::clamp(frames.progress, 0.0, 1.0);
     double const turn = 3.0 * kPi * envelope(progress);
-    warpRows(frames, rows, [&](double x, double y) {
+    smoothWarpRows(frames, rows, [&](double x, double y) {
         double const dx = x - cx;
         double const dy = y - cy;
         double const share = std::hypot(dx, dy) / reach;
@@ -283,7 +318,7 @@ void drawTwist(SettingsTransitionTwist const& settings, TransitionFrames const& 
     double const progress = std::clamp(frames.progress, 0.0, 1.0);
     double const front = progress * (1.0 + softness);
     double const amplitude = geometry.side * 0.15 * envelope(progress);
-    warpRows(frames, rows, [&](double x, double y) {
+    smoothWarpRows(frames, rows, [&](double x, double y) {
         double const position = along(direction, x, y, geometry);
         double const inBand = std::clamp((front - position) / softness, 0.0, 1.0);
         double const push = amplitude * std::sin(kPi * inBand);
@@ -326,7 +361,7 @@ void drawSmear(SettingsTransitionSmear const& settings, TransitionFrames const& 
     Direction const step = normalised(direction.dx, direction.dy);
     double const progress = std::clamp(frames.progress, 0.0, 1.0);
     double const length = 0.6 * std::max(geometry.width, geometry.height);
-    warpRows(frames, rows, [&](double x, double y) {
+    smoothWarpRows(frames, rows, [&](double x, double y) {
         double const position = along(direction, x, y, geometry);
         double const fromPush = progress * length * (1.0 - position);
         double const toPush = (1.0 - progress) * length * position;
@@ -351,7 +386,7 @@ void drawWaterbrush(SettingsTransitionWaterbrush const& settings, TransitionFram
     double const span = std::max(high - low, 1.0);
     double const progress = std::clamp(frames.progress, 0.0, 1.0);
     double const wet = geometry.side * 0.01 * envelope(progress);
-    warpRows(frames, rows, [&](double x, double y) {
+    smoothWarpRows(frames, rows, [&](double x, double y) {
         double const noise = valueNoise(x, y, cell, 0xB45u) - 0.5;
         double const position = std::clamp((x * nx + y * ny - low) / span + noise * (0.1 + 0.4 * roughness), 0.0, 1.0);
         double const weight = frontWeight(progress, position, softness);
@@ -370,7 +405,7 @@ void drawZoom(SettingsTransitionZoom const& settings, TransitionFrames const& fr
     // How much each picture is enlarged: the outgoing one leaves, the incoming one settles.
     double const fromScale = type == SettingsTransitionZoom::OUT ? 1.0 / (1.0 + progress) : 1.0 + progress;
     double const toScale = type == SettingsTransitionZoom::IN ? 1.0 + (1.0 - progress) : 1.0 / (1.0 + (1.0 - progress));
-    warpRows(frames, rows, [&](double x, double y) {
+    smoothWarpRows(frames, rows, [&](double x, double y) {
         return WarpSample{cx + (x - cx) / fromScale, cy + (y - cy) / fromScale, cx + (x - cx) / toScale,
                           cy + (y - cy) / toScale, smoothStep(progress)};
     });
@@ -407,7 +442,7 @@ void drawKenBurns(SettingsTransitionKenBurns const& settings, TransitionFrames c
     double const zoom = 1.0 + std::min(settings.GetZoom(), 400u) / 25.0 * progress;
     double const fade = std::clamp(settings.GetFade(), 1u, 100u) / 100.0;
     double const weight = smoothStep((progress - (1.0 - fade) / 2.0) / fade);
-    warpRows(frames, rows, [&](double x, double y) {
+    smoothWarpRows(frames, rows, [&](double x, double y) {
         return WarpSample{px + (x - px) / zoom, py + (y - py) / zoom, x, y, weight};
     });
 }
