@@ -38,17 +38,12 @@ inline void mixRowUniform(std::uint8_t const* a, std::uint8_t const* b, std::uin
         out[index] = mixByte(a[index], b[index], weight);
 }
 
-// out = a mixed towards b by a weight per pixel.
-inline void mixRowWeighted(std::uint8_t const* a, std::uint8_t const* b, std::uint8_t* out, int count,
-                           std::uint16_t const* weights)
+// out = a mixed towards b by a weight per byte; `count` bytes.
+inline void mixRowPerByte(std::uint8_t const* a, std::uint8_t const* b, std::uint8_t* out, int count,
+                          std::uint16_t const* weights)
 {
-    for (int pixel = 0; pixel < count; ++pixel) {
-        int const weight = weights[pixel];
-        for (int channel = 0; channel < kBytesPerPixel; ++channel) {
-            int const index = pixel * kBytesPerPixel + channel;
-            out[index] = mixByte(a[index], b[index], weight);
-        }
-    }
+    for (int index = 0; index < count; ++index)
+        out[index] = mixByte(a[index], b[index], weights[index]);
 }
 
 // out = the pixels mixed towards one colour.

@@ -45,12 +45,17 @@ void mixByThresholds(TransitionFrames const& frames, ThresholdMap const& map, Ro
 {
     std::vector<std::uint16_t> weights;
     fillWeights(weights, frames.progress, map.softness);
-    std::vector<std::uint16_t> rowWeights(static_cast<std::size_t>(frames.out.width));
+    // A weight for every byte of the row, so that the mixing runs as one plain loop.
+    std::vector<std::uint16_t> byteWeights(static_cast<std::size_t>(frames.out.width) * kBytesPerPixel);
     for (int y = rows.begin; y < rows.end; ++y) {
         std::uint16_t const* thresholds = map.row(y);
-        for (int x = 0; x < frames.out.width; ++x)
-            rowWeights[static_cast<std::size_t>(x)] = weights[thresholds[x]];
-        mixRowWeighted(frames.from.row(y), frames.to.row(y), frames.out.row(y), frames.out.width, rowWeights.data());
+        for (int x = 0; x < frames.out.width; ++x) {
+            std::uint16_t const weight = weights[thresholds[x]];
+            for (int channel = 0; channel < kBytesPerPixel; ++channel)
+                byteWeights[static_cast<std::size_t>(x) * kBytesPerPixel + channel] = weight;
+        }
+        mixRowPerByte(frames.from.row(y), frames.to.row(y), frames.out.row(y), frames.out.width * kBytesPerPixel,
+                      byteWeights.data());
     }
 }
 

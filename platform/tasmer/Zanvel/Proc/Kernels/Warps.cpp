@@ -162,6 +162,11 @@ void boxBlur(FrameView const& source, int radius, RowRange rows, std::vector<std
     // Horizontal pass over the rows the vertical pass needs.
     std::vector<std::uint8_t> across(rowBytes * static_cast<std::size_t>(last - first));
     int const window = 2 * radius + 1;
+    // sum / window, rounded, by a multiplication instead of a division.
+    std::uint64_t const reciprocal = ((std::uint64_t{1} << 32) + window - 1) / window;
+    auto const average = [reciprocal, window](int sum) {
+        return static_cast<std::uint8_t>(((static_cast<std::uint64_t>(sum) + window / 2) * reciprocal) >> 32);
+    };
     for (int y = first; y < last; ++y) {
         std::uint8_t const* in = source.row(y);
         std::uint8_t* target = across.data() + rowBytes * static_cast<std::size_t>(y - first);
@@ -170,7 +175,7 @@ void boxBlur(FrameView const& source, int radius, RowRange rows, std::vector<std
             for (int k = -radius; k <= radius; ++k)
                 sum += in[std::clamp(k, 0, width - 1) * kBytesPerPixel + channel];
             for (int x = 0; x < width; ++x) {
-                target[x * kBytesPerPixel + channel] = static_cast<std::uint8_t>((sum + window / 2) / window);
+                target[x * kBytesPerPixel + channel] = average(sum);
                 sum += in[std::min(x + radius + 1, width - 1) * kBytesPerPixel + channel]
                        - in[std::max(x - radius, 0) * kBytesPerPixel + channel];
             }
@@ -190,7 +195,7 @@ void boxBlur(FrameView const& source, int radius, RowRange rows, std::vector<std
         std::uint8_t const* entering = acrossRow(std::clamp(y + radius + 1, 0, height - 1));
         std::uint8_t const* leaving = acrossRow(std::clamp(y - radius, 0, height - 1));
         for (std::size_t index = 0; index < rowBytes; ++index) {
-            target[index] = static_cast<std::uint8_t>((sums[index] + window / 2) / window);
+            target[index] = average(sums[index]);
             sums[index] += entering[index] - leaving[index];
         }
     }
