@@ -139,7 +139,7 @@ double xfadeFps(std::string const& transition, AVFrame const* from, AVFrame cons
         AVFilterContext* sources[2] = {};
         AVFilterContext* sink = nullptr;
         char arguments[160];
-        std::snprintf(arguments, sizeof arguments, "video_size=%dx%d:pix_fmt=%d:time_base=1/25:pixel_aspect=1/1", kWidth,
+        std::snprintf(arguments, sizeof arguments, "video_size=%dx%d:pix_fmt=%d:time_base=1/25:frame_rate=25/1:pixel_aspect=1/1", kWidth,
                       kHeight, AV_PIX_FMT_GBRAP);
         bool made = avfilter_graph_create_filter(&sources[0], avfilter_get_by_name("buffer"), "a", arguments, nullptr, graph) >= 0
                     && avfilter_graph_create_filter(&sources[1], avfilter_get_by_name("buffer"), "b", arguments, nullptr, graph) >= 0
