@@ -49,17 +49,17 @@ double secondsSince(Clock::time_point start)
 
 // The nearest transition of xfade to each settings class.
 std::map<std::string, std::string> const xfadePeers = {
-    {"TransitionCrossfade", "fade"},       {"TransitionFadeInFadeOut", "fadeblack"},
-    {"TransitionFlash", "fadewhite"},      {"TransitionWipe", "smoothup"},
-    {"TransitionPush", "slideright"},      {"TransitionSlide", "slideright"},
-    {"TransitionCircle", "circleopen"},    {"TransitionBarnDoor", "horzopen"},
-    {"TransitionSlidingDoor", "vertopen"}, {"TransitionRadial", "radial"},
-    {"TransitionPixels", "pixelize"},      {"TransitionZoom", "zoomin"},
-    {"TransitionScale", "zoomin"},         {"TransitionBlur", "hblur"},
+    {"TransitionCrossfade", "fade"},        {"TransitionFadeInFadeOut", "fadeblack"},
+    {"TransitionFlash", "fadewhite"},       {"TransitionWipe", "smoothup"},
+    {"TransitionPush", "slideright"},       {"TransitionSlide", "slideright"},
+    {"TransitionCircle", "circleopen"},     {"TransitionBarnDoor", "horzopen"},
+    {"TransitionSlidingDoor", "vertopen"},  {"TransitionRadial", "radial"},
+    {"TransitionPixels", "pixelize"},       {"TransitionZoom", "zoomin"},
+    {"TransitionScale", "zoomin"},          {"TransitionBlur", "hblur"},
     {"TransitionDisintegrate", "dissolve"}, {"TransitionBlinds", "vdslice"},
-    {"TransitionMatrix", "dissolve"},      {"TransitionSnake", "dissolve"},
-    {"TransitionCross", "dissolve"},       {"TransitionPieces", "dissolve"},
-    {"TransitionPuzzle", "dissolve"},      {"TransitionMosaic", "dissolve"},
+    {"TransitionMatrix", "dissolve"},       {"TransitionSnake", "dissolve"},
+    {"TransitionCross", "dissolve"},        {"TransitionPieces", "dissolve"},
+    {"TransitionPuzzle", "dissolve"},       {"TransitionMosaic", "dissolve"},
 };
 
 std::string peerOf(std::string const& classId)
@@ -91,10 +91,10 @@ double kernelFps(Zanvel::Proc::TransitionRenderer& renderer, std::vector<std::ui
 {
     std::vector<std::uint8_t> out(from.size());
     std::ptrdiff_t const stride = kWidth * 4;
-    Zanvel::Proc::Kernels::TransitionFrames frames{{from.data(), stride, kWidth, kHeight},
-                                                   {to.data(), stride, kWidth, kHeight},
-                                                   {out.data(), stride, kWidth, kHeight},
-                                                   0.0};
+    Zanvel::Proc::Kernels::TransitionFrames frames {{from.data(), stride, kWidth, kHeight},
+                                                    {to.data(), stride, kWidth, kHeight},
+                                                    {out.data(), stride, kWidth, kHeight},
+                                                    0.0};
     renderer.prepare(kWidth, kHeight);
     double best = 1e9;
     for (int run = 0; run < kRuns; ++run) {
@@ -139,17 +139,24 @@ double xfadeFps(std::string const& transition, AVFrame const* from, AVFrame cons
         AVFilterContext* sources[2] = {};
         AVFilterContext* sink = nullptr;
         char arguments[160];
-        std::snprintf(arguments, sizeof arguments, "video_size=%dx%d:pix_fmt=%d:time_base=1/25:frame_rate=25/1:pixel_aspect=1/1", kWidth,
-                      kHeight, AV_PIX_FMT_GBRAP);
-        bool made = avfilter_graph_create_filter(&sources[0], avfilter_get_by_name("buffer"), "a", arguments, nullptr, graph) >= 0
-                    && avfilter_graph_create_filter(&sources[1], avfilter_get_by_name("buffer"), "b", arguments, nullptr, graph) >= 0
-                    && avfilter_graph_create_filter(&sink, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr, graph) >= 0;
+        std::snprintf(arguments, sizeof arguments,
+                      "video_size=%dx%d:pix_fmt=%d:time_base=1/25:frame_rate=25/1:pixel_aspect=1/1", kWidth, kHeight,
+                      AV_PIX_FMT_GBRAP);
+        bool made =
+            avfilter_graph_create_filter(&sources[0], avfilter_get_by_name("buffer"), "a", arguments, nullptr, graph)
+                >= 0
+            && avfilter_graph_create_filter(&sources[1], avfilter_get_by_name("buffer"), "b", arguments, nullptr, graph)
+                >= 0
+            && avfilter_graph_create_filter(&sink, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr, graph)
+                >= 0;
         AVFilterContext* xfade = nullptr;
         char options[160];
-        std::snprintf(options, sizeof options, "transition=%s:duration=%g:offset=0", transition.c_str(), kFrames / 25.0);
-        made = made && avfilter_graph_create_filter(&xfade, avfilter_get_by_name("xfade"), "x", options, nullptr, graph) >= 0
-               && avfilter_link(sources[0], 0, xfade, 0) >= 0 && avfilter_link(sources[1], 0, xfade, 1) >= 0
-               && avfilter_link(xfade, 0, sink, 0) >= 0 && avfilter_graph_config(graph, nullptr) >= 0;
+        std::snprintf(options, sizeof options, "transition=%s:duration=%g:offset=0", transition.c_str(),
+                      kFrames / 25.0);
+        made = made
+            && avfilter_graph_create_filter(&xfade, avfilter_get_by_name("xfade"), "x", options, nullptr, graph) >= 0
+            && avfilter_link(sources[0], 0, xfade, 0) >= 0 && avfilter_link(sources[1], 0, xfade, 1) >= 0
+            && avfilter_link(xfade, 0, sink, 0) >= 0 && avfilter_graph_config(graph, nullptr) >= 0;
         if (!made) {
             avfilter_graph_free(&graph);
             return 0.0;

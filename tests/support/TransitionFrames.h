@@ -13,8 +13,7 @@ namespace TransitionTest {
 
 using Zanvel::Proc::Kernels::kBytesPerPixel;
 
-struct Picture
-{
+struct Picture {
     Picture(int pictureWidth, int pictureHeight)
         : width(pictureWidth)
         , height(pictureHeight)
@@ -34,8 +33,9 @@ struct Picture
 
     std::uint8_t const* at(int x, int y) const
     {
-        return pixels.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x))
-                                   * kBytesPerPixel;
+        return pixels.data()
+            + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x))
+            * kBytesPerPixel;
     }
 
     int width;
@@ -77,10 +77,11 @@ inline Picture incomingPicture(int width, int height)
     return picture;
 }
 
-inline Picture drawn(Zanvel::Proc::TransitionRenderer& renderer, Picture const& from, Picture const& to, double progress)
+inline Picture drawn(Zanvel::Proc::TransitionRenderer& renderer, Picture const& from, Picture const& to,
+                     double progress)
 {
     Picture out(from.width, from.height);
-    renderer.render(Zanvel::Proc::Kernels::TransitionFrames{from.view(), to.view(), out.mutableView(), progress});
+    renderer.render(Zanvel::Proc::Kernels::TransitionFrames {from.view(), to.view(), out.mutableView(), progress});
     return out;
 }
 

@@ -175,8 +175,9 @@ protected:
         // The counter clip over `from` .. `to` from `sourceFrom` on.
         Composition::VideoSlave addClip(long long from, long long to, long long sourceFrom)
         {
-            return setup.addSlave(*engine, setup.addRange(from, to, 16), Zanvel::Proc::DecodingStreamVideo::Open(video, 0),
-                                  sourceFrom, sourceFrom + to - from);
+            return setup.addSlave(*engine, setup.addRange(from, to, 16),
+                                  Zanvel::Proc::DecodingStreamVideo::Open(video, 0), sourceFrom,
+                                  sourceFrom + to - from);
         }
 
         OutputFrame at(long long time)
@@ -235,11 +236,12 @@ TEST_F(TransitionEndToEnd, TheMiddleOfAnOverlapIsTheTransitionsKernelOnTheTwoCli
 
         Transition::SettingsRequester const requester(entry.preset.get());
         ASSERT_NE(requester.settings, nullptr);
-        Zanvel::Proc::TransitionRenderer renderer(*Zanvel::Proc::FindTransitionKernel(requester.settings->GetClassId()));
+        Zanvel::Proc::TransitionRenderer renderer(
+            *Zanvel::Proc::FindTransitionKernel(requester.settings->GetClassId()));
         renderer.setSettings(*requester.settings);
         QImage expected(outgoing.image.size(), QImage::Format_ARGB32);
-        double const progress
-            = static_cast<double>(mixed.time - overlapFrom * kMs) / static_cast<double>((overlapTo - overlapFrom) * kMs);
+        double const progress = static_cast<double>(mixed.time - overlapFrom * kMs)
+                                / static_cast<double>((overlapTo - overlapFrom) * kMs);
         renderer.render(Zanvel::Proc::Kernels::TransitionFrames{
             viewOf(outgoing.image), viewOf(incoming.image),
             {expected.bits(), expected.bytesPerLine(), expected.width(), expected.height()}, progress});

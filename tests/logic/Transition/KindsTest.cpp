@@ -22,8 +22,7 @@ using Strings = std::vector<std::string>;
 using SerializeTest::BodyArchive;
 using SerializeTest::callList;
 
-struct KindRow
-{
+struct KindRow {
     std::uint32_t id;
     char const* archiveName;
     // The calls of the kind's own fields, after its base part, as a new object writes them.
@@ -48,7 +47,10 @@ std::vector<KindRow> const kinds = {
     {14, "Transition::DirectCrossFade", {"name direction", "int 0", "name smoothPart", "int 4"}},
     {15, "Transition::Wipe", {"name direction", "int 0", "name smoothWidth", "int 0"}},
     {16, "Transition::Matrix", {"name blockCount", "uint 0", "name smoothness", "uint 0"}},
-    {17, "Transition::Ripple", {"name ampMode", "uint 0", "name amplitude", "uint 0", "name period", "uint 0", "name waveCount", "uint 0", "name center", "int 0", "name mode", "int 0"}},
+    {17,
+     "Transition::Ripple",
+     {"name ampMode", "uint 0", "name amplitude", "uint 0", "name period", "uint 0", "name waveCount", "uint 0",
+      "name center", "int 0", "name mode", "int 0"}},
     {18, "Transition::Snake", {"name thickness", "uint 0", "name smoothness", "uint 0"}},
     {19, "Transition::Zoom", {"name mode", "int 0"}},
     {20, "Transition::Scale", {"name mode", "int 0"}},
@@ -59,8 +61,12 @@ std::vector<KindRow> const kinds = {
     {25, "Transition::Disintegrate", {"name size", "uint 0"}},
     {32, "Transition::Shatter", {"name size", "uint 0", "name dir", "int 0"}},
     {33, "Transition::RippleSmooth", {"name freq", "int 0", "name ampl", "int 0"}},
-    {34, "Transition::Pinwheel", {"name num", "int 0", "name freq", "int 0", "name ampl", "int 0", "name smooth", "int 0"}},
-    {35, "Transition::Waterbrush", {"name angle", "int 0", "name size", "int 10", "name rough", "int 70", "name type", "int 0"}},
+    {34,
+     "Transition::Pinwheel",
+     {"name num", "int 0", "name freq", "int 0", "name ampl", "int 0", "name smooth", "int 0"}},
+    {35,
+     "Transition::Waterbrush",
+     {"name angle", "int 0", "name size", "int 10", "name rough", "int 70", "name type", "int 0"}},
     {36, "Transition::Roll", {"name size", "int 0", "name dir", "int 0", "name type", "int 0"}},
     {37, "Transition::Twist", {"name type", "int 0"}},
     {38, "Transition::Pageturn", {"name dir", "int 0", "name type", "int 0"}},
@@ -92,16 +98,22 @@ Strings written(Transition::Object const& transition)
 
 Strings expectedBody(KindRow const& row, std::string const& tag = "", std::string const& description = "")
 {
-    Strings calls = {"body " + std::string(row.archiveName), "name BaseOfObject", "body Transition::Object",
-                     "name id", "uint " + std::to_string(row.id), "name tag", "string " + tag,
-                     "name description", "string " + description, "end Transition::Object"};
+    Strings calls = {"body " + std::string(row.archiveName),
+                     "name BaseOfObject",
+                     "body Transition::Object",
+                     "name id",
+                     "uint " + std::to_string(row.id),
+                     "name tag",
+                     "string " + tag,
+                     "name description",
+                     "string " + description,
+                     "end Transition::Object"};
     calls.insert(calls.end(), row.ownFields.begin(), row.ownFields.end());
     calls.push_back("end " + std::string(row.archiveName));
     return calls;
 }
 
-template <class Kind>
-std::unique_ptr<Kind> readBack(Strings& calls, Kind const& original)
+template <class Kind> std::unique_ptr<Kind> readBack(Strings& calls, Kind const& original)
 {
     BodyArchive writer;
     original.Serialize(writer);
@@ -148,9 +160,9 @@ TEST(TransitionKinds, StockBlurOutIsWrittenAsTwoBodiesWithOneObjectId)
     BodyArchive archive;
     blur.Serialize(archive);
     EXPECT_EQ(callList(archive.recording()),
-              (Strings{"body Transition::Blur", "name BaseOfObject", "body Transition::Object", "name id", "uint 4",
-                       "name tag", "string BlurOut", "name description", "string Desc BlurOut",
-                       "end Transition::Object", "name blurType", "int 1", "end Transition::Blur"}));
+              (Strings {"body Transition::Blur", "name BaseOfObject", "body Transition::Object", "name id", "uint 4",
+                        "name tag", "string BlurOut", "name description", "string Desc BlurOut",
+                        "end Transition::Object", "name blurType", "int 1", "end Transition::Blur"}));
     std::vector<unsigned long long> bodyIds;
     for (SerializeTest::Token const& token : archive.recording()) {
         if (token.kind == SerializeTest::Token::Kind::BodyStart)

@@ -33,8 +33,7 @@ namespace {
 using namespace Zanvel::Proc;
 
 // Counts the answers that the factory publishes about any transition.
-class AnswerCounter : public Message::Subscriber<Transition::Details::SettingsNotification>
-{
+class AnswerCounter : public Message::Subscriber<Transition::Details::SettingsNotification> {
 public:
     AnswerCounter()
         : Message::Details::Agent("AnswerCounter")
@@ -48,8 +47,7 @@ public:
 };
 
 // A requester's settings as their class; fails the test when they are of another.
-template <class SettingsClass>
-SettingsClass const& settingsOf(Transition::SettingsRequester const& requester)
+template <class SettingsClass> SettingsClass const& settingsOf(Transition::SettingsRequester const& requester)
 {
     auto const* const typed = dynamic_cast<SettingsClass const*>(requester.settings);
     if (typed == nullptr)
@@ -57,8 +55,7 @@ SettingsClass const& settingsOf(Transition::SettingsRequester const& requester)
     return *typed;
 }
 
-class TransitionSettingsConversion : public ::testing::Test
-{
+class TransitionSettingsConversion : public ::testing::Test {
 protected:
     Transition::SettingsFactory factory;
 };
@@ -82,7 +79,8 @@ TEST_F(TransitionSettingsConversion, RangedValuesLeaveTheDefaultOutsideTheirRang
     kenBurns.fade = -1;
     kenBurns.zoom = 50;
     Transition::SettingsRequester const burns(&kenBurns);
-    EXPECT_EQ(settingsOf<SettingsTransitionKenBurns>(burns).GetDirection(), SettingsTransitionKenBurns().GetDirection());
+    EXPECT_EQ(settingsOf<SettingsTransitionKenBurns>(burns).GetDirection(),
+              SettingsTransitionKenBurns().GetDirection());
     EXPECT_EQ(settingsOf<SettingsTransitionKenBurns>(burns).GetFade(), std::numeric_limits<unsigned>::max());
     EXPECT_EQ(settingsOf<SettingsTransitionKenBurns>(burns).GetZoom(), 50u);
 
@@ -116,18 +114,17 @@ TEST_F(TransitionSettingsConversion, RangedValuesLeaveTheDefaultOutsideTheirRang
 
 TEST_F(TransitionSettingsConversion, RippleTakesItsCentreAndModeOnlyInRange)
 {
-    struct Case
-    {
+    struct Case {
         std::int32_t center;
         std::int32_t mode;
         RelativePoint::Centers point;
         SettingsTransitionRipple::Modes expectedMode;
     };
     SettingsTransitionRipple const defaults;
-    for (Case const test : {Case{4, 1, RelativePoint::CENTER, SettingsTransitionRipple::WARP},
-                            Case{2, 0, RelativePoint::LEFT_BOTTOM, SettingsTransitionRipple::RIPPLE},
-                            Case{5, 2, defaults.GetPoint(), defaults.GetMode()},
-                            Case{-1, -1, defaults.GetPoint(), defaults.GetMode()}}) {
+    for (Case const test : {Case {4, 1, RelativePoint::CENTER, SettingsTransitionRipple::WARP},
+                            Case {2, 0, RelativePoint::LEFT_BOTTOM, SettingsTransitionRipple::RIPPLE},
+                            Case {5, 2, defaults.GetPoint(), defaults.GetMode()},
+                            Case {-1, -1, defaults.GetPoint(), defaults.GetMode()}}) {
         Transition::Ripple ripple;
         ripple.center = test.center;
         ripple.mode = test.mode;
@@ -169,7 +166,7 @@ TEST_F(TransitionSettingsConversion, TheIdPicksTheSettingsAndAClassOfAnotherKind
 
     AnswerCounter const counter;
     blur.id = Transition::KenBurns::ID;
-    EXPECT_THROW(Transition::SettingsRequester{&blur}, std::bad_cast);
+    EXPECT_THROW(Transition::SettingsRequester {&blur}, std::bad_cast);
     EXPECT_EQ(counter.answers, 0);
 }
 

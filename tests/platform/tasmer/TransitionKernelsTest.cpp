@@ -76,17 +76,16 @@ TEST(TransitionKernels, RowsDrawnInPartsMakeTheSamePictureAsTheWholeFrame)
         TransitionRenderer renderer(kernel);
         Picture const whole = drawn(renderer, from, to, 0.4);
         Picture parts(kWidth, kHeight);
-        Kernels::TransitionFrames const frames{from.view(), to.view(), parts.mutableView(), 0.4};
+        Kernels::TransitionFrames const frames {from.view(), to.view(), parts.mutableView(), 0.4};
         renderer.prepare(kWidth, kHeight);
-        renderer.render(frames, Kernels::RowRange{kHeight / 3, kHeight});
-        renderer.render(frames, Kernels::RowRange{0, kHeight / 3});
+        renderer.render(frames, Kernels::RowRange {kHeight / 3, kHeight});
+        renderer.render(frames, Kernels::RowRange {0, kHeight / 3});
         EXPECT_EQ(parts.pixels, whole.pixels);
     }
 }
 
 // A pixel that shows a given picture, itself or moved.
-struct Expected
-{
+struct Expected {
     int x;
     int y;
     bool incoming;
@@ -94,8 +93,7 @@ struct Expected
     int sourceY;
 };
 
-struct DirectionCase
-{
+struct DirectionCase {
     char const* name;
     std::function<std::unique_ptr<SettingsTransition>()> settings;
     double progress;
@@ -117,23 +115,52 @@ TEST(TransitionKernels, NamedDirectionsShowTheRightPictureWhereTheyShould)
     int const w = kWidth;
     int const h = kHeight;
     std::vector<DirectionCase> const cases = {
-        {"wipe right", make<SettingsTransitionWipe>([](auto& s) { s.direction = 3; }), 0.5,
-         {{2, 10, true, 2, 10}, {w / 2 - 2, 30, true, w / 2 - 2, 30}, {w / 2 + 2, 30, false, w / 2 + 2, 30}, {w - 2, 5, false, w - 2, 5}}},
-        {"push left", make<SettingsTransitionPush>([](auto& s) { s.SetDir(SettingsTransitionPush::LEFT); }), 0.5,
-         {{0, 7, false, w / 2, 7}, {w / 2 - 1, 9, false, w - 1, 9}, {w / 2, 11, true, 0, 11}, {w - 1, 13, true, w / 2 - 1, 13}}},
-        {"slide down", make<SettingsTransitionSlide>([](auto& s) { s.direction = 3; }), 0.5,
-         {{5, 0, true, 5, h / 2}, {9, h / 2 - 1, true, 9, h - 1}, {9, h / 2, false, 9, h / 2}, {20, h - 1, false, 20, h - 1}}},
-        {"circle out", make<SettingsTransitionCircle>([](auto& s) { s.direction = 1; }), 0.5,
+        {"wipe right",
+         make<SettingsTransitionWipe>([](auto& s) { s.direction = 3; }),
+         0.5,
+         {{2, 10, true, 2, 10},
+          {w / 2 - 2, 30, true, w / 2 - 2, 30},
+          {w / 2 + 2, 30, false, w / 2 + 2, 30},
+          {w - 2, 5, false, w - 2, 5}}},
+        {"push left",
+         make<SettingsTransitionPush>([](auto& s) { s.SetDir(SettingsTransitionPush::LEFT); }),
+         0.5,
+         {{0, 7, false, w / 2, 7},
+          {w / 2 - 1, 9, false, w - 1, 9},
+          {w / 2, 11, true, 0, 11},
+          {w - 1, 13, true, w / 2 - 1, 13}}},
+        {"slide down",
+         make<SettingsTransitionSlide>([](auto& s) { s.direction = 3; }),
+         0.5,
+         {{5, 0, true, 5, h / 2},
+          {9, h / 2 - 1, true, 9, h - 1},
+          {9, h / 2, false, 9, h / 2},
+          {20, h - 1, false, 20, h - 1}}},
+        {"circle out",
+         make<SettingsTransitionCircle>([](auto& s) { s.direction = 1; }),
+         0.5,
          {{w / 2, h / 2, true, w / 2, h / 2}, {0, 0, false, 0, 0}, {w - 1, h - 1, false, w - 1, h - 1}}},
-        {"circle in", make<SettingsTransitionCircle>([](auto& s) { s.direction = 0; }), 0.5,
+        {"circle in",
+         make<SettingsTransitionCircle>([](auto& s) { s.direction = 0; }),
+         0.5,
          {{w / 2, h / 2, false, w / 2, h / 2}, {0, 0, true, 0, 0}, {w - 1, h - 1, true, w - 1, h - 1}}},
-        {"barn door horizontal", make<SettingsTransitionBarnDoor>([](auto& s) { s.direction = 0; }), 0.5,
+        {"barn door horizontal",
+         make<SettingsTransitionBarnDoor>([](auto& s) { s.direction = 0; }),
+         0.5,
          {{10, h / 2, true, 10, h / 2}, {10, 0, false, 10, 0}, {40, h - 1, false, 40, h - 1}}},
-        {"barn door vertical", make<SettingsTransitionBarnDoor>([](auto& s) { s.direction = 3; }), 0.5,
+        {"barn door vertical",
+         make<SettingsTransitionBarnDoor>([](auto& s) { s.direction = 3; }),
+         0.5,
          {{w / 2, 5, true, w / 2, 5}, {0, 5, false, 0, 5}, {w - 1, 30, false, w - 1, 30}}},
-        {"radial clockwise", make<SettingsTransitionRadial>([](auto& s) { s.direction = 0; }), 0.5,
-         {{w * 3 / 4, h / 4, true, w * 3 / 4, h / 4}, {w / 4, h / 4, false, w / 4, h / 4}, {w / 4, h * 3 / 4, false, w / 4, h * 3 / 4}}},
-        {"radial counterclockwise", make<SettingsTransitionRadial>([](auto& s) { s.direction = 1; }), 0.5,
+        {"radial clockwise",
+         make<SettingsTransitionRadial>([](auto& s) { s.direction = 0; }),
+         0.5,
+         {{w * 3 / 4, h / 4, true, w * 3 / 4, h / 4},
+          {w / 4, h / 4, false, w / 4, h / 4},
+          {w / 4, h * 3 / 4, false, w / 4, h * 3 / 4}}},
+        {"radial counterclockwise",
+         make<SettingsTransitionRadial>([](auto& s) { s.direction = 1; }),
+         0.5,
          {{w / 4, h / 4, true, w / 4, h / 4}, {w * 3 / 4, h / 4, false, w * 3 / 4, h / 4}}},
     };
     for (DirectionCase const& test : cases) {
@@ -175,7 +202,8 @@ TEST(TransitionEffects, TheFactoryMakesATwoInputEffectPerKernelThatTakesOnlyItsO
     std::vector<VideoLayer> const layers = {{frameOf(from), 0}, {frameOf(to), 4000000}};
     for (TransitionKernel const& kernel : TransitionKernelTable()) {
         SCOPED_TRACE(*kernel.classId);
-        auto const effect = boost::dynamic_pointer_cast<IEffectVideoMixing>(factory->CreateEffect(*kernel.classId, ImplNames::DEFAULT));
+        auto const effect =
+            boost::dynamic_pointer_cast<IEffectVideoMixing>(factory->CreateEffect(*kernel.classId, ImplNames::DEFAULT));
         ASSERT_TRUE(effect);
         std::unique_ptr<SettingsTransition> const settings = kernel.copySettings(nullptr);
         effect->SetSettings(*settings);

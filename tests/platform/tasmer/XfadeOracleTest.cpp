@@ -60,7 +60,8 @@ Picture pictureOf(AVFrame const& frame)
     Picture picture(frame.width, frame.height);
     for (int y = 0; y < frame.height; ++y) {
         for (int x = 0; x < frame.width; ++x) {
-            std::uint8_t* pixel = picture.pixels.data() + (static_cast<std::size_t>(y) * frame.width + x) * kBytesPerPixel;
+            std::uint8_t* pixel =
+                picture.pixels.data() + (static_cast<std::size_t>(y) * frame.width + x) * kBytesPerPixel;
             pixel[0] = frame.data[1][y * frame.linesize[1] + x];
             pixel[1] = frame.data[0][y * frame.linesize[0] + x];
             pixel[2] = frame.data[2][y * frame.linesize[2] + x];
@@ -81,17 +82,19 @@ std::vector<Picture> xfadeSweep(std::string const& transition, Picture const& fr
     AVFilterContext* sink = nullptr;
     AVFilterContext* xfade = nullptr;
     char arguments[160];
-    std::snprintf(arguments, sizeof arguments, "video_size=%dx%d:pix_fmt=%d:time_base=1/%d:frame_rate=%d/1:pixel_aspect=1/1",
-                  from.width, from.height, AV_PIX_FMT_GBRAP, kSteps, kSteps);
+    std::snprintf(arguments, sizeof arguments,
+                  "video_size=%dx%d:pix_fmt=%d:time_base=1/%d:frame_rate=%d/1:pixel_aspect=1/1", from.width,
+                  from.height, AV_PIX_FMT_GBRAP, kSteps, kSteps);
     char options[160];
     std::snprintf(options, sizeof options, "transition=%s:duration=1:offset=0", transition.c_str());
-    bool const made
-        = avfilter_graph_create_filter(&sources[0], avfilter_get_by_name("buffer"), "a", arguments, nullptr, graph) >= 0
-          && avfilter_graph_create_filter(&sources[1], avfilter_get_by_name("buffer"), "b", arguments, nullptr, graph) >= 0
-          && avfilter_graph_create_filter(&sink, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr, graph) >= 0
-          && avfilter_graph_create_filter(&xfade, avfilter_get_by_name("xfade"), "x", options, nullptr, graph) >= 0
-          && avfilter_link(sources[0], 0, xfade, 0) >= 0 && avfilter_link(sources[1], 0, xfade, 1) >= 0
-          && avfilter_link(xfade, 0, sink, 0) >= 0 && avfilter_graph_config(graph, nullptr) >= 0;
+    bool const made =
+        avfilter_graph_create_filter(&sources[0], avfilter_get_by_name("buffer"), "a", arguments, nullptr, graph) >= 0
+        && avfilter_graph_create_filter(&sources[1], avfilter_get_by_name("buffer"), "b", arguments, nullptr, graph)
+            >= 0
+        && avfilter_graph_create_filter(&sink, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr, graph) >= 0
+        && avfilter_graph_create_filter(&xfade, avfilter_get_by_name("xfade"), "x", options, nullptr, graph) >= 0
+        && avfilter_link(sources[0], 0, xfade, 0) >= 0 && avfilter_link(sources[1], 0, xfade, 1) >= 0
+        && avfilter_link(xfade, 0, sink, 0) >= 0 && avfilter_graph_config(graph, nullptr) >= 0;
     EXPECT_TRUE(made) << transition;
     if (made) {
         AVFrame* inputs[2] = {gbrapOf(from), gbrapOf(to)};
@@ -127,8 +130,7 @@ double shareAlike(Picture const& a, Picture const& b, int tolerance)
     return static_cast<double>(alike) / (a.width * a.height);
 }
 
-struct OracleCase
-{
+struct OracleCase {
     char const* xfade;
     std::function<std::unique_ptr<SettingsTransition>()> settings;
     // The progress steps compared.
@@ -160,10 +162,22 @@ TEST(TransitionKernelsBesideXfade, CloseKindsDrawWhatXfadeDrawsAtEqualProgress)
         {"wipeup", make<SettingsTransitionWipe>([](auto& s) { s.direction = 0; })},
         {"wipebr", make<SettingsTransitionWipe>([](auto& s) { s.direction = 8; })},
         {"wipebl", make<SettingsTransitionWipe>([](auto& s) { s.direction = 9; })},
-        {"smoothleft", make<SettingsTransitionWipe>([](auto& s) { s.direction = 2; s.SetSmoothWidth(4); })},
-        {"smoothright", make<SettingsTransitionWipe>([](auto& s) { s.direction = 3; s.SetSmoothWidth(4); })},
-        {"smoothup", make<SettingsTransitionWipe>([](auto& s) { s.direction = 0; s.SetSmoothWidth(4); })},
-        {"smoothdown", make<SettingsTransitionWipe>([](auto& s) { s.direction = 1; s.SetSmoothWidth(4); })},
+        {"smoothleft", make<SettingsTransitionWipe>([](auto& s) {
+             s.direction = 2;
+             s.SetSmoothWidth(4);
+         })},
+        {"smoothright", make<SettingsTransitionWipe>([](auto& s) {
+             s.direction = 3;
+             s.SetSmoothWidth(4);
+         })},
+        {"smoothup", make<SettingsTransitionWipe>([](auto& s) {
+             s.direction = 0;
+             s.SetSmoothWidth(4);
+         })},
+        {"smoothdown", make<SettingsTransitionWipe>([](auto& s) {
+             s.direction = 1;
+             s.SetSmoothWidth(4);
+         })},
         {"slideleft", make<SettingsTransitionPush>([](auto& s) { s.SetDir(SettingsTransitionPush::LEFT); })},
         {"slideright", make<SettingsTransitionPush>([](auto& s) { s.SetDir(SettingsTransitionPush::RIGHT); })},
         {"slideup", make<SettingsTransitionPush>([](auto& s) { s.SetDir(SettingsTransitionPush::UP); })},

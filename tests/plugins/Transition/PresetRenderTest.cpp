@@ -28,8 +28,7 @@ int constexpr kHeight = 48;
 Picture const from = outgoingPicture(kWidth, kHeight);
 Picture const to = incomingPicture(kWidth, kHeight);
 
-class PresetRender : public ::testing::Test
-{
+class PresetRender : public ::testing::Test {
 protected:
     // The renderer of a transition through its settings, as the composition gets them.
     static std::unique_ptr<Zanvel::Proc::TransitionRenderer> rendererOf(Transition::Object const& transition)
@@ -37,8 +36,8 @@ protected:
         Transition::SettingsRequester const requester(&transition);
         if (requester.settings == nullptr)
             return nullptr;
-        Zanvel::Proc::TransitionKernel const* kernel
-            = Zanvel::Proc::FindTransitionKernel(requester.settings->GetClassId());
+        Zanvel::Proc::TransitionKernel const* kernel =
+            Zanvel::Proc::FindTransitionKernel(requester.settings->GetClassId());
         if (kernel == nullptr)
             return nullptr;
         auto renderer = std::make_unique<Zanvel::Proc::TransitionRenderer>(*kernel);
@@ -135,7 +134,8 @@ TEST_F(PresetRender, EveryKindAtItsDefaultsAndAtAbsurdValuesStillRunsFromOnePict
         ++kinds[entry.preset->GetNameInArchive()];
     ASSERT_EQ(kinds.size(), 40u);
     for (auto const& kind : kinds) {
-        std::unique_ptr<Serialize::ISerializable> const defaults(Serialize::ObjectFactory().CreateObject(kind.first.c_str()));
+        std::unique_ptr<Serialize::ISerializable> const defaults(
+            Serialize::ObjectFactory().CreateObject(kind.first.c_str()));
         auto const* const transition = dynamic_cast<Transition::Object const*>(defaults.get());
         ASSERT_NE(transition, nullptr);
         SCOPED_TRACE(kind.first + " at its defaults");

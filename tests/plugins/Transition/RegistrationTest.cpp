@@ -28,11 +28,9 @@ using RegisterItem = EditorCollection::RegisterItemRequest<Transition::Object>;
 using RegisterCategories = EditorCollection::RegisterCategoriesRequest<Transition::Object>;
 
 // Stands in for the transition collection: records what the registration sends, in order.
-class CollectionRecorder : public Message::Subscriber<RegisterCategories, RegisterItem>
-{
+class CollectionRecorder : public Message::Subscriber<RegisterCategories, RegisterItem> {
 public:
-    struct Item
-    {
+    struct Item {
         Transition::Object const* preset;
         bool hasImage;
         std::deque<std::string> categories;
@@ -56,8 +54,8 @@ public:
     void notify(RegisterItem const& request) override
     {
         // Each item request reaches the subscribers of all objects once as its target's.
-        items.push_back(Item{request.target, request.image != nullptr && !request.image->isNull(),
-                             request.categories, request.status});
+        items.push_back(Item {request.target, request.image != nullptr && !request.image->isNull(), request.categories,
+                              request.status});
     }
 
     std::deque<std::string> categories;
@@ -77,9 +75,9 @@ TEST(TransitionRegistration, CategoriesComeFirstThenTheCatalogueInOrder)
     Transition::Register();
 
     EXPECT_EQ(collection.categories,
-              (Tags{"category_all", "category_artistic", "category_fade", "category_crossblur", "category_circle",
-                    "category_blocks", "category_geometric", "category_ripple", "category_warp", "category_wipe",
-                    "category_zoom"}));
+              (Tags {"category_all", "category_artistic", "category_fade", "category_crossblur", "category_circle",
+                     "category_blocks", "category_geometric", "category_ripple", "category_warp", "category_wipe",
+                     "category_zoom"}));
     // The untargeted request reaches the subscribers of all objects twice.
     EXPECT_EQ(collection.categoryRequestsBeforeItems, 2);
 
@@ -99,12 +97,18 @@ TEST(TransitionRegistration, CategoriesComeFirstThenTheCatalogueInOrder)
         ++counts[item.categories.front()];
         ++counts[item.categories.back()];
     }
-    EXPECT_EQ(counts, (std::map<std::string, int>{{"category_all", 105}, {"category_artistic", 16},
-                                                   {"category_fade", 17}, {"category_crossblur", 3},
-                                                   {"category_circle", 2}, {"category_blocks", 8},
-                                                   {"category_geometric", 21}, {"category_ripple", 5},
-                                                   {"category_warp", 16}, {"category_wipe", 7},
-                                                   {"category_zoom", 10}}));
+    EXPECT_EQ(counts,
+              (std::map<std::string, int> {{"category_all", 105},
+                                           {"category_artistic", 16},
+                                           {"category_fade", 17},
+                                           {"category_crossblur", 3},
+                                           {"category_circle", 2},
+                                           {"category_blocks", 8},
+                                           {"category_geometric", 21},
+                                           {"category_ripple", 5},
+                                           {"category_warp", 16},
+                                           {"category_wipe", 7},
+                                           {"category_zoom", 10}}));
 
     Transition::Object const* const zoomIn = collection.items.at(51).preset;
     EXPECT_EQ(zoomIn->tag, "Cross Zoom - In");
@@ -150,21 +154,22 @@ TEST(TransitionRegistration, ASecondRegistrationSendsTheSameObjectsAgain)
 TEST(TransitionPacks, EachPackAnswersItsTagsOnceAndOthersNone)
 {
     Transition::Register();
-    EXPECT_EQ(Transition::TransitionsPackRequester(Transition::Crossfades).transitions, (Tags{"Crossfade"}));
+    EXPECT_EQ(Transition::TransitionsPackRequester(Transition::Crossfades).transitions, (Tags {"Crossfade"}));
     EXPECT_EQ(Transition::TransitionsPackRequester(Transition::Simple).transitions,
-              (Tags{"Crossfade", "Push - Right", "Push - Left", "Push - Down", "Push - Up", "DirectCrossFadeUp",
-                    "DirectCrossFadeRightUp", "DirectCrossFadeRight", "DirectCrossFadeDown", "DirectCrossFadeLeft",
-                    "DirectCrossFadeLeftUp"}));
+              (Tags {"Crossfade", "Push - Right", "Push - Left", "Push - Down", "Push - Up", "DirectCrossFadeUp",
+                     "DirectCrossFadeRightUp", "DirectCrossFadeRight", "DirectCrossFadeDown", "DirectCrossFadeLeft",
+                     "DirectCrossFadeLeftUp"}));
     EXPECT_EQ(Transition::TransitionsPackRequester(Transition::Geometric).transitions,
-              (Tags{"CircleOut", "CircleIn", "BarnDoorCorners", "BarnDoorHorisontal", "BarnDoorVertical",
-                    "Blinds - Down", "SlideRight", "SlideDown", "SlideRightDown", "Cross 1", "Cross 2", "Cube"}));
+              (Tags {"CircleOut", "CircleIn", "BarnDoorCorners", "BarnDoorHorisontal", "BarnDoorVertical",
+                     "Blinds - Down", "SlideRight", "SlideDown", "SlideRightDown", "Cross 1", "Cross 2", "Cube"}));
     EXPECT_EQ(Transition::TransitionsPackRequester(Transition::Artistic).transitions,
-              (Tags{"Waterbrush - Rough", "Waterbrush - Smooth", "Page Turn - Right Up", "Page Turn - Left Up",
-                    "Page Turn 2 - Right Up", "Page Turn 2 - Left Up", "Roll - Left", "Roll - Thick Unroll Down",
-                    "Origami4PleatsRight", "OrigamiValley", "Origami2Flaps", "SnakeThinSharp", "SnakeMidThickSmooth",
-                    "SnakeTickSmooth", "Flash", "Pixels 1", "Pixels 2"}));
+              (Tags {"Waterbrush - Rough", "Waterbrush - Smooth", "Page Turn - Right Up", "Page Turn - Left Up",
+                     "Page Turn 2 - Right Up", "Page Turn 2 - Left Up", "Roll - Left", "Roll - Thick Unroll Down",
+                     "Origami4PleatsRight", "OrigamiValley", "Origami2Flaps", "SnakeThinSharp", "SnakeMidThickSmooth",
+                     "SnakeTickSmooth", "Flash", "Pixels 1", "Pixels 2"}));
     for (int const pack : {0, 2, 6, -1})
-        EXPECT_TRUE(Transition::TransitionsPackRequester(static_cast<Transition::TransitionsPack>(pack)).transitions.empty())
+        EXPECT_TRUE(
+            Transition::TransitionsPackRequester(static_cast<Transition::TransitionsPack>(pack)).transitions.empty())
             << pack;
     EXPECT_EQ(Transition::TransitionsPackRequester(Transition::Geometric).transitions,
               Transition::TransitionsPackRequester(Transition::Geometric).transitions);
@@ -173,8 +178,8 @@ TEST(TransitionPacks, EachPackAnswersItsTagsOnceAndOthersNone)
     std::set<std::string> tags;
     for (Transition::CatalogueEntry const& entry : Transition::catalogue())
         tags.insert(entry.preset->tag);
-    for (Transition::TransitionsPack const pack : {Transition::Crossfades, Transition::Simple, Transition::Geometric,
-                                                   Transition::Artistic}) {
+    for (Transition::TransitionsPack const pack :
+         {Transition::Crossfades, Transition::Simple, Transition::Geometric, Transition::Artistic}) {
         for (std::string const& tag : Transition::TransitionsPackRequester(pack).transitions)
             EXPECT_EQ(tags.count(tag), 1u) << tag;
     }

@@ -32,21 +32,26 @@ void checkEngine(std::string const& implName)
 
 using VideoEffectCreator = std::function<boost::intrusive_ptr<IEffect>()>;
 
+boost::intrusive_ptr<IEffect> effect(IEffect* created)
+{
+    return boost::intrusive_ptr<IEffect>(created);
+}
+
 // The video effects by the class id of their settings: the plain ones, then one per transition
 // kernel.
 std::map<std::string, VideoEffectCreator> const& videoEffects()
 {
     static std::map<std::string, VideoEffectCreator> const creators = [] {
         std::map<std::string, VideoEffectCreator> table = {
-            {IResize::CLASS_ID, [] { return boost::intrusive_ptr<IEffect>(new EffectResizer); }},
-            {SettingsColorspaceConverter::CLASS_ID, [] { return boost::intrusive_ptr<IEffect>(new EffectColorspaceConverter); }},
+            {IResize::CLASS_ID, [] { return effect(new EffectResizer); }},
+            {SettingsColorspaceConverter::CLASS_ID, [] { return effect(new EffectColorspaceConverter); }},
             {SettingsFrameDownloader::CLASS_ID,
-             [] { return boost::intrusive_ptr<IEffect>(new EffectFramePassThrough(SettingsFrameDownloader::CLASS_ID)); }},
+             [] { return effect(new EffectFramePassThrough(SettingsFrameDownloader::CLASS_ID)); }},
             {SettingsFrameUploader::CLASS_ID,
-             [] { return boost::intrusive_ptr<IEffect>(new EffectFramePassThrough(SettingsFrameUploader::CLASS_ID)); }},
-            {SettingsEffectVideoFadeInFadeOut::CLASS_ID, [] { return boost::intrusive_ptr<IEffect>(new EffectVideoFadeInFadeOut); }},
-            {SettingsEffectImageBlender::CLASS_ID, [] { return boost::intrusive_ptr<IEffect>(new EffectImageBlender); }},
-            {SettingsTransitionCrossDissolve::CLASS_ID, [] { return boost::intrusive_ptr<IEffect>(new EffectCrossDissolve); }},
+             [] { return effect(new EffectFramePassThrough(SettingsFrameUploader::CLASS_ID)); }},
+            {SettingsEffectVideoFadeInFadeOut::CLASS_ID, [] { return effect(new EffectVideoFadeInFadeOut); }},
+            {SettingsEffectImageBlender::CLASS_ID, [] { return effect(new EffectImageBlender); }},
+            {SettingsTransitionCrossDissolve::CLASS_ID, [] { return effect(new EffectCrossDissolve); }},
         };
         for (TransitionKernel const& kernel : TransitionKernelTable())
             table.emplace(*kernel.classId, [&kernel] { return kernel.createEffect(kernel); });

@@ -77,8 +77,7 @@ QImage seasidePicture()
             double green = 0.6 + 0.25 * v;
             double blue = 0.95;
             bool const cloud = std::hypot(u - 0.25, (v - 0.2) * aspect) < 0.07
-                               || std::hypot(u - 0.33, (v - 0.17) * aspect) < 0.08
-                               || std::hypot(u - 0.41, (v - 0.21) * aspect) < 0.06;
+                || std::hypot(u - 0.33, (v - 0.17) * aspect) < 0.08 || std::hypot(u - 0.41, (v - 0.21) * aspect) < 0.06;
             if (cloud)
                 red = green = blue = 0.97;
             if (v > 0.6) {
@@ -114,7 +113,7 @@ bool drawPreview(Transition::Object const& preset, QImage const& from, QImage co
         return false;
     Zanvel::Proc::TransitionRenderer renderer(*kernel);
     renderer.setSettings(*requester.settings);
-    renderer.render(Zanvel::Proc::Kernels::TransitionFrames{
+    renderer.render(Zanvel::Proc::Kernels::TransitionFrames {
         viewOf(from), viewOf(to), {out.bits(), out.bytesPerLine(), out.width(), out.height()}, kPreviewProgress});
     return true;
 }
@@ -140,8 +139,10 @@ int main(int argc, char** argv)
         std::cerr << "cannot write the sample pictures\n";
         return 1;
     }
-    QImage const from = evening.scaled(kThumbnailWidth, kThumbnailHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QImage const to = seaside.scaled(kThumbnailWidth, kThumbnailHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage const from =
+        evening.scaled(kThumbnailWidth, kThumbnailHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage const to =
+        seaside.scaled(kThumbnailWidth, kThumbnailHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 
     Transition::SettingsFactory const factory;
     QFile list(output.filePath(QStringLiteral("transition_previews.qrc")));
