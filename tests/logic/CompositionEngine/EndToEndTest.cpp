@@ -4,10 +4,14 @@
 
 #include "Media/FrameToImage.h"
 #include "Media/SourceController.h"
+#include "Transition/Catalogue.h"
 #include "Transition/Object.h"
+#include "Transition/SettingsFactory.h"
+#include "Transition/SettingsRequester.h"
 
 #include "Zanvel/Proc/DecodingStreamAudio.h"
 #include "Zanvel/Proc/DecodingStreamVideo.h"
+#include "Zanvel/Proc/TransitionKernels.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +147,106 @@ TEST_F(VideoEndToEnd, InTheMiddleOfAnOverlapTheDissolveShowsBothClips)
     EXPECT_LT(middle.lowerBrightness, 0.7 * before.lowerBrightness);
     Picture const after = pictureAt(*output, 4500 * kMs);
     EXPECT_LT(after.lowerBrightness, 2);
+}
+
+// The output of a composition of clips at one time, as a picture, and the time of its frame.
+struct OutputFrame
+{
+    QImage image;
+    long long time = -1;
+};
+
+class TransitionEndToEnd : public EndToEnd
+{
+protected:
+    struct Composed
+    {
+        explicit Composed(TransitionEndToEnd const& test)
+        {
+            setup.format.width = 160;
+            setup.format.height = 120;
+            setup.format.frameRateN = kFrameRate;
+            setup.format.frameRateD = 1;
+            engine = std::make_unique<EngineVideo>(&setup.output);
+            engine->composition = &setup.composition;
+            video = test.media.video;
+        }
+
+        // The counter clip over `from` .. `to` from `sourceFrom` on.
+        Composition::VideoSlave addClip(long long from, long long to, long long sourceFrom)
+        {
+            return setup.addSlave(*engine, setup.addRange(from, to, 16),
+                                  Zanvel::Proc::DecodingStreamVideo::Open(video, 0), sourceFrom,
+                                  sourceFrom + to - from);
+        }
+
+        OutputFrame at(long long time)
+        {
+            auto const output = engine->impl();
+            output->RequestSeek(time, nullptr);
+            output->DoSeek();
+            OutputFrame frame;
+            boost::intrusive_ptr<Zanvel::Proc::IDataVideo> const data = output->Read();
+            if (!data)
+                return frame;
+            frame.image = frameToQImage(data, Qt::black).convertToFormat(QImage::Format_ARGB32);
+            frame.time = data->GetTime();
+            return frame;
+        }
+
+        VideoSetup setup{6000};
+        std::unique_ptr<EngineVideo> engine;
+        std::string video;
+    };
+
+    static Zanvel::Proc::Kernels::FrameView viewOf(QImage const& image)
+    {
+        return {image.constBits(), image.bytesPerLine(), image.width(), image.height()};
+    }
+
+    Transition::SettingsFactory factory;
+};
+
+TEST_F(TransitionEndToEnd, TheMiddleOfAnOverlapIsTheTransitionsKernelOnTheTwoClipsFrames)
+{
+    long long constexpr overlapFrom = 3000;
+    long long constexpr overlapTo = 4000;
+    long long constexpr middle = 3520 * kMs;
+    // Each clip alone gives the frame that enters the transition.
+    Composed earlier(*this);
+    earlier.addClip(0, overlapTo, 0);
+    rebuildVideo(*earlier.engine, earlier.setup.sources);
+    Composed later(*this);
+    later.addClip(overlapFrom, 6000, 1000);
+    rebuildVideo(*later.engine, later.setup.sources);
+    OutputFrame const outgoing = earlier.at(middle);
+    OutputFrame const incoming = later.at(middle);
+    ASSERT_FALSE(outgoing.image.isNull());
+    ASSERT_FALSE(incoming.image.isNull());
+    ASSERT_EQ(outgoing.time, incoming.time);
+
+    for (Transition::CatalogueEntry const& entry : Transition::catalogue()) {
+        SCOPED_TRACE(entry.preset->tag);
+        Composed both(*this);
+        Composition::VideoSlave const first = both.addClip(0, overlapTo, 0);
+        both.addClip(overlapFrom, 6000, 1000);
+        rebuildVideo(*both.engine, both.setup.sources, {{first.range, entry.preset.get()}});
+        OutputFrame const mixed = both.at(middle);
+        ASSERT_EQ(mixed.time, outgoing.time);
+
+        Transition::SettingsRequester const requester(entry.preset.get());
+        ASSERT_NE(requester.settings, nullptr);
+        Zanvel::Proc::TransitionRenderer renderer(
+            *Zanvel::Proc::FindTransitionKernel(requester.settings->GetClassId()));
+        renderer.setSettings(*requester.settings);
+        QImage expected(outgoing.image.size(), QImage::Format_ARGB32);
+        double const progress = static_cast<double>(mixed.time - overlapFrom * kMs)
+                                / static_cast<double>((overlapTo - overlapFrom) * kMs);
+        renderer.render(Zanvel::Proc::Kernels::TransitionFrames{
+            viewOf(outgoing.image), viewOf(incoming.image),
+            {expected.bits(), expected.bytesPerLine(), expected.width(), expected.height()}, progress});
+        EXPECT_TRUE(mixed.image == expected);
+    }
 }
 
 TEST_F(VideoEndToEnd, AnOverlayClipShowsAboveTheBaseOnlyWithinItsRange)

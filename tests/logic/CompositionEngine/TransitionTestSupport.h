@@ -40,7 +40,7 @@ public:
         ++requests;
         Transition::Details::SettingsNotification answer;
         answer.target = request.target;
-        answer.settings = make_();
+        answer.settings.reset(make_());
         publish(answer);
     }
 

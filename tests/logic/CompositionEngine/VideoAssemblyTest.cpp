@@ -7,7 +7,9 @@
 
 #include "Connection/Synchronizer.h"
 #include "Media/SourceController.h"
+#include "Transition/Blur.h"
 #include "Transition/Object.h"
+#include "Transition/SettingsFactory.h"
 
 #include "Zanvel/Proc/DecodingStreamVideo.h"
 #include "Zanvel/Proc/ProcException.h"
@@ -176,6 +178,23 @@ TEST_F(VideoAssemblyTest, TheSettingsOfTheTransitionPickTheEffectAndAnUnknownKin
     }
     EXPECT_EQ(noKind.requests, 1);
     EXPECT_TRUE(engine->mappedEffects.isEmpty());
+}
+
+TEST_F(VideoAssemblyTest, ATransitionThatCannotBeConvertedIsJoinedByTheDissolve)
+{
+    Composition::VideoSlave const earlier = addPiece(0, 5000, 16);
+    addPiece(4000, 9000, 16);
+    placeEmptyPieces(*engine);
+    // A blur that claims the type id of another kind makes the conversion throw.
+    Transition::Blur transition;
+    transition.id = 3;
+    VideoAssembly::Transitions const transitions{{earlier.range, &transition}};
+
+    Transition::SettingsFactory const factory;
+    LogCapture const log;
+    EXPECT_NO_THROW(VideoAssembly::fillTransitions(*engine, transitions));
+    EXPECT_EQ(engine->mappedEffects.size(), 1);
+    EXPECT_EQ(log.texts(google::GLOG_ERROR).size(), 1u);
 }
 
 TEST(VideoResizeSettings, ClipsTakeTheOutputResizeModeAndSizeAndPreviewsAreSmallThumbnails)

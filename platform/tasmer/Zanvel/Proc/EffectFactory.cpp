@@ -15,6 +15,10 @@
 #include "Zanvel/Proc/SettingsEffectVideoFadeInFadeOut.h"
 #include "Zanvel/Proc/SettingsFrameDownloader.h"
 #include "Zanvel/Proc/SettingsFrameUploader.h"
+#include "Zanvel/Proc/TransitionKernels.h"
+
+#include <functional>
+#include <map>
 
 namespace Zanvel {
 namespace Proc {
@@ -26,26 +30,46 @@ void checkEngine(std::string const& implName)
         ZANVEL_THROW(FilterException, "Unknown engine \"" + implName + "\"");
 }
 
+using VideoEffectCreator = std::function<boost::intrusive_ptr<IEffect>()>;
+
+boost::intrusive_ptr<IEffect> effect(IEffect* created)
+{
+    return boost::intrusive_ptr<IEffect>(created);
+}
+
+// The video effects by the class id of their settings: the plain ones, then one per transition
+// kernel.
+std::map<std::string, VideoEffectCreator> const& videoEffects()
+{
+    static std::map<std::string, VideoEffectCreator> const creators = [] {
+        std::map<std::string, VideoEffectCreator> table = {
+            {IResize::CLASS_ID, [] { return effect(new EffectResizer); }},
+            {SettingsColorspaceConverter::CLASS_ID, [] { return effect(new EffectColorspaceConverter); }},
+            {SettingsFrameDownloader::CLASS_ID,
+             [] { return effect(new EffectFramePassThrough(SettingsFrameDownloader::CLASS_ID)); }},
+            {SettingsFrameUploader::CLASS_ID,
+             [] { return effect(new EffectFramePassThrough(SettingsFrameUploader::CLASS_ID)); }},
+            {SettingsEffectVideoFadeInFadeOut::CLASS_ID, [] { return effect(new EffectVideoFadeInFadeOut); }},
+            {SettingsEffectImageBlender::CLASS_ID, [] { return effect(new EffectImageBlender); }},
+            {SettingsTransitionCrossDissolve::CLASS_ID, [] { return effect(new EffectCrossDissolve); }},
+        };
+        for (TransitionKernel const& kernel : TransitionKernelTable())
+            table.emplace(*kernel.classId, [&kernel] { return kernel.createEffect(kernel); });
+        return table;
+    }();
+    return creators;
+}
+
 } // namespace
 
 boost::intrusive_ptr<IEffect> EffectFactory::CreateEffect(std::string const& classId, std::string const& implName)
 {
     checkEngine(implName);
-    if (classId == IResize::CLASS_ID)
-        return new EffectResizer;
-    if (classId == SettingsColorspaceConverter::CLASS_ID)
-        return new EffectColorspaceConverter;
-    if (classId == SettingsFrameDownloader::CLASS_ID || classId == SettingsFrameUploader::CLASS_ID)
-        return new EffectFramePassThrough(classId);
-    if (classId == SettingsEffectVideoFadeInFadeOut::CLASS_ID)
-        return new EffectVideoFadeInFadeOut;
-    if (classId == SettingsEffectImageBlender::CLASS_ID)
-        return new EffectImageBlender;
-    if (classId == SettingsTransitionCrossDissolve::CLASS_ID)
-        return new EffectCrossDissolve;
-    ZANVEL_THROW(FilterException, "No video effect for settings of class \"" + classId + "\"");
+    auto const creator = videoEffects().find(classId);
+    if (creator == videoEffects().end())
+        ZANVEL_THROW(FilterException, "No video effect for settings of class \"" + classId + "\"");
+    return creator->second();
 }
-
 boost::intrusive_ptr<IEffectAudio> EffectFactory::CreateAudioEffect(std::string const& classId,
                                                                     std::string const& implName)
 {

@@ -7,7 +7,8 @@ namespace Zanvel {
 namespace Proc {
 
 // Makes the resizer, the colour-space converter, the frame uploader and downloader, the video
-// fade, the image blender and the cross-dissolve, and the audio fade, mixer and crossfade. Every engine name gives the same CPU effects.
+// fade, the image blender, the cross-dissolve and the transition of every transition kernel,
+// and the audio fade, mixer and crossfade. Every engine name gives the same CPU effects.
 class EffectFactory : public RefCounted<IEffectFactory>
 {
 public:

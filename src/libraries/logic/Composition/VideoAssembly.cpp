@@ -66,27 +66,33 @@ long long lengthUs(Range const& range)
     return (range.to - range.from) * 1000;
 }
 
-// The engine settings of a transition. Until the transition kinds have their settings
-// conversion, a request nobody answers is joined by the plain cross-dissolve.
+// The engine settings of a transition. An overlap whose transition gets no settings (an id
+// of no kind) or whose conversion fails (a record of another class than its id names) is
+// joined by the plain cross-dissolve.
 class TransitionSettings
 {
 public:
     explicit TransitionSettings(Transition::Object const* transition)
-        : requester(transition)
     {
-        if (requester.settings == nullptr)
+        try {
+            requester = std::make_unique<Transition::SettingsRequester>(transition);
+        } catch (std::exception const& error) {
+            LOG(ERROR) << "Transition \"" << transition->tag << "\" of type id " << transition->id
+                       << " cannot be converted, a cross-dissolve joins its overlap: " << error.what();
+        }
+        if (!requester || requester->settings == nullptr)
             crossDissolve = std::make_unique<Zanvel::Proc::SettingsTransitionCrossDissolve>();
     }
 
     Zanvel::Proc::Settings const& settings() const
     {
-        if (requester.settings != nullptr)
-            return *requester.settings;
+        if (!crossDissolve)
+            return *requester->settings;
         return *crossDissolve;
     }
 
 private:
-    Transition::SettingsRequester requester;
+    std::unique_ptr<Transition::SettingsRequester> requester;
     std::unique_ptr<Zanvel::Proc::SettingsTransitionCrossDissolve> crossDissolve;
 };
 

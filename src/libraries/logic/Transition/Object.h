@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace Transition {
 
@@ -25,10 +26,23 @@ public:
                 & Serialize::Name("description") & self.description;
     }
 
+    // Called by each kind at the end of its field list. A kind read with a type id other than
+    // its own keeps its own, so that the settings conversion, which picks the engine settings
+    // by the id, finds the kind it expects; the stranger id is logged.
+    template <class Archive, class Self>
+    static void keepKindId(Archive&, Self& self, std::uint32_t kindId)
+    {
+        if constexpr (!std::is_const_v<Self>)
+            self.restoreKindId(kindId);
+    }
+
     // The kind's type id; 0 in a plain record.
     std::uint32_t id = 0;
     std::string tag;
     std::string description;
+
+private:
+    void restoreKindId(std::uint32_t kindId);
 };
 
 } // namespace Transition

@@ -10,7 +10,8 @@ namespace Transition {
 
 // Asks for the engine settings of one transition; the answer arrives inside the constructor.
 // When nobody answers, `settings` stays null. Apply the settings before the requester ends:
-// its destructor deletes them.
+// its destructor deletes them. A requester takes only the answer to its own request, so two
+// requesters of one transition may be alive at once.
 class SettingsRequester
     : public Message::Subscriber<Details::SettingsNotification>
     , public Message::Publisher<Details::SettingsRequest>
@@ -27,6 +28,10 @@ public:
 
     // Owned by the requester and deleted with it.
     Zanvel::Proc::SettingsTransition* settings = nullptr;
+
+private:
+    // True while the constructor's request is out (GUI thread only, as all message traffic).
+    bool m_awaitingAnswer = false;
 };
 
 } // namespace Transition

@@ -6,14 +6,17 @@
 
 #include "Zanvel/Proc/SettingsTransition.h"
 
+#include <memory>
+
 namespace Transition {
 namespace Details {
 
-// The answer to a SettingsRequest: a new engine settings object of the transition's kind,
-// owned by the receiver from now on.
+// The answer to a SettingsRequest: a new engine settings object of the transition's kind.
+// Every agent subscribed to the transition hears the answer, but only the requester whose
+// request it answers takes the object out; what nobody takes dies with the notification.
 struct SettingsNotification : ::Message::Types::Message<Transition::Object>
 {
-    Zanvel::Proc::SettingsTransition* settings = nullptr;
+    mutable std::unique_ptr<Zanvel::Proc::SettingsTransition> settings;
 };
 
 } // namespace Details

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Zanvel/Proc/SettingsTransition.h"
+
+namespace Zanvel {
+namespace Proc {
+
+// The outgoing picture swirls away into the incoming one.
+class SettingsTransitionSpiral : public SettingsTransition
+{
+public:
+    static inline std::string const CLASS_ID = "TransitionSpiral";
+
+    enum Type
+    {
+        RIGHT_DOWN = 0,
+        LEFT_UP = 1,
+        FROM_CENTER = 2,
+    };
+
+    std::string const& GetClassId() const override { return CLASS_ID; }
+
+    void SetType(Type value) { type_ = value; }
+    Type GetType() const { return type_; }
+
+private:
+    Type type_ = RIGHT_DOWN;
+};
+
+} // namespace Proc
+} // namespace Zanvel

@@ -1,0 +1,151 @@
+#include "Zanvel/Proc/Kernels/FaceRenderer.h"
+
+#include "Zanvel/Proc/Kernels/PixelOps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Zanvel {
+namespace Proc {
+namespace Kernels {
+namespace {
+
+// Faces smaller than this on the screen, in square pixels, are not drawn.
+double constexpr kSmallestArea = 0.5;
+
+// A 3x3 projective map, row by row.
+using Matrix = std::array<double, 9>;
+
+double signedArea(std::array<ScreenPoint, 4> const& corners)
+{
+    double area = 0.0;
+    for (std::size_t index = 0; index < corners.size(); ++index) {
+        ScreenPoint const& a = corners[index];
+        ScreenPoint const& b = corners[(index + 1) % corners.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    return area / 2.0;
+}
+
+// The map of the unit square onto the quadrilateral: (0,0), (1,0), (1,1), (0,1) go to the
+// corners in order.
+Matrix squareToQuad(std::array<ScreenPoint, 4> const& p)
+{
+    double const sx = p[0].x - p[1].x + p[2].x - p[3].x;
+    double const sy = p[0].y - p[1].y + p[2].y - p[3].y;
+    double g = 0.0;
+    double h = 0.0;
+    if (sx != 0.0 || sy != 0.0) {
+        double const dx1 = p[1].x - p[2].x;
+        double const dx2 = p[3].x - p[2].x;
+        double const dy1 = p[1].y - p[2].y;
+        double const dy2 = p[3].y - p[2].y;
+        double const denominator = dx1 * dy2 - dx2 * dy1;
+        if (denominator != 0.0) {
+            g = (sx * dy2 - dx2 * sy) / denominator;
+            h = (dx1 * sy - sx * dy1) / denominator;
+        }
+    }
+    return Matrix{p[1].x - p[0].x + g * p[1].x, p[3].x - p[0].x + h * p[3].x, p[0].x,
+                  p[1].y - p[0].y + g * p[1].y, p[3].y - p[0].y + h * p[3].y, p[0].y,
+                  g, h, 1.0};
+}
+
+bool invert(Matrix const& m, Matrix& inverse)
+{
+    double const a = m[4] * m[8] - m[5] * m[7];
+    double const b = m[5] * m[6] - m[3] * m[8];
+    double const c = m[3] * m[7] - m[4] * m[6];
+    double const determinant = m[0] * a + m[1] * b + m[2] * c;
+    if (std::abs(determinant) < 1e-12)
+        return false;
+    double const scale = 1.0 / determinant;
+    inverse = Matrix{a * scale, (m[2] * m[7] - m[1] * m[8]) * scale, (m[1] * m[5] - m[2] * m[4]) * scale,
+                     b * scale, (m[0] * m[8] - m[2] * m[6]) * scale, (m[2] * m[3] - m[0] * m[5]) * scale,
+                     c * scale, (m[1] * m[6] - m[0] * m[7]) * scale, (m[0] * m[4] - m[1] * m[3]) * scale};
+    return true;
+}
+
+void shadePixel(std::uint8_t* pixel, int shade)
+{
+    for (int channel = 0; channel < 3; ++channel)
+        pixel[channel] = static_cast<std::uint8_t>((pixel[channel] * shade + kWeightOne / 2) >> kWeightShift);
+}
+
+} // namespace
+
+ScreenPoint project(SpacePoint point, int width, int height)
+{
+    double const distance = 2.0 * std::max(width, 1);
+    double const cx = width / 2.0;
+    double const cy = height / 2.0;
+    // Points behind the viewer are held just in front of it.
+    double const depth = std::max(distance + point.z, distance * 0.05);
+    double const factor = distance / depth;
+    return ScreenPoint{cx + (point.x - cx) * factor, cy + (point.y - cy) * factor};
+}
+
+void fillBackground(TransitionFrames const& frames, RowRange rows, FrameView const* picture)
+{
+    for (int y = rows.begin; y < rows.end; ++y) {
+        std::uint8_t* out = frames.out.row(y);
+        if (picture != nullptr) {
+            copyRow(picture->row(y), out, frames.out.width);
+            continue;
+        }
+        for (int x = 0; x < frames.out.width; ++x) {
+            std::uint8_t* pixel = out + x * kBytesPerPixel;
+            pixel[0] = pixel[1] = pixel[2] = 0;
+            pixel[3] = 255;
+        }
+    }
+}
+
+void drawFace(TransitionFrames const& frames, RowRange rows, Face const& face)
+{
+    if (face.picture == nullptr || !(signedArea(face.corners) > kSmallestArea))
+        return;
+    Matrix inverse{};
+    if (!invert(squareToQuad(face.corners), inverse))
+        return;
+    double minX = face.corners[0].x;
+    double maxX = minX;
+    double minY = face.corners[0].y;
+    double maxY = minY;
+    for (ScreenPoint const& corner : face.corners) {
+        minX = std::min(minX, corner.x);
+        maxX = std::max(maxX, corner.x);
+        minY = std::min(minY, corner.y);
+        maxY = std::max(maxY, corner.y);
+    }
+    int const firstX = std::max(0, static_cast<int>(std::floor(std::max(minX, -1.0))));
+    int const lastX = std::min(frames.out.width, static_cast<int>(std::ceil(std::min(maxX, 1e6))) + 1);
+    int const firstY = std::max(rows.begin, static_cast<int>(std::floor(std::max(minY, -1.0))));
+    int const lastY = std::min(rows.end, static_cast<int>(std::ceil(std::min(maxY, 1e6))) + 1);
+    double const spanX = face.right - face.left;
+    double const spanY = face.bottom - face.top;
+    for (int y = firstY; y < lastY; ++y) {
+        double const sy = y + 0.5;
+        std::uint8_t* out = frames.out.row(y);
+        for (int x = firstX; x < lastX; ++x) {
+            double const sx = x + 0.5;
+            double const w = inverse[6] * sx + inverse[7] * sy + inverse[8];
+            if (!(w > 0.0))
+                continue;
+            double const u = (inverse[0] * sx + inverse[1] * sy + inverse[2]) / w;
+            double const v = (inverse[3] * sx + inverse[4] * sy + inverse[5]) / w;
+            if (!(u >= 0.0 && u < 1.0 && v >= 0.0 && v < 1.0))
+                continue;
+            std::uint8_t* pixel = out + x * kBytesPerPixel;
+            sampleBilinear(*face.picture, toFixed(face.left + u * spanX - 0.5), toFixed(face.top + v * spanY - 0.5),
+                           pixel);
+            if (face.shade < kWeightOne)
+                shadePixel(pixel, std::max(face.shade, 0));
+        }
+    }
+}
+
+} // namespace Kernels
+} // namespace Proc
+} // namespace Zanvel

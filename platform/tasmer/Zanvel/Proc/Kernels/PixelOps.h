@@ -1,0 +1,127 @@
+#pragma once
+
+#include "Zanvel/Proc/Kernels/FrameView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+// Pixel work that the kernel families share: weighted mixing of rows in fixed point, and
+// bilinear sampling at fixed-point coordinates.
+namespace Zanvel {
+namespace Proc {
+    namespace Kernels {
+
+        // Weights run from 0 (first picture) to kWeightOne (second picture).
+        int constexpr kWeightShift = 8;
+        int constexpr kWeightOne = 1 << kWeightShift;
+        // Sampling coordinates carry this many fraction bits.
+        int constexpr kFixedShift = 16;
+        std::int32_t constexpr kFixedOne = 1 << kFixedShift;
+
+        inline int weightOf(double share)
+        {
+            return static_cast<int>(std::lround(std::clamp(share, 0.0, 1.0) * kWeightOne));
+        }
+
+        inline std::uint8_t mixByte(int a, int b, int weight)
+        {
+            return static_cast<std::uint8_t>(a + (((b - a) * weight + kWeightOne / 2) >> kWeightShift));
+        }
+
+        // out = a mixed towards b by one weight for the whole row; `count` pixels.
+        inline void mixRowUniform(std::uint8_t const* a, std::uint8_t const* b, std::uint8_t* out, int count,
+                                  int weight)
+        {
+            int const bytes = count * kBytesPerPixel;
+            for (int index = 0; index < bytes; ++index)
+                out[index] = mixByte(a[index], b[index], weight);
+        }
+
+        // out = a mixed towards b by a weight per byte; `count` bytes.
+        inline void mixRowPerByte(std::uint8_t const* a, std::uint8_t const* b, std::uint8_t* out, int count,
+                                  std::uint16_t const* weights)
+        {
+            for (int index = 0; index < count; ++index)
+                out[index] = mixByte(a[index], b[index], weights[index]);
+        }
+
+        // out = the pixels mixed towards one colour.
+        inline void mixRowTowards(std::uint8_t const* a, std::uint8_t const colour[kBytesPerPixel], std::uint8_t* out,
+                                  int count, int weight)
+        {
+            for (int pixel = 0; pixel < count; ++pixel) {
+                for (int channel = 0; channel < kBytesPerPixel; ++channel) {
+                    int const index = pixel * kBytesPerPixel + channel;
+                    out[index] = mixByte(a[index], colour[channel], weight);
+                }
+            }
+        }
+
+        // The picture at fixed-point coordinates (pixel centres at whole numbers), bilinear, with
+        // coordinates outside held to the edge.
+        inline void sampleBilinear(FrameView const& frame, std::int32_t fx, std::int32_t fy, std::uint8_t* out)
+        {
+            std::int32_t const maxX = (frame.width - 1) << kFixedShift;
+            std::int32_t const maxY = (frame.height - 1) << kFixedShift;
+            fx = std::clamp(fx, 0, maxX);
+            fy = std::clamp(fy, 0, maxY);
+            int const x0 = fx >> kFixedShift;
+            int const y0 = fy >> kFixedShift;
+            int const x1 = std::min(x0 + 1, frame.width - 1);
+            int const y1 = std::min(y0 + 1, frame.height - 1);
+            int const wx = (fx & (kFixedOne - 1)) >> (kFixedShift - kWeightShift);
+            int const wy = (fy & (kFixedOne - 1)) >> (kFixedShift - kWeightShift);
+            std::uint8_t const* top = frame.row(y0);
+            std::uint8_t const* bottom = frame.row(y1);
+            for (int channel = 0; channel < kBytesPerPixel; ++channel) {
+                int const upper =
+                    top[x0 * kBytesPerPixel + channel] * (kWeightOne - wx) + top[x1 * kBytesPerPixel + channel] * wx;
+                int const lower = bottom[x0 * kBytesPerPixel + channel] * (kWeightOne - wx)
+                    + bottom[x1 * kBytesPerPixel + channel] * wx;
+                out[channel] = static_cast<std::uint8_t>(
+                    (upper * (kWeightOne - wy) + lower * wy + (1 << (2 * kWeightShift - 1))) >> (2 * kWeightShift));
+            }
+        }
+
+        inline std::int32_t toFixed(double coordinate)
+        {
+            double const limit = 1 << 14;
+            return static_cast<std::int32_t>(std::lround(std::clamp(coordinate, -limit, limit) * kFixedOne));
+        }
+
+        inline void copyRow(std::uint8_t const* from, std::uint8_t* to, int count)
+        {
+            std::memcpy(to, from, static_cast<std::size_t>(count) * kBytesPerPixel);
+        }
+
+        // A smooth rise from 0 to 1 over 0 .. 1, held outside.
+        inline double smoothStep(double value)
+        {
+            double const t = std::clamp(value, 0.0, 1.0);
+            return t * t * (3.0 - 2.0 * t);
+        }
+
+        // 0 at both ends of the transition and 1 in its middle: how strong a warp is at a progress.
+        inline double envelope(double progress)
+        {
+            return std::sin(std::clamp(progress, 0.0, 1.0) * 3.14159265358979323846);
+        }
+
+        // A fixed pseudo-random number in 0 .. 1 for an index and a seed: patterns stay the same
+        // for the same frames and progress.
+        inline double hashUnit(std::uint32_t index, std::uint32_t seed)
+        {
+            std::uint32_t value = index * 0x9E3779B1u + seed * 0x85EBCA77u + 0x165667B1u;
+            value ^= value >> 15;
+            value *= 0x2C1B3C6Du;
+            value ^= value >> 12;
+            value *= 0x297A2D39u;
+            value ^= value >> 15;
+            return (value >> 8) / static_cast<double>(1u << 24);
+        }
+
+    } // namespace Kernels
+} // namespace Proc
+} // namespace Zanvel

@@ -1,0 +1,482 @@
+#include "Zanvel/Proc/Kernels/Warps.h"
+
+#include "Zanvel/Proc/Kernels/PixelOps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace Zanvel {
+namespace Proc {
+namespace Kernels {
+namespace {
+
+double constexpr kPi = 3.14159265358979323846;
+
+// Where one output pixel looks in each picture, and how much of the incoming one it shows.
+struct WarpSample
+{
+    double fromX;
+    double fromY;
+    double toX;
+    double toY;
+    double weight;
+};
+
+// The shared row loop of the warps: `look` gives each pixel's sample places and weight.
+template <class Look>
+void warpRows(TransitionFrames const& frames, RowRange rows, Look const& look)
+{
+    std::uint8_t a[kBytesPerPixel] = {};
+    std::uint8_t b[kBytesPerPixel] = {};
+    for (int y = rows.begin; y < rows.end; ++y) {
+        std::uint8_t* out = frames.out.row(y);
+        for (int x = 0; x < frames.out.width; ++x, out += kBytesPerPixel) {
+            WarpSample const sample = look(static_cast<double>(x), static_cast<double>(y));
+            int const weight = weightOf(sample.weight);
+            if (weight < kWeightOne)
+                sampleBilinear(frames.from, toFixed(sample.fromX), toFixed(sample.fromY), a);
+            if (weight > 0)
+                sampleBilinear(frames.to, toFixed(sample.toX), toFixed(sample.toY), b);
+            for (int channel = 0; channel < kBytesPerPixel; ++channel)
+                out[channel] = mixByte(a[channel], b[channel], weight);
+        }
+    }
+}
+
+// Warps whose sample places and weights change smoothly along a row look them up every
+// kLookStep pixels and interpolate in between, which saves most of their arithmetic. Warps
+// with hard edges (the lens, the scale, the pinwheel's blades) look up every pixel.
+int constexpr kLookStep = 8;
+
+WarpSample between(WarpSample const& a, WarpSample const& b, double share)
+{
+    return WarpSample{a.fromX + (b.fromX - a.fromX) * share, a.fromY + (b.fromY - a.fromY) * share,
+                      a.toX + (b.toX - a.toX) * share, a.toY + (b.toY - a.toY) * share,
+                      a.weight + (b.weight - a.weight) * share};
+}
+
+template <class Look>
+void smoothWarpRows(TransitionFrames const& frames, RowRange rows, Look const& look)
+{
+    int const width = frames.out.width;
+    std::vector<WarpSample> samples(static_cast<std::size_t>(width));
+    warpRows(frames, rows, [&](double x, double y) {
+        auto const column = static_cast<int>(x);
+        if (column == 0) {
+            // The looks of this row: at every step and at the last pixel, and between them.
+            for (int start = 0; start < width; start += kLookStep) {
+                int const end = std::min(start + kLookStep, width - 1);
+                WarpSample const first = look(static_cast<double>(start), y);
+                WarpSample const last = end > start ? look(static_cast<double>(end), y) : first;
+                for (int at = start; at <= end && at < width; ++at) {
+                    double const share = end > start ? static_cast<double>(at - start) / (end - start) : 0.0;
+                    samples[static_cast<std::size_t>(at)] = between(first, last, share);
+                }
+            }
+        }
+        return samples[static_cast<std::size_t>(column)];
+    });
+}
+
+// Frame geometry in pixels: the centre, the smaller side and the farthest reach from a point.
+struct Geometry
+{
+    explicit Geometry(TransitionFrames const& frames)
+        : width(frames.out.width)
+        , height(frames.out.height)
+        , side(std::max(1, std::min(frames.out.width, frames.out.height)))
+    {
+    }
+
+    double reachFrom(double px, double py) const
+    {
+        return std::max(1.0, std::hypot(std::max(px, width - 1.0 - px), std::max(py, height - 1.0 - py)));
+    }
+
+    double width;
+    double height;
+    double side;
+};
+
+// A direction as a unit step across and down, by the names of the settings' enumerations.
+struct Direction
+{
+    double dx;
+    double dy;
+};
+
+// How far along a direction a pixel lies, 0 where the direction starts to 1 where it ends.
+double along(Direction direction, double x, double y, Geometry const& geometry)
+{
+    double const u = x / std::max(geometry.width - 1.0, 1.0);
+    double const v = y / std::max(geometry.height - 1.0, 1.0);
+    double const across = direction.dx > 0 ? u : (direction.dx < 0 ? 1.0 - u : 0.0);
+    double const down = direction.dy > 0 ? v : (direction.dy < 0 ? 1.0 - v : 0.0);
+    double const parts = std::abs(direction.dx) + std::abs(direction.dy);
+    return parts > 0 ? (across * std::abs(direction.dx) + down * std::abs(direction.dy)) / parts : u;
+}
+
+Direction normalised(double dx, double dy)
+{
+    double const length = std::hypot(dx, dy);
+    return length > 0 ? Direction{dx / length, dy / length} : Direction{1.0, 0.0};
+}
+
+// A soft front that has passed no pixel at progress 0 and every pixel at 1.
+double frontWeight(double progress, double position, double softness)
+{
+    return smoothStep((std::clamp(progress, 0.0, 1.0) * (1.0 + softness) - position) / softness);
+}
+
+// A smooth pattern of fixed random values 0 .. 1 over cells of `cell` pixels.
+double valueNoise(double x, double y, double cell, std::uint32_t seed)
+{
+    double const gx = x / cell;
+    double const gy = y / cell;
+    auto const x0 = static_cast<std::uint32_t>(std::floor(gx));
+    auto const y0 = static_cast<std::uint32_t>(std::floor(gy));
+    double const fx = smoothStep(gx - std::floor(gx));
+    double const fy = smoothStep(gy - std::floor(gy));
+    auto const at = [seed](std::uint32_t cx, std::uint32_t cy) { return hashUnit(cx * 7919u + cy * 104729u, seed); };
+    double const top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * fx;
+    double const bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * fx;
+    return top + (bottom - top) * fy;
+}
+
+WarpSample still(double x, double y, double weight)
+{
+    return WarpSample{x, y, x, y, weight};
+}
+
+// One channel block of a box blur: `source` softened over `radius` pixels, rows of `rows`.
+void boxBlur(FrameView const& source, int radius, RowRange rows, std::vector<std::uint8_t>& out)
+{
+    int const width = source.width;
+    int const height = source.height;
+    std::size_t const rowBytes = static_cast<std::size_t>(width) * kBytesPerPixel;
+    out.assign(rowBytes * static_cast<std::size_t>(rows.end - rows.begin), 0);
+    int const first = std::max(rows.begin - radius, 0);
+    int const last = std::min(rows.end + radius, height);
+    // Horizontal pass over the rows the vertical pass needs.
+    std::vector<std::uint8_t> across(rowBytes * static_cast<std::size_t>(last - first));
+    int const window = 2 * radius + 1;
+    // sum / window, rounded, by a multiplication instead of a division.
+    std::uint64_t const reciprocal = ((std::uint64_t{1} << 32) + window - 1) / window;
+    auto const average = [reciprocal, window](int sum) {
+        return static_cast<std::uint8_t>(((static_cast<std::uint64_t>(sum) + window / 2) * reciprocal) >> 32);
+    };
+    for (int y = first; y < last; ++y) {
+        std::uint8_t const* in = source.row(y);
+        std::uint8_t* target = across.data() + rowBytes * static_cast<std::size_t>(y - first);
+        for (int channel = 0; channel < kBytesPerPixel; ++channel) {
+            int sum = 0;
+            for (int k = -radius; k <= radius; ++k)
+                sum += in[std::clamp(k, 0, width - 1) * kBytesPerPixel + channel];
+            for (int x = 0; x < width; ++x) {
+                target[x * kBytesPerPixel + channel] = average(sum);
+                sum += in[std::min(x + radius + 1, width - 1) * kBytesPerPixel + channel]
+                       - in[std::max(x - radius, 0) * kBytesPerPixel + channel];
+            }
+        }
+    }
+    std::vector<int> sums(rowBytes, 0);
+    auto const acrossRow = [&](int y) {
+        return across.data() + rowBytes * static_cast<std::size_t>(std::clamp(y, first, last - 1) - first);
+    };
+    for (int k = rows.begin - radius; k <= rows.begin + radius; ++k) {
+        std::uint8_t const* row = acrossRow(std::clamp(k, 0, height - 1));
+        for (std::size_t index = 0; index < rowBytes; ++index)
+            sums[index] += row[index];
+    }
+    for (int y = rows.begin; y < rows.end; ++y) {
+        std::uint8_t* target = out.data() + rowBytes * static_cast<std::size_t>(y - rows.begin);
+        std::uint8_t const* entering = acrossRow(std::clamp(y + radius + 1, 0, height - 1));
+        std::uint8_t const* leaving = acrossRow(std::clamp(y - radius, 0, height - 1));
+        for (std::size_t index = 0; index < rowBytes; ++index) {
+            target[index] = average(sums[index]);
+            sums[index] += entering[index] - leaving[index];
+        }
+    }
+}
+
+} // namespace
+
+void drawRipple(SettingsTransitionRipple const& settings, TransitionFrames const& frames, RowRange rows)
+{
+    Geometry const geometry(frames);
+    RelativePoint const point(std::clamp(settings.GetPoint(), RelativePoint::LEFT_TOP, RelativePoint::CENTER));
+    double const cx = point.x * (geometry.width - 1.0);
+    double const cy = point.y * (geometry.height - 1.0);
+    double const reach = geometry.reachFrom(cx, cy);
+    double const amplitude = std::min(settings.GetAmplitude(), 256u) * geometry.side / 1024.0;
+    double const wavelength = std::clamp(settings.GetPeriod(), 1u, 256u) * geometry.side / 100.0;
+    double const waves = std::clamp(settings.GetWaveCount(), 1u, 16u);
+    double const falloff = std::min(settings.GetAmpMode(), 128u) / 128.0;
+    double const progress = std::clamp(frames.progress, 0.0, 1.0);
+    double const strength = envelope(progress);
+    double const train = waves * wavelength;
+    double const front = progress * (reach + train);
+    bool const warp = settings.GetMode() == SettingsTransitionRipple::WARP;
+    smoothWarpRows(frames, rows, [&](double x, double y) {
+        double const dx = x - cx;
+        double const dy = y - cy;
+        double const distance = std::hypot(dx, dy);
+        double const behind = front - distance;
+        bool const inTrain = warp || (behind > 0.0 && behind < train);
+        double const wave = inTrain ? std::sin(2.0 * kPi * behind / wavelength) : 0.0;
+        double const push = amplitude * strength * wave * (1.0 - falloff * distance / reach);
+        double const ux = distance > 0 ? dx / distance : 0.0;
+        double const uy = distance > 0 ? dy / distance : 0.0;
+        double const weight = warp ? progress : std::clamp(behind / train, 0.0, 1.0);
+        return WarpSample{x + ux * push, y + uy * push, x + ux * push, y + uy * push, weight};
+    });
+}
+
+void drawRippleSmooth(SettingsTransitionRippleSmooth const& settings, TransitionFrames const& frames, RowRange rows)
+{
+    Geometry const geometry(frames);
+    double const frequency = std::clamp(settings.GetFreq(), 1, 200) / 10.0;
+    double const amplitude = std::clamp(settings.GetAmpl(), 0, 200) / 100.0 * geometry.side / 20.0;
+    double const progress = std::clamp(frames.progress, 0.0, 1.0);
+    double const push = amplitude * envelope(progress);
+    smoothWarpRows(frames, rows, [&](double x, double y) {
+        double const dx = push * std::sin(2.0 * kPi * (frequency * y / geometry.height + progress));
+        double const dy = push * 0.5 * std::sin(2.0 * kPi * (frequency * x / geometry.width - progress));
+        return WarpSample{x + dx, y + dy, x - dx, y - dy, smoothStep(progress)};
+    });
+}
+
+void drawLens(SettingsTransitionLens const& settings, TransitionFrames const& frames, RowRange rows)
+{
+    Geometry const geometry(frames);
+    double const progress = std::clamp(frames.progress, 0.0, 1.0);
+    double const strength = envelope(progress);
+    if (settings.GetType() == SettingsTransitionLens::FROM_CENTER) {
+        double const cx = (geometry.width - 1.0) / 2.0;
+        double const cy = (geometry.height - 1.0) / 2.0;
+        double const radius = progress * geometry.reachFrom(cx, cy) * 1.05;
+        warpRows(frames, rows, [&](double x, double y) {
+            double const distance = std::hypot(x - cx, y - cy);
+            if (distance >= radius)
+                return still(x, y, 0.0);
+            double const bulge = 1.0 - 0.4 * strength * (1.0 - (distance / radius) * (distance / radius));
+            return WarpSample{x, y, cx + (x - cx) * bulge, cy + (y - cy) * bulge, 1.0};
+        });
+        return;
+    }
+    // The lens runs along a diagonal from outside one corner to outside the opposite one.
+    bool const upwards = settings.GetType() == SettingsTransitionLens::RIGHT_UP;
+    double const radius = geometry.side * 0.3;
+    double const startX = -radius;
+    double const startY = upwards ? geometry.height + radius : -radius;
+    Direction const direction = normalised(geometry.width + 2 * radius, upwards ? -(geometry.height + 2 * radius)
+                                                                                 : geometry.height + 2 * radius);
+    double const path = std::hypot(geometry.width + 2 * radius, geometry.height + 2 * radius) + 2 * radius;
+    double const travelled = progress * path - radius;
+    double const lensX = startX + direction.dx * travelled;
+    double const lensY = startY + direction.dy * travelled;
+    warpRows(frames, rows, [&](double x, double y) {
+        double const distance = std::hypot(x - lensX, y - lensY);
+        if (distance < radius) {
+            double const bulge = 1.0 - 0.5 * strength * (1.0 - (distance / radius) * (distance / radius));
+            return WarpSample{x, y, lensX + (x - lensX) * bulge, lensY + (y - lensY) * bulge, 1.0};
+        }
+        double const position = (x - startX) * direction.dx + (y - startY) * direction.dy;
+        return still(x, y, position < travelled ? 1.0 : 0.0);
+    });
+}
+
+void drawSpiral(SettingsTransitionSpiral const& settings, TransitionFrames const& frames, RowRange rows)
+{
+    Geometry const geometry(frames);
+    SettingsTransitionSpiral::Type const type = settings.GetType();
+    double const cx = type == SettingsTransitionSpiral::FROM_CENTER ? (geometry.width - 1.0) / 2.0
+                      : type == SettingsTransitionSpiral::LEFT_UP   ? geometry.width - 1.0
+                                                                    : 0.0;
+    double const cy = type == SettingsTransitionSpiral::FROM_CENTER ? (geometry.height - 1.0) / 2.0
+                      : type == SettingsTransitionSpiral::LEFT_UP   ? geometry.height - 1.0
+                                                                    : 0.0;
+    double const reach = geometry.reachFrom(cx, cy);
+    double const progress = std::clamp(frames.progress, 0.0, 1.0);
+    double const turn = 3.0 * kPi * envelope(progress);
+    smoothWarpRows(frames, rows, [&](double x, double y) {
+        double const dx = x - cx;
+        double const dy = y - cy;
+        double const share = std::hypot(dx, dy) / reach;
+        double const angle = turn * (1.0 - share) * (1.0 - share);
+        double const c = std::cos(angle);
+        double const s = std::sin(angle);
+        return WarpSample{cx + dx * c - dy * s, cy + dx * s + dy * c, cx + dx * c + dy * s, cy - dx * s + dy * c,
+                          frontWeight(progress, share, 0.5)};
+    });
+}
+
+void drawTwist(SettingsTransitionTwist const& settings, TransitionFrames const& frames, RowRange rows)
+{
+    static Direction const directions[8] = {{0, 1}, {-1, 0}, {-1, 1}, {-1, -1}, {1, 0}, {1, 1}, {1, -1}, {0, -1}};
+    Geometry const geometry(frames);
+    Direction const direction = directions[std::clamp(static_cast<int>(settings.GetType()), 0, 7)];
+    Direction const sideways = normalised(-direction.dy, direction.dx);
+    double const softness = 0.3;
+    double const progress = std::clamp(frames.progress, 0.0, 1.0);
+    double const front = progress * (1.0 + softness);
+    double const amplitude = geometry.side * 0.15 * envelope(progress);
+    smoothWarpRows(frames, rows, [&](double x, double y) {
+        double const position = along(direction, x, y, geometry);
+        double const inBand = std::clamp((front - position) / softness, 0.0, 1.0);
+        double const push = amplitude * std::sin(kPi * inBand);
+        return WarpSample{x + sideways.dx * push, y + sideways.dy * push, x - sideways.dx * push,
+                          y - sideways.dy * push, smoothStep(inBand)};
+    });
+}
+
+void drawPinwheel(SettingsTransitionPinwheel const& settings, TransitionFrames const& frames, RowRange rows)
+{
+    Geometry const geometry(frames);
+    double const blades = std::clamp(settings.GetNum(), 1, 64);
+    double const spin = std::clamp(settings.GetFreq(), 0, 200) / 50.0;
+    double const swirl = std::clamp(settings.GetAmpl(), 0, 200) / 100.0;
+    double const softness = 0.05 + std::clamp(settings.GetSmoothness(), 0, 200) / 1000.0;
+    double const cx = (geometry.width - 1.0) / 2.0;
+    double const cy = (geometry.height - 1.0) / 2.0;
+    double const reach = geometry.reachFrom(cx, cy);
+    double const progress = std::clamp(frames.progress, 0.0, 1.0);
+    double const turn = 0.5 * spin * swirl * envelope(progress);
+    warpRows(frames, rows, [&](double x, double y) {
+        double const dx = x - cx;
+        double const dy = y - cy;
+        double const share = std::hypot(dx, dy) / reach;
+        double const angle = std::atan2(dy, dx) + kPi;
+        double const blade = blades * angle / (2.0 * kPi);
+        double const position = (blade - std::floor(blade)) * 0.7 + share * 0.3;
+        double const rotation = turn * (1.0 - share);
+        double const c = std::cos(rotation);
+        double const s = std::sin(rotation);
+        return WarpSample{cx + dx * c - dy * s, cy + dx * s + dy * c, x, y, frontWeight(progress, position, softness)};
+    });
+}
+
+void drawSmear(SettingsTransitionSmear const& settings, TransitionFrames const& frames, RowRange rows)
+{
+    static Direction const directions[8] = {{0, 1}, {-1, 0}, {-1, 1}, {1, 0}, {-1, -1}, {0, -1}, {1, 1}, {1, -1}};
+    Geometry const geometry(frames);
+    Direction const direction = directions[std::clamp(static_cast<int>(settings.GetDirection()), 0, 7)];
+    Direction const step = normalised(direction.dx, direction.dy);
+    double const progress = std::clamp(frames.progress, 0.0, 1.0);
+    double const length = 0.6 * std::max(geometry.width, geometry.height);
+    smoothWarpRows(frames, rows, [&](double x, double y) {
+        double const position = along(direction, x, y, geometry);
+        double const fromPush = progress * length * (1.0 - position);
+        double const toPush = (1.0 - progress) * length * position;
+        return WarpSample{x - step.dx * fromPush, y - step.dy * fromPush, x + step.dx * toPush, y + step.dy * toPush,
+                          frontWeight(progress, position, 0.4)};
+    });
+}
+
+void drawWaterbrush(SettingsTransitionWaterbrush const& settings, TransitionFrames const& frames, RowRange rows)
+{
+    Geometry const geometry(frames);
+    double const angle = std::clamp(settings.GetAngle(), -360, 360) * kPi / 180.0;
+    double const softness = std::clamp(settings.GetSize(), 1u, 200u) / 100.0;
+    double const roughness = std::min(settings.GetRough(), 100u) / 100.0;
+    bool const rough = settings.GetType() == SettingsTransitionWaterbrush::ROUGH;
+    double const cell = geometry.side / (rough ? 40.0 : 12.0);
+    // The brush strokes run along the angle; positions across them go from 0 to 1.
+    double const nx = std::cos(angle);
+    double const ny = std::sin(angle);
+    double const low = std::min(0.0, nx * (geometry.width - 1)) + std::min(0.0, ny * (geometry.height - 1));
+    double const high = std::max(0.0, nx * (geometry.width - 1)) + std::max(0.0, ny * (geometry.height - 1));
+    double const span = std::max(high - low, 1.0);
+    double const progress = std::clamp(frames.progress, 0.0, 1.0);
+    double const wet = geometry.side * 0.01 * envelope(progress);
+    smoothWarpRows(frames, rows, [&](double x, double y) {
+        double const noise = valueNoise(x, y, cell, 0xB45u) - 0.5;
+        double const position = std::clamp((x * nx + y * ny - low) / span + noise * (0.1 + 0.4 * roughness), 0.0, 1.0);
+        double const weight = frontWeight(progress, position, softness);
+        double const drip = wet * std::sin(kPi * weight) * noise;
+        return WarpSample{x + drip, y + drip, x, y, weight};
+    });
+}
+
+void drawZoom(SettingsTransitionZoom const& settings, TransitionFrames const& frames, RowRange rows)
+{
+    Geometry const geometry(frames);
+    double const cx = (geometry.width - 1.0) / 2.0;
+    double const cy = (geometry.height - 1.0) / 2.0;
+    double const progress = std::clamp(frames.progress, 0.0, 1.0);
+    SettingsTransitionZoom::Type const type = settings.GetType();
+    // How much each picture is enlarged: the outgoing one leaves, the incoming one settles.
+    double const fromScale = type == SettingsTransitionZoom::OUT ? 1.0 / (1.0 + progress) : 1.0 + progress;
+    double const toScale = type == SettingsTransitionZoom::IN ? 1.0 + (1.0 - progress) : 1.0 / (1.0 + (1.0 - progress));
+    smoothWarpRows(frames, rows, [&](double x, double y) {
+        return WarpSample{cx + (x - cx) / fromScale, cy + (y - cy) / fromScale, cx + (x - cx) / toScale,
+                          cy + (y - cy) / toScale, smoothStep(progress)};
+    });
+}
+
+void drawScale(SettingsTransitionScale const& settings, TransitionFrames const& frames, RowRange rows)
+{
+    Geometry const geometry(frames);
+    double const cx = geometry.width / 2.0;
+    double const cy = geometry.height / 2.0;
+    double const progress = std::clamp(frames.progress, 0.0, 1.0);
+    bool const growing = settings.GetType() != SettingsTransitionScale::OUT;
+    double const scale = growing ? progress : 1.0 - progress;
+    warpRows(frames, rows, [&](double x, double y) {
+        double const px = x + 0.5 - cx;
+        double const py = y + 0.5 - cy;
+        bool const inside = std::abs(px) < scale * cx && std::abs(py) < scale * cy;
+        if (!inside)
+            return still(x, y, growing ? 0.0 : 1.0);
+        double const sx = cx + px / scale - 0.5;
+        double const sy = cy + py / scale - 0.5;
+        return growing ? WarpSample{x, y, sx, sy, 1.0} : WarpSample{sx, sy, x, y, 0.0};
+    });
+}
+
+void drawKenBurns(SettingsTransitionKenBurns const& settings, TransitionFrames const& frames, RowRange rows)
+{
+    Geometry const geometry(frames);
+    int const direction = std::clamp(static_cast<int>(settings.GetDirection()), 0, 8);
+    double const px = (direction % 3) / 2.0 * (geometry.width - 1.0);
+    double const py = (direction / 3) / 2.0 * (geometry.height - 1.0);
+    double const progress = std::clamp(frames.progress, 0.0, 1.0);
+    // A zoom of 25 doubles the outgoing picture by the end.
+    double const zoom = 1.0 + std::min(settings.GetZoom(), 400u) / 25.0 * progress;
+    double const fade = std::clamp(settings.GetFade(), 1u, 100u) / 100.0;
+    double const weight = smoothStep((progress - (1.0 - fade) / 2.0) / fade);
+    smoothWarpRows(frames, rows, [&](double x, double y) {
+        return WarpSample{px + (x - px) / zoom, py + (y - py) / zoom, x, y, weight};
+    });
+}
+
+void drawBlur(SettingsTransitionBlur const& settings, TransitionFrames const& frames, RowRange rows)
+{
+    double const progress = std::clamp(frames.progress, 0.0, 1.0);
+    int const type = settings.type;
+    double const largest = std::max(1, std::min(frames.out.width, frames.out.height)) / 16.0;
+    bool const blurOut = type == 1 || type == 2;
+    bool const blurIn = type == 0 || type == 2;
+    auto const fromRadius = static_cast<int>(std::lround(blurOut ? largest * progress : 0.0));
+    auto const toRadius = static_cast<int>(std::lround(blurIn ? largest * (1.0 - progress) : 0.0));
+    std::vector<std::uint8_t> softFrom;
+    std::vector<std::uint8_t> softTo;
+    std::size_t const rowBytes = static_cast<std::size_t>(frames.out.width) * kBytesPerPixel;
+    if (fromRadius > 0)
+        boxBlur(frames.from, fromRadius, rows, softFrom);
+    if (toRadius > 0)
+        boxBlur(frames.to, toRadius, rows, softTo);
+    int const weight = weightOf(progress);
+    for (int y = rows.begin; y < rows.end; ++y) {
+        std::size_t const offset = rowBytes * static_cast<std::size_t>(y - rows.begin);
+        std::uint8_t const* a = fromRadius > 0 ? softFrom.data() + offset : frames.from.row(y);
+        std::uint8_t const* b = toRadius > 0 ? softTo.data() + offset : frames.to.row(y);
+        mixRowUniform(a, b, frames.out.row(y), frames.out.width, weight);
+    }
+}
+
+} // namespace Kernels
+} // namespace Proc
+} // namespace Zanvel

@@ -1,0 +1,7 @@
+#include "Transition/Pageturn.h"
+
+namespace Transition {
+
+SERIALIZE_DEFINE_CREATABLE_RECORD(Pageturn, "Transition::Pageturn")
+
+} // namespace Transition

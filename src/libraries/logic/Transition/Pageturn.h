@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Transition/Object.h"
+
+#include <cstdint>
+
+namespace Transition {
+
+// The outgoing picture turns like the page of a book.
+class Pageturn : public Object, public virtual Serialize::ISerializable
+{
+public:
+    static std::uint32_t constexpr ID = 38;
+
+    SERIALIZE_CREATABLE_RECORD(Pageturn);
+
+    Pageturn() { id = ID; }
+
+    template <class Archive, class Self>
+    static void InteractionWithArchive(Archive& archive, Self& self)
+    {
+        archive & Serialize::ISerializable::BaseSerializer<Object>(self)
+                & Serialize::Name("dir") & self.dir
+                & Serialize::Name("type") & self.type;
+        keepKindId(archive, self, ID);
+    }
+
+    std::int32_t dir = 0;
+    std::int32_t type = 0;
+};
+
+} // namespace Transition

@@ -1,0 +1,7 @@
+#include "Transition/Waterbrush.h"
+
+namespace Transition {
+
+SERIALIZE_DEFINE_CREATABLE_RECORD(Waterbrush, "Transition::Waterbrush")
+
+} // namespace Transition
