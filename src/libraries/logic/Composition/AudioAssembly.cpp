@@ -1,5 +1,7 @@
 #include "Composition/AudioAssembly.h"
 
+#include "Composition/AssemblyTimes.h"
+
 #include "Media/StreamBuilder.h"
 
 #include "Zanvel/Proc/SettingsEffectAudioCrossfade.h"
@@ -11,15 +13,6 @@ namespace Composition {
 namespace {
 
 using AudioStreamBuilder = Media::StreamBuilder<Media::Audio, Zanvel::Proc::IStreamAudio, Zanvel::Conf::SampleInfo>;
-
-// Where an effect runs on the media core's clock: the whole window of its placement.
-long long constexpr progressStart = 0;
-long long constexpr progressEnd = 1000000;
-
-long long lengthUs(Range const& range)
-{
-    return (range.to - range.from) * 1000;
-}
 
 } // namespace
 

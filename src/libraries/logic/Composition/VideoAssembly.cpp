@@ -1,5 +1,6 @@
 #include "Composition/VideoAssembly.h"
 
+#include "Composition/AssemblyTimes.h"
 #include "Composition/GraphicsSceneOverlay.h"
 #include "Composition/Object.h"
 #include "Composition/PreviewAdder.h"
@@ -45,10 +46,6 @@ int constexpr areaAveraging = 9;
 unsigned constexpr previewWidth = 114;
 unsigned constexpr previewHeight = 64;
 
-// Where an effect runs on the media core's clock: the whole window of its placement.
-long long constexpr progressStart = 0;
-long long constexpr progressEnd = 1000000;
-
 void fillResizeSettings(Zanvel::Proc::SettingsResizer& settings, int mode, unsigned width, unsigned height,
                         int algorithm)
 {
@@ -59,11 +56,6 @@ void fillResizeSettings(Zanvel::Proc::SettingsResizer& settings, int mode, unsig
     settings.SetOutputHeight(height);
     settings.SetAspect(1, 1);
     settings.SetAlgorithm(algorithm);
-}
-
-long long lengthUs(Range const& range)
-{
-    return (range.to - range.from) * 1000;
 }
 
 // The engine settings of a transition. An overlap whose transition gets no settings (an id

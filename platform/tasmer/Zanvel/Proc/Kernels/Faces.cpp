@@ -12,7 +12,6 @@ namespace Proc {
     namespace Kernels {
         namespace {
 
-            double constexpr kPi = 3.14159265358979323846;
             unsigned constexpr kMaxFolds = 32;
             unsigned constexpr kMaxShatterColumns = 32;
             int constexpr kRollStrips = 24;

@@ -11,7 +11,6 @@ namespace Proc {
     namespace Kernels {
         namespace {
 
-            double constexpr kPi = 3.14159265358979323846;
             unsigned constexpr kMaxBlocksAcross = 64;
             unsigned constexpr kMaxSnakeThickness = 16;
             unsigned constexpr kMaxSmoothness = 100;

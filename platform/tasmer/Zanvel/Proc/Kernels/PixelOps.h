@@ -13,6 +13,8 @@ namespace Zanvel {
 namespace Proc {
     namespace Kernels {
 
+        double constexpr kPi = 3.14159265358979323846;
+
         // Weights run from 0 (first picture) to kWeightOne (second picture).
         int constexpr kWeightShift = 8;
         int constexpr kWeightOne = 1 << kWeightShift;

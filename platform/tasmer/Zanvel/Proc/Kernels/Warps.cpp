@@ -12,8 +12,6 @@ namespace Proc {
 namespace Kernels {
 namespace {
 
-double constexpr kPi = 3.14159265358979323846;
-
 // Where one output pixel looks in each picture, and how much of the incoming one it shows.
 struct WarpSample
 {

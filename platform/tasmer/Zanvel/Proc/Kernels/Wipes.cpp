@@ -10,7 +10,6 @@ namespace Proc {
 namespace Kernels {
 namespace {
 
-double constexpr kPi = 3.14159265358979323846;
 // The soft widths that settings may ask for, in quarters of the picture.
 int constexpr kMaxSmoothWidth = 8;
 int constexpr kBlindSlats = 10;
