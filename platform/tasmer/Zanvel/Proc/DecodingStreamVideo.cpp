@@ -31,6 +31,8 @@ DecodingStreamVideo::DecodingStreamVideo(boost::intrusive_ptr<IStreamRaw> raw)
     if (!format_)
         ZANVEL_THROW(ProcException, "Video stream " + std::to_string(raw_->GetIndex()) + " has no description");
     nominalFrameDuration_ = decoder_->GetNominalFrameDuration();
+    // The decoder was opened to show that the stream decodes; it opens again when first read.
+    decoder_.reset();
 }
 
 DecodingStreamVideo::~DecodingStreamVideo() = default;

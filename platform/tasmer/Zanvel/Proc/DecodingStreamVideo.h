@@ -20,7 +20,9 @@ class TrackDecoder;
 
 // The decoded frames of a video stream of a file, with exact seeking: after a seek to t the
 // first frame read is the one shown at t, whatever the distance to the previous key frame.
-// Each frame lasts until the next one starts; the last one until the stream's end.
+// Each frame lasts until the next one starts; the last one until the stream's end. The file
+// and its decoder are open only while the stream is read: from the first read or seek until
+// ReleaseInternalData().
 class DecodingStreamVideo : public StreamBase<IStreamVideo>
 {
 public:
@@ -54,7 +56,7 @@ private:
     boost::intrusive_ptr<Conf::IFormatCodecVideo const> format_;
     long long duration_;
     long long nominalFrameDuration_;
-    std::unique_ptr<TrackDecoder> decoder_; // null while released
+    std::unique_ptr<TrackDecoder> decoder_; // null until read, and once released
     AVFrameOwner scratch_;
     // Decoded frames not yet read; a frame's duration needs its successor's time.
     std::deque<boost::intrusive_ptr<DataVideoFF>> ahead_;

@@ -57,6 +57,7 @@ boost::intrusive_ptr<IDataVideo> SmartMapVideo::Read()
         }
         position_ = end;
         boost::intrusive_ptr<IDataVideo> picture = compose(shown, time);
+        releasePassed(position_);
         if (!picture)
             continue;
         boost::intrusive_ptr<IDataVideo> frame = picture->Duplicate();
