@@ -144,6 +144,9 @@ TEST(SmartMapVideo, ScalesPiecesToTheLargestFrameSize)
     EXPECT_EQ(frame->GetFrameInfo().width, 16u);
     EXPECT_EQ(frame->GetFrameInfo().height, 12u);
     EXPECT_TRUE(Near(PixelOf(*frame, 15, 11), kRed));
+
+    large.reset();
+    EXPECT_EQ(map->GetFormatCodec()->GetFrameInfo().width, 4u) << "the large piece was taken off";
 }
 
 TEST(SmartMapVideo, BlenderLaysPiecesOverEachOtherInZOrder)

@@ -103,6 +103,7 @@ protected:
         StreamLock::Guard guard(lock_);
         auto piece = std::make_shared<Piece>(Piece{stream, std::move(reader), 0, 0, ++placed_});
         pieces_.push_back(piece);
+        piecesChanged();
         return new PieceHandle(this, std::move(piece));
     }
 
@@ -176,6 +177,9 @@ protected:
 
     // Where the next read starts.
     virtual void setPosition(long long time) = 0;
+    // Called under the lock when pieces are placed or taken off, and at every seek: what the
+    // map keeps of its pieces' descriptions is to be read anew.
+    virtual void piecesChanged() {}
 
 private:
     class PieceHandle : public RefCounted<Mapped>
@@ -257,6 +261,7 @@ private:
         if (piece->isOpen)
             release(*piece);
         removeFrom(pieces_, static_cast<Piece const*>(piece));
+        piecesChanged();
     }
     void remove(PlacedEffect const* effect) { removeFrom(effects_, effect); }
 
@@ -274,6 +279,7 @@ private:
         for (std::shared_ptr<Piece> const& piece : pieces_)
             piece->reader.Reset();
         setPosition(time);
+        piecesChanged();
     }
 
     mutable StreamLock lock_;
