@@ -204,6 +204,13 @@ int playThroughEngine(std::string const& path)
     return composition.play();
 }
 
+// The memory that the allocator has handed out and not got back, in megabytes: unlike the
+// resident memory, it leaves out what the allocator keeps for reuse.
+double heapInUseMegabytes()
+{
+    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
+
 // What a long timeline cost: the process's peak memory and threads once it was built and while
 // it played through, and the frame rate of its first frames.
 struct LongPlay
@@ -211,6 +218,7 @@ struct LongPlay
     int clips = 0;
     ProcessUsage::Peak built;
     ProcessUsage::Peak playing;
+    double heapInUse = 0; // the peak while playing
     int frames = 0;
     Timing timed;
 };
@@ -230,8 +238,10 @@ LongPlay playLongTimeline(std::string const& path, int clips)
     play.built.sample();
     int sampled = 0;
     play.frames = composition.play(INT_MAX, [&] {
-        if (++sampled % kLongSampleFrames == 0)
-            play.playing.sample();
+        if (++sampled % kLongSampleFrames != 0)
+            return;
+        play.playing.sample();
+        play.heapInUse = std::max(play.heapInUse, heapInUseMegabytes());
     });
     play.playing.sample();
     for (int run = 0; run < kRuns; ++run)
@@ -246,15 +256,17 @@ void printLongPlays(std::string const& path)
         plays.push_back(playLongTimeline(path, clips));
     std::printf("long timeline of one-second clips back to back, each on a decoded stream of its own:\n");
     for (LongPlay const& play : plays) {
-        std::printf("  %3d clips, %5d frames: built %.0f MB, %d threads; peak while playing %.0f MB, %d threads; "
-                    "first %d frames at %.1f fps\n",
+        std::printf("  %3d clips, %5d frames: built %.0f MB, %d threads; peak while playing %.0f MB (heap in use "
+                    "%.0f MB), %d threads; first %d frames at %.1f fps\n",
                     play.clips, play.frames, play.built.megabytes, play.built.threads, play.playing.megabytes,
-                    play.playing.threads, play.timed.frames, play.timed.framesPerSecond());
+                    play.heapInUse, play.playing.threads, play.timed.frames, play.timed.framesPerSecond());
     }
     LongPlay const& fewest = plays.front();
     LongPlay const& most = plays.back();
     std::printf("ratio %d / %d clips, peak memory while playing: %.2f (goal: flat, 1)\n", most.clips, fewest.clips,
                 most.playing.megabytes / fewest.playing.megabytes);
+    std::printf("ratio %d / %d clips, peak heap in use while playing: %.2f (goal: flat, 1)\n", most.clips,
+                fewest.clips, most.heapInUse / fewest.heapInUse);
     std::printf("ratio %d / %d clips, peak threads while playing: %.2f (goal: flat, 1)\n", most.clips, fewest.clips,
                 static_cast<double>(most.playing.threads) / fewest.playing.threads);
     std::printf("ratio %d / %d clips, frames per second: %.2f (goal: unchanged, 1), best of %d runs each\n",
