@@ -3,9 +3,16 @@
 // through the composition's video engine and through an FFmpeg filter graph over libavcodec
 // (xfade, overlay), and prints the frames per second of both and their ratio (the goal is at
 // least 1). The engine delivers BGRA frames; the graph runs once ending in BGRA, which is the
-// same work, and once in the decoder's YUV throughout. Prints, asserts nothing.
+// same work, and once in the decoder's YUV throughout.
+//
+// Before that, it plays long timelines of 10, 100 and 300 one-second clips of the video through
+// the engine and prints the peak memory and threads of the process and the frame rate of each,
+// beside those of 10 clips (the goal: flat, and the frame rate unchanged). Prints, asserts
+// nothing.
 
 #include "support/BenchMedia.h"
+
+#include "ProcessUsage.h"
 
 #include "Composition/EngineVideo.h"
 #include "Composition/Object.h"
@@ -20,6 +27,8 @@
 #include "Zanvel/Proc/DecodingStreamVideo.h"
 #include "Zanvel/Util/ScopedFunctionCall.h"
 
+#include <malloc.h>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavfilter/buffersink.h>
@@ -33,14 +42,18 @@ extern "C" {
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -66,17 +79,26 @@ long long constexpr kOverlayToMs = 8000;
 long long constexpr kOverlaySourceMs = 1000;
 int constexpr kVideoLevel = 16;
 int constexpr kOverlayLevel = 32;
+// The long timelines: one-second clips, this many of them, and how often the process is sampled
+// while they play (in frames). Their frame rate is the best of kRuns plays of the first
+// kLongTimedFrames frames, the same work whatever the length.
+long long constexpr kLongClipMs = 1000;
+std::array<int, 3> constexpr kLongClipCounts = {10, 100, 300};
+int constexpr kLongSampleFrames = 5;
+int constexpr kLongTimedFrames = 250;
 
 long long clipStart(int clip)
 {
     return clip * (kClipMs - kOverlapMs);
 }
 
-// One composition as the stream provider holds it for a video engine, rebuilt once.
+// One composition as the stream provider holds it for a video engine: clips are added, then it
+// is rebuilt once and played.
 class EngineComposition
 {
 public:
-    explicit EngineComposition(std::string const& path)
+    EngineComposition(std::string path, long long lengthMs)
+        : path_(std::move(path))
     {
         track.width = kWidth;
         track.height = kHeight;
@@ -85,35 +107,17 @@ public:
         output.frameRateN = kFrameRate;
         output.frameRateD = 1;
         outputRecord.source = &output;
-        root.to = kLengthMs;
+        root.to = lengthMs;
         composition.range = &root;
         composition.ranges.insert(&root);
 
         engine = std::make_unique<Composition::EngineVideo>(&outputRecord);
         engine->composition = &composition;
-        for (int clip = 0; clip < kClips; ++clip) {
-            Composition::Range const* range = addClip(path, clipStart(clip), clipStart(clip) + kClipMs, kVideoLevel, 0);
-            if (clip + 1 < kClips)
-                transitions.insert(range, &transition);
-        }
-        addClip(path, kOverlayFromMs, kOverlayToMs, kOverlayLevel, kOverlaySourceMs);
-        rebuild();
     }
 
-    int play()
-    {
-        boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> const stream = engine->impl();
-        stream->RequestSeek(0, nullptr);
-        stream->DoSeek();
-        int frames = 0;
-        while (stream->Read())
-            ++frames;
-        return frames;
-    }
-
-private:
-    Composition::Range const* addClip(std::string const& path, long long from, long long to, int level,
-                                      long long sourceFrom)
+    // A clip of the source from `sourceFrom` on, on its own decoded stream, from `from` to `to`
+    // ms; with `dissolveIntoNext` its overlap with the next clip of its level is a dissolve.
+    void addClip(long long from, long long to, int level, long long sourceFrom, bool dissolveIntoNext = false)
     {
         Composition::Range& range = ranges.emplace_back();
         range.parent = &composition;
@@ -121,6 +125,8 @@ private:
         range.to = to;
         range.level = level;
         composition.ranges.insert(&range);
+        if (dissolveIntoNext)
+            transitions.insert(&range, &transition);
 
         Media::Source<Media::Video>& source = sources.emplace_back();
         source.source = &track;
@@ -130,10 +136,9 @@ private:
 
         Stream::Object<Media::Video, Zanvel::Proc::IStreamVideo>& record = records.emplace_back();
         record.source = &track;
-        record.impl = Zanvel::Proc::DecodingStreamVideo::Open(path, 0);
+        record.impl = Zanvel::Proc::DecodingStreamVideo::Open(path_, 0);
         record.isAvailable = true;
         engine->slaves.insert(from, Composition::VideoSlave{&record, &range});
-        return &range;
     }
 
     // The provider's rebuild after the slave sync.
@@ -158,6 +163,23 @@ private:
             LOG(FATAL) << "the composition could not be built";
     }
 
+    // Plays from the start, to the end or for `maxFrames`, calling `afterFrame` after each
+    // frame; gives the frames.
+    int play(int maxFrames = INT_MAX, std::function<void()> const& afterFrame = [] {})
+    {
+        boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> const stream = engine->impl();
+        stream->RequestSeek(0, nullptr);
+        stream->DoSeek();
+        int frames = 0;
+        while (frames < maxFrames && stream->Read()) {
+            ++frames;
+            afterFrame();
+        }
+        return frames;
+    }
+
+private:
+    std::string const path_;
     Media::Video track;
     Media::Video output;
     Stream::Object<Media::Video, Zanvel::Proc::IStreamVideo> outputRecord;
@@ -174,7 +196,81 @@ private:
 
 int playThroughEngine(std::string const& path)
 {
-    return EngineComposition(path).play();
+    EngineComposition composition(path, kLengthMs);
+    for (int clip = 0; clip < kClips; ++clip)
+        composition.addClip(clipStart(clip), clipStart(clip) + kClipMs, kVideoLevel, 0, clip + 1 < kClips);
+    composition.addClip(kOverlayFromMs, kOverlayToMs, kOverlayLevel, kOverlaySourceMs);
+    composition.rebuild();
+    return composition.play();
+}
+
+// The memory that the allocator has handed out and not got back, in megabytes: unlike the
+// resident memory, it leaves out what the allocator keeps for reuse.
+double heapInUseMegabytes()
+{
+    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
+
+// What a long timeline cost: the process's peak memory and threads once it was built and while
+// it played through, and the frame rate of its first frames.
+struct LongPlay
+{
+    int clips = 0;
+    ProcessUsage::Peak built;
+    ProcessUsage::Peak playing;
+    double heapInUse = 0; // the peak while playing
+    int frames = 0;
+    Timing timed;
+};
+
+// `clips` one-second clips one after the other, each on a decoded stream of its own.
+LongPlay playLongTimeline(std::string const& path, int clips)
+{
+    // What an earlier case gave back stays with the allocator, and would hide how much this one
+    // takes.
+    malloc_trim(0);
+    LongPlay play;
+    play.clips = clips;
+    EngineComposition composition(path, clips * kLongClipMs);
+    for (int clip = 0; clip < clips; ++clip)
+        composition.addClip(clip * kLongClipMs, (clip + 1) * kLongClipMs, kVideoLevel, 0);
+    composition.rebuild();
+    play.built.sample();
+    int sampled = 0;
+    play.frames = composition.play(INT_MAX, [&] {
+        if (++sampled % kLongSampleFrames != 0)
+            return;
+        play.playing.sample();
+        play.heapInUse = std::max(play.heapInUse, heapInUseMegabytes());
+    });
+    play.playing.sample();
+    for (int run = 0; run < kRuns; ++run)
+        play.timed.run([&](std::string const&) { return composition.play(kLongTimedFrames); }, path);
+    return play;
+}
+
+void printLongPlays(std::string const& path)
+{
+    std::vector<LongPlay> plays;
+    for (int const clips : kLongClipCounts)
+        plays.push_back(playLongTimeline(path, clips));
+    std::printf("long timeline of one-second clips back to back, each on a decoded stream of its own:\n");
+    for (LongPlay const& play : plays) {
+        std::printf("  %3d clips, %5d frames: built %.0f MB, %d threads; peak while playing %.0f MB (heap in use "
+                    "%.0f MB), %d threads; first %d frames at %.1f fps\n",
+                    play.clips, play.frames, play.built.megabytes, play.built.threads, play.playing.megabytes,
+                    play.heapInUse, play.playing.threads, play.timed.frames, play.timed.framesPerSecond());
+    }
+    LongPlay const& fewest = plays.front();
+    LongPlay const& most = plays.back();
+    std::printf("ratio %d / %d clips, peak memory while playing: %.2f (goal: flat, 1)\n", most.clips, fewest.clips,
+                most.playing.megabytes / fewest.playing.megabytes);
+    std::printf("ratio %d / %d clips, peak heap in use while playing: %.2f (goal: flat, 1)\n", most.clips,
+                fewest.clips, most.heapInUse / fewest.heapInUse);
+    std::printf("ratio %d / %d clips, peak threads while playing: %.2f (goal: flat, 1)\n", most.clips, fewest.clips,
+                static_cast<double>(most.playing.threads) / fewest.playing.threads);
+    std::printf("ratio %d / %d clips, frames per second: %.2f (goal: unchanged, 1), best of %d runs each\n",
+                most.clips, fewest.clips, most.timed.framesPerSecond() / fewest.timed.framesPerSecond(), kRuns);
 }
 
 // One clip's decoder, feeding one source of the filter graph.
@@ -402,6 +498,8 @@ int main(int argc, char** argv)
     std::string const path = Bench::write1080pVideo(*folder, kFrameRate, kSourceSeconds * kFrameRate);
 
     Media::SourceController controller;
+    // First, while the process holds nothing else that could hide how its memory grows.
+    printLongPlays(path);
     playThroughYuvGraph(path); // brings the file into the page cache for all
     Timing bgraGraph;
     Timing yuvGraph;

@@ -127,6 +127,9 @@ std::vector<Recipe> const& Recipes()
         {"tone_440_5s.wav", [](G g, S name, S) { g.WriteWav(name, 5.0, Tone(48000, 440)); }},
         {"tone_660_5s.wav", [](G g, S name, S) { g.WriteWav(name, 5.0, Tone(48000, 660)); }},
 
+        // Long timelines: 1 s of 640x360 at 25 fps with a 440 Hz tone at 48 kHz.
+        {"one_second_360p.mp4", [](G g, S name, S) { g.WriteVideo(name, WithTone(Video(640, 360, 25, 25, true), 48000, 440)); }},
+
         // Timeline files: 160x120 at 25 fps with 48 kHz tones: 3 s at 440 Hz (twice, the second as
         // its stabilised copy), 1 s at 550 Hz; 4 s of music at 660 Hz; a red photo; a text file.
         {"holiday.mp4", [](G g, S name, S) { g.WriteVideo(name, WithTone(Video(160, 120, 25, 75, true), 48000, 440)); }},

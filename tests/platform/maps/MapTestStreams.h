@@ -6,6 +6,7 @@
 #include "Zanvel/Proc/IStreamAudio.h"
 #include "Zanvel/Proc/IStreamVideo.h"
 #include "Zanvel/Proc/SettingsStreamOneFrame.h"
+#include "Zanvel/Proc/StreamBase.h"
 #include "Zanvel/Proc/StreamOneFrameVideo.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 // Streams made in memory for the map tests, and what their frames and blocks hold.
@@ -141,3 +143,29 @@ inline Sound ReadSound(Zanvel::Proc::IStreamAudio& stream)
     }
     return sound;
 }
+
+// Passes its source on and counts how often it is told to release its data.
+template <class Interface>
+class ReleaseCounter : public Zanvel::Proc::FilterBase<Interface>
+{
+public:
+    explicit ReleaseCounter(boost::intrusive_ptr<Interface> source)
+        : Zanvel::Proc::FilterBase<Interface>(std::move(source))
+    {
+    }
+
+    long long GetDuration() const override { return this->source().GetDuration(); }
+    long long GetPosition() override { return this->source().GetPosition(); }
+    void RequestSeek(long long time, boost::intrusive_ptr<Zanvel::Proc::IStream> reference) override
+    {
+        this->source().RequestSeek(time, std::move(reference));
+    }
+    void ReleaseInternalData() override
+    {
+        ++releases;
+        Zanvel::Proc::FilterBase<Interface>::ReleaseInternalData();
+    }
+    auto Read() -> decltype(std::declval<Interface&>().Read()) override { return this->source().Read(); }
+
+    int releases = 0;
+};

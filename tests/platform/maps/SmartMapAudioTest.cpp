@@ -95,6 +95,30 @@ TEST_F(SmartMapAudioTest, GapsAreSilentAndBlocksEndWherePiecesBegin)
     EXPECT_EQ(sound.samples[sampleAt(300 * kMs)], 0.5f);
 }
 
+TEST_F(SmartMapAudioTest, ReleasesAPieceOnceReadPastAndReadsItAgainAfterASeekBack)
+{
+    boost::intrusive_ptr<ReleaseCounter<IStreamAudio>> early(new ReleaseCounter<IStreamAudio>(ToneStream(0.5, 0, 0.3)));
+    boost::intrusive_ptr<ReleaseCounter<IStreamAudio>> late(new ReleaseCounter<IStreamAudio>(ToneStream(0.25, 0, 0.3)));
+    auto earlyPiece = place(*map, early, 0);
+    auto latePiece = place(*map, late, 300 * kMs);
+
+    Seek(*map, 0);
+    while (map->GetPosition() < 400 * kMs)
+        ASSERT_TRUE(map->Read());
+    EXPECT_EQ(early->releases, 1) << "the early piece lies behind the read position";
+    EXPECT_EQ(late->releases, 0) << "the late piece is being read";
+    while (map->Read()) {
+    }
+    EXPECT_EQ(late->releases, 1);
+
+    Seek(*map, 100 * kMs);
+    boost::intrusive_ptr<IDataAudio> const block = map->Read();
+    ASSERT_TRUE(block);
+    float sample;
+    std::memcpy(&sample, block->GetBuffer()->GetData(), sizeof sample);
+    EXPECT_EQ(sample, 0.5f) << "a seek back reads the released piece again";
+}
+
 TEST_F(SmartMapAudioTest, SeekThenReadStartsAtThatTime)
 {
     std::vector<float> const tone = Tone(0.5, 440, 1.0);

@@ -144,6 +144,9 @@ TEST(SmartMapVideo, ScalesPiecesToTheLargestFrameSize)
     EXPECT_EQ(frame->GetFrameInfo().width, 16u);
     EXPECT_EQ(frame->GetFrameInfo().height, 12u);
     EXPECT_TRUE(Near(PixelOf(*frame, 15, 11), kRed));
+
+    large.reset();
+    EXPECT_EQ(map->GetFormatCodec()->GetFrameInfo().width, 4u) << "the large piece was taken off";
 }
 
 TEST(SmartMapVideo, BlenderLaysPiecesOverEachOtherInZOrder)
@@ -215,6 +218,37 @@ TEST(SmartMapVideo, RefusesWhatItCannotPlace)
         << "an effect of single frames cannot mix pieces";
     EXPECT_THROW(map->PlaceEffect(new EffectImageBlender, 10, 0), FilterException);
     EXPECT_THROW(EffectImageBlender().SetSettings(Zanvel::Proc::SettingsTransitionCrossDissolve()), FilterException);
+}
+
+// A long map keeps open only the pieces around its read position.
+TEST(SmartMapVideo, ReleasesAPieceOnceReadPastAndReadsItAgainAfterASeekBack)
+{
+    boost::intrusive_ptr<SmartMapVideo> map = SmartMapVideo::Create();
+    boost::intrusive_ptr<ReleaseCounter<IStreamVideo>> red(new ReleaseCounter<IStreamVideo>(ColourStream(kRed, 400 * kMs)));
+    boost::intrusive_ptr<ReleaseCounter<IStreamVideo>> blue(new ReleaseCounter<IStreamVideo>(ColourStream(kBlue, 400 * kMs)));
+    auto redPiece = place(*map, red, 0);
+    auto bluePiece = place(*map, blue, 400 * kMs);
+
+    Seek(*map, 0);
+    long long lastTime = -1;
+    while (lastTime < 400 * kMs) {
+        boost::intrusive_ptr<IDataVideo> const frame = map->Read();
+        ASSERT_TRUE(frame);
+        lastTime = frame->GetTime();
+    }
+    EXPECT_EQ(red->releases, 1) << "the red piece lies behind the read position";
+    EXPECT_EQ(blue->releases, 0) << "the blue piece is being read";
+
+    while (map->Read()) {
+    }
+    EXPECT_EQ(red->releases, 1) << "a piece is released once for each time it is read";
+    EXPECT_EQ(blue->releases, 1);
+
+    EXPECT_TRUE(Near(colourAt(*map, 100 * kMs), kRed)) << "a seek back reads the released piece again";
+    bluePiece.reset();
+    EXPECT_EQ(blue->releases, 1) << "a piece that was not read since its release has nothing to give back";
+    redPiece.reset();
+    EXPECT_EQ(red->releases, 2) << "a piece that is taken off while read gives back its data";
 }
 
 // A decoded video on a map: each frame carries its number, so the local time it was read at

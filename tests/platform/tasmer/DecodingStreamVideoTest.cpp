@@ -1,3 +1,4 @@
+#include "ProcessUsage.h"
 #include "TestMedia.h"
 
 #include "Zanvel/Conf/IFormatCodecVideo.h"
@@ -137,6 +138,27 @@ TEST(DecodingStreamVideo, ReleasedStreamStartsAgainAtZeroOrAtTheNextSeek)
     frame = readAt(*stream, 50 * kFrameDuration);
     ASSERT_TRUE(frame);
     EXPECT_EQ(FrameCounterOf(*frame), 50);
+}
+
+// A timeline holds a stream for every clip: only those being read may hold decoder threads, and
+// each only a few.
+TEST(DecodingStreamVideo, HoldsAFewDecoderThreadsOnlyWhileRead)
+{
+    int constexpr streamCount = 6;
+    int constexpr threadsPerDecoder = 4;
+    int const before = ProcessUsage::threadCount();
+    std::vector<boost::intrusive_ptr<IStreamVideo>> streams;
+    for (int index = 0; index < streamCount; ++index)
+        streams.push_back(openVideo(TestMedia::Get().eightSeconds));
+    EXPECT_EQ(ProcessUsage::threadCount(), before) << "streams not read yet";
+
+    for (auto const& stream : streams)
+        ASSERT_TRUE(readAt(*stream, 100 * kFrameDuration));
+    EXPECT_LE(ProcessUsage::threadCount(), before + streamCount * threadsPerDecoder) << "streams being read";
+
+    for (auto const& stream : streams)
+        stream->ReleaseInternalData();
+    EXPECT_EQ(ProcessUsage::threadCount(), before) << "released streams";
 }
 
 TEST(DecodingStreamVideo, TerminatedStreamReadsNothing)

@@ -1,8 +1,10 @@
+#include "ProcessUsage.h"
 #include "TestMedia.h"
 
 #include "Zanvel/Core/CoreManager.h"
 #include "Zanvel/Proc/DecodingStreamAudio.h"
 #include "Zanvel/Proc/DecodingStreamVideo.h"
+#include "Zanvel/Proc/IFilterResizer.h"
 #include "Zanvel/Proc/ImplNames.h"
 #include "Zanvel/Proc/ProcException.h"
 #include "Zanvel/Proc/SettingsAudioGenerator.h"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -101,6 +104,19 @@ TEST(FrameRateFilter, RepeatsAStillFrameOverItsSourcesDuration)
         ++count;
     }
     EXPECT_EQ(count, 30);
+}
+
+TEST(FrameRateFilter, ReleasedFilterStartsAgainAtZero)
+{
+    boost::intrusive_ptr<IStreamVideo> stream = atFrameRate(decodedVideo(), 50, 1);
+    seek(*stream, 40 * kFrameDuration);
+    ASSERT_TRUE(stream->Read());
+    stream->ReleaseInternalData();
+    EXPECT_EQ(stream->GetPosition(), 0);
+    boost::intrusive_ptr<IDataVideo> const frame = stream->Read();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->GetTime(), 0);
+    EXPECT_EQ(FrameCounterOf(*frame), 0);
 }
 
 TEST(FrameRateFilter, RefusesARateThatIsNotPositive)
@@ -276,6 +292,40 @@ TEST(EffectFilter, RunsTheEffectOnEveryFrameAndDescribesItsOutput)
     boost::intrusive_ptr<IStreamVideo> uploaded =
         filters()->CreateVideoFilter(decodedVideo(), Zanvel::Proc::SettingsFrameUploader(), ImplNames::DEFAULT);
     EXPECT_EQ(FrameCounterOf(*uploaded->Read()), 0);
+}
+
+// A clip waiting on a timeline holds nothing that reading it started: the decoder's threads and
+// those of the scalers end when it is released.
+TEST(EffectFilter, ReleasedResizingChainsHoldNoThreads)
+{
+    Zanvel::Proc::SettingsResizer smaller;
+    smaller.SetOutputWidth(1280);
+    smaller.SetOutputHeight(720);
+    auto const fullHd = [] { return Zanvel::Proc::DecodingStreamVideo::Open(SharedTestMedia("full_hd.mp4"), 0); };
+    struct Chain
+    {
+        char const* name;
+        std::function<boost::intrusive_ptr<IStreamVideo>()> make;
+    };
+    Chain const chains[] = {
+        {"effect filter", [&] { return filters()->CreateVideoFilter(fullHd(), smaller, ImplNames::DEFAULT); }},
+        {"resizer",
+         [&] {
+             boost::intrusive_ptr<Zanvel::Proc::IFilterResizer> const resizer =
+                 filters()->CreateResizer(fullHd(), ImplNames::DEFAULT);
+             resizer->SetSettings(smaller);
+             return boost::intrusive_ptr<IStreamVideo>(resizer);
+         }},
+    };
+    for (Chain const& chain : chains) {
+        int const before = ProcessUsage::threadCount();
+        boost::intrusive_ptr<IStreamVideo> const stream = chain.make();
+        boost::intrusive_ptr<IDataVideo> const frame = stream->Read();
+        ASSERT_TRUE(frame) << chain.name;
+        EXPECT_EQ(frame->GetFrameInfo().width, 1280u) << chain.name;
+        stream->ReleaseInternalData();
+        EXPECT_EQ(ProcessUsage::threadCount(), before) << chain.name;
+    }
 }
 
 TEST(FilterFactory, DecodedVideoIsReadDirectlyAndUnknownRequestsAreRefused)

@@ -65,6 +65,14 @@ void AudioPieceReader::Reset()
     engaged_ = false;
 }
 
+void AudioPieceReader::Release()
+{
+    Reset();
+    converter_.reset();
+    std::vector<double>().swap(pending_);
+    consumed_ = 0;
+}
+
 void AudioPieceReader::prepare(boost::intrusive_ptr<IStreamAudio> const& stream, Conf::SampleInfo const& info)
 {
     if (converter_ && SameSampleInfo(info_, info))

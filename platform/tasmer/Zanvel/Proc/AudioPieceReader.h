@@ -26,7 +26,11 @@ public:
     void Read(boost::intrusive_ptr<IStreamAudio> const& stream, Conf::SampleInfo const& info, long long first,
               int count, std::vector<double>& samples);
 
+    // Makes the next Read() seek.
     void Reset();
+    // Reset(), and frees the converter and the pending samples as well, while the piece is not
+    // read.
+    void Release();
 
 private:
     void prepare(boost::intrusive_ptr<IStreamAudio> const& stream, Conf::SampleInfo const& info);

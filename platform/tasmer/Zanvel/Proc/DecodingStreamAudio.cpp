@@ -74,6 +74,8 @@ DecodingStreamAudio::DecodingStreamAudio(boost::intrusive_ptr<IStreamRaw> raw)
     , decoded_(NewAVFrame())
 {
     format_ = describeDecoded(*raw_, decoder_->GetCodec());
+    // The decoder was opened to learn what it delivers; it opens again when first read.
+    decoder_.reset();
 }
 
 DecodingStreamAudio::~DecodingStreamAudio() = default;

@@ -19,7 +19,8 @@ class TrackDecoder;
 
 // The decoded audio of a stream of a file, in blocks of interleaved samples of the decoder's
 // sample type (planar output is interleaved), with exact seeking: after a seek to t the first
-// block starts at t.
+// block starts at t. The file and its decoder are open only while the stream is read: from the
+// first read or seek until ReleaseInternalData().
 class DecodingStreamAudio : public StreamBase<IStreamAudio>
 {
 public:
@@ -53,7 +54,7 @@ private:
     boost::intrusive_ptr<IStreamRaw> raw_;
     boost::intrusive_ptr<Conf::IFormatCodecAudio const> format_;
     long long duration_;
-    std::unique_ptr<TrackDecoder> decoder_; // null while released
+    std::unique_ptr<TrackDecoder> decoder_; // null until read, and once released
     AVFrameOwner decoded_;
     long long position_ = 0;
     std::optional<long long> requestedSeek_;

@@ -33,6 +33,8 @@ DecodingStreamVideo::DecodingStreamVideo(boost::intrusive_ptr<IStreamRaw> raw)
         ZANVEL_THROW(ProcException, "Video stream " + std::to_string(raw_->GetIndex()) + " has no description");
     nominalFrameDuration_ = decoder_->GetNominalFrameDuration();
     isPicture_ = Conf::GetChild(format_->GetProperties(), Conf::IFormatCodecVideo::TAG_IMAGE_FLAG).GetBool();
+    // The decoder was opened to show that the stream decodes; it opens again when first read.
+    decoder_.reset();
 }
 
 DecodingStreamVideo::~DecodingStreamVideo() = default;

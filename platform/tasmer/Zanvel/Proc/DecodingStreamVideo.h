@@ -22,7 +22,8 @@ class TrackDecoder;
 // The decoded frames of a video stream of a file, with exact seeking: after a seek to t the
 // first frame read is the one shown at t, whatever the distance to the previous key frame.
 // Each frame lasts until the next one starts; the last one until the stream's end. Frames come
-// out upright, as the stream is described.
+// out upright, as the stream is described. The file and its decoder are open only while the
+// stream is read: from the first read or seek until ReleaseInternalData().
 class DecodingStreamVideo : public StreamBase<IStreamVideo>
 {
 public:
@@ -58,7 +59,7 @@ private:
     long long duration_;
     long long nominalFrameDuration_;
     bool isPicture_;
-    std::unique_ptr<TrackDecoder> decoder_; // null while released
+    std::unique_ptr<TrackDecoder> decoder_; // null until read, and once released
     AVFrameOwner scratch_;
     UprightFrames upright_;
     // Decoded frames not yet read; a frame's duration needs its successor's time.

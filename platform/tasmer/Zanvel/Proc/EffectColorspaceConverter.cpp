@@ -93,6 +93,12 @@ PixFmt EffectColorspaceConverter::targetFor(DataVideoFF const& frame) const
     return allowed.front();
 }
 
+void EffectColorspaceConverter::ReleaseInternalData()
+{
+    scaler_ = FrameScaler();
+    alphaScaler_ = FrameScaler();
+}
+
 boost::intrusive_ptr<DataVideoFF> EffectColorspaceConverter::overPadColor(AVFrame const& source)
 {
     boost::intrusive_ptr<DataVideoFF> rgba = DataVideoFF::Allocate(AV_PIX_FMT_RGBA, source.width, source.height,

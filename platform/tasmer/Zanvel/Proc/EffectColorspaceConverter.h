@@ -19,6 +19,7 @@ class EffectColorspaceConverter : public EffectBase<IEffect>
 public:
     void SetSettings(Settings const& settings) override;
     void Apply(boost::intrusive_ptr<IDataVideo>& frame) override;
+    void ReleaseInternalData() override;
 
 private:
     PixFmt targetFor(DataVideoFF const& frame) const;

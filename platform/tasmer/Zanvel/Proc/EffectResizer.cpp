@@ -106,6 +106,14 @@ bool EffectResizer::isIdentity(AVFrame const& source, ResizeGeometry const& geom
     return wholePicture && fillsOutput;
 }
 
+void EffectResizer::ReleaseInternalData()
+{
+    frames_.Release();
+    scaler_ = FrameScaler();
+    backgroundScaler_ = FrameScaler();
+    background_.reset();
+}
+
 boost::intrusive_ptr<IDataVideo> EffectResizer::withOutputAspect(boost::intrusive_ptr<IDataVideo> const& frame) const
 {
     AVRational const aspect = DataVideoFF::From(frame.get()).GetAVFrame().sample_aspect_ratio;

@@ -19,6 +19,7 @@ class EffectResizer : public EffectBase<IResize>
 public:
     void SetSettings(Settings const& settings) override;
     void Apply(boost::intrusive_ptr<IDataVideo>& frame) override;
+    void ReleaseInternalData() override;
     // The input resized; unchanged until the resizer has settings.
     boost::intrusive_ptr<Conf::IFormatCodecVideo const> DescribeOutput(
         boost::intrusive_ptr<Conf::IFormatCodecVideo const> const& input) const override;

@@ -224,6 +224,11 @@ void EffectVideoFadeInFadeOut::Apply(boost::intrusive_ptr<IDataVideo>& frame)
         frame = faded(source, progress);
 }
 
+void EffectVideoFadeInFadeOut::ReleaseInternalData()
+{
+    frames_.Release();
+}
+
 boost::intrusive_ptr<DataVideoFF> EffectVideoFadeInFadeOut::faded(DataVideoFF const& frame, double progress)
 {
     AVFrame const& input = frame.GetAVFrame();

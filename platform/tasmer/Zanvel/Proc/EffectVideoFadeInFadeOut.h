@@ -20,6 +20,7 @@ public:
     void SetSettings(Settings const& settings) override;
     // Throws FilterException for a frame of a palette, bitstream, float or hardware format.
     void Apply(boost::intrusive_ptr<IDataVideo>& frame) override;
+    void ReleaseInternalData() override;
 
 private:
     boost::intrusive_ptr<DataVideoFF> faded(DataVideoFF const& frame, double progress);

@@ -30,6 +30,13 @@ void FilterEffectVideo::RequestSeek(long long time, boost::intrusive_ptr<IStream
     source().RequestSeek(time, std::move(reference));
 }
 
+void FilterEffectVideo::ReleaseInternalData()
+{
+    for (auto const& effect : effects_)
+        effect->ReleaseInternalData();
+    FilterBase::ReleaseInternalData();
+}
+
 boost::intrusive_ptr<IDataVideo> FilterEffectVideo::Read()
 {
     boost::intrusive_ptr<IDataVideo> frame = source().Read();

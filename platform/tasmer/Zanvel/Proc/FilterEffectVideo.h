@@ -20,6 +20,8 @@ public:
     long long GetDuration() const override;
     long long GetPosition() override;
     void RequestSeek(long long time, boost::intrusive_ptr<IStream> reference) override;
+    // The effects give back what they keep between frames, then the source its data.
+    void ReleaseInternalData() override;
 
     boost::intrusive_ptr<IDataVideo> Read() override;
     // The source's description as the effects change it, asked anew each time, since effects

@@ -51,6 +51,15 @@ void FilterFrameRate::RequestSeek(long long time, boost::intrusive_ptr<IStream> 
     source().RequestSeek(timeOfFrame(nextFrame_), std::move(reference));
 }
 
+void FilterFrameRate::ReleaseInternalData()
+{
+    FilterBase::ReleaseInternalData();
+    nextFrame_ = 0;
+    current_.reset();
+    following_.reset();
+    sourceEnded_ = false;
+}
+
 boost::intrusive_ptr<IDataVideo> FilterFrameRate::Read()
 {
     long long const time = timeOfFrame(nextFrame_);

@@ -21,6 +21,7 @@ public:
     long long GetDuration() const override;
     long long GetPosition() override;
     void RequestSeek(long long time, boost::intrusive_ptr<IStream> reference) override;
+    void ReleaseInternalData() override;
 
     boost::intrusive_ptr<IDataVideo> Read() override;
     boost::intrusive_ptr<Conf::IFormatCodecVideo const> GetFormatCodec() const override;

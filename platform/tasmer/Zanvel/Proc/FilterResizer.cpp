@@ -30,6 +30,13 @@ void FilterResizer::RequestSeek(long long time, boost::intrusive_ptr<IStream> re
     source().RequestSeek(time, std::move(reference));
 }
 
+void FilterResizer::ReleaseInternalData()
+{
+    if (resizer_)
+        resizer_->ReleaseInternalData();
+    FilterBase::ReleaseInternalData();
+}
+
 boost::intrusive_ptr<IDataVideo> FilterResizer::Read()
 {
     boost::intrusive_ptr<IDataVideo> frame = source().Read();

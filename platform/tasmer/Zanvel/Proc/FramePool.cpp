@@ -41,6 +41,12 @@ boost::intrusive_ptr<DataVideoFF> FramePool::Get(AVPixelFormat format, int width
     return DataVideoFF::Adopt(*frame, 0, 0);
 }
 
+void FramePool::Release()
+{
+    av_buffer_pool_uninit(&buffers_);
+    layout_ = Layout();
+}
+
 void FramePool::startOver(AVFrame const& model)
 {
     av_buffer_pool_uninit(&buffers_);

@@ -31,6 +31,9 @@ public:
     // where it does.
     boost::intrusive_ptr<DataVideoFF> Get(AVPixelFormat format, int width, int height, AVRational aspect);
 
+    // Frees the pixel memory kept for reuse; the next Get() starts over.
+    void Release();
+
 private:
     // Where the planes of a frame lie in its one buffer.
     struct Layout

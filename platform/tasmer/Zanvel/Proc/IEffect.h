@@ -24,6 +24,10 @@ public:
     {
         return input;
     }
+
+    // Frees what the effect keeps from frame to frame (scalers, pictures) while its stream is
+    // not read; the effect makes them again when next applied.
+    virtual void ReleaseInternalData() {}
 };
 
 } // namespace Proc

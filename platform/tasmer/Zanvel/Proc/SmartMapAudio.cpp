@@ -109,6 +109,7 @@ boost::intrusive_ptr<IDataAudio> SmartMapAudio::Read()
     block->SetTime(time);
     block->SetDuration(timeOfSample(last, rate) - time);
     position_ = timeOfSample(last, rate);
+    releasePassed(position_);
     ++blocksRead_;
     return block;
 }

@@ -22,6 +22,11 @@ namespace Proc {
 // What the video and the audio smart map share: the pieces and effects placed on them and
 // their handles, the lock that every operation holds, the duration, seeking, and where pieces
 // and effect windows begin and end. `Reader` keeps how far one piece has been read.
+//
+// A piece holds its decoder and pictures only while the read position is on it: the streams
+// open when a piece is first read, and a piece that the position has passed, or that is taken
+// off the map, gives back what its stream and reader hold. A seek back opens it again. A long
+// map thus keeps as much open as the pieces around its read position need.
 template <class Interface, class Stream, class Mapped, class MixingEffect, class Reader>
 class SmartMapBase : public StreamBase<Interface>
 {
@@ -69,7 +74,7 @@ public:
     {
         StreamLock::Guard guard(lock_);
         for (std::shared_ptr<Piece> const& piece : pieces_)
-            piece->stream->ReleaseInternalData();
+            release(*piece);
         moveTo(0);
     }
 
@@ -81,6 +86,7 @@ protected:
         long long start = 0;
         int zValue = 0;
         unsigned long long order = 0; // of placing
+        bool isOpen = false;          // read since it was placed or last released
     };
 
     struct PlacedEffect
@@ -97,6 +103,7 @@ protected:
         StreamLock::Guard guard(lock_);
         auto piece = std::make_shared<Piece>(Piece{stream, std::move(reader), 0, 0, ++placed_});
         pieces_.push_back(piece);
+        piecesChanged();
         return new PieceHandle(this, std::move(piece));
     }
 
@@ -112,13 +119,16 @@ protected:
         return duration;
     }
 
-    // The pieces that cover `time`, bottom first.
-    std::vector<Piece*> coveringAt(long long time) const
+    // The pieces that cover `time`, bottom first, to be read now: each stays open until the
+    // read position has passed it.
+    std::vector<Piece*> coveringAt(long long time)
     {
         std::vector<Piece*> covering;
         for (std::shared_ptr<Piece> const& piece : pieces_) {
-            if (piece->start <= time && time < endOf(*piece))
+            if (piece->start <= time && time < endOf(*piece)) {
+                piece->isOpen = true;
                 covering.push_back(piece.get());
+            }
         }
         std::sort(covering.begin(), covering.end(), [](Piece const* a, Piece const* b) {
             return std::tie(a->zValue, a->start, a->order) < std::tie(b->zValue, b->start, b->order);
@@ -156,8 +166,20 @@ protected:
         return boundary;
     }
 
+    // Releases the open pieces that end at or before `position`, where the next read starts.
+    void releasePassed(long long position)
+    {
+        for (std::shared_ptr<Piece> const& piece : pieces_) {
+            if (piece->isOpen && endOf(*piece) <= position)
+                release(*piece);
+        }
+    }
+
     // Where the next read starts.
     virtual void setPosition(long long time) = 0;
+    // Called under the lock when pieces are placed or taken off, and at every seek: what the
+    // map keeps of its pieces' descriptions is to be read anew.
+    virtual void piecesChanged() {}
 
 private:
     class PieceHandle : public RefCounted<Mapped>
@@ -233,8 +255,23 @@ private:
                     items.end());
     }
 
-    void remove(Piece const* piece) { removeFrom(pieces_, piece); }
+    void remove(Piece* piece)
+    {
+        StreamLock::Guard guard(lock_);
+        if (piece->isOpen)
+            release(*piece);
+        removeFrom(pieces_, static_cast<Piece const*>(piece));
+        piecesChanged();
+    }
     void remove(PlacedEffect const* effect) { removeFrom(effects_, effect); }
+
+    // The piece's stream and reader give back their decoders and pictures; its next read seeks.
+    static void release(Piece& piece)
+    {
+        piece.reader.Release();
+        piece.stream->ReleaseInternalData();
+        piece.isOpen = false;
+    }
 
     // Every piece is sought afresh when it is next read.
     void moveTo(long long time)
@@ -242,6 +279,7 @@ private:
         for (std::shared_ptr<Piece> const& piece : pieces_)
             piece->reader.Reset();
         setPosition(time);
+        piecesChanged();
     }
 
     mutable StreamLock lock_;

@@ -57,6 +57,7 @@ boost::intrusive_ptr<IDataVideo> SmartMapVideo::Read()
         }
         position_ = end;
         boost::intrusive_ptr<IDataVideo> picture = compose(shown, time);
+        releasePassed(position_);
         if (!picture)
             continue;
         boost::intrusive_ptr<IDataVideo> frame = picture->Duplicate();
@@ -88,14 +89,22 @@ void SmartMapVideo::setPosition(long long time)
     position_ = time;
 }
 
+void SmartMapVideo::piecesChanged()
+{
+    largest_.reset();
+}
+
 boost::intrusive_ptr<Conf::IFormatCodecVideo const> SmartMapVideo::largestFormat() const
 {
+    if (largest_)
+        return *largest_;
     boost::intrusive_ptr<Conf::IFormatCodecVideo const> largest;
     for (std::shared_ptr<Piece> const& piece : pieces()) {
         boost::intrusive_ptr<Conf::IFormatCodecVideo const> format = piece->stream->GetFormatCodec();
         if (format && areaOf(format->GetFrameInfo()) > (largest ? areaOf(largest->GetFrameInfo()) : 0))
             largest = std::move(format);
     }
+    largest_ = largest;
     return largest;
 }
 

@@ -5,6 +5,8 @@
 #include "Zanvel/Proc/SmartMapBase.h"
 #include "Zanvel/Proc/VideoPieceReader.h"
 
+#include <optional>
+
 namespace Zanvel {
 namespace Proc {
 
@@ -28,15 +30,20 @@ private:
     SmartMapVideo() = default;
 
     void setPosition(long long time) override;
+    void piecesChanged() override;
 
     // The description of the piece with the largest frames; null when no piece has a size.
+    // Asking every piece costs time for each one, on every frame: the answer is kept until the
+    // pieces change or the map seeks.
     boost::intrusive_ptr<Conf::IFormatCodecVideo const> largestFormat() const;
     // The picture at `time` of the pieces that show a frame then, bottom first; null when
     // there is nothing to show and no frame size to show it in.
     boost::intrusive_ptr<IDataVideo> compose(std::vector<Piece*> const& shown, long long time) const;
 
+    // Every field is guarded by the map's lock.
     long long position_ = 0;
     long long framesRead_ = 0;
+    mutable std::optional<boost::intrusive_ptr<Conf::IFormatCodecVideo const>> largest_;
 };
 
 } // namespace Proc

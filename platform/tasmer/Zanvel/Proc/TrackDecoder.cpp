@@ -10,6 +10,7 @@
 #include <string>
 
 extern "C" {
+#include <libavutil/cpu.h>
 #include <libavutil/error.h>
 }
 
@@ -20,6 +21,9 @@ namespace {
 AVRational constexpr kMicroseconds{1, 1000000};
 // How far a seek steps back first when the container put the key frame after the wanted time.
 long long constexpr kFirstStepBack = 1000000;
+// Each frame thread keeps a decoding context and pictures of its own, and a timeline decodes
+// several clips at once: beyond a few threads a decoder gains little speed for the memory.
+int constexpr kMaxThreads = 4;
 
 long long startOf(AVStream const& stream)
 {
@@ -67,7 +71,7 @@ void TrackDecoder::openCodec()
     if (!codec_)
         throw std::bad_alloc();
     codec_->pkt_timebase = stream.time_base;
-    codec_->thread_count = 0;
+    codec_->thread_count = std::clamp(av_cpu_count(), 1, kMaxThreads);
     codec_->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     int result = avcodec_parameters_to_context(codec_.get(), stream.codecpar);
     if (result >= 0)

@@ -26,7 +26,7 @@ boost::intrusive_ptr<IStreamRaw> OpenRawStream(ioPath const& path, int index);
 class TrackDecoder
 {
 public:
-    // Opens the stream's file and its FFmpeg decoder; throws ProcException.
+    // Opens the stream's file and its FFmpeg decoder, on at most 4 threads; throws ProcException.
     explicit TrackDecoder(boost::intrusive_ptr<IStreamRaw> raw);
 
     // Whether FFmpeg has a decoder for the codec of that id (an FFmpeg codec name).

@@ -42,6 +42,12 @@ void VideoPieceReader::Reset()
     converted_.reset();
 }
 
+void VideoPieceReader::Release()
+{
+    Reset();
+    scaler_ = FrameScaler();
+}
+
 void VideoPieceReader::seek(IStreamVideo& stream, long long time)
 {
     stream.RequestSeek(time, nullptr);

@@ -29,7 +29,10 @@ public:
     // The frame last given as BGRA of `width` x `height`; kept while the frame stays the same.
     boost::intrusive_ptr<IDataVideo> Converted(unsigned width, unsigned height);
 
+    // Forgets the frames, so that the next call seeks.
     void Reset();
+    // Reset(), and frees the scaler as well, while the piece is not read.
+    void Release();
 
 private:
     void seek(IStreamVideo& stream, long long time);
