@@ -28,10 +28,6 @@ namespace {
 using Composition::EngineAudio;
 using Composition::EngineVideo;
 
-long long constexpr kMs = 1000;
-int constexpr kFrameRate = 25;
-int constexpr kSampleRate = 48000;
-
 // The media of the tests, made once per build (tests/media).
 struct GeneratedMedia
 {

@@ -24,8 +24,6 @@ using Composition::EngineVideo;
 using testing::ElementsAre;
 using testing::Pair;
 
-int constexpr kVideoLevel = 16;
-
 class VideoEngine : public testing::Test
 {
 protected:

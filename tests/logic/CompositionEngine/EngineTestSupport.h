@@ -19,6 +19,12 @@
 #include <functional>
 #include <memory>
 
+long long constexpr kMs = 1000;
+int constexpr kFrameRate = 25;
+int constexpr kSampleRate = 48000;
+// The level of the video track's ranges.
+int constexpr kVideoLevel = 16;
+
 // A composition with its root range, ranges and output formats, and the slaves of one engine:
 // what the stream provider keeps for an engine, so that tests drive the engines and the assembly
 // the way a rebuild does.

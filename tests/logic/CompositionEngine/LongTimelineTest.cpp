@@ -25,11 +25,7 @@ namespace {
 using Composition::EngineAudio;
 using Composition::EngineVideo;
 
-long long constexpr kMs = 1000;
 long long constexpr kClipMs = 1000;
-int constexpr kFrameRate = 25;
-int constexpr kSampleRate = 48000;
-int constexpr kVideoLevel = 16;
 int constexpr kSoundLevel = 48;
 
 // Threads the process may gain over a whole play: those of the composition's own filters and of
