@@ -190,7 +190,7 @@ TEST(ImageBundle, picturesPastThePixelBudgetOfAProjectFailItsLoad)
     } catch (State::BundleError const& error) {
         EXPECT_THAT(error.what(), testing::HasSubstr("more than 25000 pixels"));
     }
-    EXPECT_GT(BundleReader::maxProjectPixels, BundleReader::maxImagePixels);
+    EXPECT_TRUE(BundleReader::maxProjectPixels > BundleReader::maxImagePixels);
 }
 
 } // namespace
