@@ -13,6 +13,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using testing::ElementsAre;
@@ -237,6 +238,60 @@ TEST_F(DeliveryTest, SubscriberDestroyedWithoutUnsubscribingLeavesNothingForItsS
     EXPECT_THAT(journal, IsEmpty());
     EXPECT_THAT(Message::Details::Subscriber<Sample::Item>::byObject(&item), IsEmpty());
     second->~Probe();
+}
+
+// Publications name any number of records that nobody follows; the registry keeps an entry
+// only while a record has subscribers.
+TEST_F(DeliveryTest, TheRegistryHoldsOnlyRecordsThatHaveSubscribers)
+{
+    using Registry = Message::Details::Subscriber<Sample::Item>;
+    std::size_t const before = Registry::subscribedRecords();
+    std::array<Sample::Item, 3> others;
+    for (Sample::Item const& other : others)
+        sender.publish(pingAbout(&other, 1));
+    EXPECT_THAT(Registry::byObject(&others[0]), IsEmpty());
+    EXPECT_EQ(Registry::subscribedRecords(), before) << "looking up or publishing added entries";
+
+    {
+        Probe one("one", journal);
+        Probe two("two", journal);
+        one.subscribe(&others[0]);
+        one.subscribe(&others[1]);
+        two.subscribe(&others[1]);
+        EXPECT_EQ(Registry::subscribedRecords(), before + 2);
+        one.unsubscribe(&others[0]);
+        one.unsubscribe(&others[1]);
+        EXPECT_EQ(Registry::subscribedRecords(), before + 1);
+        // The first to hear takes both away, and the entry goes while its delivery walks it.
+        auto const leaveBoth = [&](Ping const&) {
+            one.unsubscribe(&others[1]);
+            two.unsubscribe(&others[1]);
+        };
+        one.reaction = leaveBoth;
+        two.reaction = leaveBoth;
+        one.subscribe(&others[1]);
+        sender.publish(pingAbout(&others[1], 2));
+        EXPECT_EQ(journal.size(), 1u);
+        EXPECT_EQ(Registry::subscribedRecords(), before);
+    }
+    EXPECT_EQ(Registry::subscribedRecords(), before);
+}
+
+// The registries are plain containers of the GUI thread: any build stops a publication or a
+// subscription from another thread instead of letting it corrupt them.
+TEST_F(DeliveryTest, PublishingOrSubscribingOffTheGuiThreadStopsTheProgram)
+{
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    auto const offThread = [](std::function<void()> const& work) {
+        std::thread worker(work);
+        worker.join();
+    };
+    EXPECT_DEATH(offThread([this] { sender.publish(pingAbout(&item, 1)); }), "Publication off the GUI thread");
+    EXPECT_DEATH(offThread([this] {
+                     Probe probe("worker", journal);
+                     probe.subscribe(&item);
+                 }),
+                 "Subscription off the GUI thread");
 }
 
 // Hears additions of children through its subscription to their parent.

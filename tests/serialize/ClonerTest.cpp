@@ -130,11 +130,12 @@ TEST(Cloner, CopiesTheGraphWithNewObjectsStringsAndImages)
     ASSERT_NE(copy->caption, nullptr);
     EXPECT_NE(copy->caption, &caption);
     EXPECT_EQ(*copy->caption, caption);
-    // One stored picture, read back once for each field.
+    // One stored picture, read back as one picture for both fields: the copy shares it as
+    // the source does.
     ASSERT_NE(copy->front, nullptr);
     ASSERT_NE(copy->back, nullptr);
     EXPECT_NE(copy->front, &image);
-    EXPECT_NE(copy->front, copy->back);
+    EXPECT_EQ(copy->front, copy->back);
     EXPECT_TRUE(samePixels(*copy->front, image));
     EXPECT_TRUE(samePixels(*copy->back, image));
 

@@ -197,8 +197,12 @@ void ParserQDS::read(Types::Image const*& value)
 {
     ImageRef ref;
     readLeaf(ref);
-    value = m_extractor.GetImage(ref.name);
-    m_storage.Obtain(value);
+    auto known = m_images.find(ref.name);
+    if (known == m_images.end()) {
+        known = m_images.emplace(ref.name, m_extractor.GetImage(ref.name)).first;
+        m_storage.Obtain(known->second);
+    }
+    value = known->second;
 }
 
 void ParserQDS::read(Name const& name)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <list>
+#include <map>
 
 namespace Serialize {
 
@@ -54,8 +55,9 @@ public:
     void read(double& value) override;
     void read(std::string& value) override;
     void read(Types::String const*& value) override;
-    // Asks the extractor for the image of the element's name (an empty name when the element
-    // is missing) and hands the image to the storage.
+    // The image of the element's name (an empty name when the element is missing). The
+    // extractor is asked once per name, and its image goes to the storage: every field that
+    // names the same image gets the same picture, as it was when it was written.
     void read(Types::Image const*& value) override;
     void read(Name const& name) override;
     void read(BodyStart const& start) override;
@@ -83,6 +85,8 @@ private:
     std::int32_t m_skip = 0;
     ObjectStorage& m_storage;
     IContentExtractor& m_extractor;
+    // The image of each name read so far; null for names without one.
+    std::map<QString, Types::Image const*> m_images;
 };
 
 // A new XML parser over the bytes, owned by the caller. The bytes, the extractor and the

@@ -1,3 +1,4 @@
+#include "LogCapture.h"
 #include "Media/FrameToImage.h"
 
 #include "Zanvel/Proc/DataVideoFF.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -226,4 +228,25 @@ TEST(FrameToImage, QImagesAreMadeOnWorkerThreadsAtTheSameTime)
         expectFramePixels(images[index]);
     }
     EXPECT_EQ(images.back().size(), QSize(kWidth + 1, kHeight + 1));
+}
+
+// Pixmaps belong to the GUI thread: a worker that asks for a picture gets none, and the log
+// says why, in every build.
+TEST(FrameToImage, OffTheGuiThreadGivesNoPictureAndAnErrorLine)
+{
+    boost::intrusive_ptr<IDataVideo> const frame = makeFrame(PIX_FMT_BGRA);
+    LogCapture log;
+    bool answered = false;
+    std::unique_ptr<Types::Image> image;
+    std::thread worker([&] {
+        image.reset(frameToImage(frame, Qt::black));
+        answered = true;
+    });
+    worker.join();
+
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(image, nullptr);
+    std::vector<std::string> const errors = log.texts(google::GLOG_ERROR);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("must run on the GUI thread"), std::string::npos) << errors[0];
 }

@@ -8,6 +8,7 @@
 #include "Media/StreamBuilder.h"
 
 #include "Zanvel/Conf/SampleInfo.h"
+#include "Zanvel/Proc/StreamOneFrameVideo.h"
 
 #include <QImage>
 
@@ -116,6 +117,26 @@ TEST_F(ClipRequest, PreviewIsTheFirstFrameAtThePreviewSize)
     QImage const image = preview.image()->toImage().convertToFormat(QImage::Format_RGB888);
     EXPECT_EQ(ReadFrameCounter(image.constBits(), image.width(), image.height(),
                                static_cast<int>(image.bytesPerLine()), 3), 0);
+}
+
+// The media controller hands one preview stream to every record of the same file and time,
+// and to every time of a picture: a photo used twice shows its preview twice.
+TEST_F(ClipRequest, OnePreviewStreamGivesEveryReaderTheFrame)
+{
+    Media::SourceController controller;
+    boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> const preview =
+        Zanvel::Proc::StreamOneFrameVideo::Create(decoded->Read());
+    Zanvel::Proc::SettingsResizer previewSettings = clipResize(114, 64);
+    previewSettings.SetAlgorithm(9);
+    Media::Source<Media::Video> otherClip = clip;
+    for (Media::Source<Media::Video> const* reader : {&clip, &otherClip, &clip})
+    {
+        VideoPreview const generator(reader, preview, previewSettings);
+        ASSERT_NE(generator.image(), nullptr) << "a reader before this one used the stream up";
+        QImage const image = generator.image()->toImage().convertToFormat(QImage::Format_RGB888);
+        EXPECT_EQ(ReadFrameCounter(image.constBits(), image.width(), image.height(),
+                                   static_cast<int>(image.bytesPerLine()), 3), 0);
+    }
 }
 
 TEST(FadesProgress, RampsLinearlyAtBothEndsAndMultipliesWhereTheFadesOverlap)

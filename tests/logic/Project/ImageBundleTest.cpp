@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -111,6 +112,85 @@ TEST(ImageBundle, keepsPicturesOfTheInMemoryFormUnderBareUuids)
     Serialize::ObjectStorage storage;
     State::DeserializeHolder holder(xml, images, storage);
     expectPictures(readRoot(holder).get(), written);
+}
+
+// One picture that many records name, as a slideshow of one photo repeated has it.
+struct RepeatedPicture
+{
+    static int const records = 200;
+
+    RepeatedPicture()
+    {
+        for (int index = 0; index < records; ++index) {
+            auto* clip = new Clip;
+            clip->picture = &shared;
+            clip->thumbnail = index % 2 == 0 ? &shared : nullptr;
+            timeline.clips.push_back(clip);
+        }
+    }
+
+    Types::Image shared = picture(Qt::green, QSize(64, 48));
+    Timeline timeline;
+};
+
+TEST(ImageBundle, aPictureNamedByManyRecordsIsReadAsOnePictureAndSavedAsOneAgain)
+{
+    QTemporaryDir folder;
+    QString const path = folder.filePath("repeated.pelproj");
+    RepeatedPicture const written;
+    ASSERT_TRUE(State::WriteBundle(path, &written.timeline));
+    ASSERT_EQ(entryNames(path).size(), 3);
+
+    Serialize::ObjectStorage storage;
+    State::DeserializeHolder holder(path, storage);
+    std::unique_ptr<Timeline> const read = readRoot(holder);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->clips.size(), std::size_t(RepeatedPicture::records));
+    std::set<Types::Image const*> pictures;
+    for (Clip const* clip : read->clips) {
+        pictures.insert(clip->picture);
+        if (clip->thumbnail)
+            pictures.insert(clip->thumbnail);
+    }
+    ASSERT_EQ(pictures.size(), 1u) << "each reference decoded its entry again";
+    EXPECT_TRUE(samePixels(*pictures.begin(), written.shared));
+
+    QString const again = folder.filePath("again.pelproj");
+    ASSERT_TRUE(State::WriteBundle(again, read.get()));
+    EXPECT_EQ(entryNames(again).size(), 3) << "the saved project lost the sharing of its picture";
+}
+
+// The pixels of all the pictures one reader decodes are bounded: past the bound the project
+// fails with an error that names it, before the picture that would cross it is decoded.
+TEST(ImageBundle, picturesPastThePixelBudgetOfAProjectFailItsLoad)
+{
+    QTemporaryDir folder;
+    QString const path = folder.filePath("many.pelproj");
+    Types::Image const red = picture(Qt::red, QSize(100, 100));
+    Types::Image const green = picture(Qt::green, QSize(100, 100));
+    Types::Image const blue = picture(Qt::blue, QSize(100, 100));
+    Timeline timeline;
+    for (Types::Image const* image : {&red, &green, &blue}) {
+        auto* clip = new Clip;
+        clip->picture = image;
+        timeline.clips.push_back(clip);
+    }
+    ASSERT_TRUE(State::WriteBundle(path, &timeline));
+    QStringList const images = entryNames(path).mid(1, 3);
+    ASSERT_EQ(images.size(), 3);
+
+    BundleReader reader(path, 25000);
+    std::unique_ptr<Types::Image const> const first(reader.GetImage(images[0]));
+    std::unique_ptr<Types::Image const> const second(reader.GetImage(images[1]));
+    EXPECT_NE(first, nullptr);
+    EXPECT_NE(second, nullptr);
+    try {
+        std::unique_ptr<Types::Image const> const third(reader.GetImage(images[2]));
+        ADD_FAILURE() << "the third picture went past the budget";
+    } catch (State::BundleError const& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr("more than 25000 pixels"));
+    }
+    EXPECT_TRUE(BundleReader::maxProjectPixels > BundleReader::maxImagePixels);
 }
 
 } // namespace

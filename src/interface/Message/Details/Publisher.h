@@ -3,6 +3,7 @@
 #include "Message/Details/Agent.h"
 #include "Message/Details/Deliverer.h"
 #include "Message/Details/Forwarder.h"
+#include "Message/Details/GuiThread.h"
 #include "Message/Types/Details/LogLevel.h"
 #include "Message/Types/Printers.h"
 
@@ -23,9 +24,10 @@ public:
     // Logs the message under the participant's name, then delivers it to the subscribers of
     // its target, to the subscribers of all records (also when the target is null) and, for
     // a forwarding record, to the subscribers of its parents. The call returns when every
-    // receiver has run.
+    // receiver has run. GUI thread only.
     void publish(M const& message) const
     {
+        checkGuiThread("Publication");
         log(message, Types::Details::logLevel(message));
         this->deliver(message, message.target);
         this->deliver(message, nullptr);

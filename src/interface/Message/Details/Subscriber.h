@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Message/Details/Agent.h"
+#include "Message/Details/GuiThread.h"
 
+#include <cstddef>
 #include <map>
 #include <set>
 
@@ -10,7 +12,7 @@ namespace Details {
 
 // A participant's subscriptions to records of T; the null record stands for all records of T.
 // It is a virtual base of all the participant's receivers of messages about T, so one
-// participant has one subscription part per record type.
+// participant has one subscription part per record type. GUI thread only.
 template <class T>
 class Subscriber : public virtual Agent
 {
@@ -25,31 +27,64 @@ public:
     // reach a later participant that happens to be built at the same address.
     ~Subscriber()
     {
+        if (!objects.empty())
+            checkGuiThread("Unsubscription");
         for (T const* record : objects)
-            byObject(record).erase(this);
+            leave(record);
     }
 
-    // The agents subscribed to a record (null: to all records of T). Entries are created on
-    // first use and kept, also when they become empty.
-    static Agents& byObject(T const* record)
+    // The agents subscribed to a record (null: to all records of T); empty for a record that
+    // nobody follows. Looking adds no entry.
+    static Agents const& byObject(T const* record)
     {
-        static std::map<T const*, Agents> registry;
-        return registry[record];
+        static Agents const none;
+        auto const entry = registry().find(record);
+        return entry == registry().end() ? none : entry->second;
+    }
+
+    static bool isSubscribed(T const* record, Agent* agent)
+    {
+        return byObject(record).count(agent) != 0;
+    }
+
+    // How many records have subscribers: a record's entry goes with its last subscriber.
+    static std::size_t subscribedRecords()
+    {
+        return registry().size();
     }
 
     void subscribe(T const* record)
     {
+        checkGuiThread("Subscription");
         if (objects.insert(record).second)
-            byObject(record).insert(this);
+            registry()[record].insert(this);
     }
 
     void unsubscribe(T const* record)
     {
+        checkGuiThread("Unsubscription");
         if (objects.erase(record) != 0)
-            byObject(record).erase(this);
+            leave(record);
     }
 
     std::set<T const*> objects;
+
+private:
+    static std::map<T const*, Agents>& registry()
+    {
+        static std::map<T const*, Agents> entries;
+        return entries;
+    }
+
+    void leave(T const* record)
+    {
+        auto const entry = registry().find(record);
+        if (entry == registry().end())
+            return;
+        entry->second.erase(this);
+        if (entry->second.empty())
+            registry().erase(entry);
+    }
 };
 
 } // namespace Details

@@ -104,7 +104,11 @@ QImage frameToQImage(boost::intrusive_ptr<Zanvel::Proc::IDataVideo> frame, Qt::G
 
 Types::Image* frameToImage(boost::intrusive_ptr<Zanvel::Proc::IDataVideo> frame, Qt::GlobalColor background)
 {
-    DCHECK(QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
-        << "frameToImage makes a pixmap and must run on the GUI thread; use frameToQImage elsewhere";
+    QCoreApplication const* const application = QCoreApplication::instance();
+    if (application == nullptr || QThread::currentThread() != application->thread())
+    {
+        LOG(ERROR) << "frameToImage makes a pixmap and must run on the GUI thread; use frameToQImage elsewhere";
+        return nullptr;
+    }
     return new Types::Image(QPixmap::fromImage(frameToQImage(std::move(frame), background)));
 }

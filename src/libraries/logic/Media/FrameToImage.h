@@ -21,6 +21,7 @@ QImage frameToQImage(boost::intrusive_ptr<Zanvel::Proc::IDataVideo> frame, Qt::G
 
 // The same as a new picture that the caller owns. Pixmaps belong to the GUI thread, so this
 // must be called there; workers use frameToQImage and leave the pixmap to the GUI thread.
+// Elsewhere (and without an application object) it logs an error and gives null.
 Types::Image* frameToImage(boost::intrusive_ptr<Zanvel::Proc::IDataVideo> frame, Qt::GlobalColor background);
 
 // The Qt format whose memory layout a frame of `format` has; QImage::Format_Invalid for the

@@ -145,6 +145,10 @@ Types::Image* SourceController::VideoSourceController::generatePreview(Source<Vi
                                                                        SettingsResizer const& settings,
                                                                        StreamPtr const& stream)
 {
+    // One preview stream serves every record of its file and time, and every time of a
+    // picture: each reader starts it from the beginning, so that each gets the frame.
+    stream->RequestSeek(0, nullptr);
+    stream->DoSeek();
     bool const hasEffects = !source->effects.empty();
     // Filled from the clip's effects by the independent-effects step.
     EffectList effects;

@@ -61,6 +61,15 @@ bool needsUpgrade(int version)
     return !boundSteps(stepsForVersion(upgradeSteps(), version)).empty();
 }
 
+char const* missingUpgradeStep(int version)
+{
+    for (UpgradeStep const& step : stepsForVersion(upgradeSteps(), version)) {
+        if (!step.create)
+            return step.adaptorName;
+    }
+    return nullptr;
+}
+
 bool adaptOldVersions(int version, QByteArray& xml, QString* error)
 {
     return adaptOldVersions(version, xml, upgradeSteps(), error);

@@ -32,6 +32,10 @@ std::vector<UpgradeStep> stepsForVersion(std::vector<UpgradeStep> const& steps, 
 // Whether a document of the stored version has a bound step to go through.
 bool needsUpgrade(int version);
 
+// The first step a document of the stored version needs that this build does not bind, or
+// null when every step it needs is bound. Such a document can not be read with its meaning.
+char const* missingUpgradeStep(int version);
+
 // Upgrades the project XML in place from the stored version to the current format. False,
 // with `xml` untouched and the reason logged (and put into `error` when given), when the
 // document is not well-formed or exceeds the reading limits: the load must fail then.

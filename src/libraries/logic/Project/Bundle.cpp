@@ -1,5 +1,6 @@
 #include "Project/Bundle.h"
 
+#include "Project/Adaptor.h"
 #include "Project/BundleReader.h"
 #include "Project/BundleWriter.h"
 #include "Project/StringHolder.h"
@@ -62,6 +63,14 @@ int GetSupportedMinVersion()
 int GetSupportedMaxVersion()
 {
     return g_stringHolder.maxSupportedVersion;
+}
+
+bool IsObsoleteVersion(int version)
+{
+    if (version == g_stringHolder.legacyVersion)
+        return true;
+    bool const supported = version >= GetSupportedMinVersion() && version <= GetSupportedMaxVersion();
+    return supported && Project::missingUpgradeStep(version) != nullptr;
 }
 
 } // namespace State

@@ -25,4 +25,9 @@ int GetBundleVersion(QString const& path);
 int GetSupportedMinVersion();
 int GetSupportedMaxVersion();
 
+// Whether a bundle of the version is too old for this build: the older single-stream format,
+// or a supported version whose upgrade needs a step this build does not have yet. Such a
+// project is refused and reported as obsolete, never read with the wrong meaning.
+bool IsObsoleteVersion(int version);
+
 } // namespace State

@@ -1,5 +1,6 @@
 #include "Project/BundleReader.h"
 
+#include "Project/DeserializeHolder.h"
 #include "Project/StringHolder.h"
 #include "Project/XmlBounds.h"
 #include "Project/ZipDirectory.h"
@@ -40,10 +41,11 @@ QByteArray legacyHeaderBytes()
 
 } // namespace
 
-BundleReader::BundleReader(QString const& path)
+BundleReader::BundleReader(QString const& path, qint64 pixelBudget)
     : m_path(path)
     , m_file(path)
     , m_zip(&m_file)
+    , m_pixelBudget(pixelBudget)
 {
     m_zip.setAutoClose(false);
 }
@@ -154,14 +156,22 @@ Types::Image const* BundleReader::GetImage(QString const& name)
     QSize const size = reader.size();
     if (!size.isValid())
         return nullptr;
-    if (qint64(size.width()) * size.height() > maxImagePixels) {
+    qint64 const pixelCount = qint64(size.width()) * size.height();
+    if (pixelCount > maxImagePixels) {
         LOG(WARNING) << "Image " << name.toUtf8().constData() << " skipped: " << size.width() << "x"
                      << size.height() << " pixels is more than a project may hold";
         return nullptr;
     }
+    if (m_decodedPixels + pixelCount > m_pixelBudget)
+        throw State::BundleError(QStringLiteral("The pictures of %1 take more than %2 pixels together; the project "
+                                                "can not be opened")
+                                     .arg(m_path)
+                                     .arg(m_pixelBudget)
+                                     .toStdString());
     QImage const pixels = reader.read();
     if (pixels.isNull())
         return nullptr;
+    m_decodedPixels += pixelCount;
     return new Types::Image(QPixmap::fromImage(pixels));
 }
 

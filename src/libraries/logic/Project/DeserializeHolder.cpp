@@ -1,8 +1,8 @@
 #include "Project/DeserializeHolder.h"
 
 #include "Project/Adaptor.h"
+#include "Project/Bundle.h"
 #include "Project/BundleReader.h"
-#include "Project/StringHolder.h"
 #include "serialize/IDeserializer.h"
 #include "serialize/IParser.h"
 #include "serialize/LocalContentExtractor.h"
@@ -17,6 +17,19 @@ namespace {
     throw BundleError(what.toStdString());
 }
 
+[[noreturn]] void refuseObsolete(QString const& path, int version)
+{
+    char const* const missing = Project::missingUpgradeStep(version);
+    QString const reason = missing != nullptr
+        ? QStringLiteral("its upgrade step %1 is not part of this build").arg(QString::fromUtf8(missing))
+        : QStringLiteral("its format is no longer read");
+    QString const what = QStringLiteral("%1 is a project of the older version %2 and can not be opened: %3")
+                             .arg(path)
+                             .arg(version)
+                             .arg(reason);
+    throw ObsoleteBundleError(what.toStdString());
+}
+
 } // namespace
 
 class DeserializeHolder::Impl
@@ -26,7 +39,9 @@ public:
     {
         bundle = std::make_unique<BundleReader>(path);
         int const version = bundle->GetVersion();
-        if (version < g_stringHolder.minSupportedVersion || version > g_stringHolder.maxSupportedVersion)
+        if (State::IsObsoleteVersion(version))
+            refuseObsolete(path, version);
+        if (version < GetSupportedMinVersion() || version > GetSupportedMaxVersion())
             refuse(QStringLiteral("%1 is no project of a supported version (version %2)").arg(path).arg(version));
         if (!bundle->GetProjetContent(xml))
             refuse(QStringLiteral("Can not read the project %1: %2").arg(path, bundle->errorString()));

@@ -25,6 +25,14 @@ public:
     using Serialize::MalformedArchive::MalformedArchive;
 };
 
+// A project too old for this build (State::IsObsoleteVersion): the user is told that the
+// project is of an older version rather than that it is damaged.
+class ObsoleteBundleError : public BundleError
+{
+public:
+    using BundleError::BundleError;
+};
+
 // Opens a project bundle for reading its root: the caller reads it through the archive reader
 // this holder hands out. Strings and images read go to the caller's storage, which must
 // outlive the objects read.
@@ -32,7 +40,8 @@ class DeserializeHolder
 {
 public:
     // A bundle file: its project XML is upgraded to the current format first. Throws
-    // BundleError when the file can not be loaded, MalformedArchive when its XML is damaged.
+    // ObsoleteBundleError for a project too old for this build, BundleError when the file can
+    // not be loaded otherwise, MalformedArchive when its XML is damaged.
     DeserializeHolder(QString const& path, Serialize::ObjectStorage& storage);
     // An in-memory bundle, always of the current version; the XML and the images must outlive
     // the holder. Throws MalformedArchive when the XML is not well-formed.

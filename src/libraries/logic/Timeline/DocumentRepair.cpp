@@ -1,6 +1,7 @@
 #include "Timeline/DocumentRepair.h"
 
 #include "Timeline/Clip.h"
+#include "Timeline/ClipCopy.h"
 #include "Timeline/Object.h"
 
 #include <algorithm>
@@ -32,6 +33,7 @@ bool validLink(Object const& timeline, Clip const* slave, Link const& link)
 void repairDocument(Object& timeline)
 {
     timeline.clips.erase(nullptr);
+    ownSharedParts(timeline);
     for (auto& [clip, timing] : timeline.clips)
     {
         timing.duration = std::max(0LL, timing.duration);
