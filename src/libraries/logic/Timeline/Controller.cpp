@@ -57,6 +57,9 @@ void Controller::changeRequested(Object* timeline, Object* proposed)
     processClipsAdded(timeline, proposed);
     processClipsChanges(timeline, proposed);
     ObjectView::changeRequested(timeline, proposed);
+    // The formats travel with the document's content; their own observers hear of a change too.
+    if (CpstEngine* const engine = cpstEngines.value(timeline, nullptr))
+        engine->announceFormatChanges(previous, previous);
     for (auto const& [clip, timing] : timeline->clips)
     {
         if (previous.clips.count(clip) != 0)
