@@ -227,10 +227,7 @@ TEST_F(StateRequests, RegisteredRecordsCarryTheMasterStateAndIgnoreChangeRequest
     StateWatcher second("Second");
     second.follow(document);
     EXPECT_TRUE(second.record.isSaved);
-    {
-        EditTest::TimelineEdit edit(editor, document);
-        place(*edit, video(4000), Timeline::VideoTrack, 0, 2000);
-    }
+    addTo(document, video(4000), Timeline::VideoTrack, 0, 2000);
     EXPECT_FALSE(first.record.isSaved);
     EXPECT_FALSE(second.record.isSaved);
     EXPECT_FALSE(second.record.isAutoSaved);

@@ -296,6 +296,18 @@ protected:
         return offer(content);
     }
 
+    // Enters the clip into the document in one edit.
+    Timeline::Clip const* addTo(Document const* document, Timeline::Clip* clip, int track, long long start,
+                                long long duration)
+    {
+        {
+            EditTest::TimelineEdit edit(editor, document);
+            place(*edit, clip, track, start, duration);
+            clip->timeline = document;
+        }
+        return clip;
+    }
+
     // Moves the clip to another start in one edit.
     void move(Document const* document, Timeline::Clip const* clip, long long start)
     {
