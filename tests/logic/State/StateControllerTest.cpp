@@ -19,7 +19,7 @@ protected:
     void autoSaveNow()
     {
         time.advance(10000);
-        state.periodic();
+        state->periodic();
     }
 
     QString projectFile(QString const& name) const
@@ -156,7 +156,7 @@ TEST_F(StateController, EditsOfOneTurnAreOneStep)
     std::vector<Timeline::Clip const*> const moved = videoTrack(document);
     nextTurn();
     EXPECT_TRUE(watcher.record.canUndo);
-    EXPECT_EQ(state.undoStack(document)->count(), 1);
+    EXPECT_EQ(state->undoStack(document)->count(), 1);
 
     watcher.undoRedo(document, UndoRedo::Undo);
     EXPECT_EQ(videoTrack(document), clips);
@@ -169,7 +169,7 @@ TEST_F(StateController, EditsOfOneTurnAreOneStep)
     nextTurn();
     move(document, videoTrack(document)[0], 5000);
     nextTurn();
-    EXPECT_EQ(state.undoStack(document)->count(), 3);
+    EXPECT_EQ(state->undoStack(document)->count(), 3);
 }
 
 // A transaction gathers any number of turns into one step and dirties the document only when
@@ -187,11 +187,11 @@ TEST_F(StateController, TransactionsGatherTurnsIntoOneStepAndRollBack)
     move(document, videoTrack(document)[0], 5000);
     nextTurn();
     EXPECT_TRUE(watcher.record.isSaved);
-    EXPECT_EQ(state.undoStack(document)->count(), 0);
+    EXPECT_EQ(state->undoStack(document)->count(), 0);
     watcher.transaction(document, Transaction::Commit);
     EXPECT_FALSE(watcher.record.isSaved);
     EXPECT_FALSE(watcher.record.isAutoSaved);
-    EXPECT_EQ(state.undoStack(document)->count(), 1);
+    EXPECT_EQ(state->undoStack(document)->count(), 1);
     watcher.undoRedo(document, UndoRedo::Undo);
     EXPECT_EQ(videoTrack(document), clips);
 
@@ -204,7 +204,7 @@ TEST_F(StateController, TransactionsGatherTurnsIntoOneStepAndRollBack)
     watcher.transaction(document, Transaction::Rollback);
     EXPECT_EQ(videoTrack(document), clips);
     nextTurn();
-    EXPECT_EQ(state.undoStack(document)->count(), 1) << "the rolled-back edits left no step";
+    EXPECT_EQ(state->undoStack(document)->count(), 1) << "the rolled-back edits left no step";
     EXPECT_FALSE(watcher.record.isSaved) << "the edit before the transaction dirtied the document";
     EXPECT_EQ(watcher.changes, changes + 1);
 }
@@ -219,7 +219,7 @@ TEST_F(StateController, NodoPushesPendingStepsThenDropsTheHistory)
     watcher.follow(document);
     move(document, clips[0], 5000);
     watcher.undoRedo(document, UndoRedo::Nodo);
-    EXPECT_EQ(state.undoStack(document)->count(), 0);
+    EXPECT_EQ(state->undoStack(document)->count(), 0);
     EXPECT_FALSE(watcher.record.canUndo);
     EXPECT_FALSE(watcher.record.canRedo);
     std::vector<Timeline::Clip const*> const moved = videoTrack(document);
@@ -231,7 +231,7 @@ TEST_F(StateController, NodoPushesPendingStepsThenDropsTheHistory)
     nextTurn();
     watcher.undoRedo(document, UndoRedo::Undo);
     EXPECT_EQ(videoTrack(document), moved);
-    EXPECT_EQ(state.undoStack(nullptr), nullptr);
+    EXPECT_EQ(state->undoStack(nullptr), nullptr);
 }
 
 // Two records of one document both follow its state.

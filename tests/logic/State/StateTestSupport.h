@@ -8,6 +8,11 @@
 #include "State/LoadStateView.h"
 #include "State/View.h"
 
+#include "Media/AudioTrack.h"
+#include "Media/File.h"
+#include "Media/VideoTrack.h"
+#include "Media/View.h"
+
 #include "Settings/Settings.h"
 #include "Zanvel/App/Application.h"
 #include "Zanvel/App/ICustomizationManager.h"
@@ -23,6 +28,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -278,11 +285,80 @@ struct ManualClock
     long long now = 1000000;
 };
 
+// Stands in for the media controller as the owner of media file records: it takes every
+// file offered and deletes a file, with its tracks, when it is removed.
+class FileOwner : public Media::View<Media::File>
+{
+public:
+    FileOwner()
+        : Message::Details::Agent("FileOwner")
+    {
+        owner.adder.subscribe(static_cast<Media::File const*>(nullptr));
+    }
+
+    ~FileOwner() override
+    {
+        owner.adder.unsubscribe(static_cast<Media::File const*>(nullptr));
+        std::vector<Media::File*> owned;
+        for (auto const& entry : records)
+        {
+            if (entry.second != nullptr)
+                owned.push_back(entry.second);
+        }
+        for (Media::File* file : owned)
+        {
+            forget(file);
+            destroy(file);
+        }
+    }
+
+    static void destroy(Media::File const* file)
+    {
+        for (Media::File::Track::Video const* track : file->videoTracks)
+            delete track;
+        for (Media::File::Track::Audio const* track : file->audioTracks)
+            delete track;
+        delete file;
+    }
+
+protected:
+    void removeRequested(Media::File* file) override
+    {
+        Media::View<Media::File>::removeRequested(file);
+        destroy(file);
+    }
+};
+
 // The timeline editing controllers with a state controller on a clock of the test and a
-// projects folder of its own.
+// projects folder of its own. Its documents are removed before the state controller goes.
 class DocumentState : public EditTest::TimelineEditing
 {
 protected:
+    ~DocumentState() override
+    {
+        while (!documents.empty())
+            remove(documents.back());
+        pumpAWhile();
+        state.reset();
+    }
+
+    Document const* offer(Document* content)
+    {
+        documents.push_back(TimelineEditing::offer(content));
+        return documents.back();
+    }
+
+    Document const* emptyTimeline()
+    {
+        return offer(draft());
+    }
+
+    void remove(Document const* document)
+    {
+        documents.erase(std::remove(documents.begin(), documents.end(), document), documents.end());
+        TimelineEditing::remove(document);
+    }
+
     // Fills a document with video clips of the durations, end to end, and offers it.
     Document const* documentWith(std::vector<long long> const& durations)
     {
@@ -329,7 +405,11 @@ protected:
 
     ProjectSettings settings;
     ManualClock time;
-    State::Controller state{time.clock()};
+    FileOwner files;
+    std::unique_ptr<State::Controller> state = std::make_unique<State::Controller>(time.clock());
+
+private:
+    std::vector<Document const*> documents;
 };
 
 } // namespace StateTest
