@@ -107,7 +107,9 @@ TEST_F(StateController, SaveFlagsFollowTheTableOfEvents)
         EXPECT_EQ(watcher.record.isAutoSaved, row.isAutoSaved);
         // After ready the name is derived anew; the copy of the saved project is gone.
         if (!row.autoSavePath.isEmpty())
+        {
             EXPECT_EQ(QFileInfo(row.autoSavePath).isFile(), !row.isSaved);
+        }
         EXPECT_FALSE(QFileInfo(projectFile("trip.autosave.pelproj")).exists());
         remove(document);
         QFile::remove(never);

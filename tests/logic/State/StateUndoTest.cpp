@@ -223,6 +223,33 @@ TEST_F(StateUndo, LiveClipsKeepTheirRecordsWhenHistoryAndClipboardLetGo)
     EXPECT_EQ(videoTrack(document).size(), 2u);
 }
 
+// A file swapped into a clip that stays is known once met: the clip deleted afterwards comes
+// back playing that file, made anew as it was removed with the clip.
+TEST_F(StateUndo, AFileSwappedIntoAClipComesBackWithIt)
+{
+    Media::File* const original = mediaFile("/media/first.mov");
+    Document* const content = draft();
+    Clip const* const clip = place(*content, clipOf(original), Timeline::VideoTrack, 0, 3000);
+    Document const* const document = offer(content);
+    // Swapped in behind the timeline's back, so no one else owns it.
+    std::unique_ptr<Media::File> const swapped(mediaFile("/media/second.mov"));
+    {
+        EditTest::ClipEdit edit(clipEditor, clip);
+        edit->file = swapped.get();
+    }
+    ASSERT_EQ(clip->file, swapped.get());
+    {
+        EditTest::TimelineEdit edit(editor, document);
+        edit->clips.erase(clip);
+    }
+    nextTurn();
+    undo(document);
+    std::vector<Clip const*> const clips = videoTrack(document);
+    ASSERT_EQ(clips.size(), 1u);
+    ASSERT_NE(clips[0]->file, nullptr);
+    EXPECT_EQ(QString(*clips[0]->file->path), "/media/second.mov");
+}
+
 // A change of a clip's volume or attachments is a clip step; undo gives the clip what it had,
 // made anew, and marks the document unsaved without adding a step.
 TEST_F(StateUndo, VolumeAndAttachmentChangesAreClipSteps)

@@ -39,19 +39,21 @@ Controller::Controller(Clock steadyNow)
 // records their steps refer to still exist.
 Controller::~Controller()
 {
-    for (QPointer<LoadEngine> const& loadEngine : loadEngines)
+    QList<QPointer<LoadEngine>> const pending = loadEngines;
+    for (QPointer<LoadEngine> const& loadEngine : pending)
     {
         if (loadEngine)
             loadEngine->discardAtShutdown();
         delete loadEngine.data();
     }
-    loadEngines.clear();
-    for (Engine* documentEngine : engines)
-        delete documentEngine;
+    QList<Engine*> const followed = engines.values();
     engines.clear();
-    for (QPointer<Engine> const& retired : retiredEngines)
-        delete retired.data();
+    for (Engine* documentEngine : followed)
+        delete documentEngine;
+    QList<QPointer<Engine>> const retired = retiredEngines;
     retiredEngines.clear();
+    for (QPointer<Engine> const& documentEngine : retired)
+        delete documentEngine.data();
     Timeline::ObjectView::observer.adder.unsubscribe(static_cast<Timeline::Object const*>(nullptr));
     StateRecordView::owner.adder.unsubscribe(static_cast<StateRecord const*>(nullptr));
 }
@@ -95,9 +97,11 @@ QUndoCommand* Controller::scheduledCommand(Timeline::Object const* document)
     return documentEngine->scheduledCommand;
 }
 
+// Publishing the refreshed state may reach views that change the set of documents, so the
+// loops here and below walk copies.
 void Controller::commitScheduledCommands()
 {
-    for (Engine* documentEngine : engines)
+    for (Engine* documentEngine : engines.values())
     {
         if (documentEngine->inTransaction || documentEngine->scheduledCommand == nullptr)
             continue;
@@ -155,7 +159,8 @@ void Controller::updateState(Timeline::Object const* document)
 
 void Controller::syncSlaveStates(Engine& documentEngine)
 {
-    for (StateRecord const* record : documentEngine.slaveStates)
+    QSet<StateRecord const*> const records = documentEngine.slaveStates;
+    for (StateRecord const* record : records)
     {
         if (record->sameState(documentEngine.masterState))
             continue;

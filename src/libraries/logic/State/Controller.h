@@ -135,11 +135,6 @@ protected:
     void changeRequested(StateRecord* record, StateRecord* value) override;
 
 private:
-    friend class LoadEngine;
-    friend class MessageHelper;
-    friend class ReorderCommand;
-    friend class ClipCommand;
-
     using StateRecordView = Message::View<StateRecord>;
 
     Engine* engine(Timeline::Object const* document) const;

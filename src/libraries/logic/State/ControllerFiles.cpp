@@ -128,7 +128,7 @@ void Controller::probeAutoSave(Engine& documentEngine)
 void Controller::periodic()
 {
     long long const now = clock();
-    for (Engine* documentEngine : engines)
+    for (Engine* documentEngine : engines.values())
     {
         if (!documentEngine->masterState.isAutoSaved && now - documentEngine->lastAutoSave >= autoSaveIntervalMs)
             autoSave(*documentEngine, now);

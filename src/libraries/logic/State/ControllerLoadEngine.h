@@ -5,12 +5,10 @@
 
 #include "serialize/ObjectStorage.h"
 
-#include <QMap>
 #include <QObject>
 
 #include <map>
 #include <memory>
-#include <set>
 
 namespace State {
 

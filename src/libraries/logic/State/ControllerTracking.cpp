@@ -108,14 +108,15 @@ void Controller::timelineRemoved(Timeline::Object const* document)
     Engine* const documentEngine = engines.take(document);
     if (documentEngine == nullptr)
         return;
-    for (StateRecord const* record : documentEngine->slaveStates)
+    QSet<StateRecord const*> const records = documentEngine->slaveStates;
+    documentEngine->slaveStates.clear();
+    for (StateRecord const* record : records)
     {
         StateRecordView::SetterChain detach(*this, record);
         detach->target = nullptr;
         detach->savePath = nullptr;
         detach->autoSavePath = nullptr;
     }
-    documentEngine->slaveStates.clear();
     retiredEngines.removeAll(nullptr);
     retiredEngines.append(documentEngine);
     documentEngine->deleteLater();
