@@ -38,9 +38,16 @@ protected:
         requests.copyPaste(document, CopyPaste::Paste, position);
     }
 
+    // The selected clips among those the document holds now.
     std::set<Clip const*> selected(Document const* document)
     {
-        return selection.selectedOf(document);
+        std::set<Clip const*> clips;
+        for (Clip const* clip : selection.selectedOf(document))
+        {
+            if (document->clips.count(clip) != 0)
+                clips.insert(clip);
+        }
+        return clips;
     }
 
     std::set<Clip const*> clipsOf(Document const* document) const

@@ -66,9 +66,16 @@ protected:
         requests.undoRedo(document, UndoRedo::Redo);
     }
 
+    // The selected clips among those the document holds now.
     std::set<Clip const*> selected(Document const* document)
     {
-        return selection.selectedOf(document);
+        std::set<Clip const*> clips;
+        for (Clip const* clip : selection.selectedOf(document))
+        {
+            if (document->clips.count(clip) != 0)
+                clips.insert(clip);
+        }
+        return clips;
     }
 
     StateWatcher requests{"Requests"};
@@ -296,10 +303,16 @@ TEST_F(StateUndo, OnlyVolumeAndAttachmentsMakeClipSteps)
     Document const* const document = documentWith({4000});
     Clip const* const clip = videoTrack(document)[0];
     {
+        // Of two effects of one group a clip keeps the last, so they are of two groups.
+        auto* const first = new Effect::Object;
+        first->uniqueId = 1;
+        auto* const second = new Effect::Object;
+        second->uniqueId = 2;
         EditTest::ClipEdit edit(clipEditor, clip);
-        edit->effects = {new Effect::Object, new Effect::Object};
+        edit->effects = {first, second};
     }
     nextTurn();
+    ASSERT_EQ(clip->effects.size(), 2u);
     requests.undoRedo(document, UndoRedo::Nodo);
     StateWatcher watcher;
     watcher.follow(document);

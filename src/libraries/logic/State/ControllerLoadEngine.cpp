@@ -1,5 +1,7 @@
 #include "State/ControllerLoadEngine.h"
 
+#include "State/FileParts.h"
+
 #include "Project/Bundle.h"
 #include "Project/DeserializeHolder.h"
 
@@ -267,6 +269,7 @@ void Controller::LoadEngine::discard()
 void Controller::LoadEngine::resetFile(Media::File& file, Types::String const* newPath)
 {
     long long const length = file.length;
+    dropReadComposition(file);
     for (Media::File::Track::Video const* track : file.videoTracks)
         delete track;
     for (Media::File::Track::Audio const* track : file.audioTracks)
@@ -278,6 +281,7 @@ void Controller::LoadEngine::resetFile(Media::File& file, Types::String const* n
 
 void Controller::LoadEngine::destroyFile(Media::File const* file)
 {
+    dropReadComposition(*const_cast<Media::File*>(file));
     for (Media::File::Track::Video const* track : file->videoTracks)
         delete track;
     for (Media::File::Track::Audio const* track : file->audioTracks)
