@@ -40,4 +40,9 @@ void ObjectStorage::Obtain(Types::Image const* image)
         m_impl->images.push_back(image);
 }
 
+bool ObjectStorage::empty() const
+{
+    return m_impl->strings.empty() && m_impl->images.empty();
+}
+
 } // namespace Serialize

@@ -23,6 +23,9 @@ public:
     void Obtain(Types::String const* string);
     void Obtain(Types::Image const* image);
 
+    // Whether it holds no string and no image.
+    bool empty() const;
+
 private:
     class Impl;
     std::unique_ptr<Impl> m_impl;

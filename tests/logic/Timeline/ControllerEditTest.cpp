@@ -1,6 +1,7 @@
 #include "EditTestSupport.h"
 
 #include "BeatDetection/Object.h"
+#include "Media/View.h"
 #include "Timeline/ControllerClipEngine.h"
 #include "Timeline/TrackType.h"
 
@@ -1293,6 +1294,63 @@ TEST_F(TimelineEditing, RemovedTimelineTakesItsClipEnginesAlong)
     EXPECT_EQ(deleted["closing"], 1);
     EXPECT_EQ(engineOf(clip), nullptr);
     EXPECT_EQ(engineOf(text), nullptr);
+}
+
+// Follows the formats of timelines and counts their changes.
+class FormatWatcher
+    : public Media::View<Media::Video>
+    , public Media::View<Media::Audio>
+{
+public:
+    FormatWatcher()
+        : Message::Details::Agent("FormatWatcher")
+    {
+    }
+
+    int videoChanges = 0;
+    int audioChanges = 0;
+    int lastWidth = 0;
+
+protected:
+    using Media::View<Media::Video>::videoChanged;
+    using Media::View<Media::Audio>::audioChanged;
+
+    void videoChanged(Media::Video const* video, Media::Video const*) override
+    {
+        ++videoChanges;
+        lastWidth = video->width;
+    }
+
+    void audioChanged(Media::Audio const*, Media::Audio const*) override
+    {
+        ++audioChanges;
+    }
+};
+
+// The formats travel with a timeline's content; a change of them is also announced to the
+// observers of the format records, one that keeps them announces nothing.
+TEST_F(TimelineEditing, FormatChangesOfATimelineAreAnnouncedAsFormatChanges)
+{
+    Timeline::Object const* const timeline = emptyTimeline();
+    FormatWatcher watcher;
+    watcher.videoObserve(timeline);
+    watcher.audioObserve(timeline);
+    {
+        TimelineEdit edit(editor, timeline);
+        edit->width = 1920;
+    }
+    EXPECT_EQ(watcher.videoChanges, 1);
+    EXPECT_EQ(watcher.lastWidth, 1920);
+    EXPECT_EQ(watcher.audioChanges, 0);
+    {
+        TimelineEdit edit(editor, timeline);
+        edit->sampleRate = 48000;
+        place(*edit, video(4000), VideoTrack, 0, 2000);
+    }
+    EXPECT_EQ(watcher.videoChanges, 1);
+    EXPECT_EQ(watcher.audioChanges, 1);
+    watcher.videoForget(timeline);
+    watcher.audioForget(timeline);
 }
 
 } // namespace

@@ -58,6 +58,9 @@ void Controller::changeRequested(Object* timeline, Object* proposed)
     ObjectView::changeRequested(timeline, proposed);
     // The swap left the previous content in the proposal.
     Object const& previous = *proposed;
+    // The formats travel with the document's content; their own observers hear of a change too.
+    if (CpstEngine* const engine = cpstEngines.value(timeline, nullptr))
+        engine->announceFormatChanges(previous, previous);
     for (auto const& [clip, timing] : timeline->clips)
     {
         if (previous.clips.count(clip) != 0)

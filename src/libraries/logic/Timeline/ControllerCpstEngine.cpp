@@ -74,6 +74,32 @@ Composition::Object const* Controller::CpstEngine::playable() const
     return root->to != root->from ? composition : nullptr;
 }
 
+namespace {
+
+bool sameVideo(Media::Video const& a, Media::Video const& b)
+{
+    return a.width == b.width && a.height == b.height && a.frameRateN == b.frameRateN && a.frameRateD == b.frameRateD
+        && a.aspectX == b.aspectX && a.aspectY == b.aspectY && a.resizeMode == b.resizeMode
+        && a.forExport == b.forExport;
+}
+
+bool sameAudio(Media::Audio const& a, Media::Audio const& b)
+{
+    return a.channelLayout == b.channelLayout && a.sampleRate == b.sampleRate && a.sampleFormat == b.sampleFormat;
+}
+
+} // namespace
+
+void Controller::CpstEngine::announceFormatChanges(Media::Video const& oldVideo, Media::Audio const& oldAudio)
+{
+    Media::Video const* const video = timeline;
+    Media::Audio const* const audio = timeline;
+    if (!sameVideo(oldVideo, *video))
+        Media::View<Media::Video>::owner.publish(Media::View<Media::Video>::Changed{video, &oldVideo});
+    if (!sameAudio(oldAudio, *audio))
+        Media::View<Media::Audio>::owner.publish(Media::View<Media::Audio>::Changed{audio, &oldAudio});
+}
+
 void Controller::CpstEngine::scheduledUpdate()
 {
     update(nullptr);

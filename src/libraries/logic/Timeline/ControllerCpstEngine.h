@@ -33,6 +33,10 @@ public:
     // The composition when it has something to play, else null.
     Composition::Object const* playable() const;
 
+    // The timeline took the formats of a change in place; those that differ from the values
+    // it had before are announced to the observers of the timeline's format records.
+    void announceFormatChanges(Media::Video const& oldVideo, Media::Audio const& oldAudio);
+
 protected:
     using Composition::View::markerChanged;
     void markerChanged(Composition::Marker const*) override

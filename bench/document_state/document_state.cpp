@@ -1,0 +1,276 @@
+// The document state on documents of 100 and 1000 clips: the time of a save and of an autosave,
+// then 1000 moves of one clip, each its own undo step, with the heap each step keeps
+// (mallinfo2), and one undo and one redo from the request to the composition's notifications,
+// which arrive before the request returns, plus the deferred work they schedule. Beside them
+// the peer that keeps a whole-document snapshot in memory per step and undoes by reading one
+// back into the document, measured in the same run. Prints, asserts nothing.
+
+#include "State/Controller.h"
+#include "State/View.h"
+
+#include "Composition/Controller.h"
+#include "Effect/Helper.h"
+#include "Message/View.h"
+#include "Project/Bundle.h"
+#include "Project/DeserializeHolder.h"
+#include "Settings/Settings.h"
+#include "Timeline/Clip.h"
+#include "Timeline/Controller.h"
+#include "Timeline/Object.h"
+#include "Zanvel/App/Application.h"
+#include "Zanvel/App/ICustomizationManager.h"
+#include "Zanvel/App/SettingsManager.h"
+#include "serialize/IDeserializer.h"
+#include "serialize/ObjectStorage.h"
+
+#include <QTemporaryDir>
+
+#include <boost/make_shared.hpp>
+#include <glog/logging.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+int constexpr kRuns = 5;
+int constexpr kSteps = 1000;
+long long constexpr kClipMs = 5000;
+
+class Customization : public Zanvel::App::ICustomizationManager
+{
+public:
+    std::string GetCompanyName() const override { return "Zanvel"; }
+    std::string GetSettingsNamePrefix() const override { return std::string(); }
+    std::string GetSettingsNameSuffix() const override { return std::string(); }
+    std::string GetApplicationName() const override { return "Pelorin"; }
+    std::string GetProductName() const override { return "Pelorin"; }
+    std::string GetProjectExtension() const override { return "pelproj"; }
+    std::string GetSharedSettingsName() const override { return std::string(); }
+    std::string GetLocalizedApplicationName() const override { return "Pelorin"; }
+    std::string GetSupportMailLink() const override { return std::string(); }
+    std::string GetInstanceKey() const override { return std::string(); }
+    std::string GetUrl(std::string const&) const override { return std::string(); }
+    void Apply(QWidget*) const override {}
+    void SetLocale(std::string const&) override {}
+};
+
+// Offers the timeline, edits it and sends the state requests.
+class Editor
+    : public Message::View<Timeline::Object>
+    , public State::View<Timeline::Object>
+{
+public:
+    Editor() : Message::Details::Agent("Bench::Editor") {}
+
+    using State::View<Timeline::Object>::publish;
+    using TimelineChain = Message::View<Timeline::Object>::SetterChain;
+};
+
+// Three in five clips are video clips on the video track, the rest music one after the other.
+Timeline::Object* makeTimeline(int clips)
+{
+    auto* const timeline = new Timeline::Object;
+    long long videoEnd = 0;
+    long long musicEnd = 0;
+    for (int index = 0; index < clips; ++index)
+    {
+        auto* const clip = new Timeline::Clip;
+        clip->timeline = timeline;
+        clip->sourceDuration = 2 * kClipMs;
+        Timeline::ClipTiming timing;
+        timing.sourceDuration = 2 * kClipMs;
+        timing.duration = kClipMs;
+        bool const video = index % 5 < 3;
+        clip->type = video ? Timeline::Clip::VideoClip : Timeline::Clip::AudioClip;
+        timing.track = video ? Timeline::VideoTrack : Timeline::MusicTrack;
+        timing.timestamp = video ? videoEnd : musicEnd;
+        (video ? videoEnd : musicEnd) += kClipMs;
+        timeline->clips[clip] = timing;
+    }
+    return timeline;
+}
+
+Timeline::Clip const* lastClip(Timeline::Object const& timeline, int track)
+{
+    return timeline.trackTiming(track).rbegin()->second;
+}
+
+void pumpDeferredWork()
+{
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// Small blocks in use plus the large ones malloc maps on their own.
+std::size_t heapInUse()
+{
+    struct mallinfo2 const info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+struct Result
+{
+    double save = 1e9;
+    double autoSave = 1e9;
+    double stepBytes = 0;
+    double snapshotBytes = 0;
+    double undo = 1e9;
+    double redo = 1e9;
+    double snapshotUndo = 1e9;
+};
+
+Result measure(int clips, QString const& folder)
+{
+    long long now = 0;
+    Composition::Controller compositions;
+    State::Controller state([&now] { return now; });
+    Effect::Helper effects;
+    Timeline::Controller controller;
+    Editor editor;
+
+    Timeline::Object* const timeline = makeTimeline(clips);
+    editor.Message::View<Timeline::Object>::doAdd(timeline, false);
+    pumpDeferredWork();
+    Result result;
+
+    Types::String const path(folder + QStringLiteral("/bench.pelproj"));
+    for (int run = 0; run < kRuns; ++run)
+    {
+        State::SaveLoad<Timeline::Object> save;
+        save.target = timeline;
+        save.path = &path;
+        Clock::time_point const start = Clock::now();
+        editor.publish(save);
+        result.save = std::min(result.save, millisecondsSince(start));
+    }
+
+    Timeline::Clip const* const moved = lastClip(*timeline, Timeline::MusicTrack);
+    auto const moveOnce = [&] {
+        Editor::TimelineChain move(editor, timeline);
+        move->clips.at(moved).timestamp += 1;
+    };
+    for (int run = 0; run < kRuns; ++run)
+    {
+        moveOnce();
+        now += 10000;
+        Clock::time_point const start = Clock::now();
+        state.periodic();
+        result.autoSave = std::min(result.autoSave, millisecondsSince(start));
+    }
+
+    // What the history and the snapshots hold is what the heap loses when they are dropped.
+    State::UndoRedo<Timeline::Object> clearing;
+    clearing.target = timeline;
+    clearing.action = State::UndoRedo<Timeline::Object>::Nodo;
+    editor.publish(clearing);
+    std::vector<QByteArray> snapshots;
+    snapshots.reserve(kSteps);
+    for (int step = 0; step < kSteps; ++step)
+    {
+        moveOnce();
+        pumpDeferredWork();
+        QByteArray xml;
+        QMap<QString, QByteArray> images;
+        State::WriteBundle(xml, images, timeline);
+        snapshots.push_back(xml);
+    }
+    // The peer's undo below reads the last few back; the others are dropped to weigh them.
+    int constexpr kKept = kRuns + 1;
+    std::size_t const withBoth = heapInUse();
+    snapshots.erase(snapshots.begin(), snapshots.end() - kKept);
+    snapshots.shrink_to_fit();
+    result.snapshotBytes = (double(withBoth) - double(heapInUse())) / (kSteps - kKept);
+
+    for (int run = 0; run < kRuns; ++run)
+    {
+        State::UndoRedo<Timeline::Object> request;
+        request.target = timeline;
+        request.action = State::UndoRedo<Timeline::Object>::Undo;
+        Clock::time_point start = Clock::now();
+        editor.publish(request);
+        pumpDeferredWork();
+        result.undo = std::min(result.undo, millisecondsSince(start));
+        request.action = State::UndoRedo<Timeline::Object>::Redo;
+        start = Clock::now();
+        editor.publish(request);
+        pumpDeferredWork();
+        result.redo = std::min(result.redo, millisecondsSince(start));
+    }
+
+    std::size_t const beforeClearing = heapInUse();
+    editor.publish(clearing);
+    result.stepBytes = (double(beforeClearing) - double(heapInUse())) / kSteps;
+
+    // The peer undoes by reading the snapshot back and making it the document's content.
+    std::vector<std::unique_ptr<Serialize::ObjectStorage>> storages;
+    for (int run = 0; run < kRuns; ++run)
+    {
+        Clock::time_point const start = Clock::now();
+        storages.push_back(std::make_unique<Serialize::ObjectStorage>());
+        Serialize::ISerializable* root = nullptr;
+        {
+            QMap<QString, QByteArray> const images;
+            State::DeserializeHolder holder(snapshots[snapshots.size() - 2 - run], images, *storages.back());
+            static_cast<Serialize::IDeserializer&>(holder) & root;
+        }
+        std::unique_ptr<Timeline::Object> const read(dynamic_cast<Timeline::Object*>(root));
+        {
+            Editor::TimelineChain restore(editor, timeline);
+            Composition::Object const* const composition = restore->composition;
+            *restore = *read;
+            restore->composition = composition;
+        }
+        pumpDeferredWork();
+        result.snapshotUndo = std::min(result.snapshotUndo, millisecondsSince(start));
+    }
+
+    editor.Message::View<Timeline::Object>::doRemove(timeline);
+    pumpDeferredWork();
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    google::InitGoogleLogging(argv[0]);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir folder;
+    qputenv("XDG_CONFIG_HOME", (folder.path() + "/config").toUtf8());
+    Zanvel::App::Application application(argc, argv);
+    application.SetCustomizationManager(boost::make_shared<Customization>());
+    application.SetSettingsManager(boost::make_shared<Zanvel::App::SettingsManager>("BenchDocumentState", "Zanvel"));
+    Settings::setProjectPath(folder.path());
+
+    std::printf("%6s %9s %11s %11s %13s %9s %9s %14s %10s %10s\n", "clips", "save ms", "autosave ms", "step bytes",
+                "snapshot bytes", "undo ms", "redo ms", "snapshot undo", "mem ratio", "undo ratio");
+    std::vector<std::pair<int, Result>> results;
+    for (int clips : {100, 1000})
+    {
+        Result const r = measure(clips, folder.path());
+        results.emplace_back(clips, r);
+        std::printf("%6d %9.2f %11.2f %11.0f %13.0f %9.3f %9.3f %14.3f %10.1f %10.1f\n", clips, r.save, r.autoSave,
+                    r.stepBytes, r.snapshotBytes, r.undo, r.redo, r.snapshotUndo, r.snapshotBytes / r.stepBytes,
+                    r.snapshotUndo / r.undo);
+    }
+    std::printf("per-step heap, 1000 vs 100 clips: x%.2f (snapshots: x%.2f)\n",
+                results[1].second.stepBytes / results[0].second.stepBytes,
+                results[1].second.snapshotBytes / results[0].second.snapshotBytes);
+    std::printf("goal: undo and redo under 16 ms at 1000 clips; the heap per step the same at 100 and 1000 clips\n");
+    application.SetSettingsManager(nullptr);
+    application.SetCustomizationManager(nullptr);
+    return 0;
+}

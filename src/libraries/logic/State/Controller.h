@@ -1,0 +1,231 @@
+#pragma once
+
+#include "State/View.h"
+
+#include "Media/View.h"
+#include "Timeline/View.h"
+#include "Types/String.h"
+#include "Util/Scheduler.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+class QUndoCommand;
+class QUndoStack;
+
+namespace Media {
+class File;
+} // namespace Media
+
+namespace Serialize {
+class ObjectStorage;
+} // namespace Serialize
+
+namespace State {
+
+// The keeper of everything known about the state of each timeline document beyond its
+// content: where it is saved, its autosave copy, its undo history, its clipboard and its open
+// transaction. It follows every timeline, answers the four state requests for any of them and
+// publishes each document's state as the state records views ask for. Edits reach it as the
+// changes of timelines and clips; those of one event-loop turn become one undo step. It names
+// every clip and media file it meets by an id of its own, so that undo data and the clipboard
+// never keep pointers to objects that are deleted and made again.
+//
+// GUI thread only; every member is owned by that thread.
+class Controller
+    : public QObject
+    , protected Timeline::View
+    , protected State::View<Timeline::Object>
+    , protected Media::View<Media::Video>
+    , protected Media::View<Media::Audio>
+{
+    Q_OBJECT
+
+public:
+    class Engine;
+    class LoadEngine;
+    class MessageHelper;
+    class ReorderCommand;
+    class ClipCommand;
+    struct Clipboard;
+    struct PasteContext;
+
+    using StateRecord = Object<Timeline::Object>;
+    // Clip id to timing.
+    using Timings = QMap<long long, Timeline::ClipTiming>;
+    // Slave clip id to (master clip id, offset in ms).
+    using Links = QMap<long long, QPair<long long, long long>>;
+    // Milliseconds of a clock that never goes back.
+    using Clock = std::function<long long()>;
+
+    // What the controller keeps of one clip: while it lies in a document, the clip itself;
+    // while it is removed, its snapshot and the id of its media file. It lives while its clip
+    // lies in a followed document or an undo step or the clipboard refers to it.
+    struct ClipInfo
+    {
+        // References held by undo steps and the clipboard.
+        long long refCount = 0;
+        long long id = 0;
+        // Set when the clip is removed; 0 for a clip without a file.
+        long long fileId = 0;
+        Timeline::Clip const* clip = nullptr;
+        QByteArray archive;
+        QMap<QString, QByteArray> images;
+    };
+
+    // What the controller keeps of one media file: the file while a clip plays it, else its
+    // snapshot.
+    struct FileInfo
+    {
+        long long id = 0;
+        Media::File const* file = nullptr;
+        QByteArray archive;
+        QMap<QString, QByteArray> images;
+    };
+
+    explicit Controller(Clock clock = steadyClock());
+    ~Controller() override;
+
+    Controller(Controller const&) = delete;
+    Controller& operator=(Controller const&) = delete;
+
+    static Clock steadyClock();
+
+    // The autosave naming of the project folder and extension of the settings.
+    static Types::String savePath2autoSavePath(QString const& savePath);
+    static Types::String autoSavePath2savePath(QString const& autoSavePath);
+
+    // Null for a timeline the controller does not follow.
+    QUndoStack* undoStack(Timeline::Object const* timeline) const;
+
+    // The most recent project, set by the program entry; the autosave copy beside it is
+    // offered to the first document.
+    Types::String recentProjectPath;
+
+public slots:
+    // Writes the autosave copy of every document whose changes are 10 s or more newer than
+    // its last autosave.
+    void periodic();
+
+protected:
+    // Documents and their formats.
+    using Timeline::View::timelineChanged;
+    void timelineAdded(Timeline::Object const* document) override;
+    void timelineChanged(Timeline::Object const* document, Timeline::Object const* previous) override;
+    void timelineRemoved(Timeline::Object const* document) override;
+    using Timeline::View::clipChanged;
+    void clipChanged(Timeline::Clip const* clip, Timeline::Clip const* old) override;
+    using Media::View<Media::Video>::videoChanged;
+    void videoChanged(Media::Video const* video, Media::Video const* old) override;
+    using Media::View<Media::Audio>::audioChanged;
+    void audioChanged(Media::Audio const* audio, Media::Audio const* old) override;
+
+    // Owner side of the state records.
+    void addRequested(StateRecord* record) override;
+    void removeRequested(StateRecord* record) override;
+    void changeRequested(StateRecord* record, StateRecord* value) override;
+
+private:
+    using StateRecordView = Message::View<StateRecord>;
+
+    Engine* engine(Timeline::Object const* document) const;
+
+    // Undo steps, transactions and the published state.
+    QUndoCommand* scheduledCommand(Timeline::Object const* document);
+    void commitScheduledCommands();
+    void markAsDirty(Timeline::Object const* document);
+    void changeSaveState(Timeline::Object const* document, QString const& path, bool saved, bool autoSaved);
+    void updateState(Timeline::Object const* document);
+    void syncSlaveStates(Engine& engine);
+    void undo(Timeline::Object const* document);
+    void redo(Timeline::Object const* document);
+    void nodo(Timeline::Object const* document);
+    void flushUndoStack(Engine& engine);
+    void transactionStart(Timeline::Object const* document);
+    void transactionCommit(Timeline::Object const* document);
+    void transactionRollback(Timeline::Object const* document);
+
+    // Files.
+    void save(Timeline::Object const* document, QString const& path);
+    void load(Timeline::Object const* document, QString const& path);
+    void restore(Timeline::Object const* document);
+    void prepare(Timeline::Object const* document);
+    void ready(Timeline::Object const* document);
+    void flush(Timeline::Object const* document);
+    // Puts what a finished load read into the document; the document takes the clips over.
+    void applyLoad(Timeline::Object const* document, QString const& path, Timeline::Object const& loaded);
+    void probeAutoSave(Engine& engine);
+    void autoSave(Engine& engine, long long now);
+    void loadEngineEnded(LoadEngine* loadEngine);
+
+    // Clip and file records.
+    ClipInfo& clipRecord(Timeline::Clip const* clip);
+    FileInfo& fileRecord(Media::File const* file);
+    ClipInfo& rememberClip(Timeline::Clip const* clip);
+    FileInfo& rememberFile(Media::File const* file);
+    void slaughterClip(Timeline::Clip const* clip);
+    void slaughterFile(Media::File const* file);
+    Timeline::Clip* raiseClip(long long id, Timeline::Object const* document, Serialize::ObjectStorage& storage);
+    Media::File* raiseFile(long long id, Serialize::ObjectStorage& storage);
+    void forgetClip(long long id);
+    void forgetFile(long long id);
+    void cleanupFileInfos();
+    void retainClip(long long id);
+    void releaseClip(long long id);
+    // Forgets the record of a removed clip that nothing refers to any more.
+    void forgetIfUnused(long long id);
+    // A file no clip of a followed document plays any more leaves its record as a snapshot.
+    void fileLeft(Media::File const* file);
+    bool isPlayed(Media::File const* file) const;
+    // Keeps the strings and images of objects read from snapshots for as long as they may be
+    // used: the controller's life.
+    void keepStorage(std::unique_ptr<Serialize::ObjectStorage> storage);
+
+    // Reorder steps.
+    void recordReorder(Timeline::Object const* document, Timeline::Object const* previous);
+    void reorder(Timeline::Object const* document, Timings const& from, Timings const& to, Links const& linksFrom,
+                 Links const& linksTo);
+
+    // Clip steps.
+    void clip(long long id, Timeline::Clip const* applying, QMap<void const*, QByteArray> const& transitions,
+              QMap<void const*, QByteArray> const& overlays, QMap<void const*, QByteArray> const& beats,
+              QList<QByteArray> const& effects);
+
+    // The clipboard.
+    void copy(Timeline::Object const* document);
+    void cut(Timeline::Object const* document);
+    void paste(Timeline::Object const* document, long long position);
+    void clearClipboard(Engine& engine);
+    void pasteSubtree(long long id, long long masterId, PasteContext& context);
+    void pasteNode(long long id, long long masterId, PasteContext& context);
+    Timeline::Clip* pastedClip(long long id, Clipboard const& clipboard, Serialize::ObjectStorage& storage);
+
+    Clock clock;
+    std::unique_ptr<MessageHelper> messageHelper;
+    QMap<Timeline::Object const*, Engine*> engines;
+    // Engines of removed documents waiting for their deletion by the event loop.
+    QList<QPointer<Engine>> retiredEngines;
+    QList<QPointer<LoadEngine>> loadEngines;
+    Zanvel::Util::Scheduler<Controller> scheduler;
+    // Set while the controller applies or commits undo data: the changes it causes are not
+    // recorded again.
+    bool committing = false;
+    long long nextClipId = 1;
+    long long nextFileId = 1;
+    QMap<long long, ClipInfo> clipInfos;
+    QMap<Timeline::Clip const*, ClipInfo*> clipInfoByClip;
+    QMap<long long, FileInfo> fileInfos;
+    QMap<Media::File const*, FileInfo*> fileInfoByFile;
+    std::deque<std::unique_ptr<Serialize::ObjectStorage>> keptStorages;
+};
+
+} // namespace State

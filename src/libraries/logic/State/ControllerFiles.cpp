@@ -1,0 +1,157 @@
+#include "State/Controller.h"
+
+#include "State/ControllerEngine.h"
+#include "State/ControllerLoadEngine.h"
+
+#include "Project/Bundle.h"
+#include "Timeline/Object.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace State {
+
+namespace {
+
+long long const autoSaveIntervalMs = 10000;
+
+// Moves the file over the target in one step, so the target is either the old or the new file.
+bool replaceFile(QString const& from, QString const& to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+} // namespace
+
+// A save that fails changes nothing: the autosave copy may be the only copy of the changes.
+void Controller::save(Timeline::Object const* document, QString const& path)
+{
+    if (!WriteBundle(path, document))
+        return;
+    flush(document);
+    changeSaveState(document, path, true, true);
+}
+
+void Controller::load(Timeline::Object const* document, QString const& path)
+{
+    loadEngines.append(new LoadEngine(*this, document, path));
+}
+
+void Controller::restore(Timeline::Object const* document)
+{
+    load(document, engine(document)->autoSavePath);
+}
+
+void Controller::loadEngineEnded(LoadEngine* loadEngine)
+{
+    loadEngines.removeAll(loadEngine);
+}
+
+void Controller::prepare(Timeline::Object const* document)
+{
+    engine(document)->inTransaction = true;
+    Timeline::ObjectView::SetterChain emptying(*this, document);
+    Timeline::Object empty;
+    empty.composition = emptying->composition;
+    *emptying = empty;
+}
+
+void Controller::ready(Timeline::Object const* document)
+{
+    Engine& documentEngine = *engine(document);
+    documentEngine.inTransaction = false;
+    flushUndoStack(documentEngine);
+    clearClipboard(documentEngine);
+    changeSaveState(document, QString(), true, true);
+}
+
+void Controller::flush(Timeline::Object const* document)
+{
+    Engine& documentEngine = *engine(document);
+    if (documentEngine.autoSavePath.isEmpty())
+        return;
+    QFile::remove(documentEngine.autoSavePath);
+    documentEngine.autoSavePath.clear();
+}
+
+// The document starts afresh with the loaded content: no history, no clipboard. An
+// autosave copy stays where it is, as the copy of the content just loaded from it.
+void Controller::applyLoad(Timeline::Object const* document, QString const& path, Timeline::Object const& loaded)
+{
+    prepare(document);
+    {
+        Media::View<Media::Video>::SetterChain video(*this, static_cast<Media::Video const*>(document));
+        static_cast<Media::Video&>(*video) = static_cast<Media::Video const&>(loaded);
+        Media::View<Media::Audio>::SetterChain audio(*this, static_cast<Media::Audio const*>(document));
+        static_cast<Media::Audio&>(*audio) = static_cast<Media::Audio const&>(loaded);
+        Timeline::ObjectView::SetterChain content(*this, document);
+        Composition::Object const* const composition = content->composition;
+        *content = loaded;
+        content->composition = composition;
+    }
+    Engine& documentEngine = *engine(document);
+    documentEngine.inTransaction = false;
+    documentEngine.dirtyInTransaction = false;
+    flushUndoStack(documentEngine);
+    clearClipboard(documentEngine);
+
+    QString const projectPath = autoSavePath2savePath(path);
+    if (projectPath == path)
+    {
+        changeSaveState(document, path, true, true);
+        return;
+    }
+    documentEngine.savePath = Types::String(projectPath);
+    if (!documentEngine.autoSavePath.isEmpty() && documentEngine.autoSavePath != path)
+        QFile::remove(documentEngine.autoSavePath);
+    documentEngine.autoSavePath = Types::String(path);
+    documentEngine.masterState.isSaved = false;
+    documentEngine.masterState.isAutoSaved = true;
+    updateState(document);
+}
+
+void Controller::probeAutoSave(Engine& documentEngine)
+{
+    for (QString const& candidate : {savePath2autoSavePath(recentProjectPath), savePath2autoSavePath(QString())})
+    {
+        if (QFileInfo(candidate).isFile())
+        {
+            documentEngine.autoSavePath = Types::String(candidate);
+            updateState(documentEngine.target);
+            return;
+        }
+    }
+}
+
+void Controller::periodic()
+{
+    long long const now = clock();
+    for (Engine* documentEngine : engines.values())
+    {
+        if (!documentEngine->masterState.isAutoSaved && now - documentEngine->lastAutoSave >= autoSaveIntervalMs)
+            autoSave(*documentEngine, now);
+    }
+}
+
+// The copy counts once it is in place; the previous one goes only then. A copy that can not
+// be written leaves everything as it was and is tried again after the interval.
+void Controller::autoSave(Engine& documentEngine, long long now)
+{
+    documentEngine.lastAutoSave = now;
+    Types::String const wanted = savePath2autoSavePath(documentEngine.savePath);
+    QString const temporary = wanted + QStringLiteral(".tmp");
+    if (!WriteBundle(temporary, documentEngine.target) || !replaceFile(temporary, wanted))
+    {
+        QFile::remove(temporary);
+        return;
+    }
+    if (!documentEngine.autoSavePath.isEmpty() && documentEngine.autoSavePath != wanted)
+        QFile::remove(documentEngine.autoSavePath);
+    documentEngine.autoSavePath = wanted;
+    documentEngine.masterState.isAutoSaved = true;
+    updateState(documentEngine.target);
+}
+
+} // namespace State

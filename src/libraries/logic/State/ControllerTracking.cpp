@@ -1,0 +1,486 @@
+#include "State/Controller.h"
+
+#include "State/ControllerEngine.h"
+#include "State/ControllerReorderCommand.h"
+
+#include "Project/Bundle.h"
+#include "Project/DeserializeHolder.h"
+
+#include "Media/File.h"
+#include "Timeline/Clip.h"
+#include "Timeline/Object.h"
+#include "serialize/IDeserializer.h"
+#include "serialize/ObjectStorage.h"
+
+#include <glog/logging.h>
+
+#include <set>
+#include <stdexcept>
+
+namespace State {
+
+namespace {
+
+bool sameClips(Timeline::Object::Clips const& a, Timeline::Object::Clips const& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](auto const& x, auto const& y) {
+        return x.first == y.first && x.second.sameTiming(y.second);
+    });
+}
+
+bool sameLink(Timeline::Link const& a, Timeline::Link const& b)
+{
+    return a.master == b.master && a.offset == b.offset;
+}
+
+bool sameLinks(Timeline::Object::Links const& a, Timeline::Object::Links const& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](auto const& x, auto const& y) {
+        return x.first == y.first && sameLink(x.second, y.second);
+    });
+}
+
+std::set<Media::File const*> filesOf(Timeline::Object const& document)
+{
+    std::set<Media::File const*> files;
+    for (auto const& entry : document.clips)
+    {
+        if (entry.first != nullptr && entry.first->file != nullptr)
+            files.insert(entry.first->file);
+    }
+    return files;
+}
+
+// One object read from a snapshot, or null with the reason logged when it can not be read or
+// is of another kind.
+template <class T>
+T* readSnapshot(QByteArray const& archive, QMap<QString, QByteArray> const& images, Serialize::ObjectStorage& storage)
+{
+    try
+    {
+        Serialize::ISerializable* root = nullptr;
+        {
+            DeserializeHolder holder(archive, images, storage);
+            static_cast<Serialize::IDeserializer&>(holder) & root;
+        }
+        if (auto* const object = dynamic_cast<T*>(root))
+            return object;
+        delete root;
+        LOG(ERROR) << "A snapshot holds no object of the kind it was taken of";
+    }
+    catch (std::exception const& failure)
+    {
+        LOG(ERROR) << "Can not read a snapshot: " << failure.what();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void Controller::timelineAdded(Timeline::Object const* document)
+{
+    auto* const documentEngine = new Engine(document, clock());
+    engines.insert(document, documentEngine);
+    Media::View<Media::Video>::videoObserve(document);
+    Media::View<Media::Audio>::audioObserve(document);
+    probeAutoSave(*documentEngine);
+}
+
+void Controller::timelineChanged(Timeline::Object const* document, Timeline::Object const* previous)
+{
+    if (engine(document) == nullptr)
+        return;
+    if (sameClips(document->clips, previous->clips) && sameLinks(document->links, previous->links))
+        return;
+    markAsDirty(document);
+    if (!committing)
+        recordReorder(document, previous);
+}
+
+// The records of the removed document's state are detached: they name neither the document
+// nor its paths, which go with its engine.
+void Controller::timelineRemoved(Timeline::Object const* document)
+{
+    if (Media::View<Media::Video>::videoIsObserved(document))
+        Media::View<Media::Video>::videoForget(document);
+    if (Media::View<Media::Audio>::audioIsObserved(document))
+        Media::View<Media::Audio>::audioForget(document);
+    Engine* const documentEngine = engines.take(document);
+    if (documentEngine == nullptr)
+        return;
+    QSet<StateRecord const*> const records = documentEngine->slaveStates;
+    documentEngine->slaveStates.clear();
+    for (StateRecord const* record : records)
+    {
+        StateRecordView::SetterChain detach(*this, record);
+        detach->target = nullptr;
+        detach->savePath = nullptr;
+        detach->autoSavePath = nullptr;
+    }
+    retiredEngines.removeAll(nullptr);
+    retiredEngines.append(documentEngine);
+    documentEngine->deleteLater();
+}
+
+void Controller::videoChanged(Media::Video const* video, Media::Video const*)
+{
+    for (Timeline::Object const* document : engines.keys())
+    {
+        if (static_cast<Media::Video const*>(document) == video)
+            markAsDirty(document);
+    }
+}
+
+void Controller::audioChanged(Media::Audio const* audio, Media::Audio const*)
+{
+    for (Timeline::Object const* document : engines.keys())
+    {
+        if (static_cast<Media::Audio const*>(document) == audio)
+            markAsDirty(document);
+    }
+}
+
+// Records the clips and links the change added, removed or altered. Clips and files met for
+// the first time get their records here, also those that were already in the document.
+void Controller::recordReorder(Timeline::Object const* document, Timeline::Object const* previous)
+{
+    std::set<Media::File const*> const filesNow = filesOf(*document);
+    std::set<Media::File const*> const filesBefore = filesOf(*previous);
+    for (Media::File const* file : filesNow)
+        fileRecord(file);
+    for (Timeline::Object const* state : {previous, document})
+    {
+        for (auto const& entry : state->clips)
+        {
+            if (entry.first != nullptr)
+                clipRecord(entry.first);
+        }
+    }
+
+    Timings timingsBefore;
+    Timings timingsAfter;
+    std::vector<Timeline::Clip const*> gone;
+    for (auto const& [clip, timing] : previous->clips)
+    {
+        Timeline::ClipTiming const* const now = document->timingOf(clip);
+        if (clip == nullptr || (now != nullptr && now->sameTiming(timing)))
+            continue;
+        timingsBefore.insert(clipRecord(clip).id, timing);
+        if (now == nullptr)
+            gone.push_back(clip);
+    }
+    for (auto const& [clip, timing] : document->clips)
+    {
+        Timeline::ClipTiming const* const before = previous->timingOf(clip);
+        if (clip != nullptr && (before == nullptr || !before->sameTiming(timing)))
+            timingsAfter.insert(clipRecord(clip).id, timing);
+    }
+
+    Links linksBefore;
+    Links linksAfter;
+    auto const collectLinks = [this](Timeline::Object const* from, Timeline::Object const* other, Links& into) {
+        for (auto const& [slave, link] : from->links)
+        {
+            Timeline::Link const* const counterpart = other->linkOf(slave);
+            if (slave == nullptr || link.master == nullptr || (counterpart != nullptr && sameLink(*counterpart, link)))
+                continue;
+            into.insert(clipRecord(slave).id, qMakePair(clipRecord(link.master).id, link.offset));
+        }
+    };
+    collectLinks(previous, document, linksBefore);
+    collectLinks(document, previous, linksAfter);
+
+    std::vector<long long> goneIds;
+    for (Timeline::Clip const* clip : gone)
+    {
+        goneIds.push_back(clipRecord(clip).id);
+        slaughterClip(clip);
+    }
+    for (Media::File const* file : filesBefore)
+    {
+        if (filesNow.count(file) == 0)
+            slaughterFile(file);
+    }
+
+    if (!timingsBefore.isEmpty() || !timingsAfter.isEmpty() || !linksBefore.isEmpty() || !linksAfter.isEmpty())
+        new ReorderCommand(*this, document, timingsBefore, timingsAfter, linksBefore, linksAfter);
+    for (long long id : goneIds)
+        forgetIfUnused(id);
+}
+
+Controller::ClipInfo& Controller::clipRecord(Timeline::Clip const* clip)
+{
+    ClipInfo* const known = clipInfoByClip.value(clip, nullptr);
+    return known != nullptr ? *known : rememberClip(clip);
+}
+
+Controller::FileInfo& Controller::fileRecord(Media::File const* file)
+{
+    FileInfo* const known = fileInfoByFile.value(file, nullptr);
+    return known != nullptr ? *known : rememberFile(file);
+}
+
+Controller::ClipInfo& Controller::rememberClip(Timeline::Clip const* clip)
+{
+    ClipInfo& info = clipInfos[nextClipId];
+    info.id = nextClipId++;
+    info.clip = clip;
+    clipInfoByClip.insert(clip, &info);
+    return info;
+}
+
+Controller::FileInfo& Controller::rememberFile(Media::File const* file)
+{
+    FileInfo& info = fileInfos[nextFileId];
+    info.id = nextFileId++;
+    info.file = file;
+    fileInfoByFile.insert(file, &info);
+    return info;
+}
+
+// The snapshot keeps the clip with everything it holds by value, but neither its document
+// nor its file: those come back by reference.
+void Controller::slaughterClip(Timeline::Clip const* clip)
+{
+    ClipInfo& info = clipRecord(clip);
+    if (clip->file != nullptr)
+        info.fileId = fileRecord(clip->file).id;
+    clipInfoByClip.remove(clip);
+    info.clip = nullptr;
+    info.archive.clear();
+    info.images.clear();
+    Timeline::Clip copy(*clip);
+    copy.timeline = nullptr;
+    copy.file = nullptr;
+    WriteBundle(info.archive, info.images, &copy);
+}
+
+void Controller::slaughterFile(Media::File const* file)
+{
+    FileInfo& info = fileRecord(file);
+    fileInfoByFile.remove(file);
+    info.file = nullptr;
+    info.archive.clear();
+    info.images.clear();
+    WriteBundle(info.archive, info.images, file);
+}
+
+// A clip comes back as a new object with its old id, in its document, playing its old file,
+// which comes back first when it was removed too.
+Timeline::Clip* Controller::raiseClip(long long id, Timeline::Object const* document, Serialize::ObjectStorage& storage)
+{
+    ClipInfo& info = clipInfos[id];
+    auto* const clip = readSnapshot<Timeline::Clip>(info.archive, info.images, storage);
+    if (clip == nullptr)
+        return nullptr;
+    clip->timeline = document;
+    if (info.fileId != 0)
+    {
+        FileInfo& fileInfo = fileInfos[info.fileId];
+        if (fileInfo.file == nullptr)
+            raiseFile(info.fileId, storage);
+        clip->file = fileInfo.file;
+    }
+    info.clip = clip;
+    info.archive.clear();
+    info.images.clear();
+    clipInfoByClip.insert(clip, &info);
+    return clip;
+}
+
+Media::File* Controller::raiseFile(long long id, Serialize::ObjectStorage& storage)
+{
+    FileInfo& info = fileInfos[id];
+    auto* const file = readSnapshot<Media::File>(info.archive, info.images, storage);
+    if (file == nullptr)
+        return nullptr;
+    info.file = file;
+    info.archive.clear();
+    info.images.clear();
+    fileInfoByFile.insert(file, &info);
+    return file;
+}
+
+void Controller::forgetClip(long long id)
+{
+    auto const entry = clipInfos.find(id);
+    if (entry == clipInfos.end())
+        return;
+    if (entry->clip != nullptr)
+        clipInfoByClip.remove(entry->clip);
+    clipInfos.erase(entry);
+    cleanupFileInfos();
+}
+
+void Controller::forgetFile(long long id)
+{
+    auto const entry = fileInfos.find(id);
+    if (entry == fileInfos.end())
+        return;
+    if (entry->file != nullptr)
+        fileInfoByFile.remove(entry->file);
+    fileInfos.erase(entry);
+}
+
+void Controller::cleanupFileInfos()
+{
+    std::set<long long> used;
+    for (ClipInfo const& info : clipInfos)
+    {
+        if (info.fileId != 0)
+            used.insert(info.fileId);
+        if (info.clip != nullptr && info.clip->file != nullptr)
+        {
+            if (FileInfo const* const fileInfo = fileInfoByFile.value(info.clip->file, nullptr))
+                used.insert(fileInfo->id);
+        }
+    }
+    for (long long id : fileInfos.keys())
+    {
+        if (used.count(id) == 0)
+            forgetFile(id);
+    }
+}
+
+void Controller::retainClip(long long id)
+{
+    auto const entry = clipInfos.find(id);
+    if (entry != clipInfos.end())
+        ++entry->refCount;
+}
+
+void Controller::releaseClip(long long id)
+{
+    auto const entry = clipInfos.find(id);
+    if (entry == clipInfos.end())
+        return;
+    --entry->refCount;
+    forgetIfUnused(id);
+}
+
+// The record of a clip that lies in a document stays; so does one an undo step or the
+// clipboard still refers to.
+void Controller::forgetIfUnused(long long id)
+{
+    auto const entry = clipInfos.find(id);
+    if (entry != clipInfos.end() && entry->refCount <= 0 && entry->clip == nullptr)
+        forgetClip(id);
+}
+
+void Controller::fileLeft(Media::File const* file)
+{
+    if (file == nullptr || !fileInfoByFile.contains(file) || isPlayed(file))
+        return;
+    slaughterFile(file);
+    cleanupFileInfos();
+}
+
+bool Controller::isPlayed(Media::File const* file) const
+{
+    for (Engine const* documentEngine : engines)
+    {
+        for (auto const& entry : documentEngine->target->clips)
+        {
+            if (entry.first != nullptr && entry.first->file == file)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Puts the document into the recorded state: the clips that leave go first (each with a
+// snapshot), those that come back are made again, the files no clip plays any more leave,
+// then the placement changes in one edit and the clips that came back are selected.
+void Controller::reorder(Timeline::Object const* document, Timings const& from, Timings const& to,
+                         Links const& linksFrom, Links const& linksTo)
+{
+    if (committing || engine(document) == nullptr)
+        return;
+    auto const liveClip = [this](long long id) -> Timeline::Clip const* {
+        auto const entry = clipInfos.constFind(id);
+        return entry != clipInfos.constEnd() ? entry->clip : nullptr;
+    };
+
+    std::set<Timeline::Clip const*> leaving;
+    for (auto entry = from.cbegin(); entry != from.cend(); ++entry)
+    {
+        Timeline::Clip const* const clip = liveClip(entry.key());
+        if (!to.contains(entry.key()) && clip != nullptr && document->clips.count(clip) != 0)
+        {
+            leaving.insert(clip);
+            slaughterClip(clip);
+        }
+    }
+
+    auto storage = std::make_unique<Serialize::ObjectStorage>();
+    std::vector<Timeline::Clip const*> restored;
+    for (auto entry = to.cbegin(); entry != to.cend(); ++entry)
+    {
+        auto const record = clipInfos.constFind(entry.key());
+        if (record != clipInfos.constEnd() && record->clip == nullptr)
+        {
+            if (Timeline::Clip* const clip = raiseClip(entry.key(), document, *storage))
+                restored.push_back(clip);
+        }
+    }
+
+    std::set<long long> neededFiles;
+    auto const noteFile = [this, &neededFiles](Timeline::Clip const* clip) {
+        if (FileInfo const* const info = fileInfoByFile.value(clip->file, nullptr))
+            neededFiles.insert(info->id);
+    };
+    for (auto const& entry : document->clips)
+    {
+        if (entry.first != nullptr && leaving.count(entry.first) == 0)
+            noteFile(entry.first);
+    }
+    for (Timeline::Clip const* clip : restored)
+        noteFile(clip);
+    for (auto entry = from.cbegin(); entry != from.cend(); ++entry)
+    {
+        auto const record = clipInfos.constFind(entry.key());
+        if (to.contains(entry.key()) || record == clipInfos.constEnd() || record->clip != nullptr
+            || record->fileId == 0 || neededFiles.count(record->fileId) != 0)
+            continue;
+        auto const fileInfo = fileInfos.constFind(record->fileId);
+        if (fileInfo != fileInfos.constEnd() && fileInfo->file != nullptr)
+            slaughterFile(fileInfo->file);
+    }
+
+    committing = true;
+    {
+        Timeline::ObjectView::SetterChain placement(*this, document);
+        for (Timeline::Clip const* clip : leaving)
+        {
+            placement->clips.erase(clip);
+            placement->links.erase(clip);
+        }
+        for (auto entry = linksFrom.cbegin(); entry != linksFrom.cend(); ++entry)
+        {
+            if (!linksTo.contains(entry.key()))
+                placement->links.erase(liveClip(entry.key()));
+        }
+        for (auto entry = to.cbegin(); entry != to.cend(); ++entry)
+        {
+            if (Timeline::Clip const* const clip = liveClip(entry.key()))
+                placement->clips[clip] = entry.value();
+        }
+        for (auto entry = linksTo.cbegin(); entry != linksTo.cend(); ++entry)
+        {
+            Timeline::Clip const* const slave = liveClip(entry.key());
+            Timeline::Clip const* const master = liveClip(entry.value().first);
+            if (slave != nullptr && master != nullptr)
+                placement->links[slave] = Timeline::Link(master, entry.value().second);
+        }
+    }
+    if (!restored.empty())
+    {
+        auto selection = selectionChange();
+        for (Timeline::Clip const* clip : restored)
+            selection.select(clip);
+    }
+    committing = false;
+    keepStorage(std::move(storage));
+}
+
+} // namespace State
