@@ -18,16 +18,6 @@ template <class T>
 class ExportState : public Serialize::ISerializable
 {
 public:
-    struct Creator : ::Serialize::BaseCreator
-    {
-        ::Serialize::ISerializable* CreateObject() const override
-        {
-            return new ExportState;
-        }
-    };
-
-    static ::Serialize::Registrator s_registrator;
-
     // Progress records are logged at the informational level.
     static constexpr int messageLevel = 10;
 
@@ -39,25 +29,7 @@ public:
     ExportState& operator=(ExportState const&) = default;
     ~ExportState() override = default;
 
-    std::string GetNameInArchive() const override
-    {
-        return NameInArchive();
-    }
-
-    void Serialize(::Serialize::ISerializer& serializer) const override
-    {
-        ::Serialize::writeBody(serializer, *this, NameInArchive());
-    }
-
-    void Deserialize(::Serialize::IDeserializer& deserializer) override
-    {
-        ::Serialize::readBody(deserializer, *this, NameInArchive());
-    }
-
-    void Logging(::Serialize::ILogger& logger) const override
-    {
-        ::Serialize::logBody(logger, *this, NameInArchive());
-    }
+    SERIALIZE_CREATABLE_RECORD(ExportState);
 
     template <class Archive, class Self>
     static void InteractionWithArchive([[maybe_unused]] Archive& archive, [[maybe_unused]] Self& self)

@@ -27,16 +27,6 @@ class LoadState : public Serialize::ISerializable
 public:
     using PathMap = std::map<Types::String const*, Types::String const*>;
 
-    struct Creator : ::Serialize::BaseCreator
-    {
-        ::Serialize::ISerializable* CreateObject() const override
-        {
-            return new LoadState;
-        }
-    };
-
-    static ::Serialize::Registrator s_registrator;
-
     // Progress records are logged at the informational level.
     static constexpr int messageLevel = 10;
 
@@ -48,25 +38,7 @@ public:
     LoadState& operator=(LoadState const&) = default;
     ~LoadState() override = default;
 
-    std::string GetNameInArchive() const override
-    {
-        return NameInArchive();
-    }
-
-    void Serialize(::Serialize::ISerializer& serializer) const override
-    {
-        ::Serialize::writeBody(serializer, *this, NameInArchive());
-    }
-
-    void Deserialize(::Serialize::IDeserializer& deserializer) override
-    {
-        ::Serialize::readBody(deserializer, *this, NameInArchive());
-    }
-
-    void Logging(::Serialize::ILogger& logger) const override
-    {
-        ::Serialize::logBody(logger, *this, NameInArchive());
-    }
+    SERIALIZE_CREATABLE_RECORD(LoadState);
 
     template <class Archive, class Self>
     static void InteractionWithArchive([[maybe_unused]] Archive& archive, [[maybe_unused]] Self& self)

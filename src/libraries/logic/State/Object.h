@@ -25,16 +25,6 @@ template <class T>
 class Object : public Serialize::ISerializable
 {
 public:
-    struct Creator : ::Serialize::BaseCreator
-    {
-        ::Serialize::ISerializable* CreateObject() const override
-        {
-            return new Object;
-        }
-    };
-
-    static ::Serialize::Registrator s_registrator;
-
     // "State".
     static char const* NameInArchive();
 
@@ -43,25 +33,7 @@ public:
     Object& operator=(Object const&) = default;
     ~Object() override = default;
 
-    std::string GetNameInArchive() const override
-    {
-        return NameInArchive();
-    }
-
-    void Serialize(::Serialize::ISerializer& serializer) const override
-    {
-        ::Serialize::writeBody(serializer, *this, NameInArchive());
-    }
-
-    void Deserialize(::Serialize::IDeserializer& deserializer) override
-    {
-        ::Serialize::readBody(deserializer, *this, NameInArchive());
-    }
-
-    void Logging(::Serialize::ILogger& logger) const override
-    {
-        ::Serialize::logBody(logger, *this, NameInArchive());
-    }
+    SERIALIZE_CREATABLE_RECORD(Object);
 
     template <class Archive, class Self>
     static void InteractionWithArchive([[maybe_unused]] Archive& archive, [[maybe_unused]] Self& self)

@@ -6,34 +6,45 @@
 
 namespace State {
 
-template <>
-char const* Object<Timeline::Object>::NameInArchive()
-{
-    return "State";
-}
+// The archive side of a state record of a timeline: its name, creator and registration, and
+// the bodies that its field list drives.
+#define STATE_DEFINE_RECORD(Record, archiveName)                                                       \
+    template <>                                                                                        \
+    char const* Record<Timeline::Object>::NameInArchive()                                              \
+    {                                                                                                  \
+        return archiveName;                                                                            \
+    }                                                                                                  \
+    template <>                                                                                        \
+    std::string Record<Timeline::Object>::GetNameInArchive() const                                     \
+    {                                                                                                  \
+        return NameInArchive();                                                                        \
+    }                                                                                                  \
+    template <>                                                                                        \
+    void Record<Timeline::Object>::Serialize(::Serialize::ISerializer& serializer) const               \
+    {                                                                                                  \
+        ::Serialize::writeBody(serializer, *this, NameInArchive());                                    \
+    }                                                                                                  \
+    template <>                                                                                        \
+    void Record<Timeline::Object>::Deserialize(::Serialize::IDeserializer& deserializer)               \
+    {                                                                                                  \
+        ::Serialize::readBody(deserializer, *this, NameInArchive());                                   \
+    }                                                                                                  \
+    template <>                                                                                        \
+    void Record<Timeline::Object>::Logging(::Serialize::ILogger& logger) const                         \
+    {                                                                                                  \
+        ::Serialize::logBody(logger, *this, NameInArchive());                                          \
+    }                                                                                                  \
+    template <>                                                                                        \
+    ::Serialize::ISerializable* Record<Timeline::Object>::Creator::CreateObject() const                \
+    {                                                                                                  \
+        return new Record<Timeline::Object>;                                                           \
+    }                                                                                                  \
+    template <>                                                                                        \
+    ::Serialize::Registrator Record<Timeline::Object>::s_registrator(archiveName,                      \
+                                                                     new Record<Timeline::Object>::Creator);
 
-template <>
-char const* LoadState<Timeline::Object>::NameInArchive()
-{
-    return "LoadState";
-}
-
-template <>
-char const* ExportState<Timeline::Object>::NameInArchive()
-{
-    return "ExportState";
-}
-
-template <>
-::Serialize::Registrator Object<Timeline::Object>::s_registrator(Object<Timeline::Object>::NameInArchive(),
-                                                                 new Object<Timeline::Object>::Creator);
-
-template <>
-::Serialize::Registrator LoadState<Timeline::Object>::s_registrator(LoadState<Timeline::Object>::NameInArchive(),
-                                                                    new LoadState<Timeline::Object>::Creator);
-
-template <>
-::Serialize::Registrator ExportState<Timeline::Object>::s_registrator(
-    ExportState<Timeline::Object>::NameInArchive(), new ExportState<Timeline::Object>::Creator);
+STATE_DEFINE_RECORD(Object, "State")
+STATE_DEFINE_RECORD(LoadState, "LoadState")
+STATE_DEFINE_RECORD(ExportState, "ExportState")
 
 } // namespace State
