@@ -29,6 +29,7 @@ extern "C" {
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -168,8 +169,10 @@ double xfadeFps(std::string const& transition, AVFrame const* from, AVFrame cons
             for (int input = 0; input < 2; ++input) {
                 AVFrame* copy = av_frame_clone(input == 0 ? from : to);
                 copy->pts = frame;
-                av_buffersrc_add_frame(sources[input], copy);
+                int const added = av_buffersrc_add_frame(sources[input], copy);
                 av_frame_free(&copy);
+                if (added < 0)
+                    throw std::runtime_error("xfade refused a frame");
             }
             while (av_buffersink_get_frame(sink, result) >= 0) {
                 ++produced;

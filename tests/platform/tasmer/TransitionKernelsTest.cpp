@@ -62,8 +62,9 @@ TEST(TransitionKernels, EveryKernelAtItsDefaultsRunsFromTheOutgoingToTheIncoming
         EXPECT_LE(largestDifference(drawn(renderer, from, to, 0.0), from), 1);
         EXPECT_LE(largestDifference(drawn(renderer, from, to, 1.0), to), 1);
         Picture const middle = drawn(renderer, from, to, 0.5);
-        if (*kernel.classId != SettingsTransitionCrossfade::CLASS_ID)
+        if (*kernel.classId != SettingsTransitionCrossfade::CLASS_ID) {
             EXPECT_GT(meanDifference(middle, middleDissolve), 3.0);
+        }
         // Fixed seeds: the same frames and progress give the same picture.
         EXPECT_EQ(drawn(renderer, from, to, 0.5).pixels, middle.pixels);
     }
@@ -215,8 +216,9 @@ TEST(TransitionEffects, TheFactoryMakesATwoInputEffectPerKernelThatTakesOnlyItsO
         // One piece alone is handed back.
         EXPECT_EQ(effect->Mix({layers.front()}, 4500000, 4000000, 5000000), layers.front().frame);
         SettingsTransitionCrossfade const other;
-        if (kernel.classId != &SettingsTransitionCrossfade::CLASS_ID)
+        if (kernel.classId != &SettingsTransitionCrossfade::CLASS_ID) {
             EXPECT_THROW(effect->SetSettings(other), FilterException);
+        }
     }
 }
 

@@ -83,8 +83,9 @@ TEST_F(PresetRender, EveryPresetRunsFromTheOutgoingToTheIncomingPictureAndDiffer
         std::unique_ptr<Zanvel::Proc::TransitionRenderer> const renderer = rendererOf(preset);
         ASSERT_NE(renderer, nullptr);
         expectEnds(*renderer);
-        if (preset.tag != "Crossfade")
+        if (preset.tag != "Crossfade") {
             EXPECT_GT(meanDifference(drawn(*renderer, from, to, 0.5), middleDissolve), 3.0);
+        }
         std::uint64_t const hash = hashOf(drawn(*renderer, from, to, 0.37));
         auto const golden = goldenHashes.find(preset.tag);
         EXPECT_TRUE(golden != goldenHashes.end() && golden->second == hash);
