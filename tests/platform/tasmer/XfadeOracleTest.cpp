@@ -103,8 +103,9 @@ std::vector<Picture> xfadeSweep(std::string const& transition, Picture const& fr
             for (int input = 0; input < 2; ++input) {
                 AVFrame* copy = av_frame_clone(inputs[input]);
                 copy->pts = step;
-                av_buffersrc_add_frame(sources[input], copy);
+                int const added = av_buffersrc_add_frame(sources[input], copy);
                 av_frame_free(&copy);
+                EXPECT_GE(added, 0) << "xfade refused a frame";
             }
             while (av_buffersink_get_frame(sink, result) >= 0) {
                 pictures.push_back(pictureOf(*result));
@@ -200,6 +201,7 @@ TEST(TransitionKernelsBesideXfade, CloseKindsDrawWhatXfadeDrawsAtEqualProgress)
         renderer.setSettings(*settings);
         for (int const step : test.steps) {
             double const alike = shareAlike(drawn(renderer, from, to, step / double(kSteps)), sweep.at(step), 2);
+            EXPECT_GE(alike, 0.99) << "at step " << step << " of " << kSteps;
         }
     }
 }
