@@ -110,16 +110,19 @@ TEST_F(RealMediaTest, FileWhoseTracksChangedOnDiskFailsItsCheck)
         audios.push_back(*track);
     rig.files.remove(parsed);
 
+    // The unchanged file is left as it is: an encoder's output need not be the same byte for
+    // byte from one run to the next, and the check compares bit rates.
     struct Case
     {
         char const* name;
-        bool withAudio;
-        bool valid;
+        bool soundRemoved;
     };
-    for (Case const& scenario : {Case{"unchanged", true, true}, Case{"sound removed", false, false}})
+    for (Case const& scenario : {Case{"unchanged", false}, Case{"sound removed", true}})
     {
         SCOPED_TRACE(scenario.name);
-        write("holiday.mp4", scenario.withAudio);
+        if (scenario.soundRemoved)
+            write("holiday.mp4", false);
+        bool const valid = !scenario.soundRemoved;
         auto* file = new Media::File;
         file->path = &rig.files.text(path);
         file->isOpening = true;
@@ -140,8 +143,8 @@ TEST_F(RealMediaTest, FileWhoseTracksChangedOnDiskFailsItsCheck)
         rig.files.add(file);
         ASSERT_TRUE(waitUntil([file] { return !file->isOpening; }));
 
-        EXPECT_EQ(file->isOpened, scenario.valid);
-        EXPECT_EQ(file->isFailed, !scenario.valid);
+        EXPECT_EQ(file->isOpened, valid);
+        EXPECT_EQ(file->isFailed, !valid);
         EXPECT_EQ(file->videoTracks.size(), 1u);
         EXPECT_EQ(file->audioTracks.size(), 1u);
         rig.files.remove(file);
