@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
@@ -30,6 +32,35 @@ QSlider* popupSlider(ZSliderButton& button)
 QFrame* popupFrame(ZSliderButton& button)
 {
     return button.findChild<QFrame*>(QStringLiteral("sliderFrame"));
+}
+
+QStyleOptionSlider verticalSliderOption(QSlider& slider)
+{
+    QStyleOptionSlider option;
+    option.initFrom(&slider);
+    option.orientation = Qt::Vertical;
+    option.minimum = slider.minimum();
+    option.maximum = slider.maximum();
+    option.sliderPosition = slider.sliderPosition();
+    option.sliderValue = slider.value();
+    option.upsideDown = true; // a vertical slider has its minimum at the bottom
+    option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+    return option;
+}
+
+QRect handleRect(QSlider& slider)
+{
+    QStyleOptionSlider const option = verticalSliderOption(slider);
+    return slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider);
+}
+
+// The top of the handle of a vertical slider at `value`.
+int handleTopFor(QSlider& slider, int value)
+{
+    QStyleOptionSlider const option = verticalSliderOption(slider);
+    QRect const groove = slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, &slider);
+    int const span = groove.height() - handleRect(slider).height();
+    return groove.top() + QStyle::sliderPositionFromValue(slider.minimum(), slider.maximum(), value, span, true);
 }
 
 // Where the window system put the pop-up window (the test platform gives windows a frame).
@@ -96,13 +127,32 @@ TEST(ZSliderButton, ThePopupOpensAboveTheButtonAndItsDragSetsTheVolumeOnce)
 
     QSignalSpy volumes(&button, &ZSliderButton::valueChanged);
     QSlider* const slider = popupSlider(button);
-    slider->setSliderDown(true);
-    slider->setSliderPosition(60);
-    slider->setSliderDown(false);
+    QPoint const grip = handleRect(*slider).center();
+    QPoint const atSixty = grip + QPoint(0, handleTopFor(*slider, 60) - handleRect(*slider).top());
+    QTest::mousePress(slider, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(slider, atSixty);
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, atSixty);
+    EXPECT_EQ(slider->value(), 60);
     EXPECT_EQ(shownPage(button), "ZSliderButton3");
     ASSERT_EQ(volumes.count(), 1);
     EXPECT_EQ(volumes.at(0).at(0).toInt(), 60);
-    frame->hide();
+}
+
+TEST(ZSliderButton, ThePagesLookPressedWhileThePopupIsOpenAndItClosesWithTheFocus)
+{
+    ZSliderButton button;
+    button.setGeometry(500, 400, 30, 30);
+    button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    QTest::mouseClick(button.findChild<QStackedWidget*>()->currentWidget(), Qt::LeftButton);
+    ASSERT_TRUE(popupSlider(button)->hasFocus());
+    for (QToolButton* page : button.findChildren<QToolButton*>())
+        EXPECT_TRUE(page->isChecked());
+
+    popupSlider(button)->clearFocus();
+    EXPECT_FALSE(popupFrame(button)->isVisible());
+    for (QToolButton* page : button.findChildren<QToolButton*>())
+        EXPECT_FALSE(page->isChecked());
 }
 
 TEST(ZSliderButton, TheSliderHeightTakesEffectAtTheNextOpening)
