@@ -141,6 +141,45 @@ TEST(ZSlider, ThumbsAndClicksMapValuesToTheGroove)
     }
 }
 
+TEST(ZSlider, AVerticalSliderPlacesLargerValuesLower)
+{
+    SliderWindow view;
+    view.slider->setOrientation(Qt::Vertical);
+    view.slider->setGeometry(0, 0, 20, 200);
+    ZSliderThumb* const thumb = view.defaultThumb();
+    thumb->setParentMargin(2);
+    view.slider->setValue(50);
+    EXPECT_EQ(thumb->pos(), QPoint(2, 93));
+    EXPECT_EQ(view.slider->pointToValue(QPoint(10, 194)), 100);
+}
+
+TEST(ZSlider, AResizePlacesTheThumbsAgainSilently)
+{
+    SliderWindow view;
+    ZSliderThumb* const cut = view.slider->addThumb(QStringLiteral("cut"));
+    cut->setValue(50);
+    QSignalSpy values(cut, &ZSliderThumb::valueChanged);
+    view.slider->resize(400, 20);
+    EXPECT_EQ(pointX(cut), 200);
+    EXPECT_EQ(values.count(), 0);
+}
+
+TEST(ZSlider, ADegenerateRangePlacesThumbsAndPaintsNoRanges)
+{
+    SliderWindow view;
+    view.slider->setRange(5, 5);
+    view.slider->setGrooveEmptyStyle(QStringLiteral("background:#0000ff;"));
+    view.slider->setGrooveSelectedStyle(QStringLiteral("background:#ff0000;"));
+    view.slider->setRanges({{5, 5, true}});
+    EXPECT_EQ(view.slider->pointToValue(QPoint(100, 10)), 5);
+    EXPECT_EQ(pointX(view.defaultThumb()), 6);
+    EXPECT_EQ(colorAt(picture(*view.slider), 100, 10), "#0000ff");
+
+    view.slider->setRange(0, 100);
+    view.slider->setGrooveOffset(100); // no groove left
+    EXPECT_EQ(view.slider->pointToValue(QPoint(150, 10)), 100);
+}
+
 TEST(ZSlider, AClickOnTheBodyMovesTheDefaultThumbWithoutACurrentOne)
 {
     SliderWindow view;
