@@ -437,11 +437,16 @@ QByteArray SvgDocument::rendererText()
     return text;
 }
 
-void SvgDocument::paint(QPainter* painter, int time)
+QByteArray SvgDocument::snapshotAt(int time)
 {
     if (animated_)
         applyAnimation(time);
-    QByteArray const source = rendererText();
+    return rendererText();
+}
+
+void SvgDocument::paint(QPainter* painter, int time)
+{
+    QByteArray const source = snapshotAt(time);
     if (!renderer_ || source != rendererSource_) {
         renderer_.reset(new QSvgRenderer);
         renderer_->setFramesPerSecond(0);

@@ -64,6 +64,8 @@ public:
     bool updateDefinitionVisibility(QDomNode const& root, boost::shared_ptr<AnimatableAttribute> const& attribute,
                                     QString const& value);
     void paint(QPainter* painter, int time);
+    // The static text that a paint at `time` hands the renderer.
+    QByteArray snapshotAt(int time);
     // A document of the shapes inside the clipPath elements; null without clipping.
     std::unique_ptr<SvgDocument> makeClippingDocument() const;
 

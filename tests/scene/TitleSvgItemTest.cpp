@@ -1,3 +1,5 @@
+#include "GeneratedTitle.h"
+#include "SvgDocument.h"
 #include "TitleSvgItem.h"
 
 #include <gtest/gtest.h>
@@ -13,22 +15,6 @@ QString const timedTitle = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0
                            "<animate attributeName='opacity' from='0' to='1' dur='1s' fill='freeze'/>"
                            "<animate id='CONCLUSION' attributeName='opacity' from='1' to='0' begin='3s' dur='1s'"
                            " fill='freeze'/></rect></svg>";
-
-// The generated title of the end-to-end test: a navy background that fades in and, as its
-// closing part, out; a white bar that slides right; a swatch that turns red; a square hole cut
-// out by a clip path.
-QString const generatedTitle =
-    "<svg xmlns='http://www.w3.org/2000/svg' width='1920' height='1080' viewBox='0 0 1920 1080'>"
-    "<defs><clipPath id='hole'><rect x='900' y='900' width='120' height='120'/></clipPath></defs>"
-    "<rect id='bg' width='1920' height='1080' fill='#000080' opacity='0'>"
-    "<animate attributeName='opacity' from='0' to='1' dur='1s' fill='freeze'/>"
-    "<animate id='CONCLUSION' attributeName='opacity' from='1' to='0' begin='3s' dur='1s' fill='freeze'/></rect>"
-    "<rect id='bar' x='0' y='100' width='200' height='100' fill='#ffffff'>"
-    "<animateTransform attributeName='transform' type='translate' from='0 0' to='1000 0' dur='4s' fill='freeze'/>"
-    "</rect>"
-    "<rect id='swatch' x='1600' y='800' width='200' height='200' fill='#000000'>"
-    "<animateColor attributeName='fill' from='#000000' to='#ff0000' dur='4s' fill='freeze'/></rect>"
-    "</svg>";
 
 QImage paintAt(TitleSvgItem& item, int itemTime)
 {
@@ -129,7 +115,7 @@ TEST(TitleSvgItem, lineColourReachesFillAndStroke)
 
 TEST(TitleSvgItem, generatedTitleEndToEnd)
 {
-    TitleSvgItem item(generatedTitle);
+    TitleSvgItem item(generatedTitle());
     ASSERT_EQ(item.documentDuration(), 4000);
     item.setDuration(5000);
 
@@ -149,6 +135,8 @@ TEST(TitleSvgItem, generatedTitleEndToEnd)
     expectColour(half, 1700, 900, QColor(159, 0, 0));
     expectColour(half, 950, 950, QColor(0, 0, 0, 0)); // cut out by the clip path
     expectColour(half, 890, 950, QColor(0, 0, 128));
+    expectColour(half, 600, 600 - 170, QColor(0, 255, 0)); // the dot's radius is 175 at the half
+    expectColour(half, 600, 600 - 180, QColor(0, 0, 128));
 
     QImage const end = paintAt(item, 5000); // the closing part has faded the background out
     expectColour(end, 1000, 500, QColor(0, 0, 0, 0));
@@ -169,4 +157,33 @@ TEST(TitleSvgItem, outlineUsesTheStylingPens)
     item.paint(&painter, nullptr, nullptr);
     painter.end();
     EXPECT_EQ(image.pixel(1, 50), qRgb(0, 0, 255));
+}
+
+TEST(TitleSvgItem, snapshotAtTheHalfMatchesAnotherRenderer)
+{
+#ifndef SCENE_TEST_SNAPSHOT_PNG
+    GTEST_SKIP() << "rsvg-convert was not found at configure time";
+#else
+    QImage reference(SCENE_TEST_SNAPSHOT_PNG);
+    ASSERT_FALSE(reference.isNull());
+    reference = reference.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(reference.size(), QSize(1920, 1080));
+
+    SvgDocument document(generatedTitle());
+    QImage ours(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    ours.fill(Qt::transparent);
+    {
+        QPainter painter(&ours);
+        document.paint(&painter, 2500);
+    }
+    long alike = 0;
+    for (int y = 0; y < 1080; ++y) {
+        QRgb const* a = reinterpret_cast<QRgb const*>(ours.constScanLine(y));
+        QRgb const* b = reinterpret_cast<QRgb const*>(reference.constScanLine(y));
+        for (int x = 0; x < 1920; ++x)
+            alike += std::abs(qRed(a[x]) - qRed(b[x])) <= 2 && std::abs(qGreen(a[x]) - qGreen(b[x])) <= 2
+                     && std::abs(qBlue(a[x]) - qBlue(b[x])) <= 2 && std::abs(qAlpha(a[x]) - qAlpha(b[x])) <= 2;
+    }
+    EXPECT_GE(double(alike) / (1920.0 * 1080.0), 0.99);
+#endif
 }
