@@ -20,6 +20,8 @@ public:
     QPen currentPen() const;
 
     void paint(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget) override;
+    // A slot of the base class; not declared as one again, so the meta-object adds no second entry.
+    void updateDecoration() override;
 
 signals:
     void itemResized();
@@ -27,7 +29,6 @@ signals:
 public slots:
     void setAvailableHandles(QSet<Qt::WindowFrameSection> h);
     void setPreserveAspect(bool mode);
-    void updateDecoration() override;
 
 protected:
     QVariant itemChange(GraphicsItemChange change, QVariant const& value) override;

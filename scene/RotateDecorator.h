@@ -16,12 +16,11 @@ public:
     void updateTransformCenter();
 
     void paint(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget) override;
+    // A slot of the base class; not declared as one again, so the meta-object adds no second entry.
+    void updateDecoration() override;
 
 signals:
     void itemRotated();
-
-public slots:
-    void updateDecoration() override;
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;

@@ -14,6 +14,8 @@ TitleSvgItem::TitleSvgItem(QString const& text)
     , document_(new SvgDocument(text))
     , lineParams_(QBrush(QColor(0, 0, 0, 0)), 50, Qt::DashDotDotLine, Qt::SquareCap, Qt::BevelJoin)
 {
+    // The base item caches its picture; this one paints a time, so every paint is drawn afresh.
+    setCacheMode(NoCache);
     document_->prepareAdjustedAttibutes({"fill", "stroke"});
     if (document_->hasClipping())
         clippingDocument_.reset(document_->makeClippingDocument().release());

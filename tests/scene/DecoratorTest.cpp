@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QMetaMethod>
 #include <QTransform>
 
 namespace {
@@ -168,4 +169,16 @@ TEST(AbstractDecorator, dragEmitsOneItemMovedAtRelease)
     sendSceneMouse(scene, QEvent::GraphicsSceneMouseRelease, QPointF(80, 70), QPointF(50, 50));
     EXPECT_EQ(moves, 1);
     expectPointNear(decorator->pos(), QPointF(30, 20));
+}
+
+TEST(AbstractDecorator, derivedDecoratorsAddOnlyTheirOwnMethods)
+{
+    ResizeDecorator decorator(nullptr, nullptr, false);
+    QMetaObject const* meta = decorator.metaObject();
+    EXPECT_EQ(meta->methodCount() - meta->methodOffset(), 3);
+    EXPECT_EQ(meta->method(meta->methodOffset()).methodSignature(), "itemResized()");
+    EXPECT_LT(meta->indexOfSlot("updateDecoration()"), meta->methodOffset());
+    EXPECT_NE(meta->indexOfSlot("setAvailableHandles(QSet<Qt::WindowFrameSection>)"), -1);
+    EXPECT_NE(QMetaType::type("QSet<Qt::WindowFrameSection>"), 0);
+    EXPECT_TRUE(decorator.qt_metacast("ItemChangeDelegate"));
 }

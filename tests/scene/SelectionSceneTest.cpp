@@ -149,3 +149,29 @@ TEST(SceneHelper, backgroundAnnouncesEveryTime)
     helper.setSceneBackground(picture);
     EXPECT_EQ(changes, 2);
 }
+
+TEST(SceneHelper, oneClientAtATime)
+{
+    SceneHelper helper(new QGraphicsScene, nullptr);
+    std::vector<QObject*> clients;
+    QObject::connect(&helper, &Zanvel::Util::ExclusiveService::clientChanged,
+                     [&](QObject* client) { clients.push_back(client); });
+    QObject first, second;
+    EXPECT_TRUE(helper.acquire(&first));
+    EXPECT_FALSE(helper.acquire(&first));
+    EXPECT_TRUE(helper.acquire(&second));
+    helper.release(&first);
+    EXPECT_EQ(helper.client(), &second);
+    helper.release(&second);
+    EXPECT_EQ(helper.client(), nullptr);
+    EXPECT_EQ(clients, (std::vector<QObject*>{&first, &second, nullptr}));
+}
+
+TEST(SceneHelper, metaObjectKnowsTheTimeType)
+{
+    SceneHelper helper(new QGraphicsScene, nullptr);
+    QMetaObject const* meta = helper.metaObject();
+    EXPECT_NE(meta->indexOfSignal("sceneTimeChanged(SceneHelper::Time)"), -1);
+    EXPECT_NE(meta->indexOfSlot("deleteItemLater(QGraphicsObject*)"), -1);
+    EXPECT_NE(QMetaType::type("SceneHelper::Time"), 0);
+}
