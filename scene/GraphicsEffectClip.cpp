@@ -1,6 +1,7 @@
 #include "GraphicsEffectClip.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 GraphicsEffectClip::GraphicsEffectClip(QRectF clipRect, QObject* parent)
     : QGraphicsEffect(parent)
