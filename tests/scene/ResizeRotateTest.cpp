@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 
 namespace {
 
@@ -198,4 +200,28 @@ TEST_F(RotateFixture, proxyHandlePassesPressesToTheDecorator)
     dragInScene(scene, centre, QPointF(200, 50));
     EXPECT_EQ(rotations, 1);
     EXPECT_NEAR(decorator->rotation(), 90, 1);
+}
+
+TEST_F(ResizeFixture, handlesShowTheStylingPens)
+{
+    make(false);
+    QObject styling;
+    styling.setProperty("decoratorPen", QPen(Qt::blue, 1));
+    styling.setProperty("strokePen", QPen(Qt::green, 3));
+    styling.setProperty("decoratorSelectedPen", QPen(Qt::yellow, 1));
+    styling.setProperty("strokeSelectedPen", QPen(Qt::green, 3));
+    decorator->setStylingObject(&styling);
+    auto colourAt = [this](QPointF p) {
+        QImage image(1000, 1000, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        scene.render(&painter, QRectF(0, 0, 1000, 1000), QRectF(0, 0, 1000, 1000));
+        painter.end();
+        return QColor(image.pixel(p.toPoint()));
+    };
+    // The BottomRight handle's outline, with the decorator pen over the wider stroke pen.
+    EXPECT_EQ(colourAt(QPointF(310, 205)), QColor(Qt::blue));
+    EXPECT_EQ(colourAt(QPointF(311, 205)), QColor(Qt::green));
+    decorator->setSelected(true);
+    EXPECT_EQ(colourAt(QPointF(310, 205)), QColor(Qt::yellow));
 }

@@ -1,3 +1,7 @@
+#include "SceneTestSupport.h"
+
+#include "ResizeDecorator.h"
+#include "RotateDecorator.h"
 #include "TitleItem.h"
 
 #include "Zanvel/Util/ArcTextPainter.h"
@@ -8,6 +12,7 @@
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -178,4 +183,26 @@ TEST_F(TitleFixture, formatOutsideEditingIsTheStartsFormat)
     title->setTextCursor(inside);
     title->setEditable(false);
     EXPECT_NE(title->currentCharFormat().fontWeight(), QFont::Bold);
+}
+
+TEST(TitleItemInDecorators, doubleClickStartsEditingAtThePointer)
+{
+    QGraphicsScene scene(0, 0, 2000, 1000);
+    auto* title = new TitleItem(QSizeF(1280, 720), nullptr, nullptr);
+    title->setPlainText("Hello");
+    auto* inner = new ResizeDecorator(title, nullptr, true);
+    auto* outer = new RotateDecorator(inner, nullptr);
+    scene.addItem(outer);
+    outer->setPos(100, 100);
+    QPointF const inside = title->mapToScene(title->boundingRect().center());
+    sendSceneMouse(scene, QEvent::GraphicsSceneMousePress, inside, inside);
+    sendSceneMouse(scene, QEvent::GraphicsSceneMouseRelease, inside, inside);
+    QGraphicsSceneMouseEvent click(QEvent::GraphicsSceneMouseDoubleClick);
+    click.setScenePos(inside);
+    click.setButton(Qt::LeftButton);
+    click.setButtons(Qt::LeftButton);
+    QApplication::sendEvent(&scene, &click);
+    EXPECT_TRUE(title->isEditable());
+    EXPECT_TRUE(outer->isSelected());
+    EXPECT_FALSE(inner->isSelected());
 }
