@@ -8,6 +8,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <cmath>
 
 AbstractDecorator::AbstractDecorator(QGraphicsObject* child, QGraphicsItem* parent)
     : QGraphicsObject(parent)
@@ -61,7 +62,9 @@ void AbstractDecorator::setViewScale(qreal s)
     if (childHasSlot("setViewScale(qreal)"))
         QMetaObject::invokeMethod(child_, "setViewScale", Qt::AutoConnection, Q_ARG(qreal, s));
     QSizeF const scale = ExtractScale(sceneTransform(), transformOriginPoint());
-    viewScale_ = std::min(1 / scale.width(), 1 / scale.height()) * s;
+    qreal const inverse = std::min(1 / scale.width(), 1 / scale.height());
+    // A decorator collapsed to nothing has no scale to cancel.
+    viewScale_ = std::isfinite(inverse) ? inverse * s : s;
     updateDecoration();
 }
 

@@ -35,7 +35,14 @@ TitleItem::TitleItem(QSizeF const& size, QTextDocument* document, QGraphicsItem*
     setEditable(false);
 }
 
-TitleItem::~TitleItem() = default;
+TitleItem::~TitleItem()
+{
+    // A document given from outside outlives the item: its layout must not keep measuring on the
+    // item's image.
+    QAbstractTextDocumentLayout* layout = document() ? document()->documentLayout() : nullptr;
+    if (layout && layout->paintDevice() == &layoutDevice_)
+        layout->setPaintDevice(nullptr);
+}
 
 bool TitleItem::isEditable() const
 {

@@ -75,6 +75,10 @@ TEST(AbstractDecorator, viewScaleCancelsTheDecoratorsOwnScale)
     decorator.setViewScale(2);
     EXPECT_DOUBLE_EQ(decorator.viewScale(), 0.5);
     EXPECT_DOUBLE_EQ(child->receivedViewScale, 2);
+
+    decorator.setTransform(QTransform::fromScale(0, 0));
+    decorator.setViewScale(2);
+    EXPECT_DOUBLE_EQ(decorator.viewScale(), 2);
 }
 
 TEST(AbstractDecorator, adjustToChildMovesThePlacementOntoTheDecorator)

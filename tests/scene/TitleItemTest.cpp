@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QAbstractTextDocumentLayout>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -205,4 +206,18 @@ TEST(TitleItemInDecorators, doubleClickStartsEditingAtThePointer)
     EXPECT_TRUE(title->isEditable());
     EXPECT_TRUE(outer->isSelected());
     EXPECT_FALSE(inner->isSelected());
+}
+
+TEST(TitleItem, documentFromOutsideOutlivesTheItem)
+{
+    QTextDocument document;
+    document.setPlainText("title");
+    {
+        TitleItem title(QSizeF(640, 360), &document, nullptr);
+        EXPECT_EQ(title.document(), &document);
+        EXPECT_NE(document.documentLayout()->paintDevice(), nullptr);
+    }
+    EXPECT_EQ(document.documentLayout()->paintDevice(), nullptr);
+    document.setPlainText("laid out again without the item");
+    EXPECT_GT(document.size().width(), 0);
 }
