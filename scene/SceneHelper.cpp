@@ -1,0 +1,87 @@
+#include "SceneHelper.h"
+
+#include <QGraphicsObject>
+#include <QGraphicsScene>
+#include <QMetaObject>
+
+SceneHelper::SceneHelper(QGraphicsScene* scene, QObject* parent)
+    : ExclusiveService(parent)
+    , scene_(scene)
+{
+    qRegisterMetaType<SceneHelper::Time>("SceneHelper::Time");
+    if (scene_)
+        scene_->setParent(this);
+}
+
+void SceneHelper::setItemViewScale(QGraphicsItem* item, qreal s)
+{
+    QGraphicsObject* const object = item->toGraphicsObject();
+    if (object && object->metaObject()->indexOfSlot("setViewScale(qreal)") != -1)
+        QMetaObject::invokeMethod(object, "setViewScale", Qt::AutoConnection, Q_ARG(qreal, s));
+}
+
+void SceneHelper::addItem(QGraphicsItem* item)
+{
+    if (!item || !scene_)
+        return;
+    scene_->addItem(item);
+    items_.insert(item);
+    setItemViewScale(item, viewScale_);
+    emit itemAdded(item);
+}
+
+void SceneHelper::removeItem(QGraphicsItem* item)
+{
+    if (!scene_ || !items_.contains(item))
+        return;
+    scene_->removeItem(item);
+    items_.remove(item);
+    emit itemRemoved(item);
+}
+
+void SceneHelper::clear()
+{
+    if (!scene_)
+        return;
+    QSet<QGraphicsItem*> const items = items_;
+    for (QGraphicsItem* item : items)
+        scene_->removeItem(item);
+    items_.clear();
+    emit sceneCleared();
+}
+
+void SceneHelper::deleteItemLater(QGraphicsObject* item)
+{
+    if (!scene_ || !item || !items_.contains(item))
+        return;
+    items_.remove(item);
+    item->setVisible(false);
+    emit itemRemoved(item);
+    item->deleteLater();
+}
+
+void SceneHelper::setSceneTime(SceneHelper::Time t)
+{
+    bool const announce = t != sceneTime_ || t == 0;
+    sceneTime_ = t;
+    if (announce)
+        emit sceneTimeChanged(t);
+}
+
+void SceneHelper::setSceneBackground(QPixmap px)
+{
+    background_ = px;
+    emit sceneBackgroundChanged(px);
+}
+
+void SceneHelper::setViewScale(qreal s)
+{
+    viewScale_ = s;
+    for (QGraphicsItem* item : qAsConst(items_))
+        setItemViewScale(item, s);
+}
+
+void SceneHelper::setStylingObject(QObject* o)
+{
+    stylingObject_ = o;
+}
