@@ -30,7 +30,7 @@
 namespace {
 
 int constexpr kMegabytes = 64;
-int constexpr kRuns = 3;
+int constexpr kRuns = 5;
 char const* const kServerPath = "/dl/stock/audio/Adventure.mp3";
 
 class Customization : public Zanvel::App::ICustomizationManager

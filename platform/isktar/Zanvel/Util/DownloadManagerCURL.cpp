@@ -1,5 +1,7 @@
 #include "Zanvel/Util/DownloadManagerCURL.h"
 
+#include "Zanvel/Util/BackgroundHash.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -22,7 +24,6 @@ int constexpr kMaximumRedirects = 5;
 DownloadManagerCURL::DownloadManagerCURL(QObject* parent)
     : QObject(parent)
     , network(new QNetworkAccessManager(this))
-    , hash(QCryptographicHash::Sha256)
 {
     network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
@@ -80,7 +81,7 @@ bool DownloadManagerCURL::download(QUrl const& url, QString const& destination, 
     requested = url;
     expected = expectation;
     received = 0;
-    hash.reset();
+    hash = std::make_unique<BackgroundHash>();
 
     QNetworkRequest request(url);
     request.setMaximumRedirectsAllowed(kMaximumRedirects);
@@ -126,7 +127,7 @@ void DownloadManagerCURL::receive()
         end(FileError);
         return;
     }
-    hash.addData(data);
+    hash->add(data);
 }
 
 void DownloadManagerCURL::finished()
@@ -154,7 +155,7 @@ void DownloadManagerCURL::finished()
         return;
     }
     bool const rightSize = expected.size < 0 || received == expected.size;
-    bool const rightHash = expected.sha256.isEmpty() || hash.result() == expected.sha256;
+    bool const rightHash = expected.sha256.isEmpty() || hash->result() == expected.sha256;
     if (!rightSize || !rightHash)
     {
         end(WrongContent);
@@ -171,6 +172,7 @@ void DownloadManagerCURL::end(int code)
         ended->abort();
     ended->deleteLater();
 
+    hash.reset();
     std::unique_ptr<QTemporaryFile> const data = std::move(file);
     QString const path = data->fileName();
     data->close();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -11,6 +10,12 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTemporaryFile;
+
+namespace Zanvel {
+namespace Util {
+class BackgroundHash;
+} // namespace Util
+} // namespace Zanvel
 
 namespace Zanvel {
 namespace Util {
@@ -86,7 +91,7 @@ private:
     QUrl requested;
     Expectation expected;
     qint64 received = 0;
-    QCryptographicHash hash;
+    std::unique_ptr<BackgroundHash> hash;
 };
 
 } // namespace Util
