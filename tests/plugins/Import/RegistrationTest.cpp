@@ -3,6 +3,7 @@
 #include "EditorCollection/Controller.h"
 #include "Import/Presets.h"
 #include "Import/Registrator.h"
+#include "Settings/Settings.h"
 
 #include "Connection/Synchronizer.h"
 
@@ -10,6 +11,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <QUrl>
 
 #include <algorithm>
 
@@ -102,6 +105,21 @@ TEST_F(StockRegistration, EveryMessageIsLoggedUnderTheRegistratorsName)
         return line.rfind("ImportsRegistrator: message", 0) == 0;
     });
     EXPECT_EQ(sent, 31);
+}
+
+} // namespace
+
+namespace {
+
+TEST(StockSettingsDefaults, TheInstalledStockFolderIsTheBaseAndPlainHttpIsOff)
+{
+    StockSettings const settings;
+    QUrl const base(Settings::stockBaseAddress());
+
+    EXPECT_TRUE(base.isLocalFile());
+    EXPECT_TRUE(base.toLocalFile().endsWith("resources/stock")) << base.toString().toStdString();
+    EXPECT_EQ(Settings::stockManifestPath(), base.toLocalFile() + "/manifest.txt");
+    EXPECT_FALSE(Settings::stockLoopbackHttpAllowed());
 }
 
 } // namespace

@@ -189,6 +189,11 @@ void LocalStockServer::setFault(QString const& serverPath, Fault newFault)
     fault = newFault;
 }
 
+void LocalStockServer::setRedirectTarget(QByteArray const& address)
+{
+    redirectTarget = address;
+}
+
 void LocalStockServer::release()
 {
     if (held == nullptr)
@@ -208,6 +213,13 @@ void LocalStockServer::answer(QTcpSocket* socket)
     requests.push_back(path);
     QString const key = files.serverPaths.key(path);
     Fault const now = path == faultyPath ? fault : Fault::None;
+    if (now == Fault::Redirect)
+    {
+        socket->write("HTTP/1.1 302 Found\r\nLocation: " + redirectTarget
+                      + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        socket->disconnectFromHost();
+        return;
+    }
     if (key.isEmpty() || now == Fault::NotFound)
     {
         socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");

@@ -103,12 +103,15 @@ public:
         Stall,
         // Like Stall until release() sends the rest.
         Hold,
+        // Answers with a redirect to the redirect target.
+        Redirect,
     };
 
     explicit LocalStockServer(StockFiles const& files);
 
     QString baseAddress() const;
     void setFault(QString const& serverPath, Fault fault);
+    void setRedirectTarget(QByteArray const& address);
     void release();
 
     // The paths asked for, in order.
@@ -120,6 +123,7 @@ private:
     StockFiles const& files;
     QString faultyPath;
     Fault fault = Fault::None;
+    QByteArray redirectTarget;
     QTcpSocket* held = nullptr;
     QByteArray heldRest;
 };
