@@ -47,7 +47,7 @@ void View<T>::changed(Container<T> const* container, Container<T> const* before,
 
 } // namespace EditorCollection
 
-template class EditorCollection::View<Transition::Object>;
-template class EditorCollection::View<Overlay::Preset>;
-template class EditorCollection::View<Effect::Object>;
-template class EditorCollection::View<Import::Object>;
+EDITOR_COLLECTION_VIEW_TEMPLATES(, Transition::Object)
+EDITOR_COLLECTION_VIEW_TEMPLATES(, Overlay::Preset)
+EDITOR_COLLECTION_VIEW_TEMPLATES(, Effect::Object)
+EDITOR_COLLECTION_VIEW_TEMPLATES(, Import::Object)

@@ -56,7 +56,15 @@ protected:
 
 } // namespace EditorCollection
 
-extern template class EditorCollection::View<Transition::Object>;
-extern template class EditorCollection::View<Overlay::Preset>;
-extern template class EditorCollection::View<Effect::Object>;
-extern template class EditorCollection::View<Import::Object>;
+// The views' bases are made once, in View.cpp, with the views.
+#define EDITOR_COLLECTION_VIEW_TEMPLATES(kind, T)                                                \
+    kind template class EditorCollection::Details::ContainerViewBase<EditorCollection::Container<T>>; \
+    kind template class Connection::View<T, Selection::Group>;                                   \
+    kind template class Selection::View<T>;                                                      \
+    kind template class EditorCollection::View<T>;
+
+EDITOR_COLLECTION_VIEW_TEMPLATES(extern, Transition::Object)
+EDITOR_COLLECTION_VIEW_TEMPLATES(extern, Overlay::Preset)
+EDITOR_COLLECTION_VIEW_TEMPLATES(extern, Effect::Object)
+EDITOR_COLLECTION_VIEW_TEMPLATES(extern, Import::Object)
+
