@@ -69,7 +69,5 @@ private:
 
 } // namespace EditorCollection
 
-extern template class EditorCollection::Controller<Transition::Object>;
-extern template class EditorCollection::Controller<Overlay::Preset>;
-extern template class EditorCollection::Controller<Effect::Object>;
+// Made once, in Controller.cpp, for each kind whose collection has a controller (see View.h).
 extern template class EditorCollection::Controller<Import::Object>;
