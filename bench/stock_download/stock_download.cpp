@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -147,19 +148,27 @@ int main(int argc, char** argv)
     Settings::setStockLoopbackHttpAllowed(true);
     QString const address = base + kServerPath;
 
+    // Each round runs both sides back to back; the median of the rounds' ratios is less moved by
+    // other work on the machine than the best times are.
     double bare = 1e9;
     double checked = 1e9;
+    std::vector<double> ratios;
     for (int run = 0; run < kRuns; ++run)
     {
-        bare = std::min(bare, bareSeconds(QUrl(address), folder.path() + "/bare.bin"));
-        checked = std::min(checked, monitorSeconds(address, resources + "/Music/Adventure.mp3"));
+        double const bareRun = bareSeconds(QUrl(address), folder.path() + "/bare.bin");
+        double const checkedRun = monitorSeconds(address, resources + "/Music/Adventure.mp3");
+        bare = std::min(bare, bareRun);
+        checked = std::min(checked, checkedRun);
+        ratios.push_back(bareRun / checkedRun);
     }
+    std::sort(ratios.begin(), ratios.end());
     QFile const placed(resources + "/Music/Adventure.mp3");
     std::printf("file: %d MB, best of %d runs each, loopback HTTP\n", kMegabytes, kRuns);
     std::printf("bare QNetworkAccessManager to disk: %8.1f MB/s (%d bytes)\n", kMegabytes / bare, body.size());
     std::printf("stock resource monitor (checked):  %8.1f MB/s (%lld bytes placed)\n", kMegabytes / checked,
                 static_cast<long long>(placed.size()));
-    std::printf("ratio monitor / bare: %.2f (goal: at least 0.90)\n", bare / checked);
+    std::printf("ratio monitor / bare: %.2f of the best times, %.2f median of the rounds (goal: at least 0.90)\n",
+                bare / checked, ratios[ratios.size() / 2]);
 
     QMetaObject::invokeMethod(server, [server]() { delete server; }, Qt::BlockingQueuedConnection);
     serverThread.quit();
