@@ -3,6 +3,7 @@
 #include "EditorCollection/Controller.h"
 #include "Import/Presets.h"
 #include "Import/Registrator.h"
+#include "Import/StockManifest.h"
 #include "Settings/Settings.h"
 
 #include "Connection/Synchronizer.h"
@@ -12,6 +13,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <algorithm>
@@ -120,6 +123,50 @@ TEST(StockSettingsDefaults, TheInstalledStockFolderIsTheBaseAndPlainHttpIsOff)
     EXPECT_TRUE(base.toLocalFile().endsWith("resources/stock")) << base.toString().toStdString();
     EXPECT_EQ(Settings::stockManifestPath(), base.toLocalFile() + "/manifest.txt");
     EXPECT_FALSE(Settings::stockLoopbackHttpAllowed());
+}
+
+} // namespace
+
+namespace {
+
+TEST(StockManifestFile, KeepsOnlyWellFormedRows)
+{
+    QTemporaryDir folder;
+    QString const path = folder.filePath("manifest.txt");
+    QByteArray const hash(64, 'a');
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Music/Adventure.mp3\t120\t" + hash + "\n"
+               "Music/Mystic.mp3\t-1\t" + hash + "\n"
+               "Music/Romantic.mp3\t12x\t" + hash + "\n"
+               "Music/Travel.mp3\t5\t" + hash.left(63) + "\n"
+               "Video/sky.avi\t5\t" + QByteArray(64, 'g') + "\n"
+               "Video/film.avi\t5\n"
+               "\t5\t" + hash + "\n"
+               "Backgrounds/1.png\t7\t" + hash + "\textra\n");
+    file.close();
+
+    Import::StockManifest const manifest = Import::StockManifest::read(path);
+
+    EXPECT_EQ(manifest.size(), 1);
+    ASSERT_NE(manifest.entry("Music/Adventure.mp3"), nullptr);
+    EXPECT_EQ(manifest.entry("Music/Adventure.mp3")->size, 120);
+    EXPECT_EQ(manifest.entry("Music/Adventure.mp3")->sha256, QByteArray::fromHex(hash));
+    EXPECT_EQ(Import::StockManifest::read(folder.filePath("missing.txt")).size(), 0);
+}
+
+TEST(StockManifestFile, AnOversizeManifestCountsAsEmpty)
+{
+    QTemporaryDir folder;
+    QString const path = folder.filePath("manifest.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray const row = "Music/Adventure.mp3\t120\t" + QByteArray(64, 'a') + "\n";
+    for (int i = 0; i < 1000; ++i)
+        file.write(row);
+    file.close();
+
+    EXPECT_EQ(Import::StockManifest::read(path).size(), 0);
 }
 
 } // namespace
