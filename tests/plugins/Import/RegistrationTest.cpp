@@ -2,6 +2,7 @@
 
 #include "EditorCollection/Controller.h"
 #include "Import/Presets.h"
+#include "Import/Register.h"
 #include "Import/Registrator.h"
 #include "Import/StockManifest.h"
 #include "Settings/Settings.h"
@@ -13,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -167,6 +169,23 @@ TEST(StockManifestFile, AnOversizeManifestCountsAsEmpty)
     file.close();
 
     EXPECT_EQ(Import::StockManifest::read(path).size(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StockRegistration, TheStockGroupRegistersAndItsMonitorGoesWhenTheApplicationQuits)
+{
+    LogCapture log(2);
+    Import::Register();
+    ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+
+    EXPECT_EQ(page.container->items.size(), 29u);
+    std::vector<std::string> const lines = log.texts();
+    auto const created = std::count(lines.begin(), lines.end(), "Import::ResourceMonitor: created");
+    EXPECT_GT(created, 0);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Import::ResourceMonitor: destroyed"), created);
 }
 
 } // namespace
