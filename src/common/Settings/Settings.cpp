@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QRegExp>
 #include <QStandardPaths>
+#include <QUrl>
 
 
 namespace {
@@ -85,6 +86,12 @@ std::string const audioRecordFormatDefault = Zanvel::Conf::IFormatFile::FORMAT_W
 std::string const audioRecordCodecKey = "audioRecordCodec";
 std::string const audioRecordCodecDefault = Zanvel::Conf::IFormatCodecAudio::CODEC_ID_PCM_S16LE;
 std::string const downloadableResourcesPathKey = "downloadableResourcesPath";
+std::string const stockBaseAddressKey = "stockBaseAddress";
+std::string const stockManifestPathKey = "stockManifestPath";
+std::string const stockLoopbackHttpAllowedKey = "stockLoopbackHttpAllowed";
+bool const stockLoopbackHttpAllowedDefault = false;
+std::string const stockFolder = "resources/stock";
+std::string const stockManifestFile = "resources/stock/manifest.txt";
 std::string const stabilizedFilePathKey = "stabilizedFilePath";
 std::string const stabilizedFileFormatKey = "stabilizedFileFormat";
 std::string const stabilizedFileFormatDefault = Zanvel::Conf::IFormatFile::FORMAT_MP4;
@@ -504,6 +511,37 @@ QString downloadableResourcesPath()
 void setDownloadableResourcesPath(QString const& value)
 {
     write(downloadableResourcesPathKey, value, primaryStore);
+}
+
+QString stockBaseAddress()
+{
+    QString const installed = QUrl::fromLocalFile(Zanvel::Util::fromUtf8(resourceFile(stockFolder))).toString();
+    return read(stockBaseAddressKey, installed, primaryStore);
+}
+
+void setStockBaseAddress(QString const& value)
+{
+    write(stockBaseAddressKey, value, primaryStore);
+}
+
+QString stockManifestPath()
+{
+    return read(stockManifestPathKey, Zanvel::Util::fromUtf8(resourceFile(stockManifestFile)), primaryStore);
+}
+
+void setStockManifestPath(QString const& value)
+{
+    write(stockManifestPathKey, value, primaryStore);
+}
+
+bool stockLoopbackHttpAllowed()
+{
+    return read(stockLoopbackHttpAllowedKey, stockLoopbackHttpAllowedDefault, primaryStore);
+}
+
+void setStockLoopbackHttpAllowed(bool const& value)
+{
+    write(stockLoopbackHttpAllowedKey, value, primaryStore);
 }
 
 QString stabilizedFilePath()

@@ -98,6 +98,16 @@ void setAudioRecordCodec(std::string const& value);
 
 QString downloadableResourcesPath();
 void setDownloadableResourcesPath(QString const& value);
+// Where missing stock files are fetched from: the https or file: address that the stock file
+// paths follow; by default the file: address of the installed stock folder.
+QString stockBaseAddress();
+void setStockBaseAddress(QString const& value);
+// The list of the stock files' sizes and SHA-256, installed beside them.
+QString stockManifestPath();
+void setStockManifestPath(QString const& value);
+// Lets stock files come over plain http from 127.0.0.1 (tests); off by default.
+bool stockLoopbackHttpAllowed();
+void setStockLoopbackHttpAllowed(bool const& value);
 
 QString stabilizedFilePath();
 void setStabilizedFilePath(QString const& value);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCryptographicHash>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace Zanvel {
+namespace Util {
+
+// The SHA-256 of data that arrives in pieces, worked out on a thread of its own while more
+// data arrives. One owner thread adds the pieces and asks for the result.
+class BackgroundHash
+{
+public:
+    BackgroundHash();
+    ~BackgroundHash();
+
+    BackgroundHash(BackgroundHash const&) = delete;
+    BackgroundHash& operator=(BackgroundHash const&) = delete;
+
+    void add(QByteArray const& piece);
+    // Waits for every piece to be hashed; nothing may be added afterwards.
+    QByteArray result();
+
+private:
+    void run();
+    void stop();
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    // Guarded by mutex: pieces not hashed yet, and whether the owner has added its last one.
+    std::deque<QByteArray> pieces;
+    bool closing = false;
+    // Used by the worker thread only, and by the owner once the worker has ended.
+    QCryptographicHash hash;
+    std::thread worker;
+};
+
+} // namespace Util
+} // namespace Zanvel
