@@ -1,0 +1,141 @@
+#include "Zanvel/Proc/Kernels/EffectGeometry.h"
+
+#include "Zanvel/Proc/Kernels/PixelOps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Zanvel {
+namespace Proc {
+namespace Kernels {
+
+void drawMirror(PictureFrames const& frames, RowRange rows, int vertical, int horizontal)
+{
+    int const width = frames.in.width;
+    int const height = frames.in.height;
+    for (int y = rows.begin; y < rows.end; ++y) {
+        int sourceY = y;
+        if (vertical == 1 && y >= height / 2)
+            sourceY = height - 1 - y;
+        else if (vertical == 2 && y < height / 2)
+            sourceY = height - 1 - y;
+        std::uint8_t const* in = frames.in.row(sourceY);
+        std::uint8_t* out = frames.out.row(y);
+        copyRow(in, out, width);
+        if (horizontal == 1) {
+            for (int x = width / 2; x < width; ++x)
+                std::memcpy(out + x * kBytesPerPixel, in + (width - 1 - x) * kBytesPerPixel, kBytesPerPixel);
+        } else if (horizontal == 2) {
+            for (int x = 0; x < width / 2; ++x)
+                std::memcpy(out + x * kBytesPerPixel, in + (width - 1 - x) * kBytesPerPixel, kBytesPerPixel);
+        }
+    }
+}
+
+void MosaicCells::measure(FrameView const& in, int across, int down)
+{
+    across_ = std::clamp(across, 1, std::max(in.width, 1));
+    down_ = std::clamp(down, 1, std::max(in.height, 1));
+    std::vector<std::uint64_t> sums(static_cast<std::size_t>(across_) * down_ * kBytesPerPixel, 0);
+    std::vector<std::uint32_t> counts(static_cast<std::size_t>(across_) * down_, 0);
+    std::vector<int> columnOf(static_cast<std::size_t>(in.width));
+    for (int x = 0; x < in.width; ++x)
+        columnOf[static_cast<std::size_t>(x)] = static_cast<int>(static_cast<long long>(x) * across_ / in.width);
+    for (int y = 0; y < in.height; ++y) {
+        int const row = static_cast<int>(static_cast<long long>(y) * down_ / in.height);
+        std::uint8_t const* pixel = in.row(y);
+        for (int x = 0; x < in.width; ++x, pixel += kBytesPerPixel) {
+            std::size_t const cell = static_cast<std::size_t>(row) * across_ + columnOf[static_cast<std::size_t>(x)];
+            for (int channel = 0; channel < kBytesPerPixel; ++channel)
+                sums[cell * kBytesPerPixel + channel] += pixel[channel];
+            ++counts[cell];
+        }
+    }
+    averages_.assign(sums.size(), 0);
+    for (std::size_t cell = 0; cell < counts.size(); ++cell) {
+        std::uint32_t const count = std::max<std::uint32_t>(counts[cell], 1);
+        for (int channel = 0; channel < kBytesPerPixel; ++channel)
+            averages_[cell * kBytesPerPixel + channel] =
+                static_cast<std::uint8_t>((sums[cell * kBytesPerPixel + channel] + count / 2) / count);
+    }
+}
+
+std::uint8_t const* MosaicCells::averageAt(int column, int row) const
+{
+    column = std::clamp(column, 0, across_ - 1);
+    row = std::clamp(row, 0, down_ - 1);
+    return averages_.data() + (static_cast<std::size_t>(row) * across_ + column) * kBytesPerPixel;
+}
+
+void MosaicCells::draw(PictureFrames const& frames, RowRange rows, bool interpolated) const
+{
+    int const width = frames.in.width;
+    int const height = frames.in.height;
+    for (int y = rows.begin; y < rows.end; ++y) {
+        std::uint8_t* out = frames.out.row(y);
+        if (!interpolated) {
+            int const row = static_cast<int>(static_cast<long long>(y) * down_ / height);
+            for (int x = 0; x < width; ++x) {
+                int const column = static_cast<int>(static_cast<long long>(x) * across_ / width);
+                std::memcpy(out + x * kBytesPerPixel, averageAt(column, row), kBytesPerPixel);
+            }
+            continue;
+        }
+        // Between the centres of the cells, bilinear.
+        double const cellY = (y + 0.5) * down_ / height - 0.5;
+        int const row = static_cast<int>(std::floor(cellY));
+        int const weightY = weightOf(cellY - row);
+        for (int x = 0; x < width; ++x) {
+            double const cellX = (x + 0.5) * across_ / width - 0.5;
+            int const column = static_cast<int>(std::floor(cellX));
+            int const weightX = weightOf(cellX - column);
+            std::uint8_t const* topLeft = averageAt(column, row);
+            std::uint8_t const* topRight = averageAt(column + 1, row);
+            std::uint8_t const* bottomLeft = averageAt(column, row + 1);
+            std::uint8_t const* bottomRight = averageAt(column + 1, row + 1);
+            for (int channel = 0; channel < kBytesPerPixel; ++channel) {
+                int const top = mixByte(topLeft[channel], topRight[channel], weightX);
+                int const bottom = mixByte(bottomLeft[channel], bottomRight[channel], weightX);
+                out[x * kBytesPerPixel + channel] = mixByte(top, bottom, weightY);
+            }
+        }
+    }
+}
+
+void drawAffine(PictureFrames const& frames, RowRange rows, AffineMap const& map)
+{
+    for (int y = rows.begin; y < rows.end; ++y) {
+        std::uint8_t* out = frames.out.row(y);
+        std::int32_t fx = toFixed(map.b * y + map.c);
+        std::int32_t fy = toFixed(map.e * y + map.f);
+        std::int32_t const stepX = toFixed(map.a);
+        std::int32_t const stepY = toFixed(map.d);
+        for (int x = 0; x < frames.in.width; ++x, fx += stepX, fy += stepY)
+            sampleBilinear(frames.in, fx, fy, out + x * kBytesPerPixel);
+    }
+}
+
+void drawTwirl(PictureFrames const& frames, RowRange rows, double turns, double twirl)
+{
+    double const centreX = (frames.in.width - 1) * 0.5;
+    double const centreY = (frames.in.height - 1) * 0.5;
+    double const radius = std::max(std::hypot(centreX, centreY), 1.0);
+    for (int y = rows.begin; y < rows.end; ++y) {
+        std::uint8_t* out = frames.out.row(y);
+        double const dy = y - centreY;
+        for (int x = 0; x < frames.in.width; ++x) {
+            double const dx = x - centreX;
+            double const distance = std::hypot(dx, dy) / radius;
+            double const angle = 2.0 * kPi * (turns + twirl * (1.0 - distance) * (1.0 - distance));
+            double const cosine = std::cos(angle);
+            double const sine = std::sin(angle);
+            sampleBilinear(frames.in, toFixed(centreX + dx * cosine - dy * sine),
+                           toFixed(centreY + dx * sine + dy * cosine), out + x * kBytesPerPixel);
+        }
+    }
+}
+
+} // namespace Kernels
+} // namespace Proc
+} // namespace Zanvel
