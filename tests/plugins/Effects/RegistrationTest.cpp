@@ -16,8 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QPixmap>
+
 #include <deque>
 #include <map>
+#include <set>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -55,7 +58,8 @@ public:
 
     void notify(RegisterItem const& request) override
     {
-        items.push_back(Item {request.target, request.image != nullptr, request.categories, request.status});
+        items.push_back(
+            Item {request.target, request.image != nullptr && !request.image->isNull(), request.categories, request.status});
     }
 
     Ids categories;
@@ -74,6 +78,11 @@ TEST(EffectRegistration, EightCategoriesThenSixtyOnePresetsInCatalogueOrder)
     // The untargeted request reaches the subscribers of all objects twice.
     EXPECT_EQ(collection.categoryRequests, 2);
 
+    std::set<std::string> const drawnKinds = {"Effect::Sharpen", "Effect::RetroArtefacts", "Effect::RetroColors",
+                                              "Effect::Blur", "Effect::CameraShake", "Effect::AddNoize",
+                                              "Effect::Invert", "Effect::FlyingObjects", "Effect::PopArt",
+                                              "Effect::Twirl", "Effect::Vertigo", "Effect::VHS", "Effect::Stripes",
+                                              "Effect::Mosaic"};
     std::vector<Effect::CatalogueEntry> const& catalogue = Effect::catalogue();
     ASSERT_EQ(catalogue.size(), 61u);
     ASSERT_EQ(collection.items.size(), 61u);
@@ -83,7 +92,8 @@ TEST(EffectRegistration, EightCategoriesThenSixtyOnePresetsInCatalogueOrder)
         SCOPED_TRACE(catalogue[index].preset->tag);
         EXPECT_EQ(item.preset, catalogue[index].preset.get());
         EXPECT_EQ(item.status, 3);
-        EXPECT_TRUE(item.hasImage);
+        // Kinds the engine draws have a preview made at build time; the others a null picture.
+        EXPECT_EQ(item.hasImage, drawnKinds.count(item.preset->GetNameInArchive()) == 1);
         ASSERT_EQ(item.categories.size(), 2u);
         EXPECT_EQ(item.categories.front(), "category_all");
         EXPECT_EQ(item.preset->description, "Desc " + item.preset->tag);
@@ -104,6 +114,8 @@ TEST(EffectRegistration, EightCategoriesThenSixtyOnePresetsInCatalogueOrder)
     EXPECT_EQ(sharpen->tag, "SharpenLow");
     EXPECT_EQ(sharpen->description, "Desc SharpenLow");
     EXPECT_EQ(sharpen->level, 0.4);
+    EXPECT_FALSE(QPixmap(QStringLiteral(":/effects/VHS")).isNull());
+    EXPECT_FALSE(QPixmap(QStringLiteral(":/effects/FlyingObjectsBaloons")).isNull());
 }
 
 TEST(EffectRegistration, PresetsHoldTheirRowsValues)
