@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Zanvel {
 namespace Proc {
@@ -114,19 +115,21 @@ void drawStripes(PictureFrames const& frames, RowRange rows, int count, double d
 
 void drawNoise(PictureFrames const& frames, RowRange rows, double level, bool colourful)
 {
-    auto const seed = static_cast<std::uint32_t>(std::llround(frames.seconds * 1000.0));
+    auto const seed = static_cast<std::uint32_t>(std::llround(frames.seconds * 1000.0)) * 0x9E3779B1u;
     int const amplitude = static_cast<int>(std::lround(std::clamp(level, 0.0, 1.0) * 128.0));
-    auto const noiseAt = [&](std::uint32_t index) {
-        return static_cast<int>((hashUnit(index, seed) - 0.5) * 2.0 * amplitude);
-    };
     for (int y = rows.begin; y < rows.end; ++y) {
         std::uint8_t const* in = frames.in.row(y);
         std::uint8_t* out = frames.out.row(y);
+        std::uint32_t state = (static_cast<std::uint32_t>(y) * 0x85EBCA77u) ^ seed;
         for (int x = 0; x < frames.in.width; ++x, in += kBytesPerPixel, out += kBytesPerPixel) {
-            auto const index = static_cast<std::uint32_t>(y) * 65537u + static_cast<std::uint32_t>(x) * 3u;
-            int const shared = noiseAt(index);
+            // One step of a xorshift-multiply hash gives a byte of noise a channel.
+            std::uint32_t value = state + static_cast<std::uint32_t>(x) * 0x27D4EB2Fu;
+            value ^= value >> 15;
+            value *= 0x2C1B3C6Du;
+            value ^= value >> 13;
             for (int channel = 0; channel < 3; ++channel) {
-                int const noise = colourful ? noiseAt(index + static_cast<std::uint32_t>(channel)) : shared;
+                int const byte = colourful ? static_cast<int>((value >> (channel * 8)) & 0xFF) : static_cast<int>(value & 0xFF);
+                int const noise = ((byte - 128) * amplitude) >> 7;
                 out[channel] = static_cast<std::uint8_t>(std::clamp(in[channel] + noise, 0, 255));
             }
             out[3] = in[3];
@@ -137,31 +140,46 @@ void drawNoise(PictureFrames const& frames, RowRange rows, double level, bool co
 void drawPopArt(PictureFrames const& frames, RowRange rows, PopArtParameters const& art)
 {
     int const width = frames.in.width;
-    int const height = frames.in.height;
-    int const tiles = std::max(art.tiles, 1);
-    int const levels = std::max(art.levels, 1);
+    int const height = std::max(frames.in.height, 1);
+    int const tiles = std::clamp(art.tiles, 1, 8);
+    int const levels = std::clamp(art.levels, 1, 16);
+    // The colour of each level of each tile, and where each column of the output reads from.
+    std::uint8_t colours[8 * 8][16][3];
+    for (int tile = 0; tile < tiles * tiles; ++tile) {
+        for (int level = 0; level < levels; ++level) {
+            double const value = levels == 1 ? 1.0 : static_cast<double>(level) / (levels - 1);
+            double rgb[3];
+            colourOfHue(art.offset + art.hue * tile, std::clamp(art.saturation, 0.0, 1.0), value, rgb);
+            colours[tile][level][0] = effectByte(rgb[2]);
+            colours[tile][level][1] = effectByte(rgb[1]);
+            colours[tile][level][2] = effectByte(rgb[0]);
+        }
+    }
+    std::vector<int> sourceX(static_cast<std::size_t>(width));
+    std::vector<int> tileColumn(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x) {
+        int const column = std::min(x * tiles / std::max(width, 1), tiles - 1);
+        int const left = column * width / tiles;
+        int const tileWidth = std::max((column + 1) * width / tiles - left, 1);
+        tileColumn[static_cast<std::size_t>(x)] = column;
+        sourceX[static_cast<std::size_t>(x)] = std::min((x - left) * width / tileWidth, width - 1);
+    }
     for (int y = rows.begin; y < rows.end; ++y) {
-        int const tileRow = std::min(y * tiles / std::max(height, 1), tiles - 1);
+        int const tileRow = std::min(y * tiles / height, tiles - 1);
         int const tileTop = tileRow * height / tiles;
         int const tileHeight = std::max((tileRow + 1) * height / tiles - tileTop, 1);
         int const sourceY = std::min((y - tileTop) * height / tileHeight, height - 1);
         std::uint8_t const* source = frames.in.row(sourceY);
         std::uint8_t* out = frames.out.row(y);
         for (int x = 0; x < width; ++x) {
-            int const tileColumn = std::min(x * tiles / std::max(width, 1), tiles - 1);
-            int const tileLeft = tileColumn * width / tiles;
-            int const tileWidth = std::max((tileColumn + 1) * width / tiles - tileLeft, 1);
-            int const sourceX = std::min((x - tileLeft) * width / tileWidth, width - 1);
-            std::uint8_t const* pixel = source + sourceX * kBytesPerPixel;
-            double const luma = (0.114 * pixel[0] + 0.587 * pixel[1] + 0.299 * pixel[2]) / 255.0;
-            double const level = levels == 1 ? 1.0 : std::floor(luma * levels) / (levels - 1);
-            double rgb[3];
-            colourOfHue(art.offset + art.hue * (tileRow * tiles + tileColumn), std::clamp(art.saturation, 0.0, 1.0),
-                        std::clamp(level, 0.0, 1.0), rgb);
+            std::uint8_t const* pixel = source + sourceX[static_cast<std::size_t>(x)] * kBytesPerPixel;
+            int const luma = (29 * pixel[0] + 150 * pixel[1] + 77 * pixel[2]) >> 8;
+            int const level = std::min(luma * levels / 256, levels - 1);
+            std::uint8_t const* colour = colours[tileRow * tiles + tileColumn[static_cast<std::size_t>(x)]][level];
             std::uint8_t* target = out + x * kBytesPerPixel;
-            target[0] = effectByte(rgb[2]);
-            target[1] = effectByte(rgb[1]);
-            target[2] = effectByte(rgb[0]);
+            target[0] = colour[0];
+            target[1] = colour[1];
+            target[2] = colour[2];
             target[3] = pixel[3];
         }
     }

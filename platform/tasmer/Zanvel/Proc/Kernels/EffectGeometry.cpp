@@ -10,6 +10,54 @@ namespace Zanvel {
 namespace Proc {
 namespace Kernels {
 
+namespace {
+
+    std::uint32_t loadGeometryPixel(std::uint8_t const* pixel)
+    {
+        std::uint32_t value;
+        std::memcpy(&value, pixel, sizeof value);
+        return value;
+    }
+
+    // Two BGRA pixels mixed by `weight` (0 .. 256), two channels at a time in one word.
+    std::uint32_t mixGeometryPixels(std::uint32_t a, std::uint32_t b, std::uint32_t weight)
+    {
+        std::uint32_t const keep = 256 - weight;
+        std::uint32_t const blueRed = (((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * weight) >> 8) & 0x00FF00FFu;
+        std::uint32_t const greenAlpha = (((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * weight) & 0xFF00FF00u;
+        return blueRed | greenAlpha;
+    }
+
+    // The picture at fixed-point coordinates, bilinear, held to the edge: the same sampling as
+    // sampleBilinear, with the four channels of a pixel mixed at once.
+    void sampleGeometryPixel(FrameView const& frame, std::int32_t fx, std::int32_t fy, std::uint8_t* out)
+    {
+        fx = std::clamp(fx, 0, (frame.width - 1) << kFixedShift);
+        fy = std::clamp(fy, 0, (frame.height - 1) << kFixedShift);
+        int const x0 = fx >> kFixedShift;
+        int const y0 = fy >> kFixedShift;
+        int const x1 = std::min(x0 + 1, frame.width - 1);
+        int const y1 = std::min(y0 + 1, frame.height - 1);
+        auto const wx = static_cast<std::uint32_t>((fx & (kFixedOne - 1)) >> (kFixedShift - 8));
+        auto const wy = static_cast<std::uint32_t>((fy & (kFixedOne - 1)) >> (kFixedShift - 8));
+        std::uint8_t const* top = frame.row(y0);
+        std::uint8_t const* bottom = frame.row(y1);
+        std::uint32_t const upper = mixGeometryPixels(loadGeometryPixel(top + x0 * kBytesPerPixel),
+                                                      loadGeometryPixel(top + x1 * kBytesPerPixel), wx);
+        std::uint32_t const lower = mixGeometryPixels(loadGeometryPixel(bottom + x0 * kBytesPerPixel),
+                                                      loadGeometryPixel(bottom + x1 * kBytesPerPixel), wx);
+        std::uint32_t const mixed = mixGeometryPixels(upper, lower, wy);
+        std::memcpy(out, &mixed, sizeof mixed);
+    }
+
+    std::int32_t geometryFixed(double coordinate)
+    {
+        double const limit = 1 << 14;
+        return static_cast<std::int32_t>(std::clamp(coordinate, -limit, limit) * kFixedOne);
+    }
+
+} // namespace
+
 void drawMirror(PictureFrames const& frames, RowRange rows, int vertical, int horizontal)
 {
     int const width = frames.in.width;
@@ -112,7 +160,7 @@ void drawAffine(PictureFrames const& frames, RowRange rows, AffineMap const& map
         std::int32_t const stepX = toFixed(map.a);
         std::int32_t const stepY = toFixed(map.d);
         for (int x = 0; x < frames.in.width; ++x, fx += stepX, fy += stepY)
-            sampleBilinear(frames.in, fx, fy, out + x * kBytesPerPixel);
+            sampleGeometryPixel(frames.in, fx, fy, out + x * kBytesPerPixel);
     }
 }
 
@@ -120,18 +168,29 @@ void drawTwirl(PictureFrames const& frames, RowRange rows, double turns, double 
 {
     double const centreX = (frames.in.width - 1) * 0.5;
     double const centreY = (frames.in.height - 1) * 0.5;
-    double const radius = std::max(std::hypot(centreX, centreY), 1.0);
+    double const reach = std::max(centreX * centreX + centreY * centreY, 1.0);
+    // The turn of a pixel depends on its distance from the centre only: one table over the
+    // squared distance, from the centre (0) to the corners (1).
+    int constexpr kSteps = 4096;
+    std::vector<float> cosines(kSteps + 1);
+    std::vector<float> sines(kSteps + 1);
+    for (int step = 0; step <= kSteps; ++step) {
+        double const distance = std::sqrt(static_cast<double>(step) / kSteps);
+        double const angle = 2.0 * kPi * (turns + twirl * (1.0 - distance) * (1.0 - distance));
+        cosines[static_cast<std::size_t>(step)] = static_cast<float>(std::cos(angle));
+        sines[static_cast<std::size_t>(step)] = static_cast<float>(std::sin(angle));
+    }
+    double const toStep = kSteps / reach;
     for (int y = rows.begin; y < rows.end; ++y) {
         std::uint8_t* out = frames.out.row(y);
         double const dy = y - centreY;
         for (int x = 0; x < frames.in.width; ++x) {
             double const dx = x - centreX;
-            double const distance = std::hypot(dx, dy) / radius;
-            double const angle = 2.0 * kPi * (turns + twirl * (1.0 - distance) * (1.0 - distance));
-            double const cosine = std::cos(angle);
-            double const sine = std::sin(angle);
-            sampleBilinear(frames.in, toFixed(centreX + dx * cosine - dy * sine),
-                           toFixed(centreY + dx * sine + dy * cosine), out + x * kBytesPerPixel);
+            auto const step = static_cast<std::size_t>(std::min((dx * dx + dy * dy) * toStep, static_cast<double>(kSteps)));
+            double const cosine = cosines[step];
+            double const sine = sines[step];
+            sampleGeometryPixel(frames.in, geometryFixed(centreX + dx * cosine - dy * sine),
+                                geometryFixed(centreY + dx * sine + dy * cosine), out + x * kBytesPerPixel);
         }
     }
 }
