@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace Zanvel {
 namespace Proc {
@@ -32,48 +33,64 @@ void drawRetroFilm(PictureFrames const& frames, RowRange rows, RetroFilm const& 
     int const shiftX = film.shake ? static_cast<int>((hashUnit(picture, 11) - 0.5) * width * 0.01) : 0;
     int const shiftY = film.shake ? static_cast<int>((hashUnit(picture, 12) - 0.5) * height * 0.015) : 0;
     int const grain = film.grain * 96 / 100;
-    // Up to six scratches, each on for a few pictures at a place of its own.
+    // Up to six scratches, each on for a few pictures at a place of its own; a column is lit
+    // when a scratch passes through it.
+    std::vector<std::uint8_t> lit(static_cast<std::size_t>(width), 0);
     int const scratchCount = (film.scratches * 6 + 99) / 100;
-    int scratchX[6];
     for (int index = 0; index < scratchCount; ++index) {
-        bool const shown = hashUnit(picture / 3 + static_cast<std::uint32_t>(index) * 7919u, 13) < film.scratches / 100.0;
-        scratchX[index] = shown ? static_cast<int>(hashUnit(picture / 3, 14 + static_cast<std::uint32_t>(index)) * width) : -1;
+        if (hashUnit(picture / 3 + static_cast<std::uint32_t>(index) * 7919u, 13) >= film.scratches / 100.0)
+            continue;
+        int const x = static_cast<int>(hashUnit(picture / 3, 14 + static_cast<std::uint32_t>(index)) * width);
+        for (int column = std::max(x - 1, 0); column <= std::min(x + 1, width - 1); ++column)
+            lit[static_cast<std::size_t>(column)] = 90;
+    }
+    // The dark corners: a weight a column and a row, their product the pixel's.
+    double const centreX = width * 0.5;
+    double const centreY = height * 0.5;
+    double const reach = std::max(centreX * centreX + centreY * centreY, 1.0);
+    std::vector<int> columnShade(static_cast<std::size_t>(width), kWeightOne);
+    if (film.vignetting) {
+        for (int x = 0; x < width; ++x)
+            columnShade[static_cast<std::size_t>(x)] = static_cast<int>(0.55 * (x - centreX) * (x - centreX) / reach * kWeightOne);
     }
     double const rollerTop = std::fmod(frames.seconds * 0.25, 1.0) * height;
     double const rollerHeight = height * 0.06;
     double const rollerDepth = film.rollerTrack / 100.0 * 0.5;
-    double const centreX = width * 0.5;
-    double const centreY = height * 0.5;
-    double const reach = std::max(centreX * centreX + centreY * centreY, 1.0);
+    std::uint32_t const seed = picture * 0x9E3779B1u;
     for (int y = rows.begin; y < rows.end; ++y) {
         int const sourceY = std::clamp(y - shiftY, 0, height - 1);
         std::uint8_t const* in = frames.in.row(sourceY);
         std::uint8_t* out = frames.out.row(y);
         double band = 1.0;
         if (rollerDepth > 0.0) {
-            double const distance = std::fabs(std::fmod(y - rollerTop + height, static_cast<double>(height)) - rollerHeight * 0.5);
+            double const distance =
+                std::fabs(std::fmod(y - rollerTop + height, static_cast<double>(height)) - rollerHeight * 0.5);
             if (distance < rollerHeight * 0.5)
                 band = 1.0 - rollerDepth * (1.0 - distance / (rollerHeight * 0.5));
         }
-        double const dy2 = (y - centreY) * (y - centreY);
+        int const bandWeight = static_cast<int>(band * kWeightOne);
+        int const rowShade =
+            film.vignetting ? static_cast<int>(0.55 * (y - centreY) * (y - centreY) / reach * kWeightOne) : 0;
+        std::uint32_t state = (static_cast<std::uint32_t>(y) * 0x85EBCA77u) ^ seed;
         for (int x = 0; x < width; ++x) {
             int const sourceX = std::clamp(x - shiftX, 0, width - 1);
             std::uint8_t const* pixel = in + sourceX * kBytesPerPixel;
-            double shade = band;
-            if (film.vignetting)
-                shade *= 1.0 - 0.55 * ((x - centreX) * (x - centreX) + dy2) / reach;
-            int const noise = grain > 0
-                ? static_cast<int>((hashUnit(static_cast<std::uint32_t>(y) * 65537u + static_cast<std::uint32_t>(x), picture) - 0.5) * grain)
-                : 0;
-            int light = 0;
-            for (int index = 0; index < scratchCount; ++index) {
-                if (scratchX[index] >= 0 && std::abs(x - scratchX[index]) <= 1)
-                    light = 90;
+            int const vignette = film.vignetting
+                ? std::max(kWeightOne - columnShade[static_cast<std::size_t>(x)] - rowShade, 0)
+                : kWeightOne;
+            int const weight = (vignette * bandWeight) >> kWeightShift;
+            int noise = 0;
+            if (grain > 0) {
+                std::uint32_t value = state + static_cast<std::uint32_t>(x) * 0x27D4EB2Fu;
+                value ^= value >> 15;
+                value *= 0x2C1B3C6Du;
+                value ^= value >> 13;
+                noise = ((static_cast<int>(value & 0xFF) - 128) * grain) >> 8;
             }
-            int const weight = weightOf(shade);
+            int const light = lit[static_cast<std::size_t>(x)];
             std::uint8_t* target = out + x * kBytesPerPixel;
             for (int channel = 0; channel < 3; ++channel)
-                target[channel] = filmByte(mixByte(0, pixel[channel], weight) + noise + light);
+                target[channel] = filmByte(((pixel[channel] * weight) >> kWeightShift) + noise + light);
             target[3] = pixel[3];
         }
     }

@@ -32,12 +32,20 @@ namespace {
     // sampleBilinear, with the four channels of a pixel mixed at once.
     void sampleGeometryPixel(FrameView const& frame, std::int32_t fx, std::int32_t fy, std::uint8_t* out)
     {
-        fx = std::clamp(fx, 0, (frame.width - 1) << kFixedShift);
-        fy = std::clamp(fy, 0, (frame.height - 1) << kFixedShift);
-        int const x0 = fx >> kFixedShift;
-        int const y0 = fy >> kFixedShift;
-        int const x1 = std::min(x0 + 1, frame.width - 1);
-        int const y1 = std::min(y0 + 1, frame.height - 1);
+        int x0 = fx >> kFixedShift;
+        int y0 = fy >> kFixedShift;
+        int x1 = x0 + 1;
+        int y1 = y0 + 1;
+        // Most samples lie inside, with both neighbours; only those at or beyond an edge are held.
+        if (static_cast<unsigned>(x0) >= static_cast<unsigned>(frame.width - 1)
+            || static_cast<unsigned>(y0) >= static_cast<unsigned>(frame.height - 1)) {
+            fx = std::clamp(fx, 0, (frame.width - 1) << kFixedShift);
+            fy = std::clamp(fy, 0, (frame.height - 1) << kFixedShift);
+            x0 = fx >> kFixedShift;
+            y0 = fy >> kFixedShift;
+            x1 = std::min(x0 + 1, frame.width - 1);
+            y1 = std::min(y0 + 1, frame.height - 1);
+        }
         auto const wx = static_cast<std::uint32_t>((fx & (kFixedOne - 1)) >> (kFixedShift - 8));
         auto const wy = static_cast<std::uint32_t>((fy & (kFixedOne - 1)) >> (kFixedShift - 8));
         std::uint8_t const* top = frame.row(y0);
