@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -57,6 +58,9 @@ std::map<std::string, std::uint64_t> const goldenHashes = {
 #include "PresetGoldenHashes.inc"
 };
 
+// The kinds drawn from files or through a libavfilter graph of their own.
+std::set<std::string> const notHashed = {"EffectFlyingObjects", "EffectBlurGaussian"};
+
 TEST(EffectPresetRender, OwnKernelsDrawTheirPresetsAsBefore)
 {
     Effect::SettingsFactory const factory;
@@ -65,7 +69,7 @@ TEST(EffectPresetRender, OwnKernelsDrawTheirPresetsAsBefore)
     int drawn = 0;
     for (Effect::CatalogueEntry const& entry : Effect::catalogue()) {
         Effect::SettingsRequester const requester(entry.preset.get());
-        if (!requester.settings || requester.settings->GetClassId() == "EffectFlyingObjects")
+        if (!requester.settings || notHashed.count(requester.settings->GetClassId()) != 0)
             continue;
         for (Zanvel::Proc::PictureEffectKind const& kind : Zanvel::Proc::PictureEffectKindTable()) {
             if (*kind.classId != requester.settings->GetClassId())
