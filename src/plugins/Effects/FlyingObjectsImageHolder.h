@@ -20,7 +20,8 @@ class FlyingObjectsImageHolder
 public:
     using ImgHandler = Zanvel::Proc::SettingsEffectFlyingObjects::ImgHandler;
 
-    // A picture handle that owns the picture its pixels point into.
+    // A picture handle that owns the picture its pixels point into. It does not change once
+    // made, so the engine's threads read it through their settings without a lock.
     class Handler : public ImgHandler
     {
     public:
