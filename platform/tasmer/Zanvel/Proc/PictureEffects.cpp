@@ -34,6 +34,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 extern "C" {
 #include <libswscale/swscale.h>
@@ -480,7 +481,8 @@ std::unique_ptr<PictureRenderer> createChromakey(Settings const& settings)
     Kernels::ChromaKeyParameters const key{chromakey.red, chromakey.green, chromakey.blue,
                                            std::clamp(chromakey.GetHueTolerance(), 0, 180),
                                            heldTo(chromakey.GetNoiseLevel(), 0.0, 1.0, 0.0)};
-    return ownKernel([key](PictureFrames const& frames, RowRange rows) { Kernels::drawChromaKey(frames, rows, key); });
+    auto const table = std::make_shared<Kernels::ChromaKeyTable const>(key);
+    return ownKernel([table](PictureFrames const& frames, RowRange rows) { table->draw(frames, rows); });
 }
 
 std::unique_ptr<PictureRenderer> createOpacity(Settings const& settings)

@@ -65,7 +65,8 @@ void drawOpacity(PictureFrames const& frames, RowRange rows, double opacity)
     }
 }
 
-void drawChromaKey(PictureFrames const& frames, RowRange rows, ChromaKeyParameters const& key)
+ChromaKeyTable::ChromaKeyTable(ChromaKeyParameters const& key)
+    : kept_(static_cast<std::size_t>(kLevels) * kLevels * kLevels)
 {
     double keyHue = 0.0;
     int keyChroma = 0;
@@ -74,23 +75,38 @@ void drawChromaKey(PictureFrames const& frames, RowRange rows, ChromaKeyParamete
     double const soft = std::clamp(key.softness, 0.0, 1.0) * tolerance;
     // A grey key has no hue: nothing is keyed.
     int const minimumChroma = keyChroma == 0 ? 256 : std::max(24, keyChroma / 4);
+    std::size_t index = 0;
+    for (int blue = 0; blue < kLevels; ++blue) {
+        for (int green = 0; green < kLevels; ++green) {
+            for (int red = 0; red < kLevels; ++red, ++index) {
+                // The middle of the level's span of byte values.
+                double hue = 0.0;
+                int chroma = 0;
+                hueAndChroma(red * 4 + 2, green * 4 + 2, blue * 4 + 2, hue, chroma);
+                double distance = std::fabs(hue - keyHue);
+                distance = std::min(distance, 360.0 - distance);
+                double share = 1.0;
+                if (chroma >= minimumChroma && distance <= tolerance)
+                    share = soft > 0.0 ? std::clamp((distance - (tolerance - soft)) / soft, 0.0, 1.0) : 0.0;
+                kept_[index] = effectByte(share * 255.0);
+            }
+        }
+    }
+}
+
+void ChromaKeyTable::draw(PictureFrames const& frames, RowRange rows) const
+{
     for (int y = rows.begin; y < rows.end; ++y) {
         std::uint8_t const* in = frames.in.row(y);
         std::uint8_t* out = frames.out.row(y);
         copyRow(in, out, frames.in.width);
         for (int x = 0; x < frames.in.width; ++x) {
             std::uint8_t const* pixel = in + x * kBytesPerPixel;
-            double hue = 0.0;
-            int chroma = 0;
-            hueAndChroma(pixel[2], pixel[1], pixel[0], hue, chroma);
-            if (chroma < minimumChroma)
-                continue;
-            double distance = std::fabs(hue - keyHue);
-            distance = std::min(distance, 360.0 - distance);
-            if (distance > tolerance)
-                continue;
-            double const kept = soft > 0.0 ? std::clamp((distance - (tolerance - soft)) / soft, 0.0, 1.0) : 0.0;
-            out[x * kBytesPerPixel + 3] = effectByte(pixel[3] * kept);
+            std::size_t const index = (static_cast<std::size_t>(pixel[0] >> 2) * kLevels + (pixel[1] >> 2)) * kLevels
+                + (pixel[2] >> 2);
+            int const kept = kept_[index];
+            if (kept != 255)
+                out[x * kBytesPerPixel + 3] = static_cast<std::uint8_t>((pixel[3] * kept + 127) / 255);
         }
     }
 }

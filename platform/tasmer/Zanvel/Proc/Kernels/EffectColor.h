@@ -3,6 +3,7 @@
 #include "Zanvel/Proc/Kernels/PictureFrames.h"
 
 #include <cstdint>
+#include <vector>
 
 // The picture-effect kernels that change each pixel by its own value: negative, opacity,
 // chroma key, stripes, noise, pop art. Parameters come held to their ranges already.
@@ -24,8 +25,19 @@ struct ChromaKeyParameters
     double softness = 0.0;
 };
 
-// Pixels whose hue lies near the key's, and that are coloured enough, become transparent.
-void drawChromaKey(PictureFrames const& frames, RowRange rows, ChromaKeyParameters const& key);
+// Pixels whose hue lies near the key's, and that are coloured enough, become transparent. The
+// share of alpha each colour keeps is looked up in a table of 64 levels a channel, made once.
+class ChromaKeyTable
+{
+public:
+    explicit ChromaKeyTable(ChromaKeyParameters const& key);
+    void draw(PictureFrames const& frames, RowRange rows) const;
+
+private:
+    static int constexpr kLevels = 64;
+    // 0 (transparent) .. 255 (kept), by blue, green and red level.
+    std::vector<std::uint8_t> kept_;
+};
 
 // `count` dark bands across the frame's height (1 or more), `depth` 0 .. 1 how dark at their
 // middle.
