@@ -65,7 +65,7 @@ void TestSettingsFactory::notify(Effect::Details::SettingsRequest const& request
         return;
     Effect::Details::SettingsNotification notification;
     notification.target = request.target;
-    notification.settings = entry->second.maker();
+    notification.settings.reset(entry->second.maker());
     notification.implementationName = entry->second.implName;
     publish(notification);
 }

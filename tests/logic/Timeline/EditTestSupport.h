@@ -101,9 +101,9 @@ private:
     Deletions& m_deletions;
 };
 
-// Stands in for the effects component's answer to the picture-in-picture request: it appends
-// one picture-in-picture effect. The request has no target and so arrives twice; the second
-// delivery finds the effect and adds nothing.
+// Answers the picture-in-picture request before the effect helper does, with one
+// picture-in-picture effect that counts its deletion. The request has no target and so arrives
+// twice; the second delivery, and the helper, find the effect and add nothing.
 class PiPEffects : public Message::Subscriber<Effect::Details::AddDefaultPiPEffectRequest>
 {
 public:
@@ -479,8 +479,9 @@ protected:
     OpenedFile opened{100};
     Connection::Synchronizer synchronizer;
     Composition::Controller compositions;
-    Effect::Helper effects;
+    // Subscribed before the helper, so that its effect is the one the clip gets.
     PiPEffects pip{deleted};
+    Effect::Helper effects;
     Timeline::Controller controller;
     TimelineEditor editor;
     ClipEditor clipEditor;

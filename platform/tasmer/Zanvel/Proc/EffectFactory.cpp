@@ -10,6 +10,7 @@
 #include "Zanvel/Proc/EffectResizer.h"
 #include "Zanvel/Proc/EffectVideoFadeInFadeOut.h"
 #include "Zanvel/Proc/ImplNames.h"
+#include "Zanvel/Proc/PictureEffects.h"
 #include "Zanvel/Proc/ProcException.h"
 #include "Zanvel/Proc/SettingsEffectAudioFadeInFadeOut.h"
 #include "Zanvel/Proc/SettingsEffectVideoFadeInFadeOut.h"
@@ -55,6 +56,8 @@ std::map<std::string, VideoEffectCreator> const& videoEffects()
         };
         for (TransitionKernel const& kernel : TransitionKernelTable())
             table.emplace(*kernel.classId, [&kernel] { return kernel.createEffect(kernel); });
+        for (PictureEffectKind const& kind : PictureEffectKindTable())
+            table.emplace(*kind.classId, [&kind] { return CreatePictureEffect(kind); });
         return table;
     }();
     return creators;

@@ -1,5 +1,7 @@
 #include "Effect/Helper.h"
 
+#include "Effect/PictureInPicture.h"
+
 #include <algorithm>
 
 namespace Effect {
@@ -10,6 +12,18 @@ Helper::Helper()
     , lastIds{12, 13, 14, 15, 16}
 {
     subscribe(nullptr);
+}
+
+void Helper::notify(Details::AddDefaultPiPEffectRequest const& request)
+{
+    if (request.list == nullptr || holdsTwoTrackKind(*request.list))
+        return;
+    auto* const inset = new PictureInPicture;
+    inset->offsetX = 0.5;
+    inset->offsetY = 0.0;
+    inset->scaleX = 0.5;
+    inset->scaleY = 0.5;
+    request.list->push_back(inset);
 }
 
 void Helper::notify(Details::RemoveAllPiPEffectsRequest const& request)
@@ -40,6 +54,13 @@ void Helper::removeKinds(std::deque<Effect::Object const*>* list, std::set<std::
         return effect != nullptr && kinds.count(effect->id) != 0;
     };
     list->erase(std::remove_if(list->begin(), list->end(), isRemoved), list->end());
+}
+
+bool Helper::holdsTwoTrackKind(std::deque<Effect::Object const*> const& list)
+{
+    return std::any_of(list.begin(), list.end(), [](Effect::Object const* effect) {
+        return effect != nullptr && effect->uniqueId == PictureInPicture::GROUP;
+    });
 }
 
 int Helper::rankOf(Effect::Object const* effect) const

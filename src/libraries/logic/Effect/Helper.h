@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Effect/Details/AddDefaultPiPEffectRequest.h"
 #include "Effect/Details/RemoveAllIndependendEffectsRequest.h"
 #include "Effect/Details/RemoveAllPiPEffectsRequest.h"
 #include "Effect/Details/SortRequest.h"
@@ -15,11 +16,11 @@
 namespace Effect {
 
 // Brings effect lists into the shapes that only the effects subsystem defines. The requests
-// come with a null target, so each one arrives twice; removing kinds and sorting give the same
-// list the second time.
+// come with a null target, so each one arrives twice; every request gives the same list the
+// second time.
 class Helper
-    : private Message::Subscriber<Details::RemoveAllPiPEffectsRequest, Details::RemoveAllIndependendEffectsRequest,
-                                  Details::SortRequest>
+    : private Message::Subscriber<Details::AddDefaultPiPEffectRequest, Details::RemoveAllPiPEffectsRequest,
+                                  Details::RemoveAllIndependendEffectsRequest, Details::SortRequest>
 {
 public:
     Helper();
@@ -27,6 +28,10 @@ public:
     Helper(Helper const&) = delete;
     Helper& operator=(Helper const&) = delete;
 
+    // Appends a new picture-in-picture effect in the top-right quarter, unless the list already
+    // holds a two-track kind: a clip shows on one place of the frame, however often it is asked.
+    // The list's owner takes the new effect over.
+    void notify(Details::AddDefaultPiPEffectRequest const& request) override;
     // Removes the two-track kinds and the opacity (12, 13, 14, 16); the chroma key (15) stays.
     void notify(Details::RemoveAllPiPEffectsRequest const& request) override;
     // Removes the enhancements and the transposition (1, 23, 35).
@@ -39,6 +44,8 @@ private:
     // Keeps the order of what remains; the removed effects are not deleted. Null entries have
     // no kind and stay.
     static void removeKinds(std::deque<Effect::Object const*>* list, std::set<std::uint32_t> const& kinds);
+
+    static bool holdsTwoTrackKind(std::deque<Effect::Object const*> const& list);
 
     // 0 for the kinds sorted to the front, 2 for those sorted to the back, 1 otherwise. A null
     // entry has no kind and ranks with the ordinary kinds.

@@ -2,8 +2,11 @@
 
 #include "serialize/Record.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace Effect {
 
@@ -26,6 +29,16 @@ public:
                 & Serialize::Name("description") & self.description;
     }
 
+    // Called by each kind at the end of its field list. A kind read with a type id or group id
+    // other than its own keeps its own, so that what reads the record by its ids (the helper,
+    // the composition's groups) finds the kind its class is; the stranger ids are logged.
+    template <class Archive, class Self>
+    static void keepKindIds(Archive&, Self& self, std::uint32_t kindId, std::uint32_t groupId)
+    {
+        if constexpr (!std::is_const_v<Self>)
+            self.restoreKindIds(kindId, groupId);
+    }
+
     // 0 for effects of pictures (every kind), 1 for effects of sound.
     virtual int type() const;
 
@@ -35,6 +48,12 @@ public:
     std::uint32_t uniqueId = 0;
     std::string tag;
     std::string description;
+
+    // The drag-and-drop type of an effect's archive.
+    static QString const mimeType;
+
+private:
+    void restoreKindIds(std::uint32_t kindId, std::uint32_t groupId);
 };
 
 } // namespace Effect

@@ -13,7 +13,14 @@ SettingsRequester::SettingsRequester(Effect::Object const* effect)
     subscribe(effect);
     Details::SettingsRequest request;
     request.target = effect;
-    publish(request);
+    m_awaitingAnswer = true;
+    try {
+        publish(request);
+    } catch (...) {
+        m_awaitingAnswer = false;
+        throw;
+    }
+    m_awaitingAnswer = false;
 }
 
 SettingsRequester::~SettingsRequester()
@@ -23,10 +30,11 @@ SettingsRequester::~SettingsRequester()
 
 void SettingsRequester::notify(Details::SettingsNotification const& notification)
 {
-    // Each answer hands over a new object; a second answer must not leak the first.
-    if (settings != notification.settings)
-        delete settings;
-    settings = notification.settings;
+    // Another requester of the same effect hears this answer too, and a second answer to our
+    // own request finds the object taken already.
+    if (!m_awaitingAnswer || settings != nullptr || !notification.settings)
+        return;
+    settings = notification.settings.release();
     implementationName = notification.implementationName;
 }
 

@@ -29,6 +29,10 @@ public:
     // Owned by the requester and deleted with it.
     Zanvel::Proc::Settings* settings = nullptr;
     std::string implementationName;
+
+private:
+    // True only while the constructor's request is out: answers at other times are not ours.
+    bool m_awaitingAnswer = false;
 };
 
 } // namespace Effect

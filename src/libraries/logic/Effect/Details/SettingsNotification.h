@@ -6,16 +6,19 @@
 
 #include "Zanvel/Proc/Settings.h"
 
+#include <memory>
 #include <string>
 
 namespace Effect {
 namespace Details {
 
-// The answer to a SettingsRequest: a new engine settings object, owned by the receiver from
-// now on, and the engine implementation that is to run the effect.
+// The answer to a SettingsRequest: a new engine settings object and the engine implementation
+// that is to run the effect. Every agent subscribed to the effect hears the answer, but only the
+// requester whose request it answers takes the object out; what nobody takes dies with the
+// notification.
 struct SettingsNotification : ::Message::Types::Message<Effect::Object>
 {
-    Zanvel::Proc::Settings* settings = nullptr;
+    mutable std::unique_ptr<Zanvel::Proc::Settings> settings;
     std::string implementationName;
 };
 

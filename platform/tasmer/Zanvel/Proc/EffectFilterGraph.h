@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Zanvel/Proc/PictureEffects.h"
+
+#include <string>
+
+struct AVFilterContext;
+struct AVFilterGraph;
+
+namespace Zanvel {
+namespace Proc {
+
+// Draws a picture effect with a chain of libavfilter filters, such as "negate" or
+// "gblur=sigma=4". The graph is built once per frame size, on one thread, and gives BGRA.
+class FilterGraphRenderer : public PictureRenderer
+{
+public:
+    explicit FilterGraphRenderer(std::string filters);
+    ~FilterGraphRenderer() override;
+
+    FilterGraphRenderer(FilterGraphRenderer const&) = delete;
+    FilterGraphRenderer& operator=(FilterGraphRenderer const&) = delete;
+
+    boost::intrusive_ptr<DataVideoFF> Render(DataVideoFF const& input, double seconds) override;
+    void Release() override;
+
+    std::string const& Filters() const { return filters_; }
+
+private:
+    void build(int width, int height);
+
+    std::string filters_;
+    AVFilterGraph* graph_ = nullptr;
+    AVFilterContext* source_ = nullptr;
+    AVFilterContext* sink_ = nullptr;
+    int builtWidth_ = 0;
+    int builtHeight_ = 0;
+};
+
+} // namespace Proc
+} // namespace Zanvel

@@ -1,0 +1,225 @@
+#include "Zanvel/Proc/Kernels/EffectColor.h"
+
+#include "Zanvel/Proc/Kernels/PixelOps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace Zanvel {
+namespace Proc {
+namespace Kernels {
+namespace {
+
+    std::uint8_t effectByte(double value)
+    {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 255.0)));
+    }
+
+    // Hue in degrees 0 .. 360 and chroma 0 .. 255 of a colour.
+    void hueAndChroma(int red, int green, int blue, double& hue, int& chroma)
+    {
+        int const high = std::max({red, green, blue});
+        int const low = std::min({red, green, blue});
+        chroma = high - low;
+        if (chroma == 0) {
+            hue = 0.0;
+            return;
+        }
+        double sector = 0.0;
+        if (high == red)
+            sector = static_cast<double>(green - blue) / chroma;
+        else if (high == green)
+            sector = static_cast<double>(blue - red) / chroma + 2.0;
+        else
+            sector = static_cast<double>(red - green) / chroma + 4.0;
+        hue = std::fmod(sector * 60.0 + 360.0, 360.0);
+    }
+
+    // A colour of a hue (turns), saturation and value, 0 .. 1 each, as 0 .. 255 components.
+    void colourOfHue(double hue, double saturation, double value, double rgb[3])
+    {
+        double const h = (hue - std::floor(hue)) * 6.0;
+        int const sector = static_cast<int>(h) % 6;
+        double const f = h - std::floor(h);
+        double const p = value * (1.0 - saturation);
+        double const q = value * (1.0 - saturation * f);
+        double const t = value * (1.0 - saturation * (1.0 - f));
+        double const table[6][3] = {{value, t, p}, {q, value, p}, {p, value, t},
+                                    {p, q, value}, {t, p, value}, {value, p, q}};
+        for (int channel = 0; channel < 3; ++channel)
+            rgb[channel] = table[sector][channel] * 255.0;
+    }
+
+} // namespace
+
+void drawOpacity(PictureFrames const& frames, RowRange rows, double opacity)
+{
+    int const weight = weightOf(opacity);
+    for (int y = rows.begin; y < rows.end; ++y) {
+        std::uint8_t const* in = frames.in.row(y);
+        std::uint8_t* out = frames.out.row(y);
+        copyRow(in, out, frames.in.width);
+        for (int x = 0; x < frames.in.width; ++x)
+            out[x * kBytesPerPixel + 3] = mixByte(0, in[x * kBytesPerPixel + 3], weight);
+    }
+}
+
+ChromaKeyTable::ChromaKeyTable(ChromaKeyParameters const& key)
+    : kept_(static_cast<std::size_t>(kLevels) * kLevels * kLevels)
+{
+    double keyHue = 0.0;
+    int keyChroma = 0;
+    hueAndChroma(key.red, key.green, key.blue, keyHue, keyChroma);
+    double const tolerance = std::clamp(key.hueTolerance, 0, 180);
+    double const soft = std::clamp(key.softness, 0.0, 1.0) * tolerance;
+    // A grey key has no hue: nothing is keyed.
+    int const minimumChroma = keyChroma == 0 ? 256 : std::max(24, keyChroma / 4);
+    std::size_t index = 0;
+    for (int blue = 0; blue < kLevels; ++blue) {
+        for (int green = 0; green < kLevels; ++green) {
+            for (int red = 0; red < kLevels; ++red, ++index) {
+                // The middle of the level's span of byte values.
+                double hue = 0.0;
+                int chroma = 0;
+                hueAndChroma(red * 4 + 2, green * 4 + 2, blue * 4 + 2, hue, chroma);
+                double distance = std::fabs(hue - keyHue);
+                distance = std::min(distance, 360.0 - distance);
+                double share = 1.0;
+                if (chroma >= minimumChroma && distance <= tolerance)
+                    share = soft > 0.0 ? std::clamp((distance - (tolerance - soft)) / soft, 0.0, 1.0) : 0.0;
+                kept_[index] = effectByte(share * 255.0);
+            }
+        }
+    }
+}
+
+void ChromaKeyTable::draw(PictureFrames const& frames, RowRange rows) const
+{
+    for (int y = rows.begin; y < rows.end; ++y) {
+        std::uint8_t const* in = frames.in.row(y);
+        std::uint8_t* out = frames.out.row(y);
+        copyRow(in, out, frames.in.width);
+        for (int x = 0; x < frames.in.width; ++x) {
+            std::uint8_t const* pixel = in + x * kBytesPerPixel;
+            std::size_t const index = (static_cast<std::size_t>(pixel[0] >> 2) * kLevels + (pixel[1] >> 2)) * kLevels
+                + (pixel[2] >> 2);
+            int const kept = kept_[index];
+            if (kept != 255)
+                out[x * kBytesPerPixel + 3] = static_cast<std::uint8_t>((pixel[3] * kept + 127) / 255);
+        }
+    }
+}
+
+void drawStripes(PictureFrames const& frames, RowRange rows, int count, double depth)
+{
+    int const height = std::max(frames.in.height, 1);
+    for (int y = rows.begin; y < rows.end; ++y) {
+        double const phase = (y + 0.5) * count / height;
+        double const shade = 1.0 - depth * 0.5 * (1.0 - std::cos(2.0 * kPi * phase));
+        int const weight = weightOf(shade);
+        std::uint8_t const* in = frames.in.row(y);
+        std::uint8_t* out = frames.out.row(y);
+        for (int x = 0; x < frames.in.width; ++x, in += kBytesPerPixel, out += kBytesPerPixel) {
+            out[0] = mixByte(0, in[0], weight);
+            out[1] = mixByte(0, in[1], weight);
+            out[2] = mixByte(0, in[2], weight);
+            out[3] = in[3];
+        }
+    }
+}
+
+void drawNoise(PictureFrames const& frames, RowRange rows, double level, bool colourful)
+{
+    auto const seed = static_cast<std::uint32_t>(std::llround(frames.seconds * 1000.0)) * 0x9E3779B1u;
+    int const amplitude = static_cast<int>(std::lround(std::clamp(level, 0.0, 1.0) * 128.0));
+    for (int y = rows.begin; y < rows.end; ++y) {
+        std::uint8_t const* in = frames.in.row(y);
+        std::uint8_t* out = frames.out.row(y);
+        std::uint32_t state = (static_cast<std::uint32_t>(y) * 0x85EBCA77u) ^ seed;
+        for (int x = 0; x < frames.in.width; ++x, in += kBytesPerPixel, out += kBytesPerPixel) {
+            // One step of a xorshift-multiply hash gives a byte of noise a channel.
+            std::uint32_t value = state + static_cast<std::uint32_t>(x) * 0x27D4EB2Fu;
+            value ^= value >> 15;
+            value *= 0x2C1B3C6Du;
+            value ^= value >> 13;
+            for (int channel = 0; channel < 3; ++channel) {
+                int const byte = colourful ? static_cast<int>((value >> (channel * 8)) & 0xFF) : static_cast<int>(value & 0xFF);
+                int const noise = ((byte - 128) * amplitude) >> 7;
+                out[channel] = static_cast<std::uint8_t>(std::clamp(in[channel] + noise, 0, 255));
+            }
+            out[3] = in[3];
+        }
+    }
+}
+
+void drawPopArt(PictureFrames const& frames, RowRange rows, PopArtParameters const& art)
+{
+    int const width = frames.in.width;
+    int const height = std::max(frames.in.height, 1);
+    int const tiles = std::clamp(art.tiles, 1, 8);
+    int const levels = std::clamp(art.levels, 1, 16);
+    // The colour of each level of each tile, and where each column of the output reads from.
+    std::uint8_t colours[8 * 8][16][3];
+    for (int tile = 0; tile < tiles * tiles; ++tile) {
+        for (int level = 0; level < levels; ++level) {
+            double const value = levels == 1 ? 1.0 : static_cast<double>(level) / (levels - 1);
+            double rgb[3];
+            colourOfHue(art.offset + art.hue * tile, std::clamp(art.saturation, 0.0, 1.0), value, rgb);
+            colours[tile][level][0] = effectByte(rgb[2]);
+            colours[tile][level][1] = effectByte(rgb[1]);
+            colours[tile][level][2] = effectByte(rgb[0]);
+        }
+    }
+    std::vector<int> sourceX(static_cast<std::size_t>(width));
+    std::vector<int> tileColumn(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x) {
+        int const column = std::min(x * tiles / std::max(width, 1), tiles - 1);
+        int const left = column * width / tiles;
+        int const tileWidth = std::max((column + 1) * width / tiles - left, 1);
+        tileColumn[static_cast<std::size_t>(x)] = column;
+        sourceX[static_cast<std::size_t>(x)] = std::min((x - left) * width / tileWidth, width - 1);
+    }
+    for (int y = rows.begin; y < rows.end; ++y) {
+        int const tileRow = std::min(y * tiles / height, tiles - 1);
+        int const tileTop = tileRow * height / tiles;
+        int const tileHeight = std::max((tileRow + 1) * height / tiles - tileTop, 1);
+        int const sourceY = std::min((y - tileTop) * height / tileHeight, height - 1);
+        std::uint8_t const* source = frames.in.row(sourceY);
+        std::uint8_t* out = frames.out.row(y);
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t const* pixel = source + sourceX[static_cast<std::size_t>(x)] * kBytesPerPixel;
+            int const luma = (29 * pixel[0] + 150 * pixel[1] + 77 * pixel[2]) >> 8;
+            int const level = std::min(luma * levels / 256, levels - 1);
+            std::uint8_t const* colour = colours[tileRow * tiles + tileColumn[static_cast<std::size_t>(x)]][level];
+            std::uint8_t* target = out + x * kBytesPerPixel;
+            target[0] = colour[0];
+            target[1] = colour[1];
+            target[2] = colour[2];
+            target[3] = pixel[3];
+        }
+    }
+}
+
+void drawLookUp(PictureFrames const& frames, RowRange rows, std::uint8_t const (&tables)[3][256], double saturation)
+{
+    int const gain = static_cast<int>(std::lround(saturation * kWeightOne));
+    for (int y = rows.begin; y < rows.end; ++y) {
+        std::uint8_t const* in = frames.in.row(y);
+        std::uint8_t* out = frames.out.row(y);
+        for (int x = 0; x < frames.in.width; ++x, in += kBytesPerPixel, out += kBytesPerPixel) {
+            int const blue = tables[0][in[0]];
+            int const green = tables[1][in[1]];
+            int const red = tables[2][in[2]];
+            int const grey = (29 * blue + 150 * green + 77 * red) >> 8;
+            out[0] = static_cast<std::uint8_t>(std::clamp(grey + (((blue - grey) * gain) >> kWeightShift), 0, 255));
+            out[1] = static_cast<std::uint8_t>(std::clamp(grey + (((green - grey) * gain) >> kWeightShift), 0, 255));
+            out[2] = static_cast<std::uint8_t>(std::clamp(grey + (((red - grey) * gain) >> kWeightShift), 0, 255));
+            out[3] = in[3];
+        }
+    }
+}
+
+} // namespace Kernels
+} // namespace Proc
+} // namespace Zanvel

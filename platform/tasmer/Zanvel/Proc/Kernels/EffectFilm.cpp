@@ -1,0 +1,191 @@
+#include "Zanvel/Proc/Kernels/EffectFilm.h"
+
+#include "Zanvel/Proc/Kernels/PixelOps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace Zanvel {
+namespace Proc {
+namespace Kernels {
+namespace {
+
+    // Film runs at 24 pictures a second: artefacts change once per picture.
+    std::uint32_t filmPictureAt(double seconds)
+    {
+        return static_cast<std::uint32_t>(std::max(0.0, std::floor(seconds * 24.0)));
+    }
+
+    std::uint8_t filmByte(int value)
+    {
+        return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+    }
+
+} // namespace
+
+void drawRetroFilm(PictureFrames const& frames, RowRange rows, RetroFilm const& film)
+{
+    int const width = frames.in.width;
+    int const height = frames.in.height;
+    std::uint32_t const picture = filmPictureAt(frames.seconds);
+    int const shiftX = film.shake ? static_cast<int>((hashUnit(picture, 11) - 0.5) * width * 0.01) : 0;
+    int const shiftY = film.shake ? static_cast<int>((hashUnit(picture, 12) - 0.5) * height * 0.015) : 0;
+    int const grain = film.grain * 96 / 100;
+    // Up to six scratches, each on for a few pictures at a place of its own; a column is lit
+    // when a scratch passes through it.
+    std::vector<std::uint8_t> lit(static_cast<std::size_t>(width), 0);
+    int const scratchCount = (film.scratches * 6 + 99) / 100;
+    for (int index = 0; index < scratchCount; ++index) {
+        if (hashUnit(picture / 3 + static_cast<std::uint32_t>(index) * 7919u, 13) >= film.scratches / 100.0)
+            continue;
+        int const x = static_cast<int>(hashUnit(picture / 3, 14 + static_cast<std::uint32_t>(index)) * width);
+        for (int column = std::max(x - 1, 0); column <= std::min(x + 1, width - 1); ++column)
+            lit[static_cast<std::size_t>(column)] = 90;
+    }
+    // The dark corners: a weight a column and a row, their product the pixel's.
+    double const centreX = width * 0.5;
+    double const centreY = height * 0.5;
+    double const reach = std::max(centreX * centreX + centreY * centreY, 1.0);
+    std::vector<int> columnShade(static_cast<std::size_t>(width), kWeightOne);
+    if (film.vignetting) {
+        for (int x = 0; x < width; ++x)
+            columnShade[static_cast<std::size_t>(x)] = static_cast<int>(0.55 * (x - centreX) * (x - centreX) / reach * kWeightOne);
+    }
+    double const rollerTop = std::fmod(frames.seconds * 0.25, 1.0) * height;
+    double const rollerHeight = height * 0.06;
+    double const rollerDepth = film.rollerTrack / 100.0 * 0.5;
+    std::uint32_t const seed = picture * 0x9E3779B1u;
+    for (int y = rows.begin; y < rows.end; ++y) {
+        int const sourceY = std::clamp(y - shiftY, 0, height - 1);
+        std::uint8_t const* in = frames.in.row(sourceY);
+        std::uint8_t* out = frames.out.row(y);
+        double band = 1.0;
+        if (rollerDepth > 0.0) {
+            double const distance =
+                std::fabs(std::fmod(y - rollerTop + height, static_cast<double>(height)) - rollerHeight * 0.5);
+            if (distance < rollerHeight * 0.5)
+                band = 1.0 - rollerDepth * (1.0 - distance / (rollerHeight * 0.5));
+        }
+        int const bandWeight = static_cast<int>(band * kWeightOne);
+        int const rowShade =
+            film.vignetting ? static_cast<int>(0.55 * (y - centreY) * (y - centreY) / reach * kWeightOne) : 0;
+        std::uint32_t state = (static_cast<std::uint32_t>(y) * 0x85EBCA77u) ^ seed;
+        for (int x = 0; x < width; ++x) {
+            int const sourceX = std::clamp(x - shiftX, 0, width - 1);
+            std::uint8_t const* pixel = in + sourceX * kBytesPerPixel;
+            int const vignette = film.vignetting
+                ? std::max(kWeightOne - columnShade[static_cast<std::size_t>(x)] - rowShade, 0)
+                : kWeightOne;
+            int const weight = (vignette * bandWeight) >> kWeightShift;
+            int noise = 0;
+            if (grain > 0) {
+                std::uint32_t value = state + static_cast<std::uint32_t>(x) * 0x27D4EB2Fu;
+                value ^= value >> 15;
+                value *= 0x2C1B3C6Du;
+                value ^= value >> 13;
+                noise = ((static_cast<int>(value & 0xFF) - 128) * grain) >> 8;
+            }
+            int const light = lit[static_cast<std::size_t>(x)];
+            std::uint8_t* target = out + x * kBytesPerPixel;
+            for (int channel = 0; channel < 3; ++channel)
+                target[channel] = filmByte(((pixel[channel] * weight) >> kWeightShift) + noise + light);
+            target[3] = pixel[3];
+        }
+    }
+}
+
+void drawWornTape(PictureFrames const& frames, RowRange rows, WornTape const& tape)
+{
+    int const width = frames.in.width;
+    int const height = frames.in.height;
+    int const split = static_cast<int>(std::lround(tape.shift * width * 0.01));
+    double const bandCentre = std::fmod(frames.seconds * tape.speed, 1.0) * height;
+    double const bandHalf = height * 0.04;
+    int const smooth = weightOf(tape.smoothness * 0.5);
+    std::uint32_t const picture = filmPictureAt(frames.seconds);
+    for (int y = rows.begin; y < rows.end; ++y) {
+        std::uint8_t const* in = frames.in.row(y);
+        std::uint8_t* out = frames.out.row(y);
+        double const fromBand = std::fabs(y - bandCentre);
+        int const jitter = fromBand < bandHalf ? static_cast<int>((hashUnit(static_cast<std::uint32_t>(y), picture) - 0.5) * width * 0.02) : 0;
+        int const lineNoise = static_cast<int>((hashUnit(static_cast<std::uint32_t>(y), picture + 77u) - 0.5) * 60.0 * tape.relief);
+        for (int x = 0; x < width; ++x) {
+            int const at = std::clamp(x + jitter, 0, width - 1);
+            int const left = std::max(at - 1, 0);
+            int const right = std::min(at + 1, width - 1);
+            std::uint8_t* target = out + x * kBytesPerPixel;
+            int const redX = std::clamp(at + split, 0, width - 1);
+            int const blueX = std::clamp(at - split, 0, width - 1);
+            int const sources[3] = {blueX, at, redX};
+            for (int channel = 0; channel < 3; ++channel) {
+                int const centre = in[sources[channel] * kBytesPerPixel + channel];
+                int const around = (in[left * kBytesPerPixel + channel] + in[right * kBytesPerPixel + channel]) / 2;
+                target[channel] = filmByte(mixByte(centre, around, smooth) + lineNoise);
+            }
+            target[3] = in[at * kBytesPerPixel + 3];
+        }
+    }
+}
+
+void drawFlyingSprites(PictureFrames const& frames, RowRange rows, FlyingSprites const& sprites)
+{
+    int const width = frames.in.width;
+    int const height = frames.in.height;
+    for (int y = rows.begin; y < rows.end; ++y)
+        copyRow(frames.in.row(y), frames.out.row(y), width);
+    if (sprites.sprite.data == nullptr || sprites.sprite.width <= 0 || sprites.sprite.height <= 0)
+        return;
+    double const spriteHeight = std::max(sprites.scale * height / 10.0, 1.0);
+    double const spriteScale = spriteHeight / sprites.sprite.height;
+    double const spriteWidth = sprites.sprite.width * spriteScale;
+    double const extent = std::hypot(spriteWidth, spriteHeight) * 0.5;
+    // The sprites travel over the frame with a margin of their size, wrapping around.
+    double const spanX = width + 2.0 * extent;
+    double const spanY = height + 2.0 * extent;
+    double const heading = sprites.direction * kPi / 180.0;
+    for (int index = 0; index < sprites.count; ++index) {
+        auto const id = static_cast<std::uint32_t>(index);
+        double const travelled = sprites.speed * height * frames.seconds * (0.75 + 0.5 * hashUnit(id, 21));
+        double const centreX = std::fmod(hashUnit(id, 22) * spanX + travelled * std::cos(heading), spanX);
+        double const centreY = std::fmod(hashUnit(id, 23) * spanY - travelled * std::sin(heading), spanY);
+        double const px = (centreX < 0 ? centreX + spanX : centreX) - extent;
+        double const py = (centreY < 0 ? centreY + spanY : centreY) - extent;
+        double const degrees = sprites.startAngle + (hashUnit(id, 24) - 0.5) * 2.0 * sprites.angleSpread
+            + 360.0 * sprites.rotation * frames.seconds
+            + sprites.swing * std::sin(2.0 * kPi * (sprites.swingSpeed * frames.seconds + hashUnit(id, 25)));
+        double const angle = degrees * kPi / 180.0;
+        double const cosine = std::cos(angle) / spriteScale;
+        double const sine = std::sin(angle) / spriteScale;
+        int const top = std::max(static_cast<int>(std::floor(py - extent)), rows.begin);
+        int const bottom = std::min(static_cast<int>(std::ceil(py + extent)), rows.end);
+        int const left = std::max(static_cast<int>(std::floor(px - extent)), 0);
+        int const right = std::min(static_cast<int>(std::ceil(px + extent)), width);
+        for (int y = top; y < bottom; ++y) {
+            std::uint8_t* out = frames.out.row(y);
+            for (int x = left; x < right; ++x) {
+                double const dx = x - px;
+                double const dy = y - py;
+                double const u = dx * cosine + dy * sine + sprites.sprite.width * 0.5;
+                double const v = -dx * sine + dy * cosine + sprites.sprite.height * 0.5;
+                if (u < 0.0 || v < 0.0 || u >= sprites.sprite.width || v >= sprites.sprite.height)
+                    continue;
+                std::uint8_t const* pixel =
+                    sprites.sprite.row(static_cast<int>(v)) + static_cast<int>(u) * kBytesPerPixel;
+                int const alpha = pixel[3];
+                if (alpha == 0)
+                    continue;
+                std::uint8_t* target = out + x * kBytesPerPixel;
+                int const weight = (alpha * kWeightOne + 127) / 255;
+                for (int channel = 0; channel < 3; ++channel)
+                    target[channel] = mixByte(target[channel], pixel[channel], weight);
+                target[3] = static_cast<std::uint8_t>(std::max<int>(target[3], alpha));
+            }
+        }
+    }
+}
+
+} // namespace Kernels
+} // namespace Proc
+} // namespace Zanvel
