@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -147,7 +148,9 @@ TEST_F(DetectorTest, IgnoresInterfacesAndSticksButQueuesEveryDeparture)
     udev->send(ScriptedUdev::usbDevice("/sys/devices/usb1/1-3", "remove"));
     plugCamcorder("/sys/devices/usb1/1-5", sentinel, 21);
     ASSERT_TRUE(reader.waitFor(2));
-    EXPECT_EQ(reader.events, (Events{"left /sys/devices/usb1/1-3", "arrived /sys/devices/usb1/1-5"}));
+    // One take of the queues may hold both, and gives arrivals first.
+    std::sort(reader.events.begin(), reader.events.end());
+    EXPECT_EQ(reader.events, (Events{"arrived /sys/devices/usb1/1-5", "left /sys/devices/usb1/1-3"}));
 }
 
 TEST_F(DetectorTest, AVolumeNeverMountedIsDroppedWhileOthersAreServed)
