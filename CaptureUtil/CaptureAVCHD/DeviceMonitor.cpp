@@ -1,5 +1,7 @@
 #include "DeviceMonitor.h"
 
+#include "DeviceMonitor/Implementation/DeviceMonitorImpl.h"
+
 #include "Zanvel/Proc/ImplNames.h"
 
 namespace Zanvel {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "DeviceMonitor/Implementation/DeviceMonitorImpl.h"
 #include "Export.h"
 
 #include "Zanvel/CaptureUtil/IDeviceMonitor.h"
@@ -11,6 +10,8 @@
 namespace Zanvel {
 namespace CaptureUtil {
 namespace AVCHD {
+
+class DeviceMonitorImpl;
 
 // The plug-in's device monitor: repeats to its observers what its own DeviceMonitorImpl
 // announces about AVCHD camcorders.

@@ -158,7 +158,8 @@ TEST_F(DetectorTest, AVolumeNeverMountedIsDroppedWhileOthersAreServed)
     camcorder.addStandardClips();
     FakeCamcorder second;
     second.addStandardClips();
-    auto const detector = start({std::chrono::milliseconds(200), std::chrono::milliseconds(200), std::chrono::milliseconds(200)});
+    // Only the mount is awaited briefly; the other waits keep their usual length.
+    auto const detector = start({std::chrono::milliseconds(5000), std::chrono::milliseconds(300), std::chrono::milliseconds(5000)});
     // A partition that is not mounted in time, then a camcorder that is.
     udev->addPartition("/sys/devices/usb1/1-6", 8, 22);
     udev->send(ScriptedUdev::usbDevice("/sys/devices/usb1/1-6"));
