@@ -42,6 +42,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
+int constexpr kClipRuns = 6;
+
 double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -223,17 +225,24 @@ void benchClipFrames(fs::path const& scratch)
     double core = 1e9;
     int pluginFrames = 0;
     int coreFrames = 0;
-    for (int run = 0; run < 3; ++run) {
-        Clock::time_point start = Clock::now();
-        coreFrames = readThroughTheMediaCore(clip);
-        core = std::min(core, secondsSince(start));
-        start = Clock::now();
-        pluginFrames = readThroughGetStreams(clip);
-        plugin = std::min(plugin, secondsSince(start));
+    // Runs alternate, the first side changing each time, and each side keeps its best time, so
+    // that both meet the same load of the machine.
+    for (int run = 0; run < kClipRuns; ++run) {
+        for (bool pluginSide : {run % 2 == 0, run % 2 != 0}) {
+            Clock::time_point const start = Clock::now();
+            if (pluginSide) {
+                pluginFrames = readThroughGetStreams(clip);
+                plugin = std::min(plugin, secondsSince(start));
+            } else {
+                coreFrames = readThroughTheMediaCore(clip);
+                core = std::min(core, secondsSince(start));
+            }
+        }
     }
     std::printf("10 s 1080i clip through GetStreams: %d frames in %.3f s\n", pluginFrames, plugin);
     std::printf("  peer, the media core's decoding stream: %d frames in %.3f s\n", coreFrames, core);
-    std::printf("  ratio GetStreams / media core: %.3f (goal: at most 1.10), best of 3 runs each\n", plugin / core);
+    std::printf("  ratio GetStreams / media core: %.3f (goal: at most 1.10), best of %d runs each\n", plugin / core,
+                kClipRuns);
 }
 
 } // namespace

@@ -92,11 +92,10 @@ void UsbDeviceDetector::run()
     int const mountFd = open(m_mountTable.path().c_str(), O_RDONLY | O_CLOEXEC);
     if (mountFd < 0)
         LOG(WARNING) << "Cannot watch the mount table " << m_mountTable.path();
+    int eventsFd = m_events ? m_events->fd() : -1;
     for (;;) {
         advancePending();
-        pollfd fds[3] = {{m_stopFd, POLLIN, 0},
-                         {m_events ? m_events->fd() : -1, POLLIN, 0},
-                         {mountFd, POLLPRI, 0}};
+        pollfd fds[3] = {{m_stopFd, POLLIN, 0}, {eventsFd, POLLIN, 0}, {mountFd, POLLPRI, 0}};
         if (poll(fds, 3, pollTimeout()) < 0 && errno != EINTR) {
             LOG(ERROR) << "Waiting for USB devices failed; detection ends.";
             break;
@@ -106,6 +105,10 @@ void UsbDeviceDetector::run()
         if (fds[1].revents & POLLIN) {
             while (std::optional<UdevDeviceInfo> event = m_events->receive())
                 handleEvent(*event);
+        } else if (fds[1].revents & (POLLERR | POLLHUP | POLLNVAL)) {
+            // A broken event source would wake every poll at once: stop listening to it.
+            LOG(ERROR) << "The udev events broke off; no more USB devices are detected.";
+            eventsFd = -1;
         }
     }
     if (mountFd >= 0)
