@@ -13,6 +13,9 @@ public:
     static inline std::string const DEFAULT = "default";
     static inline std::string const OGL = "ogl";
     static inline std::string const FFMPEG = "ffmpeg";
+    // Not an engine: the name under which the AVCHD camcorder plug-in registers its capture
+    // devices.
+    static inline std::string const AVCHD = "avchd";
 
     // Whether `name` is one of the three.
     static bool IsKnown(std::string const& name)

@@ -1,0 +1,407 @@
+// The play thread, the read-ahead thread, the clock and the position timer of PlayerCoreImpl.
+#include "Zanvel/Player/PlayerCoreImpl.h"
+
+#include "Zanvel/Player/PlayerEvent.h"
+#include "Zanvel/Player/SmartTimer.h"
+
+#include <glog/logging.h>
+
+#include <cmath>
+#include <numeric>
+
+namespace Zanvel {
+namespace Player {
+
+namespace {
+
+// A lag beyond this is made up by one seek rather than by reading frames.
+long long constexpr kSeekInsteadOfSkip = 15000000;
+std::size_t constexpr kRecentDurations = 10;
+double constexpr kAverageTolerance = 5000.0;
+// A skip stops reading this close to its target.
+long long constexpr kSkipCloseEnough = 1001;
+
+} // namespace
+
+unsigned int PlayerCoreImpl::frameTimerPeriodMs() const
+{
+    PlayerMutexLock image(const_cast<PlayerMutex*>(&m_imageLock));
+    auto const frameMs = static_cast<unsigned int>(m_avgFrameDuration / 1000.0);
+    return std::max(1u, frameMs >> 1);
+}
+
+double PlayerCoreImpl::GetAverageFrameDuration() const
+{
+    PlayerMutexLock image(const_cast<PlayerMutex*>(&m_imageLock));
+    return m_avgFrameDuration;
+}
+
+// --- The clock ---------------------------------------------------------------------------
+
+bool PlayerCoreImpl::audioRendererIsClock(bool onlyWhilePlaying)
+{
+    if (!m_audioRenderer || !m_audioStream)
+        return false;
+    return onlyWhilePlaying ? m_audioRenderer->IsPlaying() : true;
+}
+
+long long PlayerCoreImpl::GetCurPlayTime(bool onlyWhilePlaying)
+{
+    if (onlyWhilePlaying && m_status != Playing)
+        return kNoTime;
+    PlayerMutexLock clock(&m_clockLock);
+    long long time = 0;
+    if (audioRendererIsClock(onlyWhilePlaying))
+    {
+        time = m_audioRenderer->GetCurrentPosition();
+    }
+    else if (m_startPosition == kNoTime || m_status != Playing)
+    {
+        time = m_lastFrameEnd;
+    }
+    else
+    {
+        time = m_startPosition + static_cast<long long>(timeGetTime() - m_startTimestamp);
+        bool const audioWaits = m_audioRenderer && m_audioStream && !m_audioRenderer->IsPlaying();
+        if (m_lastFrameEnd != kNoTime && m_playThreadId != 0 && m_videoStream && audioWaits)
+            time = std::min(time, std::max(m_audioRenderer->GetCurrentPosition(), m_videoStream->GetCurTime()));
+    }
+    time = std::max(0LL, time);
+    m_prevPlayTime = m_lastPlayTime;
+    m_lastPlayTime = time;
+    return time;
+}
+
+long long PlayerCoreImpl::GetPlayPosition()
+{
+    if (!m_audioStream && !m_videoStream)
+        return kNoTime;
+    if (m_status == Playing)
+        return GetCurPlayTime(true);
+    if (m_lastFrameEnd == kNoTime)
+        return GetCurPlayTime(false);
+    return shownPictureStart();
+}
+
+// --- The play thread ---------------------------------------------------------------------
+
+unsigned int PlayerCoreImpl::VideoPlayProc(PlayerThread* thread)
+{
+    auto* core = static_cast<PlayerCoreImpl*>(thread->userData());
+    while (true)
+    {
+        thread->block_while_paused();
+        PlayerWaitForSingleObject(core->m_frameEvent, kPlayerInfinite);
+        thread->block_while_paused();
+        bool finished = false;
+        bool goOn = false;
+        try
+        {
+            goOn = core->playTurn(finished);
+        }
+        catch (std::exception const& error)
+        {
+            // A failed play ends as a finished one would, so that its owner sees the stop.
+            LOG(ERROR) << "The play thread failed: " << error.what();
+            finished = true;
+        }
+        if (goOn)
+            continue;
+        if (finished && !core->m_playStop)
+            core->postStopJob();
+        return 0;
+    }
+}
+
+bool PlayerCoreImpl::playTurn(bool& finished)
+{
+    PlayerMutexLock turn(&m_playLoopLock);
+    if (m_playStop)
+        return false;
+    long long lag = 0;
+    long long const clock = m_lastFrameEnd == kNoTime ? kNoTime : GetCurPlayTime(true);
+    if (m_lastFrameEnd != kNoTime && clock != kNoTime)
+        lag = clock - m_lastFrameEnd;
+    bool const synced = !m_syncDisabled;
+    if ((lag < 0 && synced) || m_hold)
+        return true;
+    if (synced && lag > 2 * m_avgFrameDuration)
+        catchUp(lag);
+    if (!m_videoEnded)
+        ReadImage();
+    if (m_videoEnded)
+    {
+        long long const audioDuration = m_audioStream ? m_audioStream->GetDuration() : 0;
+        if (!m_audioRenderer || GetCurPlayTime(false) >= audioDuration)
+        {
+            finished = true;
+            return false;
+        }
+    }
+    Draw();
+    return !m_playStop;
+}
+
+void PlayerCoreImpl::catchUp(long long lag)
+{
+    if (!m_videoStream)
+    {
+        m_videoEnded = true;
+        return;
+    }
+    auto const surplus = static_cast<long long>(lag - m_avgFrameDuration);
+    bool const caughtUp = surplus > kSeekInsteadOfSkip ? SeekInternal(3, m_lastFrameEnd + surplus) : SkipFramesByDuration(surplus);
+    if (!caughtUp)
+        m_videoEnded = true;
+}
+
+bool PlayerCoreImpl::SkipTime(long long duration)
+{
+    if (!m_videoStream)
+        return false;
+    if (duration > kSeekInsteadOfSkip)
+        return SeekInternal(3, m_lastFrameEnd + duration);
+    return SkipFramesByDuration(duration);
+}
+
+// --- Reading and drawing -----------------------------------------------------------------
+
+bool PlayerCoreImpl::ReadImage()
+{
+    PlayerMutexLock seek(&m_seekLock);
+    boost::intrusive_ptr<Proc::IDataVideo> frame;
+    bool readHappened = false;
+    if (m_bufferSize != 0)
+    {
+        readHappened = RetrieveBufferedImage(true, frame);
+        m_lastFrameEnd = frame ? frame->GetTime() + frame->GetDuration() : kNoTime;
+    }
+    else
+    {
+        PlayerMutexLock image(&m_imageLock);
+        if (m_videoStream)
+            frame = m_videoStream->ReadImage();
+        m_lastFrameEnd = m_videoStream ? m_videoStream->GetCurTime() : kNoTime;
+        readHappened = frame != nullptr;
+    }
+    if (!readHappened || !frame)
+    {
+        m_videoEnded = true;
+        return readHappened;
+    }
+    m_lastFrameDuration = frame->GetDuration();
+    PlayerMutexLock image(&m_imageLock);
+    UpdateAvgFrameDuration(frame->GetDuration());
+    m_videoEnded = false;
+    m_currentImage = frame;
+    return true;
+}
+
+void PlayerCoreImpl::Draw()
+{
+    auto renderer = m_videoRenderer;
+    if (renderer)
+        renderer->DisplayImage(GetCurrentImage());
+}
+
+void PlayerCoreImpl::Update(bool read)
+{
+    if (m_videoStream && read)
+    {
+        if (ReadImage() && GetCurrentImage())
+            Draw();
+        return;
+    }
+    Draw();
+}
+
+void PlayerCoreImpl::UpdateAvgFrameDuration(long long duration)
+{
+    if (duration == 0)
+        return;
+    if (m_avgFromFirstFrame)
+    {
+        m_avgFromFirstFrame = false;
+        if (duration > 0)
+            m_avgFrameDuration = static_cast<double>(duration);
+    }
+    m_recentFrameDurations.push_back(duration);
+    if (m_recentFrameDurations.size() > kRecentDurations)
+        m_recentFrameDurations.pop_front();
+    if (m_recentFrameDurations.size() != kRecentDurations)
+        return;
+    long long const sum = std::accumulate(m_recentFrameDurations.begin(), m_recentFrameDurations.end(), 0LL);
+    double const mean = static_cast<double>(sum) / static_cast<double>(kRecentDurations);
+    double const difference = std::fabs(m_avgFrameDuration - mean);
+    if (difference <= kAverageTolerance)
+        return;
+    m_avgFrameDuration += (mean > m_avgFrameDuration ? 0.5 : -0.5) * difference;
+}
+
+bool PlayerCoreImpl::SkipFramesByDuration(long long duration)
+{
+    PlayerMutexLock seek(&m_seekLock);
+    PlayerMutexLock image(&m_imageLock);
+    boost::intrusive_ptr<Proc::IDataVideo> frame;
+    while (duration > 0 && m_bufferSize != 0 && RetrieveBufferedImage(false, frame) && frame)
+    {
+        m_lastFrameEnd = frame->GetTime() + frame->GetDuration();
+        m_currentImage = frame;
+        duration -= frame->GetDuration();
+    }
+    if (duration < 1)
+        return true;
+    long long const position = m_videoStream ? m_videoStream->GetCurTime() : kNoTime;
+    if (position == kNoTime)
+        return false;
+    long long const target = position + duration;
+    bool gotFrame = false;
+    while (true)
+    {
+        frame = m_videoStream->ReadImage();
+        gotFrame = frame != nullptr;
+        if (!gotFrame)
+            break;
+        m_currentImage = frame;
+        long long const now = m_videoStream->GetCurTime();
+        if (now == kNoTime || target - now < kSkipCloseEnough)
+            break;
+    }
+    m_lastFrameEnd = m_videoStream->GetCurTime();
+    return gotFrame;
+}
+
+bool PlayerCoreImpl::ControlThreadVideo(ThreadAction action)
+{
+    if (action == ResumeThread)
+        return m_playThread && PlayerResumeThread(m_playThread) != kPlayerNoThread;
+    if (!m_playThread || PlayerGetCurrentThreadId() == m_playThreadId)
+        return false;
+    m_hold = true;
+    {
+        PlayerMutexLock turn(&m_playLoopLock);
+        PlayerSuspendThread(m_playThread);
+    }
+    m_hold = false;
+    return true;
+}
+
+// --- The read-ahead thread and the frame buffer -----------------------------------------
+
+unsigned int PlayerCoreImpl::ReadImageProc(PlayerThread* thread)
+{
+    auto* core = static_cast<PlayerCoreImpl*>(thread->userData());
+    try
+    {
+        while (true)
+        {
+            thread->block_while_paused();
+            PlayerWaitForSingleObject(core->m_readEvent, kPlayerInfinite);
+            if (core->m_readStop)
+                break;
+            boost::intrusive_ptr<Proc::IDataVideo> frame;
+            {
+                PlayerMutexLock image(&core->m_imageLock);
+                if (core->m_videoStream)
+                    frame = core->m_videoStream->ReadImage();
+            }
+            core->AddImageToBuffer(frame);
+            if (core->m_readStop)
+                break;
+        }
+    }
+    catch (std::exception const& error)
+    {
+        LOG(ERROR) << "The read-ahead thread failed: " << error.what();
+    }
+    // The end marker wakes a play thread that waits for a frame.
+    core->AddImageToBuffer(nullptr);
+    return 0;
+}
+
+bool PlayerCoreImpl::AddImageToBuffer(boost::intrusive_ptr<Proc::IDataVideo> frame)
+{
+    PlayerMutexLock buffer(&m_frameBufferLock);
+    std::size_t const count = m_frameBuffer.size();
+    unsigned int const capacity = m_bufferSize;
+    if (count >= capacity)
+        return false;
+    m_frameBuffer.push_back(std::move(frame));
+    PlayerSetEvent(m_framesAvailableEvent);
+    if (capacity >= 2 && count < capacity - 1)
+        PlayerSetEvent(m_readEvent);
+    return true;
+}
+
+bool PlayerCoreImpl::RetrieveBufferedImage(bool wait, boost::intrusive_ptr<Proc::IDataVideo>& frame)
+{
+    m_frameBufferLock.lock_mutex();
+    if (wait)
+    {
+        while (m_frameBuffer.empty() && m_readThread && !m_readStop)
+        {
+            PlayerSetEvent(m_readEvent);
+            PlayerResetEvent(m_framesAvailableEvent);
+            m_frameBufferLock.unlock_mutex();
+            PlayerWaitForSingleObject(m_framesAvailableEvent, kPlayerInfinite);
+            m_frameBufferLock.lock_mutex();
+        }
+    }
+    if (m_frameBuffer.empty())
+    {
+        PlayerResetEvent(m_framesAvailableEvent);
+        m_frameBufferLock.unlock_mutex();
+        frame.reset();
+        return false;
+    }
+    frame = m_frameBuffer.front();
+    m_frameBuffer.pop_front();
+    if (frame)
+        PlayerSetEvent(m_readEvent);
+    m_frameBufferLock.unlock_mutex();
+    return true;
+}
+
+void PlayerCoreImpl::ClearImageBuffer()
+{
+    PlayerMutexLock image(&m_imageLock);
+    boost::intrusive_ptr<Proc::IDataVideo> frame;
+    while (RetrieveBufferedImage(false, frame))
+    {
+    }
+    m_currentImage.reset();
+}
+
+void PlayerCoreImpl::StopReadThread()
+{
+    if (!m_readThread)
+        return;
+    m_readStop = true;
+    PlayerSetEvent(m_readEvent);
+    PlayerWaitForSingleObject(m_readThread, kPlayerInfinite);
+    PlayerCloseHandle(m_readThread);
+    // Whatever the stopped thread left behind, the end marker included, is stale.
+    PlayerMutexLock buffer(&m_frameBufferLock);
+    m_frameBuffer.clear();
+    m_readStop = false;
+}
+
+// --- The position timer ------------------------------------------------------------------
+
+void PlayerCoreImpl::UpdateProc(unsigned long, unsigned int, unsigned int* user, unsigned int*, unsigned int*)
+{
+    auto* core = reinterpret_cast<PlayerCoreImpl*>(user);
+    try
+    {
+        core->checkAudioOnlyEnd();
+        if (core->m_status == Playing && !core->m_paused)
+            core->NotifyOfPositionChange();
+    }
+    catch (std::exception const& error)
+    {
+        LOG(WARNING) << "A position report failed: " << error.what();
+    }
+}
+
+} // namespace Player
+} // namespace Zanvel

@@ -1,0 +1,132 @@
+#include "PlayerCoreFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace Zanvel;
+using namespace Zanvel::Player;
+using PlayerTest::AudioStreamPtr;
+using PlayerTest::VideoStreamPtr;
+
+namespace {
+
+class PlayLoop : public PlayerTest::CoreFixture
+{
+protected:
+    // Plays `videoFrames` frames against a clock at 0, frame 0 on screen.
+    void playAgainstTheClock(int videoFrames, int toneBlocks = 1000)
+    {
+        useAudioRenderer();
+        stream = frames(videoFrames);
+        core->SetStreamsSync(VideoStreamPtr(stream), AudioStreamPtr(tone(toneBlocks)));
+        ASSERT_TRUE(core->SetPositionSync(0));
+        ASSERT_EQ(video->lastIndex(), 0);
+        core->StartSync();
+        ASSERT_EQ(core->GetStatus(), IPlayerControl::Playing);
+    }
+    bool neverShown(int index)
+    {
+        for (auto const& frame : video->frames())
+            if (frame && frame->GetPlanes().data[0][2] == index)
+                return false;
+        return true;
+    }
+
+    boost::intrusive_ptr<PlayerTest::FrameCounterStream> stream;
+};
+
+TEST_F(PlayLoop, DrawsTheNextFrameOnceTheAudioPassesTheFrameOnScreen)
+{
+    playAgainstTheClock(100);
+    audio->m_clock = 40000;
+    EXPECT_TRUE(shows(1));
+    audio->m_clock = 80000;
+    EXPECT_TRUE(shows(2));
+}
+
+TEST_F(PlayLoop, ALagOfSixteenSecondsSeeks)
+{
+    playAgainstTheClock(1000);
+    std::size_t const seeksBefore = stream->seeks().size();
+    audio->m_clock = 40000 + 16000000;
+    ASSERT_TRUE(PlayerTest::eventually([&] { return stream->seeks().size() > seeksBefore; }));
+    EXPECT_EQ(stream->seeks().back(), 40000 + 16000000 - 40000);
+}
+
+TEST_F(PlayLoop, ALagOfThreeFramesSkipsFrames)
+{
+    playAgainstTheClock(100);
+    std::size_t const seeksBefore = stream->seeks().size();
+    audio->m_clock = 40000 + 3 * 40000;
+    EXPECT_TRUE(shows(3));
+    EXPECT_TRUE(neverShown(1));
+    EXPECT_TRUE(neverShown(2));
+    EXPECT_EQ(stream->seeks().size(), seeksBefore);
+}
+
+TEST_F(PlayLoop, AShortVideoHoldsItsLastFrameUntilTheAudioEnds)
+{
+    playAgainstTheClock(2, 10);
+    audio->m_clock = 500000;
+    EXPECT_TRUE(shows(1));
+    EXPECT_EQ(core->GetStatus(), IPlayerControl::Playing);
+    audio->m_clock = 1000000;
+    ASSERT_TRUE(statusBecomes(IPlayerControl::Finished));
+    EXPECT_EQ(video->lastIndex(), 1);
+}
+
+TEST_F(PlayLoop, TheAverageFrameDurationFollowsTheFramesInSteps)
+{
+    core->SetBufferSize(0);
+    core->SetStreamSync(VideoStreamPtr(frames(20, 40000, 40, 1)));
+    EXPECT_EQ(core->GetAverageFrameDuration(), 25000.0);
+    std::vector<double> averages;
+    for (int frame = 0; frame < 12; ++frame)
+    {
+        core->Update(true);
+        averages.push_back(core->GetAverageFrameDuration());
+    }
+    EXPECT_EQ(averages[8], 25000.0);
+    EXPECT_EQ(averages[9], 32500.0);
+    EXPECT_EQ(averages[10], 36250.0);
+    EXPECT_EQ(averages[11], 36250.0);
+}
+
+struct RateCase
+{
+    long long fpsNum;
+    long long fpsDen;
+};
+
+class UnusableFrameRate : public PlayerTest::CoreFixture, public ::testing::WithParamInterface<RateCase>
+{
+};
+
+TEST_P(UnusableFrameRate, StartsTheAverageFromTheFirstFrame)
+{
+    core->SetBufferSize(0);
+    auto stream = frames(5, 50000, GetParam().fpsNum, GetParam().fpsDen);
+    core->SetStreamSync(VideoStreamPtr(stream));
+    EXPECT_EQ(core->GetAverageFrameDuration(), 40000.0);
+    core->Update(true);
+    EXPECT_EQ(core->GetAverageFrameDuration(), 50000.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UnusableFrameRate, ::testing::Values(RateCase{0, 1}, RateCase{-25, 1}, RateCase{25, 0}));
+
+TEST_F(PlayLoop, WithoutAudioTheWallClockPacesFromThePictureOnScreen)
+{
+    stream = frames(3);
+    core->SetStreamSync(VideoStreamPtr(stream));
+    core->StartSync();
+    ASSERT_TRUE(statusBecomes(IPlayerControl::Finished));
+    // Frames come in order and the last one stays.
+    std::vector<int> shown;
+    for (auto const& frame : video->frames())
+        if (frame)
+            shown.push_back(frame->GetPlanes().data[0][2]);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), 2);
+}
+
+} // namespace
