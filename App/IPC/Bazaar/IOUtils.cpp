@@ -1,0 +1,31 @@
+#include "IOUtils.h"
+
+#include <QIODevice>
+
+#include <glog/logging.h>
+
+namespace Zanvel {
+
+QByteArray CalcCRC(QByteArray const& data)
+{
+    return PackNumber<unsigned short>(qChecksum(data.constData(), static_cast<uint>(data.size())));
+}
+
+QByteArray ReadDataWithTimeout(QIODevice* device, long long size, int msecs)
+{
+    QByteArray result;
+    while (result.size() < size)
+    {
+        if (device->bytesAvailable() <= 0 && !device->waitForReadyRead(msecs))
+            break;
+        QByteArray const chunk = device->read(size - result.size());
+        if (chunk.isEmpty() && device->bytesAvailable() <= 0 && !device->isOpen())
+            break;
+        result.append(chunk);
+    }
+    if (result.size() < size)
+        LOG(ERROR) << "Could't read " << size << " bytes. Have read only " << result.size() << " (TIMEOUT)";
+    return result;
+}
+
+} // namespace Zanvel
