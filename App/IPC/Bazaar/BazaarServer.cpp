@@ -66,12 +66,22 @@ void Context::Impl::AddClient(QLocalSocket* connection)
     if (isFirst && peer.pid == getpid())
     {
         isFirst = false;
+        // The host's name is the host's, even if a participant that came first took it.
+        QPointer<QLocalSocket> const impostor = clients.value(clientName);
+        if (isLive(impostor))
+        {
+            LOG(WARNING) << "The client name " << clientName.toStdString() << " of the host was taken by a participant";
+            impostor->disconnect(this);
+            impostor->deleteLater();
+        }
         clients[clientName] = connection;
         if (!members.contains(clientName))
             members.push_back(clientName);
         SendStatus();
         return;
     }
+    if (isFirst)
+        LOG(INFO) << "A participant connected before the host's own connection";
     unregistered.insert(connection);
     connect(connection, &QLocalSocket::readyRead, this, [this, connection] { ReadRegistration(connection); });
     connect(connection, &QLocalSocket::disconnected, this, [this, connection] { ReleaseUnregistered(connection); });
