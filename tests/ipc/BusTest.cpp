@@ -1,10 +1,12 @@
 #include "Bazaar.h"
+#include "Packet.h"
 #include "SocketLocation.h"
 
 #include "BusTestSupport.h"
 #include "LogCapture.h"
 
 #include <QFile>
+#include <QThread>
 
 #include <boost/make_shared.hpp>
 
@@ -12,9 +14,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <string>
 
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -318,4 +322,62 @@ TEST_F(BusSafety, ConnectionOfAnotherUserIsDroppedUnread)
     EXPECT_TRUE(loggedStart(log, "Dropped a connection of the user 65534"));
     pumpAWhile();
     EXPECT_EQ(host.context.Members(), QStringList({QStringLiteral("H")}));
+}
+
+namespace {
+
+// A process that connects the moment a server listens at the path and registers under the
+// given name, then stays.
+pid_t startIntruder(QString const& path, QByteArray const& context, QByteArray const& name)
+{
+    QByteArray const socketPath = QFile::encodeName(path);
+    QByteArray const registration = CreatePacket(context, commandMessage, CreateBodyMessage(0, "", name));
+    pid_t const child = fork();
+    if (child != 0)
+        return child;
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    for (long attempt = 0; attempt < 50000000; ++attempt)
+    {
+        int const s = socket(AF_UNIX, SOCK_STREAM, 0);
+        if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0)
+        {
+            if (write(s, registration.constData(), registration.size()) == registration.size())
+                pause();
+            _exit(0);
+        }
+        close(s);
+    }
+    _exit(1);
+}
+
+} // namespace
+
+TEST_F(BusSafety, PeerAheadOfTheHostsOwnConnectionCannotTakeItsName)
+{
+    bool ahead = false;
+    for (int attempt = 0; attempt < 30 && !ahead; ++attempt)
+    {
+        QString const name = QStringLiteral("ahead%1").arg(attempt);
+        pid_t const intruder = startIntruder(SocketPath(name), name.toUtf8(), "H");
+        // Give the intruder its first spins before the host listens.
+        QThread::msleep(5);
+        LogCapture log;
+        {
+            auto const recorder = boost::make_shared<Recorder>();
+            Context host(name, QStringLiteral("H"), recorder, 0);
+            EXPECT_TRUE(waitUntil([&] { return host.Members() == QStringList({"H"}); }));
+            ahead = loggedStart(log, "A participant connected before the host's own connection");
+            if (ahead)
+            {
+                host.Say(QStringLiteral("H"), "mine");
+                EXPECT_TRUE(waitUntil([&] { return recorder->heard(QStringLiteral("message H mine")); }));
+                EXPECT_EQ(host.Members(), QStringList({"H"}));
+            }
+        }
+        kill(intruder, SIGKILL);
+        waitpid(intruder, nullptr, 0);
+    }
+    EXPECT_TRUE(ahead) << "no participant came before the host's own connection";
 }

@@ -137,6 +137,16 @@ private:
     QProcess process_;
 };
 
+// The test program never runs its event loop to the end, so it says itself that it is about
+// to quit, as a program does, while the application still exists.
+class QuitAnnouncement : public ::testing::Environment
+{
+public:
+    void TearDown() override { QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"); }
+};
+
+::testing::Environment* const quitAnnouncement = ::testing::AddGlobalTestEnvironment(new QuitAnnouncement);
+
 } // namespace
 
 TEST(AppTable, NamesTheSiblingsAndRefusesUnknownIds)
