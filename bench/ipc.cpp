@@ -35,6 +35,7 @@ using namespace Zanvel::Bazaar;
 namespace {
 
 constexpr int roundTrips = 60;
+constexpr int stretches = 6;
 constexpr double pollPeriodMs = 20.0;
 QByteArray const command("<START_FROM:x>");
 
@@ -74,21 +75,19 @@ int runBusEcho(QString const& contextName)
     return QCoreApplication::exec();
 }
 
+// Driven by the event loop, as the bus is.
 int runRawEcho(QString const& path)
 {
     QLocalSocket socket;
     socket.connectToServer(path);
     if (!socket.waitForConnected(3000))
         return 1;
-    while (socket.state() == QLocalSocket::ConnectedState)
-    {
-        if (socket.waitForReadyRead(-1))
-        {
-            socket.write(socket.readAll());
-            socket.flush();
-        }
-    }
-    return 0;
+    QObject::connect(&socket, &QLocalSocket::readyRead, [&] {
+        socket.write(socket.readAll());
+        socket.flush();
+    });
+    QObject::connect(&socket, &QLocalSocket::disconnected, &QCoreApplication::quit);
+    return QCoreApplication::exec();
 }
 
 class Reply : public Listener
@@ -129,29 +128,33 @@ Figures measureBus(QString const& program)
     while (hold.elapsed() < 400)
         QCoreApplication::processEvents();
 
-    // What the idle polls of both processes cost over the same time, to take off below.
-    double const idleStart = cpuOfBoth(peer);
-    QElapsedTimer idle;
-    idle.start();
-    while (idle.elapsed() < roundTrips * 40)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    double const idlePerMs = (cpuOfBoth(peer) - idleStart) / idle.elapsed();
-
+    // Busy stretches of round trips alternate with idle stretches of the same length, so that
+    // what the idle polls of both processes cost can be taken off under a changing load.
     Figures figures;
-    double const start = cpuOfBoth(peer);
-    QElapsedTimer all;
-    all.start();
-    for (int i = 0; i < roundTrips; ++i)
+    double busy = 0;
+    for (int stretch = 0; stretch < stretches; ++stretch)
     {
-        QElapsedTimer trip;
-        trip.start();
-        int const expected = reply->replies + 1;
-        context.Say(QStringLiteral("Echo"), command);
-        while (reply->replies < expected)
+        double const start = cpuOfBoth(peer);
+        QElapsedTimer length;
+        length.start();
+        for (int i = 0; i < roundTrips / stretches; ++i)
+        {
+            QElapsedTimer trip;
+            trip.start();
+            int const expected = reply->replies + 1;
+            context.Say(QStringLiteral("Echo"), command);
+            while (reply->replies < expected)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            figures.roundTripMs.push_back(trip.nsecsElapsed() / 1e6);
+        }
+        qint64 const busyLength = length.elapsed();
+        double const idleStart = cpuOfBoth(peer);
+        busy += idleStart - start;
+        length.restart();
+        while (length.elapsed() < busyLength)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        figures.roundTripMs.push_back(trip.nsecsElapsed() / 1e6);
+        busy -= cpuOfBoth(peer) - idleStart;
     }
-    double const busy = cpuOfBoth(peer) - start - idlePerMs * all.elapsed();
     figures.cpuPerRoundTrip = std::max(0.0, busy) / roundTrips;
     peer.kill();
     peer.waitForFinished();
@@ -179,8 +182,11 @@ Figures measureBare(QString const& program, QString const& folder)
         socket->write(packet);
         socket->flush();
         QByteArray echoed;
-        while (echoed.size() < packet.size() && socket->waitForReadyRead(5000))
+        while (echoed.size() < packet.size())
+        {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             echoed += socket->readAll();
+        }
         figures.roundTripMs.push_back(trip.nsecsElapsed() / 1e6);
     }
     figures.cpuPerRoundTrip = (cpuOfBoth(peer) - start) / roundTrips;
@@ -207,21 +213,24 @@ int main(int argc, char** argv)
     Figures const bare = measureBare(program, folder.path());
     Figures const bus = measureBus(program);
 
-    // A bus round trip goes through five polls: the sender's client poll, the server poll,
-    // the echo's client poll (which answers in the same pass), the server poll, the sender's
-    // client poll.
-    std::printf("round trips: %d on the bus, %d bare echoes of the same %d packet bytes\n", roundTrips, roundTrips,
-                static_cast<int>(CreatePacket("bench", commandMessage, CreateBodyMessage(1, "Echo", command)).size()));
-    std::printf("bus round trip: median %.2f ms, mean %.2f ms, max %.2f ms\n", bus.median(), bus.mean(), bus.max());
-    std::printf("bare echo round trip: median %.3f ms, mean %.3f ms, max %.3f ms\n", bare.median(), bare.mean(),
-                bare.max());
-    std::printf("poll periods waited per bus round trip: mean %.2f, max %.2f (goal: at most 5, the polls on the road)\n",
-                (bus.mean() - bare.mean()) / pollPeriodMs, (bus.max() - bare.median()) / pollPeriodMs);
-    // Four packet handlings a round trip on the bus (two routed by the server, two received).
-    std::printf("processing per packet (CPU of both processes, idle polling taken off): bus %.1f us, bare echo %.1f us "
-                "per round trip\n",
-                bus.cpuPerRoundTrip * 1e6 / 4, bare.cpuPerRoundTrip * 1e6);
-    std::printf("bus processing per round trip / bare echo: %.2f (goal: at most 2)\n",
-                bus.cpuPerRoundTrip / std::max(1e-9, bare.cpuPerRoundTrip));
+    int const packetBytes = CreatePacket("bench", commandMessage, CreateBodyMessage(1, "Echo", command)).size();
+    // On the bus a round trip writes and reads six packets: each way the message, its forward
+    // to the recipient and the result to the sender. The bare echo writes and reads two.
+    double const busPacketUs = bus.cpuPerRoundTrip * 1e6 / 6;
+    double const barePacketUs = bare.cpuPerRoundTrip * 1e6 / 2;
+    std::printf("bus: %d round trips of \"%s\" (%d-byte packets, 6 packets a round trip)\n", roundTrips,
+                command.constData(), packetBytes);
+    std::printf("bare echo: %d round trips of the same %d bytes over a local socket (2 packets a round trip)\n",
+                roundTrips, packetBytes);
+    std::printf("round trip: bus median %.2f ms (mean %.2f, max %.2f); bare echo median %.3f ms (mean %.3f, max %.3f)\n",
+                bus.median(), bus.mean(), bus.max(), bare.median(), bare.mean(), bare.max());
+    // The polls on the road: the sender's client poll, the server poll, the echo's client poll
+    // (which answers in the same pass), the server poll, the sender's client poll.
+    std::printf("poll periods of %.0f ms waited per bus round trip: mean %.2f, max %.2f (goal: at most the 5 polls on "
+                "the road)\n",
+                pollPeriodMs, (bus.mean() - bare.mean()) / pollPeriodMs, (bus.max() - bare.median()) / pollPeriodMs);
+    std::printf("processing per packet, CPU time of both processes (idle polling taken off): bus %.1f us, bare echo "
+                "%.1f us, ratio %.2f (goal: at most 2)\n",
+                busPacketUs, barePacketUs, busPacketUs / std::max(1e-9, barePacketUs));
     return 0;
 }

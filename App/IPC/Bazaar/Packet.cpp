@@ -75,9 +75,12 @@ bool waitForByte(QIODevice* device)
     return device->bytesAvailable() > 0 || device->waitForReadyRead(1000);
 }
 
-// Consumes bytes up to and including the next signature; false when the stream runs dry.
+// Consumes bytes up to and including the next signature; false when the stream runs dry. A
+// packet that begins right where the stream stands is taken in one read.
 bool scanForSignature(QIODevice* device)
 {
+    if (device->peek(signature.size()) == signature)
+        return device->read(signature.size()).size() == signature.size();
     int position = 0;
     while (position < signature.size())
     {
