@@ -235,7 +235,8 @@ TEST(CommandChannel, FilesWaitForTheWindowAndOnlyLocalFilesGoOn)
     QTemporaryDir folder;
     QString const a = makeFile(folder, "a.mp4");
     QString const b = makeFile(folder, "b.jpg");
-    QString const c = makeFile(folder, "c;d.png");
+    QString const c = makeFile(folder, "c.png");
+    QString const withSeparator = makeFile(folder, "d;e.png");
     Window window;
     Sibling sibling;
 
@@ -244,12 +245,12 @@ TEST(CommandChannel, FilesWaitForTheWindowAndOnlyLocalFilesGoOn)
     pumpAWhile();
     EXPECT_TRUE(window.events.isEmpty());
     window.ready();
-    // The path with ";" travels as two paths, neither of them a file.
-    EXPECT_EQ(window.events, QStringList({"add " + b, "tools"}));
+    EXPECT_EQ(window.events, QStringList({"add " + b, "add " + c, "tools"}));
 
     window.events.clear();
     LogCapture capture;
-    sibling.addFiles({"relative/a.mp4", folder.filePath("missing.mp4"), folder.path(), a});
+    // The path with ";" travels as two paths, neither of them a file.
+    sibling.addFiles({"relative/a.mp4", folder.filePath("missing.mp4"), folder.path(), withSeparator, a});
     EXPECT_TRUE(waitUntil([&] { return !window.events.isEmpty(); }));
     EXPECT_EQ(window.events, QStringList({"add " + a, "tools"}));
     EXPECT_TRUE(logged(capture, "Not a local file, left out: \"relative/a.mp4\""));

@@ -117,7 +117,7 @@ TEST(GuardThirdCopy, QuitsAtOnceWhileAnotherAsks)
     second.expect("running");
 }
 
-TEST(GuardThirdCopy, KilledAskingCopyLeavesNoMarkerBehind)
+TEST(GuardKilledAskingCopy, LeavesNoMarkerBehind)
 {
     Copy first;
     first.expect("running");
