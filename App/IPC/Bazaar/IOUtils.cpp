@@ -18,8 +18,9 @@ QByteArray ReadDataWithTimeout(QIODevice* device, long long size, int msecs)
     {
         if (device->bytesAvailable() <= 0 && !device->waitForReadyRead(msecs))
             break;
-        QByteArray const chunk = device->read(size - result.size());
-        if (chunk.isEmpty() && device->bytesAvailable() <= 0 && !device->isOpen())
+        // Only what is there: an announced size allocates nothing before its bytes come.
+        QByteArray const chunk = device->read(qMin(size - result.size(), device->bytesAvailable()));
+        if (chunk.isEmpty())
             break;
         result.append(chunk);
     }
