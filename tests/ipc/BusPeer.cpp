@@ -3,7 +3,9 @@
 //
 //   bus_peer <context> <client> <flags>       a participant with a context
 //   bus_peer --raw <socket> <context> <client>  registers by hand, then reads only when told
-//   --uid <uid> before either form            becomes that user first
+//   bus_peer --raw <socket> <context> -       connects without registering
+//   bus_peer --server <socket>                listens at the socket and accepts, nothing more
+//   --uid <uid> before any form               becomes that user first
 //
 // Commands of a participant: "say <recipient> <data>", "members", "exit". Commands of a raw
 // peer: "status" (reads one packet and prints the member names of a STATUS in body order),
@@ -14,6 +16,7 @@
 #include "Packet.h"
 
 #include <QCoreApplication>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QSocketNotifier>
 #include <QStringList>
@@ -104,9 +107,17 @@ int runRaw(QString const& socketPath, QString const& contextName, QString const&
         say("unconnected");
         return 1;
     }
-    socket.write(CreatePacket(contextName.toUtf8(), commandMessage, CreateBodyMessage(0, "", clientName.toUtf8())));
-    socket.waitForBytesWritten(3000);
-    say("registered");
+    if (clientName == QLatin1String("-"))
+    {
+        say("connected");
+    }
+    else
+    {
+        socket.write(
+            CreatePacket(contextName.toUtf8(), commandMessage, CreateBodyMessage(0, "", clientName.toUtf8())));
+        socket.waitForBytesWritten(3000);
+        say("registered");
+    }
     std::string command;
     while (std::getline(std::cin, command) && command != "exit")
     {
@@ -129,11 +140,23 @@ int runRaw(QString const& socketPath, QString const& contextName, QString const&
         }
         else if (command == "closed?")
         {
-            bool const closed = socket.state() != QLocalSocket::ConnectedState || socket.waitForDisconnected(5000);
+            bool const closed = socket.state() != QLocalSocket::ConnectedState || socket.waitForDisconnected(10000);
             say(closed ? "closed" : "open");
         }
     }
     return 0;
+}
+
+int runServer(QString const& socketPath)
+{
+    QLocalServer server;
+    server.setSocketOptions(QLocalServer::WorldAccessOption);
+    if (!server.listen(socketPath))
+        return 1;
+    say("listening");
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &QCoreApplication::quit);
+    return QCoreApplication::exec();
 }
 
 } // namespace
@@ -151,6 +174,8 @@ int main(int argc, char** argv)
         arguments = arguments.mid(2);
     }
     QCoreApplication application(argc, argv);
+    if (arguments.size() == 2 && arguments[0] == QLatin1String("--server"))
+        return runServer(arguments[1]);
     if (arguments.size() == 4 && arguments[0] == QLatin1String("--raw"))
         return runRaw(arguments[1], arguments[2], arguments[3]);
     if (arguments.size() == 3)

@@ -80,6 +80,7 @@ using BusMembership = BusFixture;
 using BusDelivery = BusFixture;
 using BusElection = BusFixture;
 using BusSafety = BusFixture;
+using BusRegistration = BusFixture;
 
 } // namespace
 
@@ -292,6 +293,22 @@ TEST_F(BusSafety, PeerThatStopsReadingIsClosedWithoutBlockingTheHost)
     EXPECT_TRUE(waitUntil([&] { return host.recorder->heard(QStringLiteral("result %1 OK").arg(id)); }));
 }
 
+TEST_F(BusRegistration, ConnectionThatNeverRegistersNeitherStopsTheHostNorStays)
+{
+    Participant host(QStringLiteral("H"));
+    ASSERT_TRUE(host.waitMembers({QStringLiteral("H")}));
+    HelperProcess* silent = peer(rawPeer(QStringLiteral("-")));
+    silent->expect(QStringLiteral("connected"));
+    HelperProcess* other = peer(participant(QStringLiteral("P")));
+    EXPECT_EQ(other->expect(QStringLiteral("ready")), QStringLiteral("ready H,P"));
+    host.context.Say(QStringLiteral("P"), "while one waits");
+    EXPECT_EQ(other->expect(QStringLiteral("message")), QStringLiteral("message H while one waits"));
+    LogCapture log;
+    silent->send(QStringLiteral("closed?"));
+    EXPECT_EQ(silent->expect(QStringLiteral("closed")), QStringLiteral("closed"));
+    EXPECT_TRUE(loggedStart(log, "A connection did not register in time"));
+}
+
 TEST_F(BusSafety, OversizedAnnouncementClosesTheConnection)
 {
     Participant host(QStringLiteral("H"));
@@ -380,4 +397,18 @@ TEST_F(BusSafety, PeerAheadOfTheHostsOwnConnectionCannotTakeItsName)
         waitpid(intruder, nullptr, 0);
     }
     EXPECT_TRUE(ahead) << "no participant came before the host's own connection";
+}
+
+TEST_F(BusSafety, ServerOfAnotherUserIsNotJoined)
+{
+    if (getuid() != 0)
+        GTEST_SKIP() << "needs root to start a server of another user";
+    chmod(QFile::encodeName(folder_.path()).constData(), 0777);
+    HelperProcess* stranger = peer({QStringLiteral("--uid"), QStringLiteral("65534"), QStringLiteral("--server"),
+                                    SocketPath(contextName)});
+    stranger->expect(QStringLiteral("listening"));
+    LogCapture log;
+    Participant host(QStringLiteral("H"));
+    EXPECT_TRUE(loggedStart(log, "The server at " + SocketPath(contextName).toStdString() + " belongs to another user (65534)"));
+    EXPECT_TRUE(host.waitMembers({QStringLiteral("H")}));
 }
