@@ -81,6 +81,7 @@ using BusDelivery = BusFixture;
 using BusElection = BusFixture;
 using BusSafety = BusFixture;
 using BusRegistration = BusFixture;
+using BusJoining = BusFixture;
 
 } // namespace
 
@@ -411,4 +412,14 @@ TEST_F(BusSafety, ServerOfAnotherUserIsNotJoined)
     Participant host(QStringLiteral("H"));
     EXPECT_TRUE(loggedStart(log, "The server at " + SocketPath(contextName).toStdString() + " belongs to another user (65534)"));
     EXPECT_TRUE(host.waitMembers({QStringLiteral("H")}));
+}
+
+TEST_F(BusJoining, ServerThatNeverAnswersReleasesTheJoiner)
+{
+    HelperProcess* mute = peer({QStringLiteral("--server"), SocketPath(contextName)});
+    mute->expect(QStringLiteral("listening"));
+    LogCapture log;
+    Participant joiner(QStringLiteral("J"));
+    EXPECT_TRUE(loggedStart(log, "No answer of the server to the registration of J"));
+    EXPECT_TRUE(joiner.context.Members().isEmpty());
 }
