@@ -27,7 +27,9 @@ public:
 
     static QString instanceId()
     {
-        return QStringLiteral("guard-test-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        // The test program's id keeps runs side by side apart.
+        return QStringLiteral("guard-test-%1-").arg(QCoreApplication::applicationPid())
+               + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     }
 };
 
@@ -135,7 +137,7 @@ TEST(GuardInterruptCheck, ForeignProcessInTheSegmentIsNotKilled)
     QProcess foreign;
     foreign.start(QStringLiteral("/bin/sleep"), {QStringLiteral("30")});
     ASSERT_TRUE(foreign.waitForStarted());
-    QString const id = QStringLiteral("guard-test-foreign");
+    QString const id = QStringLiteral("guard-test-%1-foreign").arg(QCoreApplication::applicationPid());
     QSharedMemory segment(Zanvel::App::SingleInstance::Key(id));
     ASSERT_TRUE(segment.create(sizeof(qint64)));
     qint64 const pid = foreign.processId();
