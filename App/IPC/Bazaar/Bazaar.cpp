@@ -312,7 +312,7 @@ void Context::Impl::CheckSocket()
         DispatchMembership(heldStatus);
     }
     auto const start = Clock::now();
-    while (socket->bytesAvailable() >= minBufferedForRead && Clock::now() - start < readingTime)
+    while (Clock::now() - start < readingTime && HoldsBytesToRead(socket, minBufferedForRead))
         HandlePacket(ReadPacket(socket), settled);
     if (settled)
         SendQueue();

@@ -154,7 +154,7 @@ void Context::Impl::CheckClients()
     for (auto entry = registered.cbegin(); entry != registered.cend(); ++entry)
     {
         QPointer<QLocalSocket> const connection = entry.value();
-        if (!isLive(connection) || connection->bytesAvailable() < minBufferedForRead)
+        if (!isLive(connection) || !HoldsBytesToRead(connection, minBufferedForRead))
             continue;
         Packet const packet = ReadPacket(connection);
         if (!packet.IsComplete())

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QLocalSocket;
+
 #include <sys/types.h>
 
 namespace Zanvel {
@@ -23,6 +25,10 @@ struct PeerCredentials
 };
 
 PeerCredentials PeerCredentialsOf(qintptr socketDescriptor);
+
+// Whether a poll should read the socket: at least `count` bytes are buffered, counting what the
+// system already holds for it, which is taken in without waiting.
+bool HoldsBytesToRead(QLocalSocket* socket, int count);
 
 } // namespace Bazaar
 } // namespace Zanvel
