@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+class QLocalSocket;
+
+#include <sys/types.h>
+
+namespace Zanvel {
+namespace Bazaar {
+
+// The folder of this user's bus sockets: $XDG_RUNTIME_DIR when it is a folder of ours, else a
+// folder of ours below the temp folder, made with mode 0700. Empty when neither is safe.
+QString SocketFolder();
+
+// "zanvel:bazaar:ipc:1.0:<uid>:<context name>" in the socket folder; empty without a folder.
+QString SocketPath(QString const& contextName);
+
+// Who is at the other end of a connected local socket.
+struct PeerCredentials
+{
+    bool valid = false;
+    pid_t pid = 0;
+    uid_t uid = 0;
+};
+
+PeerCredentials PeerCredentialsOf(qintptr socketDescriptor);
+
+// Whether a poll should read the socket: at least `count` bytes are buffered, counting what the
+// system already holds for it, which is taken in without waiting.
+bool HoldsBytesToRead(QLocalSocket* socket, int count);
+
+} // namespace Bazaar
+} // namespace Zanvel

@@ -1,0 +1,425 @@
+#include "Bazaar.h"
+#include "Packet.h"
+#include "SocketLocation.h"
+
+#include "BusTestSupport.h"
+#include "LogCapture.h"
+
+#include <QFile>
+#include <QThread>
+
+#include <boost/make_shared.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <string>
+
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace Zanvel::Bazaar;
+
+namespace {
+
+QString const contextName = QStringLiteral("test");
+
+QStringList participant(QString const& client, int flags = 0)
+{
+    return {contextName, client, QString::number(flags)};
+}
+
+QStringList rawPeer(QString const& client)
+{
+    return {QStringLiteral("--raw"), SocketPath(contextName), contextName, client};
+}
+
+// A context of the test process with its own recorder.
+struct Participant
+{
+    explicit Participant(QString const& client, int flags = 0)
+        : recorder(boost::make_shared<Recorder>())
+        , context(contextName, client, recorder, flags)
+    {
+    }
+
+    bool waitMembers(QStringList const& names)
+    {
+        return waitUntil([&] { return context.Members() == names; });
+    }
+
+    boost::shared_ptr<Recorder> recorder;
+    Context context;
+};
+
+bool loggedStart(LogCapture const& log, std::string const& start)
+{
+    auto const texts = log.texts(google::GLOG_INFO);
+    return std::any_of(texts.begin(), texts.end(), [&](std::string const& text) { return text.rfind(start, 0) == 0; });
+}
+
+class BusFixture : public ::testing::Test
+{
+protected:
+    HelperProcess* peer(QStringList const& arguments)
+    {
+        peers_.emplace_back(new HelperProcess(QStringLiteral(BUS_PEER), arguments));
+        return peers_.back().get();
+    }
+
+    RuntimeFolder folder_;
+    std::vector<std::unique_ptr<HelperProcess>> peers_;
+};
+
+using BusMembership = BusFixture;
+using BusDelivery = BusFixture;
+using BusElection = BusFixture;
+using BusSafety = BusFixture;
+using BusRegistration = BusFixture;
+using BusJoining = BusFixture;
+
+} // namespace
+
+TEST_F(BusMembership, HostListsItselfAfterOneEventPassWithoutTellingItself)
+{
+    Participant host(QStringLiteral("H"));
+    EXPECT_TRUE(host.context.Members().isEmpty());
+    ASSERT_TRUE(host.waitMembers({QStringLiteral("H")}));
+    pumpAWhile();
+    EXPECT_TRUE(host.recorder->events.isEmpty());
+}
+
+TEST_F(BusMembership, JoinerHearsEveryMemberAndTheHostHearsTheJoiner)
+{
+    Participant host(QStringLiteral("H"));
+    ASSERT_TRUE(host.waitMembers({QStringLiteral("H")}));
+    HelperProcess* joiner = peer(participant(QStringLiteral("P")));
+    EXPECT_EQ(joiner->expect(QStringLiteral("new ")), QStringLiteral("new H"));
+    EXPECT_EQ(joiner->expect(QStringLiteral("new ")), QStringLiteral("new P"));
+    EXPECT_EQ(joiner->expect(QStringLiteral("ready")), QStringLiteral("ready H,P"));
+    EXPECT_TRUE(waitUntil([&] { return host.recorder->heard(QStringLiteral("new P")); }));
+    EXPECT_EQ(host.context.Members(), QStringList({QStringLiteral("H"), QStringLiteral("P")}));
+
+    joiner->send(QStringLiteral("exit"));
+    EXPECT_EQ(joiner->finish(), 0);
+    EXPECT_TRUE(waitUntil([&] { return host.recorder->heard(QStringLiteral("quit P")); }));
+    EXPECT_EQ(host.context.Members(), QStringList({QStringLiteral("H")}));
+}
+
+TEST_F(BusMembership, SamePairTwiceInOneProcessFailsTheSecond)
+{
+    Participant first(QStringLiteral("A"));
+    LogCapture log;
+    Participant second(QStringLiteral("A"));
+    EXPECT_TRUE(loggedStart(log, "The context name test is already in use with the client name A"));
+    Participant other(QStringLiteral("B"));
+    EXPECT_TRUE(first.waitMembers({QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_TRUE(second.context.Members().isEmpty());
+}
+
+TEST_F(BusMembership, StatusListsMembersInByteOrder)
+{
+    Participant host(QStringLiteral("b"));
+    peer(participant(QStringLiteral("B")))->expect(QStringLiteral("ready"));
+    peer(participant(QStringLiteral("a")))->expect(QStringLiteral("ready"));
+    HelperProcess* raw = peer(rawPeer(QStringLiteral("ab")));
+    raw->expect(QStringLiteral("registered"));
+    raw->send(QStringLiteral("status"));
+    EXPECT_EQ(raw->expect(QStringLiteral("status")), QStringLiteral("status B,a,ab,b"));
+}
+
+TEST_F(BusMembership, DuplicateNameIsRefusedAndTheFirstKeepsIt)
+{
+    Participant host(QStringLiteral("H"));
+    HelperProcess* first = peer(participant(QStringLiteral("P")));
+    first->expect(QStringLiteral("ready H,P"));
+    LogCapture log;
+    HelperProcess* second = peer(participant(QStringLiteral("P")));
+    EXPECT_EQ(second->expect(QStringLiteral("ready")), QStringLiteral("ready"));
+    EXPECT_TRUE(loggedStart(log, "The client with the name \"P\" has alredy connected"));
+    host.context.Say(QStringLiteral("P"), "still yours");
+    EXPECT_EQ(first->expect(QStringLiteral("message")), QStringLiteral("message H still yours"));
+}
+
+TEST_F(BusMembership, DepartedPeersAreNotListed)
+{
+    Participant host(QStringLiteral("H"));
+    HelperProcess* gone = peer(participant(QStringLiteral("G")));
+    gone->expect(QStringLiteral("ready G,H"));
+    gone->kill();
+    ASSERT_TRUE(host.waitMembers({QStringLiteral("H")}));
+    HelperProcess* raw = peer(rawPeer(QStringLiteral("R")));
+    raw->expect(QStringLiteral("registered"));
+    raw->send(QStringLiteral("status"));
+    EXPECT_EQ(raw->expect(QStringLiteral("status")), QStringLiteral("status H,R"));
+}
+
+TEST_F(BusDelivery, IdsCountPerContextFromOne)
+{
+    Participant first(QStringLiteral("A"));
+    Participant second(QStringLiteral("B"));
+    EXPECT_EQ(first.context.Say(QStringLiteral("B"), "1"), 1);
+    EXPECT_EQ(first.context.Say(QStringLiteral("B"), "2"), 2);
+    EXPECT_EQ(first.context.Say(QStringLiteral("B"), "3"), 3);
+    EXPECT_EQ(second.context.Say(QStringLiteral("A"), "1"), 1);
+}
+
+TEST_F(BusDelivery, MessagesTravelBothWaysWithTheirResults)
+{
+    Participant host(QStringLiteral("H"));
+    HelperProcess* other = peer(participant(QStringLiteral("P")));
+    other->expect(QStringLiteral("ready H,P"));
+    long long const id = host.context.Say(QStringLiteral("P"), "hello there");
+    EXPECT_EQ(other->expect(QStringLiteral("message")), QStringLiteral("message H hello there"));
+    EXPECT_TRUE(waitUntil([&] { return host.recorder->heard(QStringLiteral("result %1 OK").arg(id)); }));
+
+    other->send(QStringLiteral("say H hi"));
+    EXPECT_EQ(other->expect(QStringLiteral("id")), QStringLiteral("id 1"));
+    EXPECT_TRUE(waitUntil([&] { return host.recorder->heard(QStringLiteral("message P hi")); }));
+    EXPECT_EQ(other->expect(QStringLiteral("result")), QStringLiteral("result 1 OK"));
+}
+
+TEST_F(BusDelivery, AbsentRecipientIsReported)
+{
+    Participant host(QStringLiteral("H"));
+    long long const id = host.context.Say(QStringLiteral("Nobody"), "x");
+    EXPECT_TRUE(waitUntil([&] { return host.recorder->heard(QStringLiteral("result %1 NO RECIPIENT").arg(id)); }));
+}
+
+TEST_F(BusDelivery, MessagesWaitForTheHoldAfterConnecting)
+{
+    auto const start = std::chrono::steady_clock::now();
+    Participant host(QStringLiteral("H"));
+    host.context.Say(QStringLiteral("H"), "to myself");
+    for (int round = 0; round < 5; ++round)
+        pumpOnce();
+    // Checked only while the hold surely lasts.
+    if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(250))
+    {
+        EXPECT_TRUE(host.recorder->events.isEmpty());
+    }
+    EXPECT_TRUE(waitUntil([&] { return host.recorder->heard(QStringLiteral("message H to myself")); }));
+    EXPECT_TRUE(host.recorder->heard(QStringLiteral("result 1 OK")));
+}
+
+TEST_F(BusDelivery, MembersOnlyWaitsForTheRecipientOrDropsTheMessage)
+{
+    {
+        Participant host(QStringLiteral("H"), Context::MEMBERS_ONLY);
+        host.context.Say(QStringLiteral("Late"), "waited for you");
+        host.context.Say(QStringLiteral("Never"), "dropped");
+        ASSERT_TRUE(host.waitMembers({QStringLiteral("H")}));
+        pumpAWhile();
+        EXPECT_TRUE(host.recorder->events.isEmpty());
+        HelperProcess* late = peer(participant(QStringLiteral("Late")));
+        EXPECT_EQ(late->expect(QStringLiteral("message")), QStringLiteral("message H waited for you"));
+        EXPECT_TRUE(waitUntil([&] { return host.recorder->heard(QStringLiteral("result 1 OK")); }));
+        late->send(QStringLiteral("exit"));
+        late->finish();
+    }
+    SUCCEED() << "the context went without waiting for \"Never\"";
+}
+
+TEST_F(BusElection, SurvivorsElectANewHostAndReportTheOldOne)
+{
+    HelperProcess* oldHost = peer(participant(QStringLiteral("H")));
+    oldHost->expect(QStringLiteral("ready"));
+    Participant survivor(QStringLiteral("A"));
+    HelperProcess* other = peer(participant(QStringLiteral("B")));
+    other->expect(QStringLiteral("ready A,B,H"));
+    ASSERT_TRUE(survivor.waitMembers({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("H")}));
+
+    auto const killed = std::chrono::steady_clock::now();
+    oldHost->kill();
+    EXPECT_TRUE(waitUntil([&] { return survivor.context.Members() == QStringList({"A", "B"}); }));
+    auto const elected = std::chrono::steady_clock::now();
+    EXPECT_TRUE(survivor.recorder->heard(QStringLiteral("quit H")));
+    EXPECT_EQ(other->expect(QStringLiteral("quit")), QStringLiteral("quit H"));
+    RecordProperty("election_ms",
+                   static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(elected - killed).count()));
+
+    long long const id = survivor.context.Say(QStringLiteral("B"), "after the election");
+    EXPECT_EQ(other->expect(QStringLiteral("message")), QStringLiteral("message A after the election"));
+    EXPECT_TRUE(waitUntil([&] { return survivor.recorder->heard(QStringLiteral("result %1 OK").arg(id)); }));
+}
+
+TEST_F(BusElection, StaleSocketFileIsReplaced)
+{
+    QByteArray const path = QFile::encodeName(SocketPath(contextName));
+    int const stale = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::copy(path.begin(), path.end(), address.sun_path);
+    ASSERT_EQ(bind(stale, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    close(stale);
+    ASSERT_TRUE(QFile::exists(path));
+
+    Participant host(QStringLiteral("H"));
+    EXPECT_TRUE(host.waitMembers({QStringLiteral("H")}));
+}
+
+TEST_F(BusElection, NoServerFlagFailsWithoutAServerForGood)
+{
+    LogCapture log;
+    Participant lonely(QStringLiteral("N"), Context::NO_SERVER);
+    EXPECT_TRUE(loggedStart(log, "Can't connect to a server and the NO SERVER flag is set (N): 0"));
+    Participant host(QStringLiteral("H"));
+    ASSERT_TRUE(host.waitMembers({QStringLiteral("H")}));
+    pumpAWhile();
+    EXPECT_EQ(host.context.Members(), QStringList({QStringLiteral("H")}));
+    EXPECT_TRUE(lonely.context.Members().isEmpty());
+}
+
+TEST_F(BusSafety, PeerThatStopsReadingIsClosedWithoutBlockingTheHost)
+{
+    Participant host(QStringLiteral("H"));
+    HelperProcess* slow = peer(rawPeer(QStringLiteral("Slow")));
+    slow->expect(QStringLiteral("registered"));
+    HelperProcess* sender = peer(participant(QStringLiteral("S")));
+    sender->expect(QStringLiteral("ready"));
+    // The second leaves more than the bound unsent; the third finds it so and closes.
+    for (int i = 0; i < 3; ++i)
+        sender->send(QStringLiteral("say Slow big:12582912"));
+    EXPECT_TRUE(waitUntil([&] { return host.recorder->heard(QStringLiteral("quit Slow")); }));
+    EXPECT_TRUE(sender->expect(QStringLiteral("result")).endsWith(QStringLiteral(" OK")));
+    EXPECT_FALSE(sender->expect(QStringLiteral("result")).isEmpty());
+    // The host still routes.
+    long long const id = host.context.Say(QStringLiteral("S"), "still here");
+    EXPECT_EQ(sender->expect(QStringLiteral("message")), QStringLiteral("message H still here"));
+    EXPECT_TRUE(waitUntil([&] { return host.recorder->heard(QStringLiteral("result %1 OK").arg(id)); }));
+}
+
+TEST_F(BusRegistration, ConnectionThatNeverRegistersNeitherStopsTheHostNorStays)
+{
+    Participant host(QStringLiteral("H"));
+    ASSERT_TRUE(host.waitMembers({QStringLiteral("H")}));
+    HelperProcess* silent = peer(rawPeer(QStringLiteral("-")));
+    silent->expect(QStringLiteral("connected"));
+    HelperProcess* other = peer(participant(QStringLiteral("P")));
+    EXPECT_EQ(other->expect(QStringLiteral("ready")), QStringLiteral("ready H,P"));
+    host.context.Say(QStringLiteral("P"), "while one waits");
+    EXPECT_EQ(other->expect(QStringLiteral("message")), QStringLiteral("message H while one waits"));
+    LogCapture log;
+    silent->send(QStringLiteral("closed?"));
+    EXPECT_EQ(silent->expect(QStringLiteral("closed")), QStringLiteral("closed"));
+    EXPECT_TRUE(loggedStart(log, "A connection did not register in time"));
+}
+
+TEST_F(BusSafety, OversizedAnnouncementClosesTheConnection)
+{
+    Participant host(QStringLiteral("H"));
+    HelperProcess* big = peer(rawPeer(QStringLiteral("Big")));
+    big->expect(QStringLiteral("registered"));
+    ASSERT_TRUE(host.waitMembers({QStringLiteral("Big"), QStringLiteral("H")}));
+    big->send(QStringLiteral("oversize"));
+    big->expect(QStringLiteral("sent"));
+    big->send(QStringLiteral("closed?"));
+    EXPECT_EQ(big->expect(QStringLiteral("closed")), QStringLiteral("closed"));
+    EXPECT_TRUE(host.waitMembers({QStringLiteral("H")}));
+}
+
+TEST_F(BusSafety, ConnectionOfAnotherUserIsDroppedUnread)
+{
+    if (getuid() != 0)
+        GTEST_SKIP() << "needs root to start a peer of another user";
+    Participant host(QStringLiteral("H"));
+    ASSERT_TRUE(host.waitMembers({QStringLiteral("H")}));
+    // Open the folder and the socket to the other user, so that only the peer check stands.
+    chmod(QFile::encodeName(folder_.path()).constData(), 0755);
+    chmod(QFile::encodeName(SocketPath(contextName)).constData(), 0777);
+    LogCapture log;
+    HelperProcess* stranger = peer(QStringList{QStringLiteral("--uid"), QStringLiteral("65534")} + rawPeer("Nobody"));
+    stranger->expect(QStringLiteral("registered"));
+    stranger->send(QStringLiteral("closed?"));
+    EXPECT_EQ(stranger->expect(QStringLiteral("closed")), QStringLiteral("closed"));
+    EXPECT_TRUE(loggedStart(log, "Dropped a connection of the user 65534"));
+    pumpAWhile();
+    EXPECT_EQ(host.context.Members(), QStringList({QStringLiteral("H")}));
+}
+
+namespace {
+
+// A process that connects the moment a server listens at the path and registers under the
+// given name, then stays.
+pid_t startIntruder(QString const& path, QByteArray const& context, QByteArray const& name)
+{
+    QByteArray const socketPath = QFile::encodeName(path);
+    QByteArray const registration = CreatePacket(context, commandMessage, CreateBodyMessage(0, "", name));
+    pid_t const child = fork();
+    if (child != 0)
+        return child;
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    for (long attempt = 0; attempt < 50000000; ++attempt)
+    {
+        int const s = socket(AF_UNIX, SOCK_STREAM, 0);
+        if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0)
+        {
+            if (write(s, registration.constData(), registration.size()) == registration.size())
+                pause();
+            _exit(0);
+        }
+        close(s);
+    }
+    _exit(1);
+}
+
+} // namespace
+
+TEST_F(BusSafety, PeerAheadOfTheHostsOwnConnectionCannotTakeItsName)
+{
+    bool ahead = false;
+    for (int attempt = 0; attempt < 30 && !ahead; ++attempt)
+    {
+        QString const name = QStringLiteral("ahead%1").arg(attempt);
+        pid_t const intruder = startIntruder(SocketPath(name), name.toUtf8(), "H");
+        // Give the intruder its first spins before the host listens.
+        QThread::msleep(5);
+        LogCapture log;
+        {
+            auto const recorder = boost::make_shared<Recorder>();
+            Context host(name, QStringLiteral("H"), recorder, 0);
+            EXPECT_TRUE(waitUntil([&] { return host.Members() == QStringList({"H"}); }));
+            ahead = loggedStart(log, "A participant connected before the host's own connection");
+            if (ahead)
+            {
+                host.Say(QStringLiteral("H"), "mine");
+                EXPECT_TRUE(waitUntil([&] { return recorder->heard(QStringLiteral("message H mine")); }));
+                EXPECT_EQ(host.Members(), QStringList({"H"}));
+            }
+        }
+        kill(intruder, SIGKILL);
+        waitpid(intruder, nullptr, 0);
+    }
+    EXPECT_TRUE(ahead) << "no participant came before the host's own connection";
+}
+
+TEST_F(BusSafety, ServerOfAnotherUserIsNotJoined)
+{
+    if (getuid() != 0)
+        GTEST_SKIP() << "needs root to start a server of another user";
+    chmod(QFile::encodeName(folder_.path()).constData(), 0777);
+    HelperProcess* stranger = peer({QStringLiteral("--uid"), QStringLiteral("65534"), QStringLiteral("--server"),
+                                    SocketPath(contextName)});
+    stranger->expect(QStringLiteral("listening"));
+    LogCapture log;
+    Participant host(QStringLiteral("H"));
+    EXPECT_TRUE(loggedStart(log, "The server at " + SocketPath(contextName).toStdString() + " belongs to another user (65534)"));
+    EXPECT_TRUE(host.waitMembers({QStringLiteral("H")}));
+}
+
+TEST_F(BusJoining, ServerThatNeverAnswersReleasesTheJoiner)
+{
+    HelperProcess* mute = peer({QStringLiteral("--server"), SocketPath(contextName)});
+    mute->expect(QStringLiteral("listening"));
+    LogCapture log;
+    Participant joiner(QStringLiteral("J"));
+    EXPECT_TRUE(loggedStart(log, "No answer of the server to the registration of J"));
+    EXPECT_TRUE(joiner.context.Members().isEmpty());
+}
