@@ -22,9 +22,21 @@ namespace Proc {
         int constexpr kFixedShift = 16;
         std::int32_t constexpr kFixedOne = 1 << kFixedShift;
 
+        // The nearest whole number, halves away from zero, as std::lround gives it for values
+        // well inside the int range (and 0 for not-a-number, as its result cut to an int);
+        // inline, because the library call costs more than the pixel work around it.
+        inline int roundToInt(double value)
+        {
+            if (std::isnan(value))
+                return 0;
+            auto const whole = static_cast<int>(value);
+            double const fraction = value - whole;
+            return whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0);
+        }
+
         inline int weightOf(double share)
         {
-            return static_cast<int>(std::lround(std::clamp(share, 0.0, 1.0) * kWeightOne));
+            return roundToInt(std::clamp(share, 0.0, 1.0) * kWeightOne);
         }
 
         inline std::uint8_t mixByte(int a, int b, int weight)
@@ -62,8 +74,10 @@ namespace Proc {
         }
 
         // The picture at fixed-point coordinates (pixel centres at whole numbers), bilinear, with
-        // coordinates outside held to the edge.
-        inline void sampleBilinear(FrameView const& frame, std::int32_t fx, std::int32_t fy, std::uint8_t* out)
+        // coordinates outside held to the edge. Always inlined: it runs once or twice for every
+        // pixel of the warps and faces.
+        [[gnu::always_inline]] inline void sampleBilinear(FrameView const& frame, std::int32_t fx, std::int32_t fy,
+                                                          std::uint8_t* out)
         {
             std::int32_t const maxX = (frame.width - 1) << kFixedShift;
             std::int32_t const maxY = (frame.height - 1) << kFixedShift;
@@ -71,17 +85,19 @@ namespace Proc {
             fy = std::clamp(fy, 0, maxY);
             int const x0 = fx >> kFixedShift;
             int const y0 = fy >> kFixedShift;
-            int const x1 = std::min(x0 + 1, frame.width - 1);
-            int const y1 = std::min(y0 + 1, frame.height - 1);
             int const wx = (fx & (kFixedOne - 1)) >> (kFixedShift - kWeightShift);
             int const wy = (fy & (kFixedOne - 1)) >> (kFixedShift - kWeightShift);
-            std::uint8_t const* top = frame.row(y0);
-            std::uint8_t const* bottom = frame.row(y1);
+            std::uint8_t const* top = frame.row(y0) + x0 * kBytesPerPixel;
+            if ((wx | wy) == 0) {
+                // On a pixel centre the mix below gives the pixel itself.
+                std::memcpy(out, top, kBytesPerPixel);
+                return;
+            }
+            int const right = x0 + 1 < frame.width ? kBytesPerPixel : 0;
+            std::uint8_t const* bottom = y0 + 1 < frame.height ? top + frame.stride : top;
             for (int channel = 0; channel < kBytesPerPixel; ++channel) {
-                int const upper =
-                    top[x0 * kBytesPerPixel + channel] * (kWeightOne - wx) + top[x1 * kBytesPerPixel + channel] * wx;
-                int const lower = bottom[x0 * kBytesPerPixel + channel] * (kWeightOne - wx)
-                    + bottom[x1 * kBytesPerPixel + channel] * wx;
+                int const upper = top[channel] * (kWeightOne - wx) + top[right + channel] * wx;
+                int const lower = bottom[channel] * (kWeightOne - wx) + bottom[right + channel] * wx;
                 out[channel] = static_cast<std::uint8_t>(
                     (upper * (kWeightOne - wy) + lower * wy + (1 << (2 * kWeightShift - 1))) >> (2 * kWeightShift));
             }
@@ -90,7 +106,7 @@ namespace Proc {
         inline std::int32_t toFixed(double coordinate)
         {
             double const limit = 1 << 14;
-            return static_cast<std::int32_t>(std::lround(std::clamp(coordinate, -limit, limit) * kFixedOne));
+            return roundToInt(std::clamp(coordinate, -limit, limit) * kFixedOne);
         }
 
         inline void copyRow(std::uint8_t const* from, std::uint8_t* to, int count)
