@@ -95,6 +95,7 @@ namespace Proc {
             }
             int const right = x0 + 1 < frame.width ? kBytesPerPixel : 0;
             std::uint8_t const* bottom = y0 + 1 < frame.height ? top + frame.stride : top;
+#pragma GCC unroll 4
             for (int channel = 0; channel < kBytesPerPixel; ++channel) {
                 int const upper = top[channel] * (kWeightOne - wx) + top[right + channel] * wx;
                 int const lower = bottom[channel] * (kWeightOne - wx) + bottom[right + channel] * wx;

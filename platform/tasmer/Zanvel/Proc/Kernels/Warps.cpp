@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace Zanvel {
@@ -22,24 +23,65 @@ struct WarpSample
     double weight;
 };
 
+// One row of looks in fixed point: the sample places in both pictures and the incoming
+// picture's weight, so that the pixel loop works on whole numbers only.
+struct WarpRow
+{
+    explicit WarpRow(int width)
+        : fromX(static_cast<std::size_t>(width))
+        , fromY(fromX.size())
+        , toX(fromX.size())
+        , toY(fromX.size())
+        , weight(fromX.size())
+    {
+    }
+
+    void set(int x, WarpSample const& sample)
+    {
+        auto const at = static_cast<std::size_t>(x);
+        fromX[at] = toFixed(sample.fromX);
+        fromY[at] = toFixed(sample.fromY);
+        toX[at] = toFixed(sample.toX);
+        toY[at] = toFixed(sample.toY);
+        weight[at] = weightOf(sample.weight);
+    }
+
+    std::vector<std::int32_t> fromX;
+    std::vector<std::int32_t> fromY;
+    std::vector<std::int32_t> toX;
+    std::vector<std::int32_t> toY;
+    std::vector<std::int32_t> weight;
+};
+
+// Draws output row `y` from the looks of `row`; a picture that a pixel does not show is not
+// sampled there.
+void mixWarpedRow(TransitionFrames const& frames, int y, WarpRow const& row)
+{
+    std::uint8_t a[kBytesPerPixel] = {};
+    std::uint8_t b[kBytesPerPixel] = {};
+    std::uint8_t* out = frames.out.row(y);
+    for (std::size_t x = 0; x < row.weight.size(); ++x, out += kBytesPerPixel) {
+        int const weight = row.weight[x];
+        if (weight < kWeightOne)
+            sampleBilinear(frames.from, row.fromX[x], row.fromY[x], a);
+        if (weight > 0)
+            sampleBilinear(frames.to, row.toX[x], row.toY[x], b);
+        std::uint8_t mixed[kBytesPerPixel];
+        for (int channel = 0; channel < kBytesPerPixel; ++channel)
+            mixed[channel] = mixByte(a[channel], b[channel], weight);
+        std::memcpy(out, mixed, kBytesPerPixel);
+    }
+}
+
 // The shared row loop of the warps: `look` gives each pixel's sample places and weight.
 template <class Look>
 void warpRows(TransitionFrames const& frames, RowRange rows, Look const& look)
 {
-    std::uint8_t a[kBytesPerPixel] = {};
-    std::uint8_t b[kBytesPerPixel] = {};
+    WarpRow row(frames.out.width);
     for (int y = rows.begin; y < rows.end; ++y) {
-        std::uint8_t* out = frames.out.row(y);
-        for (int x = 0; x < frames.out.width; ++x, out += kBytesPerPixel) {
-            WarpSample const sample = look(static_cast<double>(x), static_cast<double>(y));
-            int const weight = weightOf(sample.weight);
-            if (weight < kWeightOne)
-                sampleBilinear(frames.from, toFixed(sample.fromX), toFixed(sample.fromY), a);
-            if (weight > 0)
-                sampleBilinear(frames.to, toFixed(sample.toX), toFixed(sample.toY), b);
-            for (int channel = 0; channel < kBytesPerPixel; ++channel)
-                out[channel] = mixByte(a[channel], b[channel], weight);
-        }
+        for (int x = 0; x < frames.out.width; ++x)
+            row.set(x, look(static_cast<double>(x), static_cast<double>(y)));
+        mixWarpedRow(frames, y, row);
     }
 }
 
@@ -48,34 +90,59 @@ void warpRows(TransitionFrames const& frames, RowRange rows, Look const& look)
 // with hard edges (the lens, the scale, the pinwheel's blades) look up every pixel.
 int constexpr kLookStep = 8;
 
-WarpSample between(WarpSample const& a, WarpSample const& b, double share)
+// rise * steps / span rounded to the nearest, halves up, for either sign of `rise`.
+std::int64_t roundedShare(std::int64_t rise, int steps, int span)
 {
-    return WarpSample{a.fromX + (b.fromX - a.fromX) * share, a.fromY + (b.fromY - a.fromY) * share,
-                      a.toX + (b.toX - a.toX) * share, a.toY + (b.toY - a.toY) * share,
-                      a.weight + (b.weight - a.weight) * share};
+    std::int64_t const scaled = 2 * rise * steps + span;
+    if (span == kLookStep) {
+        // A whole step: the division is a shift (rounding down, as the division below).
+        static_assert((kLookStep & (kLookStep - 1)) == 0, "the look step is a power of two");
+        return scaled >> (__builtin_ctz(kLookStep) + 1);
+    }
+    std::int64_t const twice = 2 * span;
+    return scaled >= 0 ? scaled / twice : -((-scaled + twice - 1) / twice);
+}
+
+// Fills `values` from `first` to `last` (both included) on the straight line between their
+// values there, rounded to the nearest.
+void interpolateFixed(std::vector<std::int32_t>& values, int first, int last)
+{
+    std::int32_t const start = values[static_cast<std::size_t>(first)];
+    std::int64_t const rise = static_cast<std::int64_t>(values[static_cast<std::size_t>(last)]) - start;
+    for (int at = first + 1; at < last; ++at)
+        values[static_cast<std::size_t>(at)] = static_cast<std::int32_t>(start + roundedShare(rise, at - first, last - first));
 }
 
 template <class Look>
 void smoothWarpRows(TransitionFrames const& frames, RowRange rows, Look const& look)
 {
     int const width = frames.out.width;
-    std::vector<WarpSample> samples(static_cast<std::size_t>(width));
-    warpRows(frames, rows, [&](double x, double y) {
-        auto const column = static_cast<int>(x);
-        if (column == 0) {
-            // The looks of this row: at every step and at the last pixel, and between them.
-            for (int start = 0; start < width; start += kLookStep) {
-                int const end = std::min(start + kLookStep, width - 1);
-                WarpSample const first = look(static_cast<double>(start), y);
-                WarpSample const last = end > start ? look(static_cast<double>(end), y) : first;
-                for (int at = start; at <= end && at < width; ++at) {
-                    double const share = end > start ? static_cast<double>(at - start) / (end - start) : 0.0;
-                    samples[static_cast<std::size_t>(at)] = between(first, last, share);
-                }
+    WarpRow row(width);
+    // The weights are interpolated with more fraction bits than they keep, then rounded.
+    int constexpr kExtraBits = 8;
+    for (int y = rows.begin; y < rows.end; ++y) {
+        // The looks of this row: at every step and at the last pixel, and between them.
+        for (int start = 0; start < width; start += kLookStep) {
+            int const end = std::min(start + kLookStep, width - 1);
+            for (int at : {start, end}) {
+                WarpSample const sample = look(static_cast<double>(at), static_cast<double>(y));
+                row.set(at, sample);
+                row.weight[static_cast<std::size_t>(at)] =
+                    roundToInt(std::clamp(sample.weight, 0.0, 1.0) * (kWeightOne << kExtraBits));
+            }
+            if (end <= start)
+                continue;
+            for (std::vector<std::int32_t>* values : {&row.fromX, &row.fromY, &row.toX, &row.toY, &row.weight})
+                interpolateFixed(*values, start, end);
+            for (int at = start; at < end; ++at) {
+                std::int32_t& weight = row.weight[static_cast<std::size_t>(at)];
+                weight = (weight + (1 << (kExtraBits - 1))) >> kExtraBits;
             }
         }
-        return samples[static_cast<std::size_t>(column)];
-    });
+        std::int32_t& lastWeight = row.weight[static_cast<std::size_t>(width - 1)];
+        lastWeight = (lastWeight + (1 << (kExtraBits - 1))) >> kExtraBits;
+        mixWarpedRow(frames, y, row);
+    }
 }
 
 // Frame geometry in pixels: the centre, the smaller side and the farthest reach from a point.
