@@ -1,6 +1,7 @@
 #include "Zanvel/Proc/Kernels/Warps.h"
 
 #include "Zanvel/Proc/Kernels/PixelOps.h"
+#include "Zanvel/Proc/Kernels/WarpRow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,54 +24,15 @@ struct WarpSample
     double weight;
 };
 
-// One row of looks in fixed point: the sample places in both pictures and the incoming
-// picture's weight, so that the pixel loop works on whole numbers only.
-struct WarpRow
+// Puts one look into the row at column `x`, in fixed point.
+void setLook(WarpRow& row, int x, WarpSample const& sample)
 {
-    explicit WarpRow(int width)
-        : fromX(static_cast<std::size_t>(width))
-        , fromY(fromX.size())
-        , toX(fromX.size())
-        , toY(fromX.size())
-        , weight(fromX.size())
-    {
-    }
-
-    void set(int x, WarpSample const& sample)
-    {
-        auto const at = static_cast<std::size_t>(x);
-        fromX[at] = toFixed(sample.fromX);
-        fromY[at] = toFixed(sample.fromY);
-        toX[at] = toFixed(sample.toX);
-        toY[at] = toFixed(sample.toY);
-        weight[at] = weightOf(sample.weight);
-    }
-
-    std::vector<std::int32_t> fromX;
-    std::vector<std::int32_t> fromY;
-    std::vector<std::int32_t> toX;
-    std::vector<std::int32_t> toY;
-    std::vector<std::int32_t> weight;
-};
-
-// Draws output row `y` from the looks of `row`; a picture that a pixel does not show is not
-// sampled there.
-void mixWarpedRow(TransitionFrames const& frames, int y, WarpRow const& row)
-{
-    std::uint8_t a[kBytesPerPixel] = {};
-    std::uint8_t b[kBytesPerPixel] = {};
-    std::uint8_t* out = frames.out.row(y);
-    for (std::size_t x = 0; x < row.weight.size(); ++x, out += kBytesPerPixel) {
-        int const weight = row.weight[x];
-        if (weight < kWeightOne)
-            sampleBilinear(frames.from, row.fromX[x], row.fromY[x], a);
-        if (weight > 0)
-            sampleBilinear(frames.to, row.toX[x], row.toY[x], b);
-        std::uint8_t mixed[kBytesPerPixel];
-        for (int channel = 0; channel < kBytesPerPixel; ++channel)
-            mixed[channel] = mixByte(a[channel], b[channel], weight);
-        std::memcpy(out, mixed, kBytesPerPixel);
-    }
+    auto const at = static_cast<std::size_t>(x);
+    row.fromX[at] = toFixed(sample.fromX);
+    row.fromY[at] = toFixed(sample.fromY);
+    row.toX[at] = toFixed(sample.toX);
+    row.toY[at] = toFixed(sample.toY);
+    row.weight[at] = weightOf(sample.weight);
 }
 
 // The shared row loop of the warps: `look` gives each pixel's sample places and weight.
@@ -80,8 +42,8 @@ void warpRows(TransitionFrames const& frames, RowRange rows, Look const& look)
     WarpRow row(frames.out.width);
     for (int y = rows.begin; y < rows.end; ++y) {
         for (int x = 0; x < frames.out.width; ++x)
-            row.set(x, look(static_cast<double>(x), static_cast<double>(y)));
-        mixWarpedRow(frames, y, row);
+            setLook(row, x, look(static_cast<double>(x), static_cast<double>(y)));
+        mixWarpedRowFast(frames, y, row);
     }
 }
 
@@ -126,7 +88,7 @@ void smoothWarpRows(TransitionFrames const& frames, RowRange rows, Look const& l
             int const end = std::min(start + kLookStep, width - 1);
             for (int at : {start, end}) {
                 WarpSample const sample = look(static_cast<double>(at), static_cast<double>(y));
-                row.set(at, sample);
+                setLook(row, at, sample);
                 row.weight[static_cast<std::size_t>(at)] =
                     roundToInt(std::clamp(sample.weight, 0.0, 1.0) * (kWeightOne << kExtraBits));
             }
@@ -141,7 +103,7 @@ void smoothWarpRows(TransitionFrames const& frames, RowRange rows, Look const& l
         }
         std::int32_t& lastWeight = row.weight[static_cast<std::size_t>(width - 1)];
         lastWeight = (lastWeight + (1 << (kExtraBits - 1))) >> kExtraBits;
-        mixWarpedRow(frames, y, row);
+        mixWarpedRowFast(frames, y, row);
     }
 }
 
@@ -397,30 +359,120 @@ void drawTwist(SettingsTransitionTwist const& settings, TransitionFrames const& 
     });
 }
 
-void drawPinwheel(SettingsTransitionPinwheel const& settings, TransitionFrames const& frames, RowRange rows)
+namespace {
+
+// The pinwheel's settings in the units its drawing uses.
+struct PinwheelShape
 {
-    Geometry const geometry(frames);
-    double const blades = std::clamp(settings.GetNum(), 1, 64);
-    double const spin = std::clamp(settings.GetFreq(), 0, 200) / 50.0;
-    double const swirl = std::clamp(settings.GetAmpl(), 0, 200) / 100.0;
-    double const softness = 0.05 + std::clamp(settings.GetSmoothness(), 0, 200) / 1000.0;
-    double const cx = (geometry.width - 1.0) / 2.0;
-    double const cy = (geometry.height - 1.0) / 2.0;
-    double const reach = geometry.reachFrom(cx, cy);
+    PinwheelShape(SettingsTransitionPinwheel const& settings, int width, int height)
+        : blades(std::clamp(settings.GetNum(), 1, 64))
+        , spin(std::clamp(settings.GetFreq(), 0, 200) / 50.0)
+        , swirl(std::clamp(settings.GetAmpl(), 0, 200) / 100.0)
+        , softness(0.05 + std::clamp(settings.GetSmoothness(), 0, 200) / 1000.0)
+        , cx((width - 1.0) / 2.0)
+        , cy((height - 1.0) / 2.0)
+        , reach(std::max(1.0, std::hypot(std::max(cx, width - 1.0 - cx), std::max(cy, height - 1.0 - cy))))
+    {
+    }
+
+    double blades;
+    double spin;
+    double swirl;
+    double softness;
+    double cx;
+    double cy;
+    double reach;
+};
+
+// cos and sin of the outgoing picture's turn at distances from the centre in steps of
+// 1 / kSteps pixel, read between the steps on a straight line: far closer than a sample
+// place can tell, and no trigonometry per pixel.
+class TurnTable
+{
+public:
+    static int constexpr kSteps = 16;
+
+    // The turn is `turn` at the centre and falls evenly to nothing at `reach`.
+    TurnTable(double turn, double reach)
+        : m_entries(static_cast<std::size_t>(reach * kSteps) + 3)
+    {
+        for (std::size_t index = 0; index < m_entries.size(); ++index) {
+            double const angle = turn * (1.0 - static_cast<double>(index) / kSteps / reach);
+            m_entries[index] = Entry{std::cos(angle), std::sin(angle)};
+        }
+    }
+
+    void at(double distance, double& c, double& s) const
+    {
+        double const place = std::min(distance * kSteps, static_cast<double>(m_entries.size() - 2));
+        auto const index = static_cast<std::size_t>(place);
+        double const share = place - static_cast<double>(index);
+        Entry const& low = m_entries[index];
+        Entry const& high = m_entries[index + 1];
+        c = low.c + (high.c - low.c) * share;
+        s = low.s + (high.s - low.s) * share;
+    }
+
+private:
+    struct Entry
+    {
+        double c;
+        double s;
+    };
+    std::vector<Entry> m_entries;
+};
+
+} // namespace
+
+void buildPinwheel(SettingsTransitionPinwheel const& settings, ThresholdMap& map)
+{
+    PinwheelShape const shape(settings, map.width, map.height);
+    map.softness = shape.softness;
+    // Each blade turns from its leading edge to its trailing one, the outer parts last.
+    for (int y = 0; y < map.height; ++y) {
+        std::uint16_t* row = map.row(y);
+        double const dy = y - shape.cy;
+        for (int x = 0; x < map.width; ++x) {
+            double const dx = x - shape.cx;
+            double const share = std::hypot(dx, dy) / shape.reach;
+            double const blade = shape.blades * (std::atan2(dy, dx) + kPi) / (2.0 * kPi);
+            row[x] = thresholdOf((blade - std::floor(blade)) * 0.7 + share * 0.3);
+        }
+    }
+}
+
+void drawPinwheel(SettingsTransitionPinwheel const& settings, TransitionFrames const& frames, ThresholdMap const& map,
+                  RowRange rows)
+{
+    PinwheelShape const shape(settings, frames.out.width, frames.out.height);
     double const progress = std::clamp(frames.progress, 0.0, 1.0);
-    double const turn = 0.5 * spin * swirl * envelope(progress);
-    warpRows(frames, rows, [&](double x, double y) {
-        double const dx = x - cx;
-        double const dy = y - cy;
-        double const share = std::hypot(dx, dy) / reach;
-        double const angle = std::atan2(dy, dx) + kPi;
-        double const blade = blades * angle / (2.0 * kPi);
-        double const position = (blade - std::floor(blade)) * 0.7 + share * 0.3;
-        double const rotation = turn * (1.0 - share);
-        double const c = std::cos(rotation);
-        double const s = std::sin(rotation);
-        return WarpSample{cx + dx * c - dy * s, cy + dx * s + dy * c, x, y, frontWeight(progress, position, softness)};
-    });
+    // The outgoing picture swirls about the centre, the more the nearer it; the incoming one
+    // stays still.
+    TurnTable const turns(0.5 * shape.spin * shape.swirl * envelope(progress), shape.reach);
+    std::vector<std::uint16_t> weights;
+    thresholdWeights(weights, progress, map.softness);
+    WarpRow row(frames.out.width);
+    for (int y = rows.begin; y < rows.end; ++y) {
+        std::uint16_t const* thresholds = map.row(y);
+        double const dy = y - shape.cy;
+        std::int32_t const stillY = toFixed(y);
+        for (int x = 0; x < frames.out.width; ++x) {
+            auto const at = static_cast<std::size_t>(x);
+            int const weight = weights[thresholds[x]];
+            row.weight[at] = weight;
+            row.toX[at] = toFixed(x);
+            row.toY[at] = stillY;
+            if (weight == kWeightOne)
+                continue;
+            double const dx = x - shape.cx;
+            double c = 1.0;
+            double s = 0.0;
+            turns.at(std::sqrt(dx * dx + dy * dy), c, s);
+            row.fromX[at] = toFixed(shape.cx + dx * c - dy * s);
+            row.fromY[at] = toFixed(shape.cy + dx * s + dy * c);
+        }
+        mixWarpedRowFast(frames, y, row);
+    }
 }
 
 void drawSmear(SettingsTransitionSmear const& settings, TransitionFrames const& frames, RowRange rows)
