@@ -44,9 +44,12 @@ namespace Proc {
             return static_cast<std::uint8_t>(a + (((b - a) * weight + kWeightOne / 2) >> kWeightShift));
         }
 
+        // The row mixers' output never overlaps the rows they read (`__restrict`), which lets
+        // the compiler vectorise them without checks.
+
         // out = a mixed towards b by one weight for the whole row; `count` pixels.
-        inline void mixRowUniform(std::uint8_t const* a, std::uint8_t const* b, std::uint8_t* out, int count,
-                                  int weight)
+        inline void mixRowUniform(std::uint8_t const* __restrict a, std::uint8_t const* __restrict b,
+                                  std::uint8_t* __restrict out, int count, int weight)
         {
             int const bytes = count * kBytesPerPixel;
             for (int index = 0; index < bytes; ++index)
@@ -54,16 +57,16 @@ namespace Proc {
         }
 
         // out = a mixed towards b by a weight per byte; `count` bytes.
-        inline void mixRowPerByte(std::uint8_t const* a, std::uint8_t const* b, std::uint8_t* out, int count,
-                                  std::uint16_t const* weights)
+        inline void mixRowPerByte(std::uint8_t const* __restrict a, std::uint8_t const* __restrict b,
+                                  std::uint8_t* __restrict out, int count, std::uint16_t const* __restrict weights)
         {
             for (int index = 0; index < count; ++index)
                 out[index] = mixByte(a[index], b[index], weights[index]);
         }
 
         // out = the pixels mixed towards one colour.
-        inline void mixRowTowards(std::uint8_t const* a, std::uint8_t const colour[kBytesPerPixel], std::uint8_t* out,
-                                  int count, int weight)
+        inline void mixRowTowards(std::uint8_t const* __restrict a, std::uint8_t const colour[kBytesPerPixel],
+                                  std::uint8_t* __restrict out, int count, int weight)
         {
             for (int pixel = 0; pixel < count; ++pixel) {
                 for (int channel = 0; channel < kBytesPerPixel; ++channel) {

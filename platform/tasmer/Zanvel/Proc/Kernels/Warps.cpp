@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace Zanvel {
@@ -177,56 +178,104 @@ WarpSample still(double x, double y, double weight)
     return WarpSample{x, y, x, y, weight};
 }
 
-// One channel block of a box blur: `source` softened over `radius` pixels, rows of `rows`.
-void boxBlur(FrameView const& source, int radius, RowRange rows, std::vector<std::uint8_t>& out)
+// The rounded averages of every sum of one box of `window` bytes: a look-up instead of a
+// division per byte.
+std::vector<std::uint8_t> boxAverages(int window)
 {
-    int const width = source.width;
-    int const height = source.height;
-    std::size_t const rowBytes = static_cast<std::size_t>(width) * kBytesPerPixel;
-    out.assign(rowBytes * static_cast<std::size_t>(rows.end - rows.begin), 0);
-    int const first = std::max(rows.begin - radius, 0);
-    int const last = std::min(rows.end + radius, height);
-    // Horizontal pass over the rows the vertical pass needs.
-    std::vector<std::uint8_t> across(rowBytes * static_cast<std::size_t>(last - first));
-    int const window = 2 * radius + 1;
     // sum / window, rounded, by a multiplication instead of a division.
     std::uint64_t const reciprocal = ((std::uint64_t{1} << 32) + window - 1) / window;
-    auto const average = [reciprocal, window](int sum) {
-        return static_cast<std::uint8_t>(((static_cast<std::uint64_t>(sum) + window / 2) * reciprocal) >> 32);
-    };
-    for (int y = first; y < last; ++y) {
-        std::uint8_t const* in = source.row(y);
-        std::uint8_t* target = across.data() + rowBytes * static_cast<std::size_t>(y - first);
+    std::vector<std::uint8_t> averages(static_cast<std::size_t>(255 * window + 1));
+    for (std::size_t sum = 0; sum < averages.size(); ++sum)
+        averages[sum] = static_cast<std::uint8_t>(((sum + static_cast<std::size_t>(window / 2)) * reciprocal) >> 32);
+    return averages;
+}
+
+// One row of a picture averaged over `radius` pixels either side, edges held.
+void blurAcross(std::uint8_t const* in, int width, int radius, std::vector<std::uint8_t> const& averages,
+                std::uint8_t* target)
+{
+    auto const pixel = [in, width](int x) { return in + std::clamp(x, 0, width - 1) * kBytesPerPixel; };
+    int sums[kBytesPerPixel] = {};
+    for (int k = -radius; k <= radius; ++k) {
+        for (int channel = 0; channel < kBytesPerPixel; ++channel)
+            sums[channel] += pixel(k)[channel];
+    }
+    for (int x = 0; x < width; ++x) {
+        std::uint8_t const* entering = pixel(x + radius + 1);
+        std::uint8_t const* leaving = pixel(x - radius);
         for (int channel = 0; channel < kBytesPerPixel; ++channel) {
-            int sum = 0;
-            for (int k = -radius; k <= radius; ++k)
-                sum += in[std::clamp(k, 0, width - 1) * kBytesPerPixel + channel];
-            for (int x = 0; x < width; ++x) {
-                target[x * kBytesPerPixel + channel] = average(sum);
-                sum += in[std::min(x + radius + 1, width - 1) * kBytesPerPixel + channel]
-                       - in[std::max(x - radius, 0) * kBytesPerPixel + channel];
-            }
-        }
-    }
-    std::vector<int> sums(rowBytes, 0);
-    auto const acrossRow = [&](int y) {
-        return across.data() + rowBytes * static_cast<std::size_t>(std::clamp(y, first, last - 1) - first);
-    };
-    for (int k = rows.begin - radius; k <= rows.begin + radius; ++k) {
-        std::uint8_t const* row = acrossRow(std::clamp(k, 0, height - 1));
-        for (std::size_t index = 0; index < rowBytes; ++index)
-            sums[index] += row[index];
-    }
-    for (int y = rows.begin; y < rows.end; ++y) {
-        std::uint8_t* target = out.data() + rowBytes * static_cast<std::size_t>(y - rows.begin);
-        std::uint8_t const* entering = acrossRow(std::clamp(y + radius + 1, 0, height - 1));
-        std::uint8_t const* leaving = acrossRow(std::clamp(y - radius, 0, height - 1));
-        for (std::size_t index = 0; index < rowBytes; ++index) {
-            target[index] = average(sums[index]);
-            sums[index] += entering[index] - leaving[index];
+            target[x * kBytesPerPixel + channel] = averages[static_cast<std::size_t>(sums[channel])];
+            sums[channel] += entering[channel] - leaving[channel];
         }
     }
 }
+
+// A box blur of one picture over `radius` pixels every way, edges held, that hands out its
+// rows one after the other: it keeps only the rows averaged across that the running sums
+// down still need, so that no frame-sized buffer is made (and faulted in) per frame.
+class RowBlur
+{
+public:
+    RowBlur(FrameView const& source, int radius, int firstRow)
+        : m_source(source)
+        , m_radius(radius)
+        , m_rowBytes(static_cast<std::size_t>(source.width) * kBytesPerPixel)
+        , m_averages(boxAverages(2 * radius + 1))
+        , m_ringRows(std::min(2 * radius + 2, source.height))
+        , m_ring(m_rowBytes * static_cast<std::size_t>(m_ringRows))
+        , m_sums(m_rowBytes, 0)
+        , m_out(m_rowBytes)
+        , m_made(std::clamp(firstRow - radius, 0, source.height) - 1)
+    {
+        for (int k = firstRow - radius; k <= firstRow + radius; ++k) {
+            std::uint8_t const* row = across(k);
+            for (std::size_t index = 0; index < m_rowBytes; ++index)
+                m_sums[index] += row[index];
+        }
+    }
+
+    // Row `y` blurred; rows are asked for in order from the first one on.
+    std::uint8_t const* row(int y)
+    {
+        int* __restrict sums = m_sums.data();
+        std::uint8_t* __restrict out = m_out.data();
+        for (std::size_t index = 0; index < m_rowBytes; ++index)
+            out[index] = m_averages[static_cast<std::size_t>(sums[index])];
+        // The ring holds one row more than a box, so making the entering row leaves the
+        // leaving one in place.
+        std::uint8_t const* __restrict leaving = across(y - m_radius);
+        std::uint8_t const* __restrict entering = across(y + m_radius + 1);
+        for (std::size_t index = 0; index < m_rowBytes; ++index)
+            sums[index] += entering[index] - leaving[index];
+        return out;
+    }
+
+private:
+    // Source row `y` (held to the picture) averaged across, made when first needed; a ring
+    // slot is reused once the row it held has left every box.
+    std::uint8_t const* across(int y)
+    {
+        int const held = std::clamp(y, 0, m_source.height - 1);
+        std::uint8_t* slot = m_ring.data() + m_rowBytes * static_cast<std::size_t>(held % m_ringRows);
+        while (m_made < held) {
+            ++m_made;
+            blurAcross(m_source.row(m_made), m_source.width, m_radius, m_averages,
+                       m_ring.data() + m_rowBytes * static_cast<std::size_t>(m_made % m_ringRows));
+        }
+        return slot;
+    }
+
+    FrameView const& m_source;
+    int m_radius;
+    std::size_t m_rowBytes;
+    std::vector<std::uint8_t> m_averages;
+    int m_ringRows;
+    std::vector<std::uint8_t> m_ring;
+    std::vector<int> m_sums;
+    std::vector<std::uint8_t> m_out;
+    // The last source row averaged across so far.
+    int m_made;
+};
 
 } // namespace
 
@@ -578,18 +627,16 @@ void drawBlur(SettingsTransitionBlur const& settings, TransitionFrames const& fr
     bool const blurIn = type == 0 || type == 2;
     auto const fromRadius = static_cast<int>(std::lround(blurOut ? largest * progress : 0.0));
     auto const toRadius = static_cast<int>(std::lround(blurIn ? largest * (1.0 - progress) : 0.0));
-    std::vector<std::uint8_t> softFrom;
-    std::vector<std::uint8_t> softTo;
-    std::size_t const rowBytes = static_cast<std::size_t>(frames.out.width) * kBytesPerPixel;
+    std::unique_ptr<RowBlur> softFrom;
+    std::unique_ptr<RowBlur> softTo;
     if (fromRadius > 0)
-        boxBlur(frames.from, fromRadius, rows, softFrom);
+        softFrom = std::make_unique<RowBlur>(frames.from, fromRadius, rows.begin);
     if (toRadius > 0)
-        boxBlur(frames.to, toRadius, rows, softTo);
+        softTo = std::make_unique<RowBlur>(frames.to, toRadius, rows.begin);
     int const weight = weightOf(progress);
     for (int y = rows.begin; y < rows.end; ++y) {
-        std::size_t const offset = rowBytes * static_cast<std::size_t>(y - rows.begin);
-        std::uint8_t const* a = fromRadius > 0 ? softFrom.data() + offset : frames.from.row(y);
-        std::uint8_t const* b = toRadius > 0 ? softTo.data() + offset : frames.to.row(y);
+        std::uint8_t const* a = softFrom ? softFrom->row(y) : frames.from.row(y);
+        std::uint8_t const* b = softTo ? softTo->row(y) : frames.to.row(y);
         mixRowUniform(a, b, frames.out.row(y), frames.out.width, weight);
     }
 }
