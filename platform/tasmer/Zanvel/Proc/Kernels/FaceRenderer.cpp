@@ -1,6 +1,7 @@
 #include "Zanvel/Proc/Kernels/FaceRenderer.h"
 
 #include "Zanvel/Proc/Kernels/PixelOps.h"
+#include "Zanvel/Proc/Kernels/PixelOpsSse2.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,10 +68,25 @@ bool invert(Matrix const& m, Matrix& inverse)
     return true;
 }
 
-void shadePixel(std::uint8_t* pixel, int shade)
+// The picture sampled at a place and darkened by `shade` (kWeightOne leaves it; alpha stays).
+[[gnu::always_inline]] inline void sampleShaded(FrameView const& picture, std::int32_t fx, std::int32_t fy, int shade,
+                                                std::uint8_t* pixel)
 {
-    for (int channel = 0; channel < 3; ++channel)
-        pixel[channel] = static_cast<std::uint8_t>((pixel[channel] * shade + kWeightOne / 2) >> kWeightShift);
+#if defined(__SSE2__)
+    // The SSE2 sampler gives the plain one's bytes; the shade multiplies 16-bit products that
+    // stay below 2^16, alpha by kWeightOne, which leaves it as it is.
+    __m128i const channels = sampleBilinearSse2(picture, fx, fy);
+    __m128i const shades = _mm_set_epi32(kWeightOne, shade, shade, shade);
+    __m128i const shaded =
+        _mm_srli_epi32(_mm_add_epi32(_mm_mullo_epi16(channels, shades), _mm_set1_epi32(kWeightOne / 2)), kWeightShift);
+    storePixelSse2(shaded, pixel);
+#else
+    sampleBilinear(picture, fx, fy, pixel);
+    if (shade < kWeightOne) {
+        for (int channel = 0; channel < 3; ++channel)
+            pixel[channel] = static_cast<std::uint8_t>((pixel[channel] * shade + kWeightOne / 2) >> kWeightShift);
+    }
+#endif
 }
 
 } // namespace
@@ -125,23 +141,25 @@ void drawFace(TransitionFrames const& frames, RowRange rows, Face const& face)
     int const lastY = std::min(rows.end, static_cast<int>(std::ceil(std::min(maxY, 1e6))) + 1);
     double const spanX = face.right - face.left;
     double const spanY = face.bottom - face.top;
+    int const shade = std::clamp(face.shade, 0, kWeightOne);
     for (int y = firstY; y < lastY; ++y) {
         double const sy = y + 0.5;
+        // The parts of the map that one row shares, summed in the order of the full sums.
+        double const wRow = inverse[7] * sy;
+        double const uRow = inverse[1] * sy;
+        double const vRow = inverse[4] * sy;
         std::uint8_t* out = frames.out.row(y);
         for (int x = firstX; x < lastX; ++x) {
             double const sx = x + 0.5;
-            double const w = inverse[6] * sx + inverse[7] * sy + inverse[8];
+            double const w = inverse[6] * sx + wRow + inverse[8];
             if (!(w > 0.0))
                 continue;
-            double const u = (inverse[0] * sx + inverse[1] * sy + inverse[2]) / w;
-            double const v = (inverse[3] * sx + inverse[4] * sy + inverse[5]) / w;
+            double const u = (inverse[0] * sx + uRow + inverse[2]) / w;
+            double const v = (inverse[3] * sx + vRow + inverse[5]) / w;
             if (!(u >= 0.0 && u < 1.0 && v >= 0.0 && v < 1.0))
                 continue;
-            std::uint8_t* pixel = out + x * kBytesPerPixel;
-            sampleBilinear(*face.picture, toFixed(face.left + u * spanX - 0.5), toFixed(face.top + v * spanY - 0.5),
-                           pixel);
-            if (face.shade < kWeightOne)
-                shadePixel(pixel, std::max(face.shade, 0));
+            sampleShaded(*face.picture, toFixed(face.left + u * spanX - 0.5), toFixed(face.top + v * spanY - 0.5), shade,
+                         out + x * kBytesPerPixel);
         }
     }
 }
