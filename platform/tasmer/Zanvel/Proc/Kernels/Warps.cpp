@@ -84,26 +84,23 @@ void smoothWarpRows(TransitionFrames const& frames, RowRange rows, Look const& l
     // The weights are interpolated with more fraction bits than they keep, then rounded.
     int constexpr kExtraBits = 8;
     for (int y = rows.begin; y < rows.end; ++y) {
-        // The looks of this row: at every step and at the last pixel, and between them.
-        for (int start = 0; start < width; start += kLookStep) {
+        // The looks of this row at every step and at the last pixel...
+        for (int at = 0;; at = std::min(at + kLookStep, width - 1)) {
+            WarpSample const sample = look(static_cast<double>(at), static_cast<double>(y));
+            setLook(row, at, sample);
+            row.weight[static_cast<std::size_t>(at)] =
+                roundToInt(std::clamp(sample.weight, 0.0, 1.0) * (kWeightOne << kExtraBits));
+            if (at == width - 1)
+                break;
+        }
+        // ...and between them.
+        for (int start = 0; start < width - 1; start += kLookStep) {
             int const end = std::min(start + kLookStep, width - 1);
-            for (int at : {start, end}) {
-                WarpSample const sample = look(static_cast<double>(at), static_cast<double>(y));
-                setLook(row, at, sample);
-                row.weight[static_cast<std::size_t>(at)] =
-                    roundToInt(std::clamp(sample.weight, 0.0, 1.0) * (kWeightOne << kExtraBits));
-            }
-            if (end <= start)
-                continue;
             for (std::vector<std::int32_t>* values : {&row.fromX, &row.fromY, &row.toX, &row.toY, &row.weight})
                 interpolateFixed(*values, start, end);
-            for (int at = start; at < end; ++at) {
-                std::int32_t& weight = row.weight[static_cast<std::size_t>(at)];
-                weight = (weight + (1 << (kExtraBits - 1))) >> kExtraBits;
-            }
         }
-        std::int32_t& lastWeight = row.weight[static_cast<std::size_t>(width - 1)];
-        lastWeight = (lastWeight + (1 << (kExtraBits - 1))) >> kExtraBits;
+        for (std::int32_t& weight : row.weight)
+            weight = (weight + (1 << (kExtraBits - 1))) >> kExtraBits;
         mixWarpedRowFast(frames, y, row);
     }
 }
@@ -317,10 +314,22 @@ void drawRippleSmooth(SettingsTransitionRippleSmooth const& settings, Transition
     double const amplitude = std::clamp(settings.GetAmpl(), 0, 200) / 100.0 * geometry.side / 20.0;
     double const progress = std::clamp(frames.progress, 0.0, 1.0);
     double const push = amplitude * envelope(progress);
+    double const weight = smoothStep(progress);
+    // The push across depends on the row only and the push down on the column only: each is
+    // reckoned once.
+    std::vector<double> downs(static_cast<std::size_t>(frames.out.width));
+    for (std::size_t x = 0; x < downs.size(); ++x)
+        downs[x] = push * 0.5 * std::sin(2.0 * kPi * (frequency * static_cast<double>(x) / geometry.width - progress));
+    int acrossRow = -1;
+    double across = 0.0;
     smoothWarpRows(frames, rows, [&](double x, double y) {
-        double const dx = push * std::sin(2.0 * kPi * (frequency * y / geometry.height + progress));
-        double const dy = push * 0.5 * std::sin(2.0 * kPi * (frequency * x / geometry.width - progress));
-        return WarpSample{x + dx, y + dy, x - dx, y - dy, smoothStep(progress)};
+        if (static_cast<int>(y) != acrossRow) {
+            acrossRow = static_cast<int>(y);
+            across = push * std::sin(2.0 * kPi * (frequency * y / geometry.height + progress));
+        }
+        double const dx = across;
+        double const dy = downs[static_cast<std::size_t>(x)];
+        return WarpSample{x + dx, y + dy, x - dx, y - dy, weight};
     });
 }
 
