@@ -53,27 +53,32 @@ void warpRows(TransitionFrames const& frames, RowRange rows, Look const& look)
 // with hard edges (the lens, the scale, the pinwheel's blades) look up every pixel.
 int constexpr kLookStep = 8;
 
-// rise * steps / span rounded to the nearest, halves up, for either sign of `rise`.
-std::int64_t roundedShare(std::int64_t rise, int steps, int span)
+// Fills `values` strictly between `first` and `last` on the straight line between their values
+// there: value(first + k) = start + rise * k / span rounded to the nearest, halves up, for
+// either sign of `rise`, reckoned as floor((2 rise k + span) / (2 span)).
+void interpolateFixed(std::int32_t* values, int first, int last)
 {
-    std::int64_t const scaled = 2 * rise * steps + span;
+    std::int32_t const start = values[first];
+    std::int64_t const twiceRise = 2 * (static_cast<std::int64_t>(values[last]) - start);
+    int const span = last - first;
+    std::int64_t scaled = span;
     if (span == kLookStep) {
-        // A whole step: the division is a shift (rounding down, as the division below).
+        // A whole step: the numerator grows by additions and the division is a shift, which
+        // rounds down as the division below does.
         static_assert((kLookStep & (kLookStep - 1)) == 0, "the look step is a power of two");
-        return scaled >> (__builtin_ctz(kLookStep) + 1);
+        int constexpr kShift = __builtin_ctz(kLookStep) + 1;
+        for (int k = 1; k < kLookStep; ++k) {
+            scaled += twiceRise;
+            values[first + k] = static_cast<std::int32_t>(start + (scaled >> kShift));
+        }
+        return;
     }
-    std::int64_t const twice = 2 * span;
-    return scaled >= 0 ? scaled / twice : -((-scaled + twice - 1) / twice);
-}
-
-// Fills `values` from `first` to `last` (both included) on the straight line between their
-// values there, rounded to the nearest.
-void interpolateFixed(std::vector<std::int32_t>& values, int first, int last)
-{
-    std::int32_t const start = values[static_cast<std::size_t>(first)];
-    std::int64_t const rise = static_cast<std::int64_t>(values[static_cast<std::size_t>(last)]) - start;
-    for (int at = first + 1; at < last; ++at)
-        values[static_cast<std::size_t>(at)] = static_cast<std::int32_t>(start + roundedShare(rise, at - first, last - first));
+    std::int64_t const twiceSpan = 2 * span;
+    for (int k = 1; k < span; ++k) {
+        scaled += twiceRise;
+        std::int64_t const quotient = scaled >= 0 ? scaled / twiceSpan : -((-scaled + twiceSpan - 1) / twiceSpan);
+        values[first + k] = static_cast<std::int32_t>(start + quotient);
+    }
 }
 
 template <class Look>
@@ -97,7 +102,7 @@ void smoothWarpRows(TransitionFrames const& frames, RowRange rows, Look const& l
         for (int start = 0; start < width - 1; start += kLookStep) {
             int const end = std::min(start + kLookStep, width - 1);
             for (std::vector<std::int32_t>* values : {&row.fromX, &row.fromY, &row.toX, &row.toY, &row.weight})
-                interpolateFixed(*values, start, end);
+                interpolateFixed(values->data(), start, end);
         }
         for (std::int32_t& weight : row.weight)
             weight = (weight + (1 << (kExtraBits - 1))) >> kExtraBits;
