@@ -47,12 +47,22 @@ namespace Proc {
         // The row mixers' output never overlaps the rows they read (`__restrict`), which lets
         // the compiler vectorise them without checks.
 
+        // The part of a loop over `count` bytes that -O2's vectoriser takes: it vectorises only
+        // loops whose length is a known multiple of the vector width; the rest runs plainly.
+        inline int vectorBody(int count)
+        {
+            return count & ~15;
+        }
+
         // out = a mixed towards b by one weight for the whole row; `count` pixels.
         inline void mixRowUniform(std::uint8_t const* __restrict a, std::uint8_t const* __restrict b,
                                   std::uint8_t* __restrict out, int count, int weight)
         {
             int const bytes = count * kBytesPerPixel;
-            for (int index = 0; index < bytes; ++index)
+            int const body = vectorBody(bytes);
+            for (int index = 0; index < body; ++index)
+                out[index] = mixByte(a[index], b[index], weight);
+            for (int index = body; index < bytes; ++index)
                 out[index] = mixByte(a[index], b[index], weight);
         }
 
@@ -60,7 +70,10 @@ namespace Proc {
         inline void mixRowPerByte(std::uint8_t const* __restrict a, std::uint8_t const* __restrict b,
                                   std::uint8_t* __restrict out, int count, std::uint16_t const* __restrict weights)
         {
-            for (int index = 0; index < count; ++index)
+            int const body = vectorBody(count);
+            for (int index = 0; index < body; ++index)
+                out[index] = mixByte(a[index], b[index], weights[index]);
+            for (int index = body; index < count; ++index)
                 out[index] = mixByte(a[index], b[index], weights[index]);
         }
 

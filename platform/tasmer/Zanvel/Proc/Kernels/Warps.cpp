@@ -180,21 +180,35 @@ WarpSample still(double x, double y, double weight)
     return WarpSample{x, y, x, y, weight};
 }
 
-// The rounded averages of every sum of one box of `window` bytes: a look-up instead of a
-// division per byte.
-std::vector<std::uint8_t> boxAverages(int window)
+// The blur's reach, a sixteenth of the smaller side, is held to what frames with sides of
+// 32000 pixels ask for.
+int constexpr kMaxBlurRadius = 2000;
+
+// The rounded average of a sum of one box of `window` bytes, floor((sum + window / 2) / window),
+// in single precision so that rows of them vectorise: (sum + window / 2 + 0.5) / window lies at
+// least 0.5 / window from a whole number, while the product below errs by under 256 * 2^-23,
+// so it truncates to the exact quotient (checked for every sum of every window up to
+// 2 * kMaxBlurRadius + 1).
+struct BoxAverage
 {
-    // sum / window, rounded, by a multiplication instead of a division.
-    std::uint64_t const reciprocal = ((std::uint64_t{1} << 32) + window - 1) / window;
-    std::vector<std::uint8_t> averages(static_cast<std::size_t>(255 * window + 1));
-    for (std::size_t sum = 0; sum < averages.size(); ++sum)
-        averages[sum] = static_cast<std::uint8_t>(((sum + static_cast<std::size_t>(window / 2)) * reciprocal) >> 32);
-    return averages;
-}
+    explicit BoxAverage(int window)
+        : offset(static_cast<float>(window / 2) + 0.5f)
+        , inverse(1.0f / static_cast<float>(window))
+    {
+    }
+
+    std::uint8_t operator()(int sum) const
+    {
+        return static_cast<std::uint8_t>(static_cast<int>((static_cast<float>(sum) + offset) * inverse));
+    }
+
+    float offset;
+    float inverse;
+};
 
 // One row of a picture averaged over `radius` pixels either side, edges held.
-void blurAcross(std::uint8_t const* in, int width, int radius, std::vector<std::uint8_t> const& averages,
-                std::uint8_t* target)
+void blurAcross(std::uint8_t const* __restrict in, int width, int radius, BoxAverage average,
+                std::uint8_t* __restrict target)
 {
     auto const pixel = [in, width](int x) { return in + std::clamp(x, 0, width - 1) * kBytesPerPixel; };
     int sums[kBytesPerPixel] = {};
@@ -202,14 +216,21 @@ void blurAcross(std::uint8_t const* in, int width, int radius, std::vector<std::
         for (int channel = 0; channel < kBytesPerPixel; ++channel)
             sums[channel] += pixel(k)[channel];
     }
-    for (int x = 0; x < width; ++x) {
-        std::uint8_t const* entering = pixel(x + radius + 1);
-        std::uint8_t const* leaving = pixel(x - radius);
+    auto const step = [&](int x, std::uint8_t const* entering, std::uint8_t const* leaving) {
         for (int channel = 0; channel < kBytesPerPixel; ++channel) {
-            target[x * kBytesPerPixel + channel] = averages[static_cast<std::size_t>(sums[channel])];
+            target[x * kBytesPerPixel + channel] = average(sums[channel]);
             sums[channel] += entering[channel] - leaving[channel];
         }
-    }
+    };
+    // Only the ends of the row reach past its edges.
+    int const innerBegin = std::min(radius, width);
+    int const innerEnd = std::max(innerBegin, width - radius - 1);
+    for (int x = 0; x < innerBegin; ++x)
+        step(x, pixel(x + radius + 1), pixel(x - radius));
+    for (int x = innerBegin; x < innerEnd; ++x)
+        step(x, in + (x + radius + 1) * kBytesPerPixel, in + (x - radius) * kBytesPerPixel);
+    for (int x = innerEnd; x < width; ++x)
+        step(x, pixel(x + radius + 1), pixel(x - radius));
 }
 
 // A box blur of one picture over `radius` pixels every way, edges held, that hands out its
@@ -222,7 +243,7 @@ public:
         : m_source(source)
         , m_radius(radius)
         , m_rowBytes(static_cast<std::size_t>(source.width) * kBytesPerPixel)
-        , m_averages(boxAverages(2 * radius + 1))
+        , m_average(2 * radius + 1)
         , m_ringRows(std::min(2 * radius + 2, source.height))
         , m_ring(m_rowBytes * static_cast<std::size_t>(m_ringRows))
         , m_sums(m_rowBytes, 0)
@@ -241,13 +262,20 @@ public:
     {
         int* __restrict sums = m_sums.data();
         std::uint8_t* __restrict out = m_out.data();
-        for (std::size_t index = 0; index < m_rowBytes; ++index)
-            out[index] = m_averages[static_cast<std::size_t>(sums[index])];
+        auto const bytes = static_cast<int>(m_rowBytes);
+        int const body = vectorBody(bytes);
+        BoxAverage const average = m_average;
+        for (int index = 0; index < body; ++index)
+            out[index] = average(sums[index]);
+        for (int index = body; index < bytes; ++index)
+            out[index] = average(sums[index]);
         // The ring holds one row more than a box, so making the entering row leaves the
         // leaving one in place.
         std::uint8_t const* __restrict leaving = across(y - m_radius);
         std::uint8_t const* __restrict entering = across(y + m_radius + 1);
-        for (std::size_t index = 0; index < m_rowBytes; ++index)
+        for (int index = 0; index < body; ++index)
+            sums[index] += entering[index] - leaving[index];
+        for (int index = body; index < bytes; ++index)
             sums[index] += entering[index] - leaving[index];
         return out;
     }
@@ -261,7 +289,7 @@ private:
         std::uint8_t* slot = m_ring.data() + m_rowBytes * static_cast<std::size_t>(held % m_ringRows);
         while (m_made < held) {
             ++m_made;
-            blurAcross(m_source.row(m_made), m_source.width, m_radius, m_averages,
+            blurAcross(m_source.row(m_made), m_source.width, m_radius, m_average,
                        m_ring.data() + m_rowBytes * static_cast<std::size_t>(m_made % m_ringRows));
         }
         return slot;
@@ -270,7 +298,7 @@ private:
     FrameView const& m_source;
     int m_radius;
     std::size_t m_rowBytes;
-    std::vector<std::uint8_t> m_averages;
+    BoxAverage m_average;
     int m_ringRows;
     std::vector<std::uint8_t> m_ring;
     std::vector<int> m_sums;
@@ -639,8 +667,8 @@ void drawBlur(SettingsTransitionBlur const& settings, TransitionFrames const& fr
     double const largest = std::max(1, std::min(frames.out.width, frames.out.height)) / 16.0;
     bool const blurOut = type == 1 || type == 2;
     bool const blurIn = type == 0 || type == 2;
-    auto const fromRadius = static_cast<int>(std::lround(blurOut ? largest * progress : 0.0));
-    auto const toRadius = static_cast<int>(std::lround(blurIn ? largest * (1.0 - progress) : 0.0));
+    auto const fromRadius = std::min(static_cast<int>(std::lround(blurOut ? largest * progress : 0.0)), kMaxBlurRadius);
+    auto const toRadius = std::min(static_cast<int>(std::lround(blurIn ? largest * (1.0 - progress) : 0.0)), kMaxBlurRadius);
     std::unique_ptr<RowBlur> softFrom;
     std::unique_ptr<RowBlur> softTo;
     if (fromRadius > 0)
