@@ -395,7 +395,7 @@ void drawLens(SettingsTransitionLens const& settings, TransitionFrames const& fr
     double const travelled = progress * path - radius;
     double const lensX = startX + direction.dx * travelled;
     double const lensY = startY + direction.dy * travelled;
-    warpRows(frames, rows, [&](double x, double y) {
+    auto const look = [&](double x, double y) {
         double const distance = std::hypot(x - lensX, y - lensY);
         if (distance < radius) {
             double const bulge = 1.0 - 0.5 * strength * (1.0 - (distance / radius) * (distance / radius));
@@ -403,7 +403,35 @@ void drawLens(SettingsTransitionLens const& settings, TransitionFrames const& fr
         }
         double const position = (x - startX) * direction.dx + (y - startY) * direction.dy;
         return still(x, y, position < travelled ? 1.0 : 0.0);
-    });
+    };
+    // Away from the lens the pictures stand still, and a pixel shows one or the other by its
+    // place along the path: only the columns near the lens's circle need the full look.
+    WarpRow row(frames.out.width);
+    for (int y = rows.begin; y < rows.end; ++y) {
+        double const dy = y - lensY;
+        double const reach = radius * radius - dy * dy;
+        int lensBegin = 0;
+        int lensEnd = 0;
+        // A margin of rows and of a pixel either side, so that rounding cannot leave one out.
+        if (reach > -radius) {
+            double const half = std::sqrt(std::max(reach, 0.0));
+            lensBegin = std::clamp(static_cast<int>(std::floor(lensX - half)) - 1, 0, frames.out.width);
+            lensEnd = std::clamp(static_cast<int>(std::ceil(lensX + half)) + 2, lensBegin, frames.out.width);
+        }
+        std::int32_t const stillY = toFixed(y);
+        double const rowPosition = (y - startY) * direction.dy;
+        for (int x = 0; x < frames.out.width; ++x) {
+            if (x >= lensBegin && x < lensEnd) {
+                setLook(row, x, look(static_cast<double>(x), static_cast<double>(y)));
+                continue;
+            }
+            auto const at = static_cast<std::size_t>(x);
+            row.fromX[at] = row.toX[at] = toFixed(x);
+            row.fromY[at] = row.toY[at] = stillY;
+            row.weight[at] = (x - startX) * direction.dx + rowPosition < travelled ? kWeightOne : 0;
+        }
+        mixWarpedRowFast(frames, y, row);
+    }
 }
 
 void drawSpiral(SettingsTransitionSpiral const& settings, TransitionFrames const& frames, RowRange rows)
