@@ -89,6 +89,49 @@ bool invert(Matrix const& m, Matrix& inverse)
 #endif
 }
 
+// Whether the corners make a convex quadrilateral, turning one way round.
+bool isConvexQuad(std::array<ScreenPoint, 4> const& corners)
+{
+    int positive = 0;
+    int negative = 0;
+    for (std::size_t index = 0; index < corners.size(); ++index) {
+        ScreenPoint const& a = corners[index];
+        ScreenPoint const& b = corners[(index + 1) % corners.size()];
+        ScreenPoint const& c = corners[(index + 2) % corners.size()];
+        double const turn = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+        positive += turn > 0.0 ? 1 : 0;
+        negative += turn < 0.0 ? 1 : 0;
+    }
+    return positive == 0 || negative == 0;
+}
+
+// The columns that the quadrilateral may cover on the band of rows from `top` to `bottom`: the
+// sides clipped to the band give its left and right ends. Empty (begin > end) when it misses.
+void quadBandColumns(std::array<ScreenPoint, 4> const& corners, double top, double bottom, double& begin, double& end)
+{
+    begin = 1e300;
+    end = -1e300;
+    auto const extend = [&](double x) {
+        begin = std::min(begin, x);
+        end = std::max(end, x);
+    };
+    for (std::size_t index = 0; index < corners.size(); ++index) {
+        ScreenPoint const& a = corners[index];
+        ScreenPoint const& b = corners[(index + 1) % corners.size()];
+        double const low = std::max(std::min(a.y, b.y), top);
+        double const high = std::min(std::max(a.y, b.y), bottom);
+        if (low > high)
+            continue;
+        if (a.y == b.y) {
+            extend(a.x);
+            extend(b.x);
+            continue;
+        }
+        for (double const y : {low, high})
+            extend(a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y));
+    }
+}
+
 } // namespace
 
 ScreenPoint project(SpacePoint point, int width, int height)
@@ -142,14 +185,28 @@ void drawFace(TransitionFrames const& frames, RowRange rows, Face const& face)
     double const spanX = face.right - face.left;
     double const spanY = face.bottom - face.top;
     int const shade = std::clamp(face.shade, 0, kWeightOne);
+    // A convex face covers one run of columns per row: only that run, with a margin of a row and
+    // a column either way, is tested pixel by pixel.
+    bool const convex = isConvexQuad(face.corners);
     for (int y = firstY; y < lastY; ++y) {
         double const sy = y + 0.5;
+        int rowFirstX = firstX;
+        int rowLastX = lastX;
+        if (convex) {
+            double begin = 0.0;
+            double end = 0.0;
+            quadBandColumns(face.corners, sy - 1.0, sy + 1.0, begin, end);
+            if (!(begin <= end))
+                continue;
+            rowFirstX = std::max(firstX, static_cast<int>(std::floor(std::max(begin, -2.0))) - 1);
+            rowLastX = std::min(lastX, static_cast<int>(std::ceil(std::min(end, 1e6))) + 2);
+        }
         // The parts of the map that one row shares, summed in the order of the full sums.
         double const wRow = inverse[7] * sy;
         double const uRow = inverse[1] * sy;
         double const vRow = inverse[4] * sy;
         std::uint8_t* out = frames.out.row(y);
-        for (int x = firstX; x < lastX; ++x) {
+        for (int x = rowFirstX; x < rowLastX; ++x) {
             double const sx = x + 0.5;
             double const w = inverse[6] * sx + wRow + inverse[8];
             if (!(w > 0.0))
