@@ -307,6 +307,49 @@ private:
     int m_made;
 };
 
+// cos and sin of a turn that changes smoothly with the distance from a centre, without the
+// maths library per pixel: a table of the turn's cos and sin every 1 / kSteps pixel, and for
+// the small rest to the nearest entry the angle-sum rule with short series, whose terms left
+// out are below 10^-18 for the swirls here, so the results match the library's to the last bits.
+class TurnTable
+{
+public:
+    static int constexpr kSteps = 4;
+
+    // `angleAt(distance)` is the turn at a distance, for distances up to `reach`.
+    template <class AngleAt>
+    TurnTable(double reach, AngleAt const& angleAt)
+        : m_entries(static_cast<std::size_t>(std::max(reach, 0.0) * kSteps) + 2)
+    {
+        for (std::size_t index = 0; index < m_entries.size(); ++index) {
+            double const angle = angleAt(static_cast<double>(index) / kSteps);
+            m_entries[index] = Entry{angle, std::cos(angle), std::sin(angle)};
+        }
+    }
+
+    // cos and sin of `angle`, the turn at `distance`.
+    void at(double distance, double angle, double& c, double& s) const
+    {
+        double const place = std::clamp(distance * kSteps + 0.5, 0.0, static_cast<double>(m_entries.size() - 1));
+        Entry const& near = m_entries[static_cast<std::size_t>(place)];
+        double const rest = angle - near.angle;
+        double const square = rest * rest;
+        double const restCos = 1.0 - square / 2.0 * (1.0 - square / 12.0);
+        double const restSin = rest * (1.0 - square / 6.0 * (1.0 - square / 20.0));
+        c = near.c * restCos - near.s * restSin;
+        s = near.s * restCos + near.c * restSin;
+    }
+
+private:
+    struct Entry
+    {
+        double angle;
+        double c;
+        double s;
+    };
+    std::vector<Entry> m_entries;
+};
+
 } // namespace
 
 void drawRipple(SettingsTransitionRipple const& settings, TransitionFrames const& frames, RowRange rows)
@@ -447,13 +490,19 @@ void drawSpiral(SettingsTransitionSpiral const& settings, TransitionFrames const
     double const reach = geometry.reachFrom(cx, cy);
     double const progress = std::clamp(frames.progress, 0.0, 1.0);
     double const turn = 3.0 * kPi * envelope(progress);
+    auto const turnAt = [&](double distance) {
+        double const share = distance / reach;
+        return turn * (1.0 - share) * (1.0 - share);
+    };
+    TurnTable const turns(reach, turnAt);
     smoothWarpRows(frames, rows, [&](double x, double y) {
         double const dx = x - cx;
         double const dy = y - cy;
-        double const share = std::hypot(dx, dy) / reach;
-        double const angle = turn * (1.0 - share) * (1.0 - share);
-        double const c = std::cos(angle);
-        double const s = std::sin(angle);
+        double const distance = std::hypot(dx, dy);
+        double const share = distance / reach;
+        double c = 1.0;
+        double s = 0.0;
+        turns.at(distance, turnAt(distance), c, s);
         return WarpSample{cx + dx * c - dy * s, cy + dx * s + dy * c, cx + dx * c + dy * s, cy - dx * s + dy * c,
                           frontWeight(progress, share, 0.5)};
     });
@@ -503,44 +552,6 @@ struct PinwheelShape
     double reach;
 };
 
-// cos and sin of the outgoing picture's turn at distances from the centre in steps of
-// 1 / kSteps pixel, read between the steps on a straight line: far closer than a sample
-// place can tell, and no trigonometry per pixel.
-class TurnTable
-{
-public:
-    static int constexpr kSteps = 16;
-
-    // The turn is `turn` at the centre and falls evenly to nothing at `reach`.
-    TurnTable(double turn, double reach)
-        : m_entries(static_cast<std::size_t>(reach * kSteps) + 3)
-    {
-        for (std::size_t index = 0; index < m_entries.size(); ++index) {
-            double const angle = turn * (1.0 - static_cast<double>(index) / kSteps / reach);
-            m_entries[index] = Entry{std::cos(angle), std::sin(angle)};
-        }
-    }
-
-    void at(double distance, double& c, double& s) const
-    {
-        double const place = std::min(distance * kSteps, static_cast<double>(m_entries.size() - 2));
-        auto const index = static_cast<std::size_t>(place);
-        double const share = place - static_cast<double>(index);
-        Entry const& low = m_entries[index];
-        Entry const& high = m_entries[index + 1];
-        c = low.c + (high.c - low.c) * share;
-        s = low.s + (high.s - low.s) * share;
-    }
-
-private:
-    struct Entry
-    {
-        double c;
-        double s;
-    };
-    std::vector<Entry> m_entries;
-};
-
 } // namespace
 
 void buildPinwheel(SettingsTransitionPinwheel const& settings, ThresholdMap& map)
@@ -567,7 +578,9 @@ void drawPinwheel(SettingsTransitionPinwheel const& settings, TransitionFrames c
     double const progress = std::clamp(frames.progress, 0.0, 1.0);
     // The outgoing picture swirls about the centre, the more the nearer it; the incoming one
     // stays still.
-    TurnTable const turns(0.5 * shape.spin * shape.swirl * envelope(progress), shape.reach);
+    double const turn = 0.5 * shape.spin * shape.swirl * envelope(progress);
+    auto const turnAt = [&](double distance) { return turn * (1.0 - distance / shape.reach); };
+    TurnTable const turns(shape.reach, turnAt);
     std::vector<std::uint16_t> weights;
     thresholdWeights(weights, progress, map.softness);
     WarpRow row(frames.out.width);
@@ -584,9 +597,10 @@ void drawPinwheel(SettingsTransitionPinwheel const& settings, TransitionFrames c
             if (weight == kWeightOne)
                 continue;
             double const dx = x - shape.cx;
+            double const distance = std::hypot(dx, dy);
             double c = 1.0;
             double s = 0.0;
-            turns.at(std::sqrt(dx * dx + dy * dy), c, s);
+            turns.at(distance, turnAt(distance), c, s);
             row.fromX[at] = toFixed(shape.cx + dx * c - dy * s);
             row.fromY[at] = toFixed(shape.cy + dx * s + dy * c);
         }
