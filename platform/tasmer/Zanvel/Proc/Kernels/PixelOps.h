@@ -90,8 +90,8 @@ namespace Proc {
         }
 
         // The picture at fixed-point coordinates (pixel centres at whole numbers), bilinear, with
-        // coordinates outside held to the edge. Always inlined: it runs once or twice for every
-        // pixel of the warps and faces.
+        // coordinates outside held to the edge. Always inlined into the plain row loops, which
+        // call it for every pixel (PixelOpsSse2.h has the same with SSE2).
         [[gnu::always_inline]] inline void sampleBilinear(FrameView const& frame, std::int32_t fx, std::int32_t fy,
                                                           std::uint8_t* out)
         {

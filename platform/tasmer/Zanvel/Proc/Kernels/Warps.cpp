@@ -85,6 +85,8 @@ template <class Look>
 void smoothWarpRows(TransitionFrames const& frames, RowRange rows, Look const& look)
 {
     int const width = frames.out.width;
+    if (width <= 0)
+        return;
     WarpRow row(width);
     // The weights are interpolated with more fraction bits than they keep, then rounded.
     int constexpr kExtraBits = 8;
@@ -371,7 +373,7 @@ void drawRipple(SettingsTransitionRipple const& settings, TransitionFrames const
     smoothWarpRows(frames, rows, [&](double x, double y) {
         double const dx = x - cx;
         double const dy = y - cy;
-        double const distance = std::hypot(dx, dy);
+        double const distance = std::sqrt(dx * dx + dy * dy);
         double const behind = front - distance;
         bool const inTrain = warp || (behind > 0.0 && behind < train);
         double const wave = inTrain ? std::sin(2.0 * kPi * behind / wavelength) : 0.0;
@@ -498,7 +500,7 @@ void drawSpiral(SettingsTransitionSpiral const& settings, TransitionFrames const
     smoothWarpRows(frames, rows, [&](double x, double y) {
         double const dx = x - cx;
         double const dy = y - cy;
-        double const distance = std::hypot(dx, dy);
+        double const distance = std::sqrt(dx * dx + dy * dy);
         double const share = distance / reach;
         double c = 1.0;
         double s = 0.0;
@@ -579,7 +581,9 @@ void drawPinwheel(SettingsTransitionPinwheel const& settings, TransitionFrames c
     // The outgoing picture swirls about the centre, the more the nearer it; the incoming one
     // stays still.
     double const turn = 0.5 * shape.spin * shape.swirl * envelope(progress);
-    auto const turnAt = [&](double distance) { return turn * (1.0 - distance / shape.reach); };
+    // By the reach's inverse: a division per pixel costs more than the rest of the turn.
+    double const inverseReach = 1.0 / shape.reach;
+    auto const turnAt = [&](double distance) { return turn * (1.0 - distance * inverseReach); };
     TurnTable const turns(shape.reach, turnAt);
     std::vector<std::uint16_t> weights;
     thresholdWeights(weights, progress, map.softness);
@@ -597,7 +601,7 @@ void drawPinwheel(SettingsTransitionPinwheel const& settings, TransitionFrames c
             if (weight == kWeightOne)
                 continue;
             double const dx = x - shape.cx;
-            double const distance = std::hypot(dx, dy);
+            double const distance = std::sqrt(dx * dx + dy * dy);
             double c = 1.0;
             double s = 0.0;
             turns.at(distance, turnAt(distance), c, s);
@@ -711,6 +715,8 @@ void drawBlur(SettingsTransitionBlur const& settings, TransitionFrames const& fr
     bool const blurIn = type == 0 || type == 2;
     auto const fromRadius = std::min(static_cast<int>(std::lround(blurOut ? largest * progress : 0.0)), kMaxBlurRadius);
     auto const toRadius = std::min(static_cast<int>(std::lround(blurIn ? largest * (1.0 - progress) : 0.0)), kMaxBlurRadius);
+    if (rows.begin >= rows.end || frames.out.width <= 0)
+        return;
     std::unique_ptr<RowBlur> softFrom;
     std::unique_ptr<RowBlur> softTo;
     if (fromRadius > 0)
