@@ -37,18 +37,36 @@ void drawAs(SettingsTransition const& settings, Kernels::TransitionFrames const&
     draw(static_cast<SettingsClass const&>(settings), frames, rows);
 }
 
+template <class SettingsClass,
+          void (*draw)(SettingsClass const&, Kernels::TransitionFrames const&, Kernels::ThresholdMap const&,
+                       Kernels::RowRange)>
+void drawWithMapAs(SettingsTransition const& settings, Kernels::TransitionFrames const& frames,
+                   Kernels::ThresholdMap const& map, Kernels::RowRange rows)
+{
+    draw(static_cast<SettingsClass const&>(settings), frames, map, rows);
+}
+
 template <class SettingsClass, void (*build)(SettingsClass const&, Kernels::ThresholdMap&)>
 TransitionKernel thresholdKernel()
 {
     return TransitionKernel{&SettingsClass::CLASS_ID, &copyAs<SettingsClass>, &buildAs<SettingsClass, build>, nullptr,
-                            &createAs<SettingsClass>};
+                            nullptr, &createAs<SettingsClass>};
 }
 
 template <class SettingsClass, void (*draw)(SettingsClass const&, Kernels::TransitionFrames const&, Kernels::RowRange)>
 TransitionKernel drawingKernel()
 {
     return TransitionKernel{&SettingsClass::CLASS_ID, &copyAs<SettingsClass>, nullptr, &drawAs<SettingsClass, draw>,
-                            &createAs<SettingsClass>};
+                            nullptr, &createAs<SettingsClass>};
+}
+
+template <class SettingsClass, void (*build)(SettingsClass const&, Kernels::ThresholdMap&),
+          void (*draw)(SettingsClass const&, Kernels::TransitionFrames const&, Kernels::ThresholdMap const&,
+                       Kernels::RowRange)>
+TransitionKernel mappedDrawingKernel()
+{
+    return TransitionKernel{&SettingsClass::CLASS_ID, &copyAs<SettingsClass>, &buildAs<SettingsClass, build>, nullptr,
+                            &drawWithMapAs<SettingsClass, draw>, &createAs<SettingsClass>};
 }
 
 } // namespace
@@ -82,7 +100,7 @@ std::vector<TransitionKernel> const& TransitionKernelTable()
         thresholdKernel<SettingsTransitionDisintegrate, &Kernels::buildDisintegrate>(),
         drawingKernel<SettingsTransitionShatter, &Kernels::drawShatter>(),
         drawingKernel<SettingsTransitionRippleSmooth, &Kernels::drawRippleSmooth>(),
-        drawingKernel<SettingsTransitionPinwheel, &Kernels::drawPinwheel>(),
+        mappedDrawingKernel<SettingsTransitionPinwheel, &Kernels::buildPinwheel, &Kernels::drawPinwheel>(),
         drawingKernel<SettingsTransitionWaterbrush, &Kernels::drawWaterbrush>(),
         drawingKernel<SettingsTransitionRoll, &Kernels::drawRoll>(),
         drawingKernel<SettingsTransitionTwist, &Kernels::drawTwist>(),
@@ -136,7 +154,9 @@ void TransitionRenderer::render(Kernels::TransitionFrames const& frames)
 
 void TransitionRenderer::render(Kernels::TransitionFrames const& frames, Kernels::RowRange rows) const
 {
-    if (m_kernel.draw != nullptr)
+    if (m_kernel.drawWithMap != nullptr)
+        m_kernel.drawWithMap(*m_settings, frames, m_map, rows);
+    else if (m_kernel.draw != nullptr)
         m_kernel.draw(*m_settings, frames, rows);
     else
         Kernels::mixByThresholds(frames, m_map, rows);

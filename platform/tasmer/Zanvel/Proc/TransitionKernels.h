@@ -14,8 +14,8 @@
 namespace Zanvel {
 namespace Proc {
 
-// One transition kind as the engine draws it: the class of its settings, and either the map of
-// turning times that a threshold kernel mixes by, or a kernel that draws the frame itself.
+// One transition kind as the engine draws it: the class of its settings, and the map of turning
+// times that a threshold kernel mixes by, or a kernel that draws the frame itself, or both.
 struct TransitionKernel
 {
     std::string const* classId;
@@ -23,6 +23,10 @@ struct TransitionKernel
     std::unique_ptr<SettingsTransition> (*copySettings)(SettingsTransition const* settings);
     void (*buildThresholds)(SettingsTransition const& settings, Kernels::ThresholdMap& map);
     void (*draw)(SettingsTransition const& settings, Kernels::TransitionFrames const& frames, Kernels::RowRange rows);
+    // A kernel that draws the frame itself from a map of the frame size (made by
+    // `buildThresholds`), so that what the size alone decides is reckoned once.
+    void (*drawWithMap)(SettingsTransition const& settings, Kernels::TransitionFrames const& frames,
+                        Kernels::ThresholdMap const& map, Kernels::RowRange rows);
     // The two-input effect that draws with this kernel.
     boost::intrusive_ptr<IEffect> (*createEffect)(TransitionKernel const& kernel);
 };

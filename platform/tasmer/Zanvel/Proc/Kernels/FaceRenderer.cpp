@@ -1,6 +1,7 @@
 #include "Zanvel/Proc/Kernels/FaceRenderer.h"
 
 #include "Zanvel/Proc/Kernels/PixelOps.h"
+#include "Zanvel/Proc/Kernels/PixelOpsSse2.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,10 +68,68 @@ bool invert(Matrix const& m, Matrix& inverse)
     return true;
 }
 
-void shadePixel(std::uint8_t* pixel, int shade)
+// The picture sampled at a place and darkened by `shade` (kWeightOne leaves it; alpha stays).
+[[gnu::always_inline]] inline void sampleShaded(FrameView const& picture, std::int32_t fx, std::int32_t fy, int shade,
+                                                std::uint8_t* pixel)
 {
-    for (int channel = 0; channel < 3; ++channel)
-        pixel[channel] = static_cast<std::uint8_t>((pixel[channel] * shade + kWeightOne / 2) >> kWeightShift);
+#if defined(__SSE2__)
+    // The SSE2 sampler gives the plain one's bytes; the shade multiplies 16-bit products that
+    // stay below 2^16, alpha by kWeightOne, which leaves it as it is.
+    __m128i const channels = sampleBilinearSse2(picture, fx, fy);
+    __m128i const shades = _mm_set_epi32(kWeightOne, shade, shade, shade);
+    __m128i const shaded =
+        _mm_srli_epi32(_mm_add_epi32(_mm_mullo_epi16(channels, shades), _mm_set1_epi32(kWeightOne / 2)), kWeightShift);
+    storePixelSse2(shaded, pixel);
+#else
+    sampleBilinear(picture, fx, fy, pixel);
+    if (shade < kWeightOne) {
+        for (int channel = 0; channel < 3; ++channel)
+            pixel[channel] = static_cast<std::uint8_t>((pixel[channel] * shade + kWeightOne / 2) >> kWeightShift);
+    }
+#endif
+}
+
+// Whether the corners make a convex quadrilateral, turning one way round.
+bool isConvexQuad(std::array<ScreenPoint, 4> const& corners)
+{
+    int positive = 0;
+    int negative = 0;
+    for (std::size_t index = 0; index < corners.size(); ++index) {
+        ScreenPoint const& a = corners[index];
+        ScreenPoint const& b = corners[(index + 1) % corners.size()];
+        ScreenPoint const& c = corners[(index + 2) % corners.size()];
+        double const turn = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+        positive += turn > 0.0 ? 1 : 0;
+        negative += turn < 0.0 ? 1 : 0;
+    }
+    return positive == 0 || negative == 0;
+}
+
+// The columns that the quadrilateral may cover on the band of rows from `top` to `bottom`: the
+// sides clipped to the band give its left and right ends. Empty (begin > end) when it misses.
+void quadBandColumns(std::array<ScreenPoint, 4> const& corners, double top, double bottom, double& begin, double& end)
+{
+    begin = 1e300;
+    end = -1e300;
+    auto const extend = [&](double x) {
+        begin = std::min(begin, x);
+        end = std::max(end, x);
+    };
+    for (std::size_t index = 0; index < corners.size(); ++index) {
+        ScreenPoint const& a = corners[index];
+        ScreenPoint const& b = corners[(index + 1) % corners.size()];
+        double const low = std::max(std::min(a.y, b.y), top);
+        double const high = std::min(std::max(a.y, b.y), bottom);
+        if (low > high)
+            continue;
+        if (a.y == b.y) {
+            extend(a.x);
+            extend(b.x);
+            continue;
+        }
+        for (double const y : {low, high})
+            extend(a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y));
+    }
 }
 
 } // namespace
@@ -125,23 +184,39 @@ void drawFace(TransitionFrames const& frames, RowRange rows, Face const& face)
     int const lastY = std::min(rows.end, static_cast<int>(std::ceil(std::min(maxY, 1e6))) + 1);
     double const spanX = face.right - face.left;
     double const spanY = face.bottom - face.top;
+    int const shade = std::clamp(face.shade, 0, kWeightOne);
+    // A convex face covers one run of columns per row: only that run, with a margin of a row and
+    // a column either way, is tested pixel by pixel.
+    bool const convex = isConvexQuad(face.corners);
     for (int y = firstY; y < lastY; ++y) {
         double const sy = y + 0.5;
+        int rowFirstX = firstX;
+        int rowLastX = lastX;
+        if (convex) {
+            double begin = 0.0;
+            double end = 0.0;
+            quadBandColumns(face.corners, sy - 1.0, sy + 1.0, begin, end);
+            if (!(begin <= end))
+                continue;
+            rowFirstX = std::max(firstX, static_cast<int>(std::floor(std::max(begin, -2.0))) - 1);
+            rowLastX = std::min(lastX, static_cast<int>(std::ceil(std::min(end, 1e6))) + 2);
+        }
+        // The parts of the map that one row shares, summed in the order of the full sums.
+        double const wRow = inverse[7] * sy;
+        double const uRow = inverse[1] * sy;
+        double const vRow = inverse[4] * sy;
         std::uint8_t* out = frames.out.row(y);
-        for (int x = firstX; x < lastX; ++x) {
+        for (int x = rowFirstX; x < rowLastX; ++x) {
             double const sx = x + 0.5;
-            double const w = inverse[6] * sx + inverse[7] * sy + inverse[8];
+            double const w = inverse[6] * sx + wRow + inverse[8];
             if (!(w > 0.0))
                 continue;
-            double const u = (inverse[0] * sx + inverse[1] * sy + inverse[2]) / w;
-            double const v = (inverse[3] * sx + inverse[4] * sy + inverse[5]) / w;
+            double const u = (inverse[0] * sx + uRow + inverse[2]) / w;
+            double const v = (inverse[3] * sx + vRow + inverse[5]) / w;
             if (!(u >= 0.0 && u < 1.0 && v >= 0.0 && v < 1.0))
                 continue;
-            std::uint8_t* pixel = out + x * kBytesPerPixel;
-            sampleBilinear(*face.picture, toFixed(face.left + u * spanX - 0.5), toFixed(face.top + v * spanY - 0.5),
-                           pixel);
-            if (face.shade < kWeightOne)
-                shadePixel(pixel, std::max(face.shade, 0));
+            sampleShaded(*face.picture, toFixed(face.left + u * spanX - 0.5), toFixed(face.top + v * spanY - 0.5), shade,
+                         out + x * kBytesPerPixel);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace Zanvel {
 namespace Proc {
@@ -178,16 +179,19 @@ namespace Proc {
             double const blockWidth = bars ? side * 2.0 : side;
             double const blockHeight = bars ? side / 2.0 : side;
             int const weight = weightOf(progress);
+            // Which column stands for each pixel's block, the same on every row.
+            std::vector<int> columns(static_cast<std::size_t>(frames.out.width));
+            for (int x = 0; x < frames.out.width; ++x)
+                columns[static_cast<std::size_t>(x)] = blockSample(x, blockWidth, frames.out.width) * kBytesPerPixel;
             for (int y = rows.begin; y < rows.end; ++y) {
                 std::uint8_t* out = frames.out.row(y);
                 int const sy = blockSample(y, std::max(blockHeight, distance > 0.0 ? 1.0 : 0.0), frames.out.height);
                 std::uint8_t const* a = frames.from.row(sy);
                 std::uint8_t const* b = frames.to.row(sy);
                 for (int x = 0; x < frames.out.width; ++x) {
-                    int const sx = blockSample(x, blockWidth, frames.out.width);
+                    int const sx = columns[static_cast<std::size_t>(x)];
                     for (int channel = 0; channel < kBytesPerPixel; ++channel)
-                        out[x * kBytesPerPixel + channel] =
-                            mixByte(a[sx * kBytesPerPixel + channel], b[sx * kBytesPerPixel + channel], weight);
+                        out[x * kBytesPerPixel + channel] = mixByte(a[sx + channel], b[sx + channel], weight);
                 }
             }
         }

@@ -22,9 +22,21 @@ namespace Proc {
         int constexpr kFixedShift = 16;
         std::int32_t constexpr kFixedOne = 1 << kFixedShift;
 
+        // The nearest whole number, halves away from zero, as std::lround gives it for values
+        // well inside the int range (and 0 for not-a-number, as its result cut to an int);
+        // inline, because the library call costs more than the pixel work around it.
+        inline int roundToInt(double value)
+        {
+            if (std::isnan(value))
+                return 0;
+            auto const whole = static_cast<int>(value);
+            double const fraction = value - whole;
+            return whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0);
+        }
+
         inline int weightOf(double share)
         {
-            return static_cast<int>(std::lround(std::clamp(share, 0.0, 1.0) * kWeightOne));
+            return roundToInt(std::clamp(share, 0.0, 1.0) * kWeightOne);
         }
 
         inline std::uint8_t mixByte(int a, int b, int weight)
@@ -32,26 +44,42 @@ namespace Proc {
             return static_cast<std::uint8_t>(a + (((b - a) * weight + kWeightOne / 2) >> kWeightShift));
         }
 
+        // The row mixers' output never overlaps the rows they read (`__restrict`), which lets
+        // the compiler vectorise them without checks.
+
+        // The part of a loop over `count` bytes that -O2's vectoriser takes: it vectorises only
+        // loops whose length is a known multiple of the vector width; the rest runs plainly.
+        inline int vectorBody(int count)
+        {
+            return count & ~15;
+        }
+
         // out = a mixed towards b by one weight for the whole row; `count` pixels.
-        inline void mixRowUniform(std::uint8_t const* a, std::uint8_t const* b, std::uint8_t* out, int count,
-                                  int weight)
+        inline void mixRowUniform(std::uint8_t const* __restrict a, std::uint8_t const* __restrict b,
+                                  std::uint8_t* __restrict out, int count, int weight)
         {
             int const bytes = count * kBytesPerPixel;
-            for (int index = 0; index < bytes; ++index)
+            int const body = vectorBody(bytes);
+            for (int index = 0; index < body; ++index)
+                out[index] = mixByte(a[index], b[index], weight);
+            for (int index = body; index < bytes; ++index)
                 out[index] = mixByte(a[index], b[index], weight);
         }
 
         // out = a mixed towards b by a weight per byte; `count` bytes.
-        inline void mixRowPerByte(std::uint8_t const* a, std::uint8_t const* b, std::uint8_t* out, int count,
-                                  std::uint16_t const* weights)
+        inline void mixRowPerByte(std::uint8_t const* __restrict a, std::uint8_t const* __restrict b,
+                                  std::uint8_t* __restrict out, int count, std::uint16_t const* __restrict weights)
         {
-            for (int index = 0; index < count; ++index)
+            int const body = vectorBody(count);
+            for (int index = 0; index < body; ++index)
+                out[index] = mixByte(a[index], b[index], weights[index]);
+            for (int index = body; index < count; ++index)
                 out[index] = mixByte(a[index], b[index], weights[index]);
         }
 
         // out = the pixels mixed towards one colour.
-        inline void mixRowTowards(std::uint8_t const* a, std::uint8_t const colour[kBytesPerPixel], std::uint8_t* out,
-                                  int count, int weight)
+        inline void mixRowTowards(std::uint8_t const* __restrict a, std::uint8_t const colour[kBytesPerPixel],
+                                  std::uint8_t* __restrict out, int count, int weight)
         {
             for (int pixel = 0; pixel < count; ++pixel) {
                 for (int channel = 0; channel < kBytesPerPixel; ++channel) {
@@ -62,8 +90,10 @@ namespace Proc {
         }
 
         // The picture at fixed-point coordinates (pixel centres at whole numbers), bilinear, with
-        // coordinates outside held to the edge.
-        inline void sampleBilinear(FrameView const& frame, std::int32_t fx, std::int32_t fy, std::uint8_t* out)
+        // coordinates outside held to the edge. Always inlined into the plain row loops, which
+        // call it for every pixel (PixelOpsSse2.h has the same with SSE2).
+        [[gnu::always_inline]] inline void sampleBilinear(FrameView const& frame, std::int32_t fx, std::int32_t fy,
+                                                          std::uint8_t* out)
         {
             std::int32_t const maxX = (frame.width - 1) << kFixedShift;
             std::int32_t const maxY = (frame.height - 1) << kFixedShift;
@@ -71,17 +101,20 @@ namespace Proc {
             fy = std::clamp(fy, 0, maxY);
             int const x0 = fx >> kFixedShift;
             int const y0 = fy >> kFixedShift;
-            int const x1 = std::min(x0 + 1, frame.width - 1);
-            int const y1 = std::min(y0 + 1, frame.height - 1);
             int const wx = (fx & (kFixedOne - 1)) >> (kFixedShift - kWeightShift);
             int const wy = (fy & (kFixedOne - 1)) >> (kFixedShift - kWeightShift);
-            std::uint8_t const* top = frame.row(y0);
-            std::uint8_t const* bottom = frame.row(y1);
+            std::uint8_t const* top = frame.row(y0) + x0 * kBytesPerPixel;
+            if ((wx | wy) == 0) {
+                // On a pixel centre the mix below gives the pixel itself.
+                std::memcpy(out, top, kBytesPerPixel);
+                return;
+            }
+            int const right = x0 + 1 < frame.width ? kBytesPerPixel : 0;
+            std::uint8_t const* bottom = y0 + 1 < frame.height ? top + frame.stride : top;
+#pragma GCC unroll 4
             for (int channel = 0; channel < kBytesPerPixel; ++channel) {
-                int const upper =
-                    top[x0 * kBytesPerPixel + channel] * (kWeightOne - wx) + top[x1 * kBytesPerPixel + channel] * wx;
-                int const lower = bottom[x0 * kBytesPerPixel + channel] * (kWeightOne - wx)
-                    + bottom[x1 * kBytesPerPixel + channel] * wx;
+                int const upper = top[channel] * (kWeightOne - wx) + top[right + channel] * wx;
+                int const lower = bottom[channel] * (kWeightOne - wx) + bottom[right + channel] * wx;
                 out[channel] = static_cast<std::uint8_t>(
                     (upper * (kWeightOne - wy) + lower * wy + (1 << (2 * kWeightShift - 1))) >> (2 * kWeightShift));
             }
@@ -90,7 +123,7 @@ namespace Proc {
         inline std::int32_t toFixed(double coordinate)
         {
             double const limit = 1 << 14;
-            return static_cast<std::int32_t>(std::lround(std::clamp(coordinate, -limit, limit) * kFixedOne));
+            return roundToInt(std::clamp(coordinate, -limit, limit) * kFixedOne);
         }
 
         inline void copyRow(std::uint8_t const* from, std::uint8_t* to, int count)

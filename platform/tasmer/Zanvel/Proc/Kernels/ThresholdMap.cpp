@@ -13,8 +13,9 @@ namespace {
 
 int constexpr kLevels = ThresholdMap::kOne;
 
-// The weight of the incoming picture for every map value at one progress.
-void fillWeights(std::vector<std::uint16_t>& weights, double progress, double softness)
+} // namespace
+
+void thresholdWeights(std::vector<std::uint16_t>& weights, double progress, double softness)
 {
     weights.resize(kLevels);
     if (softness <= 0.0) {
@@ -32,8 +33,6 @@ void fillWeights(std::vector<std::uint16_t>& weights, double progress, double so
     }
 }
 
-} // namespace
-
 std::uint16_t thresholdOf(double share)
 {
     if (!(share > 0.0))
@@ -44,7 +43,7 @@ std::uint16_t thresholdOf(double share)
 void mixByThresholds(TransitionFrames const& frames, ThresholdMap const& map, RowRange rows)
 {
     std::vector<std::uint16_t> weights;
-    fillWeights(weights, frames.progress, map.softness);
+    thresholdWeights(weights, frames.progress, map.softness);
     // A weight for every byte of the row, so that the mixing runs as one plain loop.
     std::vector<std::uint16_t> byteWeights(static_cast<std::size_t>(frames.out.width) * kBytesPerPixel);
     for (int y = rows.begin; y < rows.end; ++y) {

@@ -40,6 +40,9 @@ struct ThresholdMap
 // A share 0 .. 1 as a map value; 1 and more give the largest value.
 std::uint16_t thresholdOf(double share);
 
+// The incoming picture's weight (0 .. kWeightOne) for every map value at one progress.
+void thresholdWeights(std::vector<std::uint16_t>& weights, double progress, double softness);
+
 // Mixes the two pictures of `frames` over `rows` by the map, which is of the frames' size.
 void mixByThresholds(TransitionFrames const& frames, ThresholdMap const& map, RowRange rows);
 

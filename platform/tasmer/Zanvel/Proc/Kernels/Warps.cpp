@@ -1,10 +1,13 @@
 #include "Zanvel/Proc/Kernels/Warps.h"
 
 #include "Zanvel/Proc/Kernels/PixelOps.h"
+#include "Zanvel/Proc/Kernels/WarpRow.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace Zanvel {
@@ -22,24 +25,26 @@ struct WarpSample
     double weight;
 };
 
+// Puts one look into the row at column `x`, in fixed point.
+void setLook(WarpRow& row, int x, WarpSample const& sample)
+{
+    auto const at = static_cast<std::size_t>(x);
+    row.fromX[at] = toFixed(sample.fromX);
+    row.fromY[at] = toFixed(sample.fromY);
+    row.toX[at] = toFixed(sample.toX);
+    row.toY[at] = toFixed(sample.toY);
+    row.weight[at] = weightOf(sample.weight);
+}
+
 // The shared row loop of the warps: `look` gives each pixel's sample places and weight.
 template <class Look>
 void warpRows(TransitionFrames const& frames, RowRange rows, Look const& look)
 {
-    std::uint8_t a[kBytesPerPixel] = {};
-    std::uint8_t b[kBytesPerPixel] = {};
+    WarpRow row(frames.out.width);
     for (int y = rows.begin; y < rows.end; ++y) {
-        std::uint8_t* out = frames.out.row(y);
-        for (int x = 0; x < frames.out.width; ++x, out += kBytesPerPixel) {
-            WarpSample const sample = look(static_cast<double>(x), static_cast<double>(y));
-            int const weight = weightOf(sample.weight);
-            if (weight < kWeightOne)
-                sampleBilinear(frames.from, toFixed(sample.fromX), toFixed(sample.fromY), a);
-            if (weight > 0)
-                sampleBilinear(frames.to, toFixed(sample.toX), toFixed(sample.toY), b);
-            for (int channel = 0; channel < kBytesPerPixel; ++channel)
-                out[channel] = mixByte(a[channel], b[channel], weight);
-        }
+        for (int x = 0; x < frames.out.width; ++x)
+            setLook(row, x, look(static_cast<double>(x), static_cast<double>(y)));
+        mixWarpedRowFast(frames, y, row);
     }
 }
 
@@ -48,34 +53,63 @@ void warpRows(TransitionFrames const& frames, RowRange rows, Look const& look)
 // with hard edges (the lens, the scale, the pinwheel's blades) look up every pixel.
 int constexpr kLookStep = 8;
 
-WarpSample between(WarpSample const& a, WarpSample const& b, double share)
+// Fills `values` strictly between `first` and `last` on the straight line between their values
+// there: value(first + k) = start + rise * k / span rounded to the nearest, halves up, for
+// either sign of `rise`, reckoned as floor((2 rise k + span) / (2 span)).
+void interpolateFixed(std::int32_t* values, int first, int last)
 {
-    return WarpSample{a.fromX + (b.fromX - a.fromX) * share, a.fromY + (b.fromY - a.fromY) * share,
-                      a.toX + (b.toX - a.toX) * share, a.toY + (b.toY - a.toY) * share,
-                      a.weight + (b.weight - a.weight) * share};
+    std::int32_t const start = values[first];
+    std::int64_t const twiceRise = 2 * (static_cast<std::int64_t>(values[last]) - start);
+    int const span = last - first;
+    std::int64_t scaled = span;
+    if (span == kLookStep) {
+        // A whole step: the numerator grows by additions and the division is a shift, which
+        // rounds down as the division below does.
+        static_assert((kLookStep & (kLookStep - 1)) == 0, "the look step is a power of two");
+        int constexpr kShift = __builtin_ctz(kLookStep) + 1;
+        for (int k = 1; k < kLookStep; ++k) {
+            scaled += twiceRise;
+            values[first + k] = static_cast<std::int32_t>(start + (scaled >> kShift));
+        }
+        return;
+    }
+    std::int64_t const twiceSpan = 2 * span;
+    for (int k = 1; k < span; ++k) {
+        scaled += twiceRise;
+        std::int64_t const quotient = scaled >= 0 ? scaled / twiceSpan : -((-scaled + twiceSpan - 1) / twiceSpan);
+        values[first + k] = static_cast<std::int32_t>(start + quotient);
+    }
 }
 
 template <class Look>
 void smoothWarpRows(TransitionFrames const& frames, RowRange rows, Look const& look)
 {
     int const width = frames.out.width;
-    std::vector<WarpSample> samples(static_cast<std::size_t>(width));
-    warpRows(frames, rows, [&](double x, double y) {
-        auto const column = static_cast<int>(x);
-        if (column == 0) {
-            // The looks of this row: at every step and at the last pixel, and between them.
-            for (int start = 0; start < width; start += kLookStep) {
-                int const end = std::min(start + kLookStep, width - 1);
-                WarpSample const first = look(static_cast<double>(start), y);
-                WarpSample const last = end > start ? look(static_cast<double>(end), y) : first;
-                for (int at = start; at <= end && at < width; ++at) {
-                    double const share = end > start ? static_cast<double>(at - start) / (end - start) : 0.0;
-                    samples[static_cast<std::size_t>(at)] = between(first, last, share);
-                }
-            }
+    if (width <= 0)
+        return;
+    WarpRow row(width);
+    // The weights are interpolated with more fraction bits than they keep, then rounded.
+    int constexpr kExtraBits = 8;
+    for (int y = rows.begin; y < rows.end; ++y) {
+        // The looks of this row at every step and at the last pixel...
+        for (int at = 0;; at = std::min(at + kLookStep, width - 1)) {
+            WarpSample const sample = look(static_cast<double>(at), static_cast<double>(y));
+            setLook(row, at, sample);
+            row.weight[static_cast<std::size_t>(at)] =
+                roundToInt(std::clamp(sample.weight, 0.0, 1.0) * (kWeightOne << kExtraBits));
+            if (at == width - 1)
+                break;
         }
-        return samples[static_cast<std::size_t>(column)];
-    });
+        // ...and between them.
+        for (int start = 0; start < width - 1; start += kLookStep) {
+            int const end = std::min(start + kLookStep, width - 1);
+            for (std::vector<std::int32_t>* values : {&row.fromX, &row.fromY, &row.toX, &row.toY, &row.weight})
+                interpolateFixed(values->data(), start, end);
+        }
+        for (std::int32_t& weight : row.weight)
+            weight = (weight + (1 << (kExtraBits - 1))) >> kExtraBits;
+        mixWarpedRowFast(frames, y, row);
+    }
 }
 
 // Frame geometry in pixels: the centre, the smaller side and the farthest reach from a point.
@@ -148,56 +182,175 @@ WarpSample still(double x, double y, double weight)
     return WarpSample{x, y, x, y, weight};
 }
 
-// One channel block of a box blur: `source` softened over `radius` pixels, rows of `rows`.
-void boxBlur(FrameView const& source, int radius, RowRange rows, std::vector<std::uint8_t>& out)
+// The blur's reach, a sixteenth of the smaller side, is held to what frames with sides of
+// 32000 pixels ask for.
+int constexpr kMaxBlurRadius = 2000;
+
+// The rounded average of a sum of one box of `window` bytes, floor((sum + window / 2) / window),
+// in single precision so that rows of them vectorise: (sum + window / 2 + 0.5) / window lies at
+// least 0.5 / window from a whole number, while the product below errs by under 256 * 2^-23,
+// so it truncates to the exact quotient (checked for every sum of every window up to
+// 2 * kMaxBlurRadius + 1).
+struct BoxAverage
 {
-    int const width = source.width;
-    int const height = source.height;
-    std::size_t const rowBytes = static_cast<std::size_t>(width) * kBytesPerPixel;
-    out.assign(rowBytes * static_cast<std::size_t>(rows.end - rows.begin), 0);
-    int const first = std::max(rows.begin - radius, 0);
-    int const last = std::min(rows.end + radius, height);
-    // Horizontal pass over the rows the vertical pass needs.
-    std::vector<std::uint8_t> across(rowBytes * static_cast<std::size_t>(last - first));
-    int const window = 2 * radius + 1;
-    // sum / window, rounded, by a multiplication instead of a division.
-    std::uint64_t const reciprocal = ((std::uint64_t{1} << 32) + window - 1) / window;
-    auto const average = [reciprocal, window](int sum) {
-        return static_cast<std::uint8_t>(((static_cast<std::uint64_t>(sum) + window / 2) * reciprocal) >> 32);
-    };
-    for (int y = first; y < last; ++y) {
-        std::uint8_t const* in = source.row(y);
-        std::uint8_t* target = across.data() + rowBytes * static_cast<std::size_t>(y - first);
+    explicit BoxAverage(int window)
+        : offset(static_cast<float>(window / 2) + 0.5f)
+        , inverse(1.0f / static_cast<float>(window))
+    {
+    }
+
+    std::uint8_t operator()(int sum) const
+    {
+        return static_cast<std::uint8_t>(static_cast<int>((static_cast<float>(sum) + offset) * inverse));
+    }
+
+    float offset;
+    float inverse;
+};
+
+// One row of a picture averaged over `radius` pixels either side, edges held.
+void blurAcross(std::uint8_t const* __restrict in, int width, int radius, BoxAverage average,
+                std::uint8_t* __restrict target)
+{
+    auto const pixel = [in, width](int x) { return in + std::clamp(x, 0, width - 1) * kBytesPerPixel; };
+    int sums[kBytesPerPixel] = {};
+    for (int k = -radius; k <= radius; ++k) {
+        for (int channel = 0; channel < kBytesPerPixel; ++channel)
+            sums[channel] += pixel(k)[channel];
+    }
+    auto const step = [&](int x, std::uint8_t const* entering, std::uint8_t const* leaving) {
         for (int channel = 0; channel < kBytesPerPixel; ++channel) {
-            int sum = 0;
-            for (int k = -radius; k <= radius; ++k)
-                sum += in[std::clamp(k, 0, width - 1) * kBytesPerPixel + channel];
-            for (int x = 0; x < width; ++x) {
-                target[x * kBytesPerPixel + channel] = average(sum);
-                sum += in[std::min(x + radius + 1, width - 1) * kBytesPerPixel + channel]
-                       - in[std::max(x - radius, 0) * kBytesPerPixel + channel];
-            }
+            target[x * kBytesPerPixel + channel] = average(sums[channel]);
+            sums[channel] += entering[channel] - leaving[channel];
         }
-    }
-    std::vector<int> sums(rowBytes, 0);
-    auto const acrossRow = [&](int y) {
-        return across.data() + rowBytes * static_cast<std::size_t>(std::clamp(y, first, last - 1) - first);
     };
-    for (int k = rows.begin - radius; k <= rows.begin + radius; ++k) {
-        std::uint8_t const* row = acrossRow(std::clamp(k, 0, height - 1));
-        for (std::size_t index = 0; index < rowBytes; ++index)
-            sums[index] += row[index];
-    }
-    for (int y = rows.begin; y < rows.end; ++y) {
-        std::uint8_t* target = out.data() + rowBytes * static_cast<std::size_t>(y - rows.begin);
-        std::uint8_t const* entering = acrossRow(std::clamp(y + radius + 1, 0, height - 1));
-        std::uint8_t const* leaving = acrossRow(std::clamp(y - radius, 0, height - 1));
-        for (std::size_t index = 0; index < rowBytes; ++index) {
-            target[index] = average(sums[index]);
-            sums[index] += entering[index] - leaving[index];
+    // Only the ends of the row reach past its edges.
+    int const innerBegin = std::min(radius, width);
+    int const innerEnd = std::max(innerBegin, width - radius - 1);
+    for (int x = 0; x < innerBegin; ++x)
+        step(x, pixel(x + radius + 1), pixel(x - radius));
+    for (int x = innerBegin; x < innerEnd; ++x)
+        step(x, in + (x + radius + 1) * kBytesPerPixel, in + (x - radius) * kBytesPerPixel);
+    for (int x = innerEnd; x < width; ++x)
+        step(x, pixel(x + radius + 1), pixel(x - radius));
+}
+
+// A box blur of one picture over `radius` pixels every way, edges held, that hands out its
+// rows one after the other: it keeps only the rows averaged across that the running sums
+// down still need, so that no frame-sized buffer is made (and faulted in) per frame.
+class RowBlur
+{
+public:
+    RowBlur(FrameView const& source, int radius, int firstRow)
+        : m_source(source)
+        , m_radius(radius)
+        , m_rowBytes(static_cast<std::size_t>(source.width) * kBytesPerPixel)
+        , m_average(2 * radius + 1)
+        , m_ringRows(std::min(2 * radius + 2, source.height))
+        , m_ring(m_rowBytes * static_cast<std::size_t>(m_ringRows))
+        , m_sums(m_rowBytes, 0)
+        , m_out(m_rowBytes)
+        , m_made(std::clamp(firstRow - radius, 0, source.height) - 1)
+    {
+        for (int k = firstRow - radius; k <= firstRow + radius; ++k) {
+            std::uint8_t const* row = across(k);
+            for (std::size_t index = 0; index < m_rowBytes; ++index)
+                m_sums[index] += row[index];
         }
     }
-}
+
+    // Row `y` blurred; rows are asked for in order from the first one on.
+    std::uint8_t const* row(int y)
+    {
+        int* __restrict sums = m_sums.data();
+        std::uint8_t* __restrict out = m_out.data();
+        auto const bytes = static_cast<int>(m_rowBytes);
+        int const body = vectorBody(bytes);
+        BoxAverage const average = m_average;
+        for (int index = 0; index < body; ++index)
+            out[index] = average(sums[index]);
+        for (int index = body; index < bytes; ++index)
+            out[index] = average(sums[index]);
+        // The ring holds one row more than a box, so making the entering row leaves the
+        // leaving one in place.
+        std::uint8_t const* __restrict leaving = across(y - m_radius);
+        std::uint8_t const* __restrict entering = across(y + m_radius + 1);
+        for (int index = 0; index < body; ++index)
+            sums[index] += entering[index] - leaving[index];
+        for (int index = body; index < bytes; ++index)
+            sums[index] += entering[index] - leaving[index];
+        return out;
+    }
+
+private:
+    // Source row `y` (held to the picture) averaged across, made when first needed; a ring
+    // slot is reused once the row it held has left every box.
+    std::uint8_t const* across(int y)
+    {
+        int const held = std::clamp(y, 0, m_source.height - 1);
+        std::uint8_t* slot = m_ring.data() + m_rowBytes * static_cast<std::size_t>(held % m_ringRows);
+        while (m_made < held) {
+            ++m_made;
+            blurAcross(m_source.row(m_made), m_source.width, m_radius, m_average,
+                       m_ring.data() + m_rowBytes * static_cast<std::size_t>(m_made % m_ringRows));
+        }
+        return slot;
+    }
+
+    FrameView const& m_source;
+    int m_radius;
+    std::size_t m_rowBytes;
+    BoxAverage m_average;
+    int m_ringRows;
+    std::vector<std::uint8_t> m_ring;
+    std::vector<int> m_sums;
+    std::vector<std::uint8_t> m_out;
+    // The last source row averaged across so far.
+    int m_made;
+};
+
+// cos and sin of a turn that changes smoothly with the distance from a centre, without the
+// maths library per pixel: a table of the turn's cos and sin every 1 / kSteps pixel, and for
+// the small rest to the nearest entry the angle-sum rule with short series, whose terms left
+// out are below 10^-18 for the swirls here, so the results match the library's to the last bits.
+class TurnTable
+{
+public:
+    static int constexpr kSteps = 4;
+
+    // `angleAt(distance)` is the turn at a distance, for distances up to `reach`.
+    template <class AngleAt>
+    TurnTable(double reach, AngleAt const& angleAt)
+        : m_entries(static_cast<std::size_t>(std::max(reach, 0.0) * kSteps) + 2)
+    {
+        for (std::size_t index = 0; index < m_entries.size(); ++index) {
+            double const angle = angleAt(static_cast<double>(index) / kSteps);
+            m_entries[index] = Entry{angle, std::cos(angle), std::sin(angle)};
+        }
+    }
+
+    // cos and sin of `angle`, the turn at `distance`.
+    void at(double distance, double angle, double& c, double& s) const
+    {
+        double const place = std::clamp(distance * kSteps + 0.5, 0.0, static_cast<double>(m_entries.size() - 1));
+        Entry const& near = m_entries[static_cast<std::size_t>(place)];
+        double const rest = angle - near.angle;
+        double const square = rest * rest;
+        double const restCos = 1.0 - square / 2.0 * (1.0 - square / 12.0);
+        double const restSin = rest * (1.0 - square / 6.0 * (1.0 - square / 20.0));
+        c = near.c * restCos - near.s * restSin;
+        s = near.s * restCos + near.c * restSin;
+    }
+
+private:
+    struct Entry
+    {
+        double angle;
+        double c;
+        double s;
+    };
+    std::vector<Entry> m_entries;
+};
 
 } // namespace
 
@@ -220,7 +373,7 @@ void drawRipple(SettingsTransitionRipple const& settings, TransitionFrames const
     smoothWarpRows(frames, rows, [&](double x, double y) {
         double const dx = x - cx;
         double const dy = y - cy;
-        double const distance = std::hypot(dx, dy);
+        double const distance = std::sqrt(dx * dx + dy * dy);
         double const behind = front - distance;
         bool const inTrain = warp || (behind > 0.0 && behind < train);
         double const wave = inTrain ? std::sin(2.0 * kPi * behind / wavelength) : 0.0;
@@ -239,10 +392,22 @@ void drawRippleSmooth(SettingsTransitionRippleSmooth const& settings, Transition
     double const amplitude = std::clamp(settings.GetAmpl(), 0, 200) / 100.0 * geometry.side / 20.0;
     double const progress = std::clamp(frames.progress, 0.0, 1.0);
     double const push = amplitude * envelope(progress);
+    double const weight = smoothStep(progress);
+    // The push across depends on the row only and the push down on the column only: each is
+    // reckoned once.
+    std::vector<double> downs(static_cast<std::size_t>(frames.out.width));
+    for (std::size_t x = 0; x < downs.size(); ++x)
+        downs[x] = push * 0.5 * std::sin(2.0 * kPi * (frequency * static_cast<double>(x) / geometry.width - progress));
+    int acrossRow = -1;
+    double across = 0.0;
     smoothWarpRows(frames, rows, [&](double x, double y) {
-        double const dx = push * std::sin(2.0 * kPi * (frequency * y / geometry.height + progress));
-        double const dy = push * 0.5 * std::sin(2.0 * kPi * (frequency * x / geometry.width - progress));
-        return WarpSample{x + dx, y + dy, x - dx, y - dy, smoothStep(progress)};
+        if (static_cast<int>(y) != acrossRow) {
+            acrossRow = static_cast<int>(y);
+            across = push * std::sin(2.0 * kPi * (frequency * y / geometry.height + progress));
+        }
+        double const dx = across;
+        double const dy = downs[static_cast<std::size_t>(x)];
+        return WarpSample{x + dx, y + dy, x - dx, y - dy, weight};
     });
 }
 
@@ -275,7 +440,7 @@ void drawLens(SettingsTransitionLens const& settings, TransitionFrames const& fr
     double const travelled = progress * path - radius;
     double const lensX = startX + direction.dx * travelled;
     double const lensY = startY + direction.dy * travelled;
-    warpRows(frames, rows, [&](double x, double y) {
+    auto const look = [&](double x, double y) {
         double const distance = std::hypot(x - lensX, y - lensY);
         if (distance < radius) {
             double const bulge = 1.0 - 0.5 * strength * (1.0 - (distance / radius) * (distance / radius));
@@ -283,7 +448,35 @@ void drawLens(SettingsTransitionLens const& settings, TransitionFrames const& fr
         }
         double const position = (x - startX) * direction.dx + (y - startY) * direction.dy;
         return still(x, y, position < travelled ? 1.0 : 0.0);
-    });
+    };
+    // Away from the lens the pictures stand still, and a pixel shows one or the other by its
+    // place along the path: only the columns near the lens's circle need the full look.
+    WarpRow row(frames.out.width);
+    for (int y = rows.begin; y < rows.end; ++y) {
+        double const dy = y - lensY;
+        double const reach = radius * radius - dy * dy;
+        int lensBegin = 0;
+        int lensEnd = 0;
+        // A margin of rows and of a pixel either side, so that rounding cannot leave one out.
+        if (reach > -radius) {
+            double const half = std::sqrt(std::max(reach, 0.0));
+            lensBegin = std::clamp(static_cast<int>(std::floor(lensX - half)) - 1, 0, frames.out.width);
+            lensEnd = std::clamp(static_cast<int>(std::ceil(lensX + half)) + 2, lensBegin, frames.out.width);
+        }
+        std::int32_t const stillY = toFixed(y);
+        double const rowPosition = (y - startY) * direction.dy;
+        for (int x = 0; x < frames.out.width; ++x) {
+            if (x >= lensBegin && x < lensEnd) {
+                setLook(row, x, look(static_cast<double>(x), static_cast<double>(y)));
+                continue;
+            }
+            auto const at = static_cast<std::size_t>(x);
+            row.fromX[at] = row.toX[at] = toFixed(x);
+            row.fromY[at] = row.toY[at] = stillY;
+            row.weight[at] = (x - startX) * direction.dx + rowPosition < travelled ? kWeightOne : 0;
+        }
+        mixWarpedRowFast(frames, y, row);
+    }
 }
 
 void drawSpiral(SettingsTransitionSpiral const& settings, TransitionFrames const& frames, RowRange rows)
@@ -299,13 +492,19 @@ void drawSpiral(SettingsTransitionSpiral const& settings, TransitionFrames const
     double const reach = geometry.reachFrom(cx, cy);
     double const progress = std::clamp(frames.progress, 0.0, 1.0);
     double const turn = 3.0 * kPi * envelope(progress);
+    auto const turnAt = [&](double distance) {
+        double const share = distance / reach;
+        return turn * (1.0 - share) * (1.0 - share);
+    };
+    TurnTable const turns(reach, turnAt);
     smoothWarpRows(frames, rows, [&](double x, double y) {
         double const dx = x - cx;
         double const dy = y - cy;
-        double const share = std::hypot(dx, dy) / reach;
-        double const angle = turn * (1.0 - share) * (1.0 - share);
-        double const c = std::cos(angle);
-        double const s = std::sin(angle);
+        double const distance = std::sqrt(dx * dx + dy * dy);
+        double const share = distance / reach;
+        double c = 1.0;
+        double s = 0.0;
+        turns.at(distance, turnAt(distance), c, s);
         return WarpSample{cx + dx * c - dy * s, cy + dx * s + dy * c, cx + dx * c + dy * s, cy - dx * s + dy * c,
                           frontWeight(progress, share, 0.5)};
     });
@@ -330,30 +529,87 @@ void drawTwist(SettingsTransitionTwist const& settings, TransitionFrames const& 
     });
 }
 
-void drawPinwheel(SettingsTransitionPinwheel const& settings, TransitionFrames const& frames, RowRange rows)
+namespace {
+
+// The pinwheel's settings in the units its drawing uses.
+struct PinwheelShape
 {
-    Geometry const geometry(frames);
-    double const blades = std::clamp(settings.GetNum(), 1, 64);
-    double const spin = std::clamp(settings.GetFreq(), 0, 200) / 50.0;
-    double const swirl = std::clamp(settings.GetAmpl(), 0, 200) / 100.0;
-    double const softness = 0.05 + std::clamp(settings.GetSmoothness(), 0, 200) / 1000.0;
-    double const cx = (geometry.width - 1.0) / 2.0;
-    double const cy = (geometry.height - 1.0) / 2.0;
-    double const reach = geometry.reachFrom(cx, cy);
+    PinwheelShape(SettingsTransitionPinwheel const& settings, int width, int height)
+        : blades(std::clamp(settings.GetNum(), 1, 64))
+        , spin(std::clamp(settings.GetFreq(), 0, 200) / 50.0)
+        , swirl(std::clamp(settings.GetAmpl(), 0, 200) / 100.0)
+        , softness(0.05 + std::clamp(settings.GetSmoothness(), 0, 200) / 1000.0)
+        , cx((width - 1.0) / 2.0)
+        , cy((height - 1.0) / 2.0)
+        , reach(std::max(1.0, std::hypot(std::max(cx, width - 1.0 - cx), std::max(cy, height - 1.0 - cy))))
+    {
+    }
+
+    double blades;
+    double spin;
+    double swirl;
+    double softness;
+    double cx;
+    double cy;
+    double reach;
+};
+
+} // namespace
+
+void buildPinwheel(SettingsTransitionPinwheel const& settings, ThresholdMap& map)
+{
+    PinwheelShape const shape(settings, map.width, map.height);
+    map.softness = shape.softness;
+    // Each blade turns from its leading edge to its trailing one, the outer parts last.
+    for (int y = 0; y < map.height; ++y) {
+        std::uint16_t* row = map.row(y);
+        double const dy = y - shape.cy;
+        for (int x = 0; x < map.width; ++x) {
+            double const dx = x - shape.cx;
+            double const share = std::hypot(dx, dy) / shape.reach;
+            double const blade = shape.blades * (std::atan2(dy, dx) + kPi) / (2.0 * kPi);
+            row[x] = thresholdOf((blade - std::floor(blade)) * 0.7 + share * 0.3);
+        }
+    }
+}
+
+void drawPinwheel(SettingsTransitionPinwheel const& settings, TransitionFrames const& frames, ThresholdMap const& map,
+                  RowRange rows)
+{
+    PinwheelShape const shape(settings, frames.out.width, frames.out.height);
     double const progress = std::clamp(frames.progress, 0.0, 1.0);
-    double const turn = 0.5 * spin * swirl * envelope(progress);
-    warpRows(frames, rows, [&](double x, double y) {
-        double const dx = x - cx;
-        double const dy = y - cy;
-        double const share = std::hypot(dx, dy) / reach;
-        double const angle = std::atan2(dy, dx) + kPi;
-        double const blade = blades * angle / (2.0 * kPi);
-        double const position = (blade - std::floor(blade)) * 0.7 + share * 0.3;
-        double const rotation = turn * (1.0 - share);
-        double const c = std::cos(rotation);
-        double const s = std::sin(rotation);
-        return WarpSample{cx + dx * c - dy * s, cy + dx * s + dy * c, x, y, frontWeight(progress, position, softness)};
-    });
+    // The outgoing picture swirls about the centre, the more the nearer it; the incoming one
+    // stays still.
+    double const turn = 0.5 * shape.spin * shape.swirl * envelope(progress);
+    // By the reach's inverse: a division per pixel costs more than the rest of the turn.
+    double const inverseReach = 1.0 / shape.reach;
+    auto const turnAt = [&](double distance) { return turn * (1.0 - distance * inverseReach); };
+    TurnTable const turns(shape.reach, turnAt);
+    std::vector<std::uint16_t> weights;
+    thresholdWeights(weights, progress, map.softness);
+    WarpRow row(frames.out.width);
+    for (int y = rows.begin; y < rows.end; ++y) {
+        std::uint16_t const* thresholds = map.row(y);
+        double const dy = y - shape.cy;
+        std::int32_t const stillY = toFixed(y);
+        for (int x = 0; x < frames.out.width; ++x) {
+            auto const at = static_cast<std::size_t>(x);
+            int const weight = weights[thresholds[x]];
+            row.weight[at] = weight;
+            row.toX[at] = toFixed(x);
+            row.toY[at] = stillY;
+            if (weight == kWeightOne)
+                continue;
+            double const dx = x - shape.cx;
+            double const distance = std::sqrt(dx * dx + dy * dy);
+            double c = 1.0;
+            double s = 0.0;
+            turns.at(distance, turnAt(distance), c, s);
+            row.fromX[at] = toFixed(shape.cx + dx * c - dy * s);
+            row.fromY[at] = toFixed(shape.cy + dx * s + dy * c);
+        }
+        mixWarpedRowFast(frames, y, row);
+    }
 }
 
 void drawSmear(SettingsTransitionSmear const& settings, TransitionFrames const& frames, RowRange rows)
@@ -457,20 +713,20 @@ void drawBlur(SettingsTransitionBlur const& settings, TransitionFrames const& fr
     double const largest = std::max(1, std::min(frames.out.width, frames.out.height)) / 16.0;
     bool const blurOut = type == 1 || type == 2;
     bool const blurIn = type == 0 || type == 2;
-    auto const fromRadius = static_cast<int>(std::lround(blurOut ? largest * progress : 0.0));
-    auto const toRadius = static_cast<int>(std::lround(blurIn ? largest * (1.0 - progress) : 0.0));
-    std::vector<std::uint8_t> softFrom;
-    std::vector<std::uint8_t> softTo;
-    std::size_t const rowBytes = static_cast<std::size_t>(frames.out.width) * kBytesPerPixel;
+    auto const fromRadius = std::min(static_cast<int>(std::lround(blurOut ? largest * progress : 0.0)), kMaxBlurRadius);
+    auto const toRadius = std::min(static_cast<int>(std::lround(blurIn ? largest * (1.0 - progress) : 0.0)), kMaxBlurRadius);
+    if (rows.begin >= rows.end || frames.out.width <= 0)
+        return;
+    std::unique_ptr<RowBlur> softFrom;
+    std::unique_ptr<RowBlur> softTo;
     if (fromRadius > 0)
-        boxBlur(frames.from, fromRadius, rows, softFrom);
+        softFrom = std::make_unique<RowBlur>(frames.from, fromRadius, rows.begin);
     if (toRadius > 0)
-        boxBlur(frames.to, toRadius, rows, softTo);
+        softTo = std::make_unique<RowBlur>(frames.to, toRadius, rows.begin);
     int const weight = weightOf(progress);
     for (int y = rows.begin; y < rows.end; ++y) {
-        std::size_t const offset = rowBytes * static_cast<std::size_t>(y - rows.begin);
-        std::uint8_t const* a = fromRadius > 0 ? softFrom.data() + offset : frames.from.row(y);
-        std::uint8_t const* b = toRadius > 0 ? softTo.data() + offset : frames.to.row(y);
+        std::uint8_t const* a = softFrom ? softFrom->row(y) : frames.from.row(y);
+        std::uint8_t const* b = softTo ? softTo->row(y) : frames.to.row(y);
         mixRowUniform(a, b, frames.out.row(y), frames.out.width, weight);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zanvel/Proc/Kernels/FrameView.h"
+#include "Zanvel/Proc/Kernels/ThresholdMap.h"
 
 #include "Zanvel/Proc/SettingsTransitionBlur.h"
 #include "Zanvel/Proc/SettingsTransitionKenBurns.h"
@@ -27,7 +28,10 @@ void drawRippleSmooth(SettingsTransitionRippleSmooth const& settings, Transition
 void drawLens(SettingsTransitionLens const& settings, TransitionFrames const& frames, RowRange rows);
 void drawSpiral(SettingsTransitionSpiral const& settings, TransitionFrames const& frames, RowRange rows);
 void drawTwist(SettingsTransitionTwist const& settings, TransitionFrames const& frames, RowRange rows);
-void drawPinwheel(SettingsTransitionPinwheel const& settings, TransitionFrames const& frames, RowRange rows);
+// The pinwheel's blades depend on the frame size only: the map holds where each pixel turns.
+void buildPinwheel(SettingsTransitionPinwheel const& settings, ThresholdMap& map);
+void drawPinwheel(SettingsTransitionPinwheel const& settings, TransitionFrames const& frames, ThresholdMap const& map,
+                  RowRange rows);
 void drawSmear(SettingsTransitionSmear const& settings, TransitionFrames const& frames, RowRange rows);
 void drawWaterbrush(SettingsTransitionWaterbrush const& settings, TransitionFrames const& frames, RowRange rows);
 void drawZoom(SettingsTransitionZoom const& settings, TransitionFrames const& frames, RowRange rows);

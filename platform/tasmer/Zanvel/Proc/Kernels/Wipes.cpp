@@ -39,14 +39,19 @@ void drawThrough(std::uint8_t const colour[kBytesPerPixel], TransitionFrames con
     int const kFrom = weightOf(remaining * leaving);
     int const kTo = weightOf(progress * (1.0 - arriving));
     int const kColour = kWeightOne - kFrom - kTo;
+    // The colour's share of every channel, with the rounding, once for all pixels.
+    int tint[kBytesPerPixel];
+    for (int channel = 0; channel < kBytesPerPixel; ++channel)
+        tint[channel] = colour[channel] * kColour + kWeightOne / 2;
     for (int y = rows.begin; y < rows.end; ++y) {
-        std::uint8_t const* a = frames.from.row(y);
-        std::uint8_t const* b = frames.to.row(y);
-        std::uint8_t* out = frames.out.row(y);
-        int const bytes = frames.out.width * kBytesPerPixel;
-        for (int index = 0; index < bytes; ++index) {
-            int const sum = a[index] * kFrom + b[index] * kTo + colour[index % kBytesPerPixel] * kColour;
-            out[index] = static_cast<std::uint8_t>((sum + kWeightOne / 2) >> kWeightShift);
+        std::uint8_t const* __restrict a = frames.from.row(y);
+        std::uint8_t const* __restrict b = frames.to.row(y);
+        std::uint8_t* __restrict out = frames.out.row(y);
+        for (int pixel = 0; pixel < frames.out.width * kBytesPerPixel; pixel += kBytesPerPixel) {
+            for (int channel = 0; channel < kBytesPerPixel; ++channel) {
+                int const index = pixel + channel;
+                out[index] = static_cast<std::uint8_t>((a[index] * kFrom + b[index] * kTo + tint[channel]) >> kWeightShift);
+            }
         }
     }
 }

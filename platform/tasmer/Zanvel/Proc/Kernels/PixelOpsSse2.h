@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Zanvel/Proc/Kernels/PixelOps.h"
+
+#if defined(__SSE2__)
+
+#include <emmintrin.h>
+
+#include <cstring>
+
+// The bilinear sampler of PixelOps.h with SSE2, the four channels of a pixel in the four 32-bit
+// lanes of a register; it gives the plain sampler's bytes (tested equal).
+namespace Zanvel {
+namespace Proc {
+namespace Kernels {
+
+// The four channels of a pixel as 32-bit lanes.
+[[gnu::always_inline]] inline __m128i lanesOfPixelSse2(std::uint8_t const* pixel)
+{
+    std::int32_t packed = 0;
+    std::memcpy(&packed, pixel, kBytesPerPixel);
+    __m128i const zero = _mm_setzero_si128();
+    return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(packed), zero), zero);
+}
+
+// Two neighbouring pixels' channels side by side as 16-bit lanes: a0 b0 a1 b1 a2 b2 a3 b3.
+[[gnu::always_inline]] inline __m128i pixelPairSse2(std::uint8_t const* a, std::uint8_t const* b)
+{
+    std::int32_t first = 0;
+    std::int32_t second = 0;
+    std::memcpy(&first, a, kBytesPerPixel);
+    std::memcpy(&second, b, kBytesPerPixel);
+    __m128i const bytes = _mm_unpacklo_epi8(_mm_cvtsi32_si128(first), _mm_cvtsi32_si128(second));
+    return _mm_unpacklo_epi8(bytes, _mm_setzero_si128());
+}
+
+// A weight pair (kWeightOne - w, w) in every 32-bit lane, for _mm_madd_epi16.
+[[gnu::always_inline]] inline __m128i weightPairSse2(int weight)
+{
+    return _mm_set1_epi32(static_cast<std::int32_t>((static_cast<std::uint32_t>(weight) << 16)
+                                                    | static_cast<std::uint32_t>(kWeightOne - weight)));
+}
+
+// sampleBilinear with the channels in 32-bit lanes. The rows are mixed across in whole numbers
+// (at most 255 * 256 per channel) and then down in single precision, where every product and
+// sum stays below 2^24 and so is exact: the result equals the plain sampler's.
+[[gnu::always_inline]] inline __m128i sampleBilinearSse2(FrameView const& frame, std::int32_t fx, std::int32_t fy)
+{
+    std::int32_t const maxX = (frame.width - 1) << kFixedShift;
+    std::int32_t const maxY = (frame.height - 1) << kFixedShift;
+    fx = std::clamp(fx, 0, maxX);
+    fy = std::clamp(fy, 0, maxY);
+    int const x0 = fx >> kFixedShift;
+    int const y0 = fy >> kFixedShift;
+    int const wx = (fx & (kFixedOne - 1)) >> (kFixedShift - kWeightShift);
+    int const wy = (fy & (kFixedOne - 1)) >> (kFixedShift - kWeightShift);
+    std::uint8_t const* top = frame.row(y0) + x0 * kBytesPerPixel;
+    if ((wx | wy) == 0)
+        return lanesOfPixelSse2(top);
+    int const right = x0 + 1 < frame.width ? kBytesPerPixel : 0;
+    std::uint8_t const* bottom = y0 + 1 < frame.height ? top + frame.stride : top;
+    __m128i const across = weightPairSse2(wx);
+    __m128 const upper = _mm_cvtepi32_ps(_mm_madd_epi16(pixelPairSse2(top, top + right), across));
+    __m128 const lower = _mm_cvtepi32_ps(_mm_madd_epi16(pixelPairSse2(bottom, bottom + right), across));
+    __m128 const mixed = _mm_add_ps(_mm_add_ps(_mm_mul_ps(upper, _mm_set1_ps(static_cast<float>(kWeightOne - wy))),
+                                               _mm_mul_ps(lower, _mm_set1_ps(static_cast<float>(wy)))),
+                                    _mm_set1_ps(static_cast<float>(1 << (2 * kWeightShift - 1))));
+    return _mm_srli_epi32(_mm_cvttps_epi32(mixed), 2 * kWeightShift);
+}
+
+// Stores the four 32-bit lanes, each 0 .. 255, as one pixel.
+[[gnu::always_inline]] inline void storePixelSse2(__m128i lanes, std::uint8_t* pixel)
+{
+    __m128i const words = _mm_packs_epi32(lanes, lanes);
+    auto const packed = static_cast<std::int32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+    std::memcpy(pixel, &packed, kBytesPerPixel);
+}
+
+} // namespace Kernels
+} // namespace Proc
+} // namespace Zanvel
+
+#endif

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Zanvel/Proc/Kernels/FrameView.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Zanvel {
+namespace Proc {
+namespace Kernels {
+
+// One row of a warp's looks in fixed point: where each output pixel samples the outgoing and
+// the incoming picture (kFixedShift fraction bits) and the incoming picture's weight
+// (0 .. kWeightOne), so that the pixel loop works on whole numbers only.
+struct WarpRow
+{
+    explicit WarpRow(int width);
+
+    std::vector<std::int32_t> fromX;
+    std::vector<std::int32_t> fromY;
+    std::vector<std::int32_t> toX;
+    std::vector<std::int32_t> toY;
+    std::vector<std::int32_t> weight;
+};
+
+// Draws output row `y` from the looks of `row`, which is as wide as the frames: each pixel
+// mixes the two pictures sampled bilinear at its places; a picture a pixel does not show is
+// not sampled there.
+void mixWarpedRow(TransitionFrames const& frames, int y, WarpRow const& row);
+
+// The same with SSE2 where the processor has it, pixel for pixel equal to the plain one.
+void mixWarpedRowSse2(TransitionFrames const& frames, int y, WarpRow const& row);
+
+// The faster of the two that this build has.
+void mixWarpedRowFast(TransitionFrames const& frames, int y, WarpRow const& row);
+
+} // namespace Kernels
+} // namespace Proc
+} // namespace Zanvel

@@ -1,0 +1,86 @@
+#include "TransitionFrames.h"
+
+#include "Zanvel/Proc/Kernels/PixelOps.h"
+#include "Zanvel/Proc/Kernels/WarpRow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <random>
+
+namespace {
+
+using namespace Zanvel::Proc::Kernels;
+using TransitionTest::Picture;
+
+// Every byte random, alpha included, so that any slip of a channel or a rounding shows.
+Picture noise(int width, int height, std::uint32_t seed)
+{
+    Picture picture(width, height);
+    std::mt19937 random(seed);
+    for (std::uint8_t& byte : picture.pixels)
+        byte = static_cast<std::uint8_t>(random());
+    return picture;
+}
+
+// Sample places of every kind: on pixel centres, between them, on the last column and row,
+// outside the picture and at the ends of the fixed-point range.
+std::int32_t anyPlace(std::mt19937& random, int size)
+{
+    switch (random() % 6) {
+    case 0: return static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(size)) << kFixedShift;
+    case 1: return (size - 1) << kFixedShift;
+    case 2: return std::uniform_int_distribution<std::int32_t>(-3 * kFixedOne, (size + 3) * kFixedOne)(random);
+    case 3: return random() % 2 == 0 ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int32_t>::max();
+    default: return std::uniform_int_distribution<std::int32_t>(0, (size - 1) * kFixedOne)(random);
+    }
+}
+
+TEST(WarpRow, TheSse2MixingDrawsWhatThePlainOneDraws)
+{
+    int constexpr kWidth = 37;
+    int constexpr kHeight = 23;
+    Picture const from = noise(kWidth, kHeight, 1);
+    Picture const to = noise(kWidth, kHeight, 2);
+    Picture plain(kWidth, kHeight);
+    Picture sse2(kWidth, kHeight);
+    std::mt19937 random(3);
+    WarpRow row(kWidth);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            auto const at = static_cast<std::size_t>(x);
+            row.fromX[at] = anyPlace(random, kWidth);
+            row.fromY[at] = anyPlace(random, kHeight);
+            row.toX[at] = anyPlace(random, kWidth);
+            row.toY[at] = anyPlace(random, kHeight);
+            std::uint32_t const kind = random() % 4;
+            row.weight[at] = kind == 0 ? 0 : kind == 1 ? kWeightOne : static_cast<int>(random() % (kWeightOne + 1));
+        }
+        mixWarpedRow({from.view(), to.view(), plain.mutableView(), 0.0}, y, row);
+        mixWarpedRowSse2({from.view(), to.view(), sse2.mutableView(), 0.0}, y, row);
+    }
+    EXPECT_EQ(plain.pixels, sse2.pixels);
+}
+
+TEST(WarpRow, SamplesOnPixelCentresGiveThePixelsAndWeightsPickThePicture)
+{
+    Picture const from = noise(5, 4, 4);
+    Picture const to = noise(5, 4, 5);
+    Picture out(5, 4);
+    WarpRow row(5);
+    for (int x = 0; x < 5; ++x) {
+        auto const at = static_cast<std::size_t>(x);
+        row.fromX[at] = row.toX[at] = x << kFixedShift;
+        row.fromY[at] = row.toY[at] = 2 << kFixedShift;
+        row.weight[at] = x % 2 == 0 ? 0 : kWeightOne;
+    }
+    mixWarpedRowFast({from.view(), to.view(), out.mutableView(), 0.0}, 2, row);
+    for (int x = 0; x < 5; ++x) {
+        Picture const& shown = x % 2 == 0 ? from : to;
+        for (int channel = 0; channel < kBytesPerPixel; ++channel)
+            EXPECT_EQ(out.at(x, 2)[channel], shown.at(x, 2)[channel]) << x << " " << channel;
+    }
+}
+
+} // namespace
