@@ -37,7 +37,7 @@ Core::Property codecSettings(std::string const& codecId, std::vector<std::pair<s
     Conf::SetChild(settings, Conf::IFormatCodec::TAG_CODEC_ID).SetString(codecId);
     if (!options.empty())
     {
-        Core::Property& list = Conf::SetChild(settings, EncodingStreamBase::TAG_ENCODER_OPTIONS);
+        Core::Property& list = Conf::SetChild(settings, Conf::IFormatCodec::TAG_ENCODER_OPTIONS);
         for (auto const& [name, value] : options)
         {
             Core::Property option(name);
@@ -150,6 +150,8 @@ TEST_P(EncodingChainContainers, WritesTheClipsStreamsAtItsSizeRateAndDuration)
         EXPECT_EQ(video->height, 120);
         EXPECT_NEAR(video->frameRate, 25, 0.01);
         EXPECT_EQ(video->packets, 25);
+        // No gap: the sound's priming samples before 0 do not move the pictures.
+        EXPECT_NEAR(video->seconds, 1.0, 0.001);
     }
     if (!sample.audioCodec.empty())
     {

@@ -26,9 +26,9 @@ std::string stringChild(Core::Property const& tree, std::string const& key)
 AVDictionary* encoderOptionsOf(Core::Property const& settings)
 {
     AVDictionary* options = nullptr;
-    if (!Conf::ChildExists(settings, EncodingStreamBase::TAG_ENCODER_OPTIONS))
+    if (!Conf::ChildExists(settings, Conf::IFormatCodec::TAG_ENCODER_OPTIONS))
         return options;
-    Core::Property const& list = Conf::GetChild(settings, EncodingStreamBase::TAG_ENCODER_OPTIONS);
+    Core::Property const& list = Conf::GetChild(settings, Conf::IFormatCodec::TAG_ENCODER_OPTIONS);
     for (std::size_t index = 0; index < list.Count(); ++index)
     {
         Core::Property const& option = list[index];
@@ -57,10 +57,9 @@ EncodingStreamBase::EncodingStreamBase(Core::Property settings, std::string cons
     context_ = avcodec_alloc_context3(codec_);
     if (!context_)
         ThrowTranscodingError(OUT_OF_MEMORY, codecId_, AVERROR(ENOMEM), "No encoder context");
-    bool const cbr = stringChild(settings_, TAG_BITRATE_MODE) == BITRATE_MODE_CBR;
+    // A constant bit rate is the encoder's target; otherwise the encoder's own options decide.
+    bool const cbr = stringChild(settings_, Conf::IFormatCodec::TAG_BITRATE_MODE) == Conf::IFormatCodec::TAG_BITRATE_MODE_CBR;
     if (cbr && Conf::ChildExists(settings_, Conf::IFormatCodec::TAG_BITRATE))
-        context_->bit_rate = Conf::GetChild(settings_, Conf::IFormatCodec::TAG_BITRATE).GetInt();
-    else if (!Conf::ChildExists(settings_, TAG_ENCODER_OPTIONS) && Conf::ChildExists(settings_, Conf::IFormatCodec::TAG_BITRATE))
         context_->bit_rate = Conf::GetChild(settings_, Conf::IFormatCodec::TAG_BITRATE).GetInt();
     if (Conf::ChildExists(settings_, Conf::IFormatCodec::TAG_GLOBAL_HEADER)
         && Conf::GetChild(settings_, Conf::IFormatCodec::TAG_GLOBAL_HEADER).GetBool())

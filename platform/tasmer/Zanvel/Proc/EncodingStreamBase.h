@@ -16,15 +16,10 @@ namespace Proc {
 
 // What the video and audio encoders share: the encoder context made from the codec settings
 // (bit-rate mode and bit rate, global header, the encoder's own options under
-// TAG_ENCODER_OPTIONS), and the loop that feeds frames and drains packets.
+// Conf::IFormatCodec::TAG_ENCODER_OPTIONS), and the loop that feeds frames and drains packets.
 class EncodingStreamBase : public StreamBase<IStreamEncoded>
 {
 public:
-    // Named string children passed to the encoder as they stand (x264's "preset", "crf").
-    static inline std::string const TAG_ENCODER_OPTIONS = "encoderOptions";
-    static inline std::string const TAG_BITRATE_MODE = "bitrateMode";
-    static inline std::string const BITRATE_MODE_CBR = "cbr";
-
     // Whether libavcodec has an encoder of that name.
     static bool EncoderExists(std::string const& encoderName);
 

@@ -10,7 +10,6 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include <algorithm>
 
 namespace Zanvel {
 namespace Proc {
@@ -111,9 +110,8 @@ AVFrame* EncodingStreamVideo::nextFrame()
     VideoPlanes const planes = picture->GetPlanes();
     sws_scale(scaler_, planes.data.data(), planes.lineSize.data(), 0, static_cast<int>(size.height), frame_->data,
               frame_->linesize);
-    long long const pts = av_rescale_q_rnd(picture->GetTime(), {1, 1000000}, encoder.time_base,
-                                           static_cast<AVRounding>(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
-    lastPts_ = std::max(pts, lastPts_ + 1);
+    // The source runs at the encoder's constant rate: frames are numbered on from the first.
+    lastPts_ = lastPts_ < 0 ? av_rescale_q(picture->GetTime(), {1, 1000000}, encoder.time_base) : lastPts_ + 1;
     frame_->pts = lastPts_;
     setEncodedTime(picture->GetTime() + picture->GetDuration());
     return frame_;

@@ -107,6 +107,7 @@ int MuxerFF::AddStream(AVCodecContext const& encoder)
         stream->sample_aspect_ratio = encoder.sample_aspect_ratio;
     }
     encoderTimeBases_.push_back(encoder.time_base);
+    startShifts_.push_back(-1);
     return stream->index;
 }
 
@@ -125,10 +126,25 @@ void MuxerFF::WritePacket(int index, AVPacket& packet)
     if (!headerWritten_ || index < 0 || index >= static_cast<int>(encoderTimeBases_.size()))
         ThrowTranscodingError(OUTPUT_FAILED, {}, 0, "A packet for no stream of the file");
     packet.stream_index = index;
+    shiftNegativeStart(index, packet);
     av_packet_rescale_ts(&packet, encoderTimeBases_[index], context_->streams[index]->time_base);
     int const result = av_interleaved_write_frame(context_, &packet);
     if (result < 0)
         ThrowTranscodingError(OUTPUT_FAILED, {}, result, "Can not write to the file");
+}
+
+void MuxerFF::shiftNegativeStart(int index, AVPacket& packet)
+{
+    // Encoders start sound before 0 by their priming samples. A container that cannot store
+    // that would shift every stream alike, the pictures included; only that stream moves here.
+    if (context_->oformat->flags & AVFMT_TS_NEGATIVE)
+        return;
+    if (startShifts_[index] < 0)
+        startShifts_[index] = packet.dts != AV_NOPTS_VALUE && packet.dts < 0 ? -packet.dts : 0;
+    if (packet.pts != AV_NOPTS_VALUE)
+        packet.pts += startShifts_[index];
+    if (packet.dts != AV_NOPTS_VALUE)
+        packet.dts += startShifts_[index];
 }
 
 void MuxerFF::Finish()

@@ -37,6 +37,7 @@ private:
     MuxerFF(std::string container, boost::intrusive_ptr<Core::DataOutputFF> output);
     void checkStreamFits(AVCodecContext const& encoder) const;
     void close();
+    void shiftNegativeStart(int index, AVPacket& packet);
 
     std::string const container_;
     // All below guarded by mutex_: packets come from the processor's stream threads.
@@ -45,6 +46,8 @@ private:
     AVFormatContext* context_ = nullptr;
     AVIOContext* io_ = nullptr;
     std::vector<AVRational> encoderTimeBases_;
+    // Per stream, what its timestamps are moved by; -1 until its first packet.
+    std::vector<long long> startShifts_;
     bool headerWritten_ = false;
 };
 
