@@ -20,6 +20,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <memory>
+
 namespace {
 
 using namespace TimelineFilesTest;
@@ -353,6 +355,24 @@ TEST_F(ExportEndToEndTest, AnAudioPresetWritesTheSoundAlone)
     EXPECT_EQ(file.streams[0].codec, "mp3");
     EXPECT_EQ(file.streams[0].sampleRate, kSampleRate);
     EXPECT_NEAR(file.streams[0].seconds, end / 1000.0, 0.1);
+}
+
+// The transcoder goes while its export runs: the export stops before the transcoder is gone, no
+// event reaches it afterwards, and the unfinished file is discarded.
+TEST_F(ExportEndToEndTest, DestroyingARunningExportStopsItAndLeavesNoFile)
+{
+    SelectedPreset selected("Video", "AVI MPEG-4 MP3 - 640x480");
+    auto transcoder = std::make_unique<Export::Transcoder>();
+    bool progressed = false;
+    QObject::connect(transcoder.get(), &Export::Transcoder::progressChanged, [&progressed] { progressed = true; });
+    std::size_t const outputs = timeline->composition->videos.size();
+    QString error;
+    ASSERT_TRUE(transcoder->initialize({timeline->composition, folder.filePath("holiday.avi"), &selected.provider}, error));
+    ASSERT_TRUE(waitUntil([&progressed] { return progressed; }));
+    transcoder.reset();
+    pumpAWhile();
+    EXPECT_TRUE(FilesIn(folder.path().toStdString()).empty());
+    EXPECT_EQ(timeline->composition->videos.size(), outputs) << "the export's format left the composition";
 }
 
 TEST_F(ExportEndToEndTest, AnEncoderSwitchedOffFailsWithoutWritingAFile)

@@ -367,4 +367,24 @@ TEST(ProcessingErrorTable, MapsFFmpegErrorsByMeaning)
     }
 }
 
+// Failures that are not the chain's own: a failing source, memory running out, anything else.
+TEST(ProcessingErrorTable, ClassifiesOtherFailures)
+{
+    auto const codeOf = [](auto const& raise) {
+        try
+        {
+            raise();
+        }
+        catch (...)
+        {
+            return ProcessingError::MakeProcessingErrorFromException(boost::current_exception()).GetErrorCode();
+        }
+        return -1;
+    };
+    EXPECT_EQ(codeOf([] { ZANVEL_THROW(ProcException, "The file is gone"); }), Errors::SOURCE_FAILED);
+    EXPECT_EQ(codeOf([] { throw std::bad_alloc(); }), Errors::OUT_OF_MEMORY);
+    EXPECT_EQ(codeOf([] { throw std::runtime_error("odd"); }), Errors::UNKNOWN);
+    EXPECT_EQ(ProcessingError::MakeProcessingErrorFromException(boost::exception_ptr()).GetErrorCode(), Errors::UNKNOWN);
+}
+
 } // namespace

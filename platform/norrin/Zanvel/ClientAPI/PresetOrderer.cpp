@@ -10,7 +10,7 @@ namespace ClientAPI {
 
 namespace {
 
-std::vector<std::string> stringsOf(Core::Property const& tree, std::string const& key)
+std::vector<std::string> orderedNamesOf(Core::Property const& tree, std::string const& key)
 {
     std::vector<std::string> strings;
     if (!Conf::ChildExists(tree, key))
@@ -25,7 +25,7 @@ std::vector<std::string> stringsOf(Core::Property const& tree, std::string const
 }
 
 // The place of a name in the order: its index in the list, or past every listed one.
-std::size_t rankOf(std::vector<std::string> const& order, std::string const& name)
+std::size_t orderRankOf(std::vector<std::string> const& order, std::string const& name)
 {
     return static_cast<std::size_t>(std::find(order.begin(), order.end(), name) - order.begin());
 }
@@ -38,8 +38,8 @@ boost::intrusive_ptr<PresetOrderer> PresetOrderer::Create(ioPath const& orderFil
     Core::Property tree;
     if (ReadPropertyFile(orderFile, tree))
     {
-        orderer->tags_ = stringsOf(tree, "tags");
-        orderer->presets_ = stringsOf(tree, "presets");
+        orderer->tags_ = orderedNamesOf(tree, "tags");
+        orderer->presets_ = orderedNamesOf(tree, "presets");
     }
     return orderer;
 }
@@ -47,7 +47,7 @@ boost::intrusive_ptr<PresetOrderer> PresetOrderer::Create(ioPath const& orderFil
 void PresetOrderer::OrderTags(std::vector<std::string>& tags) const
 {
     std::stable_sort(tags.begin(), tags.end(), [this](std::string const& left, std::string const& right) {
-        return rankOf(tags_, left) < rankOf(tags_, right);
+        return orderRankOf(tags_, left) < orderRankOf(tags_, right);
     });
 }
 
@@ -56,7 +56,7 @@ void PresetOrderer::OrderPresets(std::vector<boost::intrusive_ptr<Conf::IPreset 
     std::stable_sort(presets.begin(), presets.end(),
                      [this](boost::intrusive_ptr<Conf::IPreset const> const& left,
                             boost::intrusive_ptr<Conf::IPreset const> const& right) {
-                         return rankOf(presets_, left->GetId()) < rankOf(presets_, right->GetId());
+                         return orderRankOf(presets_, left->GetId()) < orderRankOf(presets_, right->GetId());
                      });
 }
 

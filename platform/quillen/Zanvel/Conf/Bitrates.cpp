@@ -30,12 +30,12 @@ std::vector<AudioBitrateRow> const& audioBitrateRows()
     return rows;
 }
 
-long long intChild(Core::Property const& tree, std::string const& key)
+long long bitrateIntChild(Core::Property const& tree, std::string const& key)
 {
     return ChildExists(tree, key) && GetChild(tree, key).IsInt() ? GetChild(tree, key).GetInt() : 0;
 }
 
-int channelsOf(Core::Property const& audioCodec)
+int bitrateChannelCount(Core::Property const& audioCodec)
 {
     if (!ChildExists(audioCodec, IFormatCodecAudio::TAG_LAYOUT) || !GetChild(audioCodec, IFormatCodecAudio::TAG_LAYOUT).IsString())
         return 2;
@@ -48,9 +48,9 @@ int channelsOf(Core::Property const& audioCodec)
     return 2;
 }
 
-long long pcmBitrate(Core::Property const& audioCodec)
+long long bitrateOfPcm(Core::Property const& audioCodec)
 {
-    return intChild(audioCodec, IFormatCodecAudio::TAG_SAMPLE_RATE) * channelsOf(audioCodec) * 16;
+    return bitrateIntChild(audioCodec, IFormatCodecAudio::TAG_SAMPLE_RATE) * bitrateChannelCount(audioCodec) * 16;
 }
 
 long long audioBitrate(Core::Property const& audioCodec, bool maximum)
@@ -59,7 +59,7 @@ long long audioBitrate(Core::Property const& audioCodec, bool maximum)
         return 0;
     std::string const& codecId = GetChild(audioCodec, IFormatCodec::TAG_CODEC_ID).GetString();
     if (codecId.rfind("pcm_", 0) == 0)
-        return pcmBitrate(audioCodec);
+        return bitrateOfPcm(audioCodec);
     for (AudioBitrateRow const& row : audioBitrateRows())
     {
         if (row.codecId == codecId)

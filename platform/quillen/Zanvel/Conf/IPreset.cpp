@@ -24,14 +24,14 @@ public:
     std::vector<Stream> streams;
 };
 
-bool isStringChild(Core::Property const& tree, std::string const& key)
+bool presetHasStringChild(Core::Property const& tree, std::string const& key)
 {
     return ChildExists(tree, key) && GetChild(tree, key).IsString();
 }
 
-bool readStream(Core::Property const& tree, IPreset::Stream& stream)
+bool readPresetStream(Core::Property const& tree, IPreset::Stream& stream)
 {
-    if (!isStringChild(tree, IPreset::KEY_STREAM_TYPE))
+    if (!presetHasStringChild(tree, IPreset::KEY_STREAM_TYPE))
         return false;
     stream.type = GetChild(tree, IPreset::KEY_STREAM_TYPE).GetString();
     stream.properties = tree;
@@ -42,7 +42,7 @@ bool readStream(Core::Property const& tree, IPreset::Stream& stream)
 
 boost::intrusive_ptr<IPreset const> IPreset::FromProperty(Core::Property const& tree)
 {
-    if (!isStringChild(tree, KEY_ID) || GetChild(tree, KEY_ID).GetString().empty() || !ChildExists(tree, KEY_FORMAT))
+    if (!presetHasStringChild(tree, KEY_ID) || GetChild(tree, KEY_ID).GetString().empty() || !ChildExists(tree, KEY_FORMAT))
         return nullptr;
     boost::intrusive_ptr<PresetImpl> preset(new PresetImpl);
     preset->id = GetChild(tree, KEY_ID).GetString();
@@ -65,7 +65,7 @@ boost::intrusive_ptr<IPreset const> IPreset::FromProperty(Core::Property const& 
         for (std::size_t index = 0; index < streams.Count(); ++index)
         {
             Stream stream;
-            if (!readStream(streams[index], stream))
+            if (!readPresetStream(streams[index], stream))
                 return nullptr;
             preset->streams.push_back(std::move(stream));
         }

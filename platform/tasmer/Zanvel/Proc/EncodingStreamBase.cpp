@@ -16,14 +16,14 @@ using namespace TranscodingErrors;
 
 namespace {
 
-std::string stringChild(Core::Property const& tree, std::string const& key)
+std::string encoderSettingString(Core::Property const& tree, std::string const& key)
 {
     if (!Conf::ChildExists(tree, key) || !Conf::GetChild(tree, key).IsString())
         return {};
     return Conf::GetChild(tree, key).GetString();
 }
 
-AVDictionary* encoderOptionsOf(Core::Property const& settings)
+AVDictionary* encoderOptionsOfSettings(Core::Property const& settings)
 {
     AVDictionary* options = nullptr;
     if (!Conf::ChildExists(settings, Conf::IFormatCodec::TAG_ENCODER_OPTIONS))
@@ -49,7 +49,7 @@ bool EncodingStreamBase::EncoderExists(std::string const& encoderName)
 
 EncodingStreamBase::EncodingStreamBase(Core::Property settings, std::string const& encoderName)
     : settings_(std::move(settings))
-    , codecId_(stringChild(settings_, Conf::IFormatCodec::TAG_CODEC_ID))
+    , codecId_(encoderSettingString(settings_, Conf::IFormatCodec::TAG_CODEC_ID))
 {
     codec_ = avcodec_find_encoder_by_name(encoderName.c_str());
     if (!codec_)
@@ -58,7 +58,7 @@ EncodingStreamBase::EncodingStreamBase(Core::Property settings, std::string cons
     if (!context_)
         ThrowTranscodingError(OUT_OF_MEMORY, codecId_, AVERROR(ENOMEM), "No encoder context");
     // A constant bit rate is the encoder's target; otherwise the encoder's own options decide.
-    bool const cbr = stringChild(settings_, Conf::IFormatCodec::TAG_BITRATE_MODE) == Conf::IFormatCodec::TAG_BITRATE_MODE_CBR;
+    bool const cbr = encoderSettingString(settings_, Conf::IFormatCodec::TAG_BITRATE_MODE) == Conf::IFormatCodec::TAG_BITRATE_MODE_CBR;
     if (cbr && Conf::ChildExists(settings_, Conf::IFormatCodec::TAG_BITRATE))
         context_->bit_rate = Conf::GetChild(settings_, Conf::IFormatCodec::TAG_BITRATE).GetInt();
     if (Conf::ChildExists(settings_, Conf::IFormatCodec::TAG_GLOBAL_HEADER)
@@ -73,7 +73,7 @@ EncodingStreamBase::~EncodingStreamBase()
 
 void EncodingStreamBase::open()
 {
-    AVDictionary* options = encoderOptionsOf(settings_);
+    AVDictionary* options = encoderOptionsOfSettings(settings_);
     int const result = avcodec_open2(context_, codec_, &options);
     av_dict_free(&options);
     if (result < 0)

@@ -16,13 +16,13 @@ using namespace TranscodingErrors;
 
 int constexpr kMuxerIoBufferSize = 1 << 16;
 
-int writeToOutput(void* opaque, std::uint8_t* data, int size)
+int muxerWriteToOutput(void* opaque, std::uint8_t* data, int size)
 {
     auto* output = static_cast<Core::DataOutputFF*>(opaque);
     return output->Write(data, static_cast<std::size_t>(size)) ? size : AVERROR(EIO);
 }
 
-std::int64_t seekInOutput(void* opaque, std::int64_t offset, int whence)
+std::int64_t muxerSeekInOutput(void* opaque, std::int64_t offset, int whence)
 {
     auto* output = static_cast<Core::DataOutputFF*>(opaque);
     if (whence & AVSEEK_SIZE)
@@ -31,7 +31,7 @@ std::int64_t seekInOutput(void* opaque, std::int64_t offset, int whence)
     return position < 0 ? AVERROR(EIO) : position;
 }
 
-std::string codecName(AVCodecID id)
+std::string muxedCodecName(AVCodecID id)
 {
     return avcodec_get_name(id);
 }
@@ -48,7 +48,7 @@ boost::intrusive_ptr<IMuxer> MuxerFF::Create(std::string const& container,
     if (result < 0 || !muxer->context_)
         ThrowTranscodingError(INVALID_PRESET, {}, 0, "No muxer for the container \"" + container + "\"");
     auto* buffer = static_cast<unsigned char*>(av_malloc(kMuxerIoBufferSize));
-    muxer->io_ = avio_alloc_context(buffer, kMuxerIoBufferSize, 1, output.get(), nullptr, writeToOutput, seekInOutput);
+    muxer->io_ = avio_alloc_context(buffer, kMuxerIoBufferSize, 1, output.get(), nullptr, muxerWriteToOutput, muxerSeekInOutput);
     if (!muxer->io_)
     {
         av_free(buffer);
@@ -78,7 +78,7 @@ bool MuxerFF::IsGlobalHeaderRequired() const
 void MuxerFF::checkStreamFits(AVCodecContext const& encoder) const
 {
     AVOutputFormat const* format = context_->oformat;
-    std::string const codec = codecName(encoder.codec_id);
+    std::string const codec = muxedCodecName(encoder.codec_id);
     AVCodecID const native = encoder.codec_type == AVMEDIA_TYPE_VIDEO ? format->video_codec : format->audio_codec;
     if (native == AV_CODEC_ID_NONE)
         ThrowTranscodingError(STREAM_TYPE_NOT_IN_FORMAT, codec, 0, "The container \"" + container_ + "\" holds no such stream");
@@ -99,7 +99,7 @@ int MuxerFF::AddStream(AVCodecContext const& encoder)
         ThrowTranscodingError(OUT_OF_MEMORY, {}, AVERROR(ENOMEM), "No stream in the muxer");
     int const result = avcodec_parameters_from_context(stream->codecpar, &encoder);
     if (result < 0)
-        ThrowTranscodingError(OUT_OF_MEMORY, codecName(encoder.codec_id), result, "Can not describe the stream");
+        ThrowTranscodingError(OUT_OF_MEMORY, muxedCodecName(encoder.codec_id), result, "Can not describe the stream");
     stream->time_base = encoder.time_base;
     if (encoder.codec_type == AVMEDIA_TYPE_VIDEO)
     {

@@ -33,21 +33,21 @@ using Zanvel::Conf::SetChild;
 using Zanvel::Core::Property;
 
 // An empty property set stands in for a missing child.
-Property const& childOrEmpty(Property const& tree, std::string const& key)
+Property const& presetChildOrEmpty(Property const& tree, std::string const& key)
 {
     static Property const empty;
     return ChildExists(tree, key) ? GetChild(tree, key) : empty;
 }
 
-std::string stringOf(Property const& tree, std::string const& key)
+std::string presetString(Property const& tree, std::string const& key)
 {
-    Property const& child = childOrEmpty(tree, key);
+    Property const& child = presetChildOrEmpty(tree, key);
     return child.IsString() ? child.GetString() : std::string();
 }
 
-long long intOf(Property const& tree, std::string const& key, long long fallback)
+long long presetInt(Property const& tree, std::string const& key, long long fallback)
 {
-    Property const& child = childOrEmpty(tree, key);
+    Property const& child = presetChildOrEmpty(tree, key);
     return child.IsInt() ? child.GetInt() : fallback;
 }
 
@@ -55,23 +55,6 @@ std::string translatePresetText(std::string const& key)
 {
     Zanvel::Core::Localizer const localizer = GetLocalizer();
     return localizer.manager->Translate(key, localizer.domain);
-}
-
-// The frame of a format with its pixel aspect reduced (32:20 is 8:5).
-Zanvel::Conf::FrameInfo reducedFrame(Media::Video const& video)
-{
-    Zanvel::Conf::FrameInfo frame;
-    frame.width = static_cast<std::uint32_t>(std::max(0, video.width));
-    frame.height = static_cast<std::uint32_t>(std::max(0, video.height));
-    frame.aspectX = static_cast<std::uint32_t>(std::max(0, video.aspectX));
-    frame.aspectY = static_cast<std::uint32_t>(std::max(0, video.aspectY));
-    if (frame.aspectX != 0 && frame.aspectY != 0)
-    {
-        std::uint32_t const divisor = boost::integer::gcd(frame.aspectX, frame.aspectY);
-        frame.aspectX /= divisor;
-        frame.aspectY /= divisor;
-    }
-    return frame;
 }
 
 Zanvel::Conf::ChannelLayout layoutNamed(std::string const& name)
@@ -116,6 +99,22 @@ double qualityFactor(Quality quality)
 }
 
 } // namespace
+
+Zanvel::Conf::FrameInfo reducedFrame(Media::Video const& video)
+{
+    Zanvel::Conf::FrameInfo frame;
+    frame.width = static_cast<std::uint32_t>(std::max(0, video.width));
+    frame.height = static_cast<std::uint32_t>(std::max(0, video.height));
+    frame.aspectX = static_cast<std::uint32_t>(std::max(0, video.aspectX));
+    frame.aspectY = static_cast<std::uint32_t>(std::max(0, video.aspectY));
+    if (frame.aspectX != 0 && frame.aspectY != 0)
+    {
+        std::uint32_t const divisor = boost::integer::gcd(frame.aspectX, frame.aspectY);
+        frame.aspectX /= divisor;
+        frame.aspectY /= divisor;
+    }
+    return frame;
+}
 
 Zanvel::Core::Localizer GetLocalizer()
 {
@@ -259,22 +258,22 @@ Property const& PresetProvider::presetAudioStream() const
 std::string PresetProvider::container() const
 {
     boost::intrusive_ptr<IPreset const> const selected = preset();
-    return selected ? stringOf(selected->GetFormatFileProperties(), Zanvel::Conf::IFormatFile::TAG_CONTAINER) : std::string();
+    return selected ? presetString(selected->GetFormatFileProperties(), Zanvel::Conf::IFormatFile::TAG_CONTAINER) : std::string();
 }
 
 Zanvel::Conf::FrameInfo PresetProvider::frameInfo(Media::Video const* video) const
 {
     Zanvel::Proc::SettingsResizer const resizer
-        = Zanvel::Proc::IFilterResize::Property2Settings(childOrEmpty(presetVideoStream(), Zanvel::Proc::IFilterResize::CLASS_ID));
+        = Zanvel::Proc::IFilterResize::Property2Settings(presetChildOrEmpty(presetVideoStream(), Zanvel::Proc::IFilterResize::CLASS_ID));
     return resizer.GetOutputFrameSize(reducedFrame(*video));
 }
 
 boost::intrusive_ptr<IFormatCodecVideo> PresetProvider::formatCodec(Media::Video const* video) const
 {
     Property const& settings = presetVideoStream();
-    Property const& codecSettings = childOrEmpty(settings, IPreset::KEY_FILTER_VIDEO_CODEC);
-    std::string const codecId = stringOf(codecSettings, IFormatCodec::TAG_CODEC_ID);
-    Property const& rateSettings = childOrEmpty(settings, Zanvel::Proc::SettingsFilterFrameRate::CLASS_ID);
+    Property const& codecSettings = presetChildOrEmpty(settings, IPreset::KEY_FILTER_VIDEO_CODEC);
+    std::string const codecId = presetString(codecSettings, IFormatCodec::TAG_CODEC_ID);
+    Property const& rateSettings = presetChildOrEmpty(settings, Zanvel::Proc::SettingsFilterFrameRate::CLASS_ID);
     Zanvel::Conf::Ratio fps{1, 1};
     if (ChildExists(rateSettings, IFormatCodecVideo::TAG_FPS))
         fps = Zanvel::Conf::GetRatio(GetChild(rateSettings, IFormatCodecVideo::TAG_FPS));
@@ -286,7 +285,7 @@ boost::intrusive_ptr<IFormatCodecVideo> PresetProvider::formatCodec(Media::Video
         codec->SetFrameRate(video->frameRateN, video->frameRateD);
     else
         Zanvel::Conf::SetRatio(SetChild(codec->GetProperties(), IFormatCodecVideo::TAG_FPS), fps);
-    SetChild(codec->GetProperties(), IFormatCodec::TAG_BITRATE).SetInt(intOf(codecSettings, IFormatCodec::TAG_BITRATE, 0));
+    SetChild(codec->GetProperties(), IFormatCodec::TAG_BITRATE).SetInt(presetInt(codecSettings, IFormatCodec::TAG_BITRATE, 0));
     Property adjusted = codec->GetProperties();
     adjustCodecProperties(adjusted, IPreset::KEY_FILTER_VIDEO_CODEC, codecId, container());
     codec->GetProperties() = adjusted;
@@ -304,15 +303,15 @@ boost::rational<long long> PresetProvider::frameRate(Media::Video const* video) 
 
 Zanvel::Conf::SampleInfo PresetProvider::sampleInfoPre(Media::Audio const* audio) const
 {
-    Property const& resample = childOrEmpty(childOrEmpty(presetAudioStream(), Zanvel::Proc::IFilterResample::CLASS_ID),
+    Property const& resample = presetChildOrEmpty(presetChildOrEmpty(presetAudioStream(), Zanvel::Proc::IFilterResample::CLASS_ID),
                                             Zanvel::Proc::IResample::CLASS_ID);
     Zanvel::Conf::SampleInfo info;
     info.Init(static_cast<Zanvel::Conf::SampleFormats>(-1), -1, Zanvel::Conf::CH_LAYOUT_UNKNOWN);
-    info.channelLayout = layoutNamed(stringOf(resample, IFormatCodecAudio::TAG_LAYOUT));
-    info.sampleRate = static_cast<std::int32_t>(intOf(resample, IFormatCodecAudio::TAG_SAMPLE_RATE, -1));
+    info.channelLayout = layoutNamed(presetString(resample, IFormatCodecAudio::TAG_LAYOUT));
+    info.sampleRate = static_cast<std::int32_t>(presetInt(resample, IFormatCodecAudio::TAG_SAMPLE_RATE, -1));
     info.sampleFormat = Zanvel::Conf::SampleFmtRecord::Find(static_cast<Zanvel::Conf::SampleFormats>(audio->sampleFormat)).format;
     if (ChildExists(resample, IFormatCodecAudio::TAG_SAMPLE_FORMAT))
-        info.sampleFormat = sampleFormatNamed(stringOf(resample, IFormatCodecAudio::TAG_SAMPLE_FORMAT));
+        info.sampleFormat = sampleFormatNamed(presetString(resample, IFormatCodecAudio::TAG_SAMPLE_FORMAT));
     Zanvel::Conf::SampleInfo project;
     project.Init(info.sampleFormat, audio->sampleRate, static_cast<Zanvel::Conf::ChannelLayout>(audio->channelLayout));
     info.ReplaceDefaultsForm(project);
@@ -321,8 +320,8 @@ Zanvel::Conf::SampleInfo PresetProvider::sampleInfoPre(Media::Audio const* audio
 
 boost::intrusive_ptr<IFormatCodecAudio> PresetProvider::formatCodec(Media::Audio const* audio) const
 {
-    Property const& codecSettings = childOrEmpty(presetAudioStream(), IPreset::KEY_FILTER_AUDIO_CODEC);
-    std::string const codecId = stringOf(codecSettings, IFormatCodec::TAG_CODEC_ID);
+    Property const& codecSettings = presetChildOrEmpty(presetAudioStream(), IPreset::KEY_FILTER_AUDIO_CODEC);
+    std::string const codecId = presetString(codecSettings, IFormatCodec::TAG_CODEC_ID);
     Zanvel::Conf::SampleInfo const info = sampleInfoPre(audio);
 
     boost::intrusive_ptr<IFormatCodecAudio> codec = IFormatCodecAudio::Create();
@@ -330,7 +329,7 @@ boost::intrusive_ptr<IFormatCodecAudio> PresetProvider::formatCodec(Media::Audio
     SetChild(codec->GetProperties(), IFormatCodecAudio::TAG_SAMPLE_RATE).SetInt(info.sampleRate);
     codec->SetSampleFormat(info.sampleFormat);
     SetChild(codec->GetProperties(), IFormatCodec::TAG_CODEC_ID).SetString(codecId);
-    SetChild(codec->GetProperties(), IFormatCodec::TAG_BITRATE).SetInt(intOf(codecSettings, IFormatCodec::TAG_BITRATE, 0));
+    SetChild(codec->GetProperties(), IFormatCodec::TAG_BITRATE).SetInt(presetInt(codecSettings, IFormatCodec::TAG_BITRATE, 0));
     Property adjusted = codec->GetProperties();
     adjustCodecProperties(adjusted, IPreset::KEY_FILTER_AUDIO_CODEC, codecId, container());
     codec->GetProperties() = adjusted;
@@ -342,7 +341,7 @@ Zanvel::Conf::SampleInfo PresetProvider::sampleInfo(Media::Audio const* audio) c
     boost::intrusive_ptr<IFormatCodecAudio> const codec = formatCodec(audio);
     Zanvel::Conf::SampleInfo info;
     info.channelLayout = Zanvel::Conf::LayoutRecord::Find(codec->GetChannelLayout()).layout;
-    info.sampleRate = static_cast<std::int32_t>(intOf(codec->GetProperties(), IFormatCodecAudio::TAG_SAMPLE_RATE, 0));
+    info.sampleRate = static_cast<std::int32_t>(presetInt(codec->GetProperties(), IFormatCodecAudio::TAG_SAMPLE_RATE, 0));
     info.sampleFormat = Zanvel::Conf::SampleFmtRecord::Find(codec->GetSampleFormat()).format;
     return info;
 }
@@ -370,7 +369,7 @@ bool PresetProvider::presetHasSAISettings() const
     if (presetHasStream(IPreset::STREAM_TYPE_VIDEO))
     {
         Zanvel::Proc::SettingsResizer const resizer = Zanvel::Proc::IFilterResize::Property2Settings(
-            childOrEmpty(presetVideoStream(), Zanvel::Proc::IFilterResize::CLASS_ID));
+            presetChildOrEmpty(presetVideoStream(), Zanvel::Proc::IFilterResize::CLASS_ID));
         int const method = resizer.GetResizeMode();
         bool const fixedFrame = resizer.GetResizeType() == Zanvel::Proc::SettingsResizer::RESIZE_TYPE_FIXED_FRAME
                                 && method != 2 && method != 5;
@@ -379,11 +378,11 @@ bool PresetProvider::presetHasSAISettings() const
     }
     if (!presetHasStream(IPreset::STREAM_TYPE_AUDIO) || presetHasStream(IPreset::STREAM_TYPE_VIDEO))
         return false;
-    Property const& resample = childOrEmpty(childOrEmpty(presetAudioStream(), Zanvel::Proc::IFilterResample::CLASS_ID),
+    Property const& resample = presetChildOrEmpty(presetChildOrEmpty(presetAudioStream(), Zanvel::Proc::IFilterResample::CLASS_ID),
                                             Zanvel::Proc::IResample::CLASS_ID);
-    if (intOf(resample, IFormatCodecAudio::TAG_SAMPLE_RATE, 0) == -1)
+    if (presetInt(resample, IFormatCodecAudio::TAG_SAMPLE_RATE, 0) == -1)
         return true;
-    return stringOf(resample, IFormatCodecAudio::TAG_LAYOUT) == IFormatCodecAudio::TAG_CH_LAYOUT_UNKNOWN;
+    return presetString(resample, IFormatCodecAudio::TAG_LAYOUT) == IFormatCodecAudio::TAG_CH_LAYOUT_UNKNOWN;
 }
 
 } // namespace Export

@@ -29,6 +29,9 @@ class Video;
 
 namespace Export {
 
+// The frame of a format with its pixel aspect reduced (32:20 is 8:5), as resizers take it.
+Zanvel::Conf::FrameInfo reducedFrame(Media::Video const& video);
+
 // The localization of the preset texts (tags and preset identifiers): the domain
 // "editorPresets".
 Zanvel::Core::Localizer GetLocalizer();

@@ -14,8 +14,6 @@
 #include "Zanvel/Proc/SettingsFrameDownloader.h"
 #include "Zanvel/Util/StringConversion.h"
 
-#include <boost/integer/common_factor.hpp>
-
 #include <climits>
 
 namespace Export {
@@ -52,7 +50,7 @@ int boundedInt(long long value)
     return static_cast<int>(std::clamp<long long>(value, 0, INT_MAX));
 }
 
-Property childCopy(Property const& tree, std::string const& key)
+Property codecSettingsCopy(Property const& tree, std::string const& key)
 {
     return ChildExists(tree, key) ? GetChild(tree, key) : Property(key);
 }
@@ -173,21 +171,10 @@ bool Transcoder::initialize(Data data, QString& error)
 void Transcoder::fitVideoToPreset()
 {
     Zanvel::Proc::SettingsResizer const resizer = Zanvel::Proc::IFilterResize::Property2Settings(
-        childCopy(presetProvider->presetVideoStream(), Zanvel::Proc::IFilterResize::CLASS_ID));
+        codecSettingsCopy(presetProvider->presetVideoStream(), Zanvel::Proc::IFilterResize::CLASS_ID));
     if (resizer.GetResizeType() == Zanvel::Proc::SettingsResizer::RESIZE_TYPE_NONE)
         return;
-    Zanvel::Conf::FrameInfo frame;
-    frame.width = static_cast<std::uint32_t>(std::max(0, video.width));
-    frame.height = static_cast<std::uint32_t>(std::max(0, video.height));
-    frame.aspectX = static_cast<std::uint32_t>(std::max(0, video.aspectX));
-    frame.aspectY = static_cast<std::uint32_t>(std::max(0, video.aspectY));
-    if (frame.aspectX != 0 && frame.aspectY != 0)
-    {
-        std::uint32_t const divisor = boost::integer::gcd(frame.aspectX, frame.aspectY);
-        frame.aspectX /= divisor;
-        frame.aspectY /= divisor;
-    }
-    Zanvel::Conf::FrameInfo const output = resizer.GetOutputFrameSize(frame);
+    Zanvel::Conf::FrameInfo const output = resizer.GetOutputFrameSize(reducedFrame(video));
     int const method = resizer.GetResizeType() == Zanvel::Proc::SettingsResizer::RESIZE_TYPE_FIXED_FRAME
                                && resizer.GetResizeMode() != 2 && resizer.GetResizeMode() != 5
                            ? resizer.GetResizeMode()
@@ -325,7 +312,7 @@ void Transcoder::startProcessor()
     std::vector<boost::intrusive_ptr<Zanvel::Proc::IStream>> streams;
     if (videoNeeded())
     {
-        Property settings = childCopy(presetProvider->presetVideoStream(), IPreset::KEY_FILTER_VIDEO_CODEC);
+        Property settings = codecSettingsCopy(presetProvider->presetVideoStream(), IPreset::KEY_FILTER_VIDEO_CODEC);
         if (isAutomaticBitrate(settings))
             setConstantBitrate(settings, presetProvider->bitrate(videoStream.source).maximum);
         SetChild(settings, IFormatCodec::TAG_GLOBAL_HEADER).SetBool(globalHeader);
@@ -333,7 +320,7 @@ void Transcoder::startProcessor()
     }
     if (audioNeeded())
     {
-        Property settings = childCopy(presetProvider->presetAudioStream(), IPreset::KEY_FILTER_AUDIO_CODEC);
+        Property settings = codecSettingsCopy(presetProvider->presetAudioStream(), IPreset::KEY_FILTER_AUDIO_CODEC);
         SetChild(settings, IFormatCodec::TAG_GLOBAL_HEADER).SetBool(globalHeader);
         if (isAutomaticBitrate(settings))
             setConstantBitrate(settings, presetProvider->bitrate(audioStream.source).maximum);
