@@ -44,6 +44,20 @@ int constexpr kPhotoMs = 4000;
 int constexpr kDissolveMs = 1000;
 int constexpr kRate = 30;
 
+// Runs the event loop until the condition holds; false after ten minutes.
+template <class Condition>
+bool waitLong(Condition condition)
+{
+    QDeadlineTimer const deadline(2 * 60 * 1000);
+    while (!condition())
+    {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
 double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -114,18 +128,27 @@ double exportThroughTranscoder(Slideshow const& show, QString const& output, int
     Timeline::Object const* timeline = user.addFullHdTimeline();
     for (QString const& photo : show.photos)
         user.addFile(photo, -1);
-    if (!waitUntil([&] { return timeline->clips.size() == static_cast<std::size_t>(kPhotos); }))
+    if (!waitLong([&] { return timeline->clips.size() == static_cast<std::size_t>(kPhotos); }))
+    {
+        std::printf("The photos did not arrive on the timeline.\n");
         return -1;
+    }
     std::vector<Placed> const pictures = clipsOn(*timeline, Timeline::VideoTrack);
     for (std::size_t index = 0; index + 1 < pictures.size(); ++index)
         user.addTransition(pictures[index].clip, kDissolveMs);
     user.addFile(show.music, 0);
     long long const end = kPhotos * kPhotoMs - (kPhotos - 1) * kDissolveMs;
-    if (!waitUntil([&] {
+    if (!waitLong([&] {
             return timeline->clips.size() == static_cast<std::size_t>(kPhotos + 1) && timeline->composition
                    && timeline->composition->range->to == end;
         }))
+    {
+        std::printf("The slideshow did not come together: %zu clips, %lld ms\n", timeline->clips.size(),
+                    timeline->composition ? timeline->composition->range->to : -1LL);
+        for (Placed const& placed : clipsOn(*timeline, Timeline::VideoTrack))
+            std::printf("  picture at %lld for %lld\n", placed.timing.timestamp, placed.timing.duration);
         return -1;
+    }
     pumpAWhile();
     frames = static_cast<int>(end * kRate / 1000);
 
@@ -142,13 +165,16 @@ double exportThroughTranscoder(Slideshow const& show, QString const& output, int
     Clock::time_point const start = Clock::now();
     QString error;
     if (!transcoder.initialize({timeline->composition, output, &provider}, error))
+    {
+        std::printf("The export did not start: %s\n", error.toStdString().c_str());
         return -1;
-    QDeadlineTimer const deadline(30 * 60 * 1000);
-    while (!stopped && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    waitLong([&stopped] { return stopped; });
     double const seconds = secondsSince(start);
+    if (!failure.isEmpty())
+        std::printf("The export failed: %s\n", failure.toStdString().c_str());
     user.removeTimeline();
-    waitUntil([&] { return program.taskActivity.isIdle(); });
+    waitLong([&] { return program.taskActivity.isIdle(); });
     return failure.isEmpty() && stopped ? seconds : -1;
 }
 

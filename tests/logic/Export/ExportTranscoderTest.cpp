@@ -9,6 +9,7 @@
 
 #include "Zanvel/Conf/Properties.h"
 #include "Zanvel/Core/CoreManager.h"
+#include "Zanvel/Proc/DecodingStreamAudio.h"
 #include "Zanvel/Proc/DecodingStreamVideo.h"
 #include "Zanvel/Proc/IDataVideo.h"
 #include "Zanvel/Proc/PolicyDefault.h"
@@ -208,6 +209,67 @@ TEST(TranscoderInitialize, AnAudioPresetTakesTheProjectsSound)
     EXPECT_EQ(transcoder.exportAudio().channelLayout, Zanvel::Conf::CH_LAYOUT_MONO);
 }
 
+// A stream provider that owns every requested stream record and offers a stream when told.
+template <class T, class IStreamT>
+class OfferingProvider : public Stream::View<T, IStreamT>
+{
+public:
+    using Record = Stream::Object<T, IStreamT>;
+
+    OfferingProvider()
+        : Message::Details::Agent("OfferingProvider")
+    {
+        this->owner.adder.subscribe(nullptr);
+    }
+
+    void offer(boost::intrusive_ptr<IStreamT> const& stream)
+    {
+        ASSERT_EQ(this->records.size(), 1u);
+        typename Message::View<Record>::SetterChain chain(*this, this->records.begin()->first);
+        chain->impl = stream;
+        chain->isAvailable = true;
+    }
+
+    int takenIntoUse = 0;
+
+protected:
+    void isUsing(bool now) override
+    {
+        if (now)
+            ++takenIntoUse;
+    }
+};
+
+// The start waits for every stream and comes once, in a later pass of the event loop, after
+// the burst of changes that made the streams available.
+TEST(TranscoderStart, StartsOnceWhenEveryStreamIsThere)
+{
+    SelectedPreset selected("Video", "MP4 H.264 AAC - Project Frame");
+    BareComposition bare;
+    OfferingProvider<Media::Video, Zanvel::Proc::IStreamVideo> videos;
+    OfferingProvider<Media::Audio, Zanvel::Proc::IStreamAudio> audios;
+    QTemporaryDir folder;
+    Export::Transcoder transcoder;
+    int stops = 0;
+    QObject::connect(&transcoder, &Export::Transcoder::stopped, [&stops] { ++stops; });
+    QString error;
+    ASSERT_TRUE(transcoder.initialize({&bare.composition, folder.filePath("short.mp4"), &selected.provider}, error));
+    ASSERT_TRUE(transcoder.videoNeeded());
+    ASSERT_TRUE(transcoder.audioNeeded());
+
+    std::string const clip = SharedTestMedia("short.mp4");
+    videos.offer(Zanvel::Proc::DecodingStreamVideo::Open(clip, 0));
+    pumpAWhile();
+    EXPECT_EQ(videos.takenIntoUse, 0) << "the sound is not there yet";
+    audios.offer(Zanvel::Proc::DecodingStreamAudio::Open(clip, 1));
+    EXPECT_EQ(audios.takenIntoUse, 0) << "no start inside the change notifications";
+    ASSERT_TRUE(waitUntil([&stops] { return stops > 0; }));
+    pumpAWhile();
+    EXPECT_EQ(videos.takenIntoUse, 1);
+    EXPECT_EQ(audios.takenIntoUse, 1);
+    EXPECT_EQ(ProbeMediaFile(folder.filePath("short.mp4").toStdString()).streams.size(), 2u);
+}
+
 // What a test reads off one exported frame.
 struct Picture
 {
@@ -243,8 +305,8 @@ Picture pictureAt(Zanvel::Proc::IStreamVideo& stream, long long time)
     return picture;
 }
 
-// A timeline of a counted video, a red photo after it with a 1 s dissolve and music under both,
-// exported through the transcoder.
+// A timeline of a counted video, a red photo after it with a 1 s dissolve, a photo showing the
+// counter 7 after that and music under them, exported through the transcoder.
 class ExportEndToEndTest : public TimelineFilesFixture
 {
 protected:
@@ -253,13 +315,15 @@ protected:
         user.addFile(media.holiday, -1);
         user.addFile(media.photo, -1);
         ASSERT_TRUE(waitForClips(3));
-        user.addFile(media.music, 0);
+        user.addFile(GeneratedMedia::path("seven.png"), -1);
         ASSERT_TRUE(waitForClips(4));
+        user.addFile(media.music, 0);
+        ASSERT_TRUE(waitForClips(5));
         std::vector<Placed> const pictures = clipsOn(*timeline, Timeline::VideoTrack);
-        ASSERT_EQ(pictures.size(), 2u);
+        ASSERT_EQ(pictures.size(), 3u);
         videoLength = pictures[0].timing.duration;
         user.addTransition(pictures[0].clip, 1000);
-        end = videoLength - 1000 + 4000;
+        end = videoLength - 1000 + 4000 + 4000;
         ASSERT_TRUE(waitUntil([this] {
             return timeline->composition != nullptr && timeline->composition->range->to == end;
         }));
@@ -321,6 +385,7 @@ TEST_F(ExportEndToEndTest, Mp4OfTheProjectFrameHoldsTheTimeline)
     EXPECT_GT(dissolved.red, ofVideo.red + 30) << "the photo shows through";
     EXPECT_GT(dissolved.green, 0.3 * ofVideo.green) << "the video still shows";
     EXPECT_LT(dissolved.green, 0.8 * ofVideo.green);
+    EXPECT_EQ(pictureAt(*frames, (end - 2000) * 1000).counter, 7) << "the counted photo";
 }
 
 TEST_F(ExportEndToEndTest, AviOfAFixedFrameIsResizedAndResampled)
