@@ -1,5 +1,6 @@
 // Exports a 1080p30 slideshow through the transcoder: 15 photos of 3000x2000, 4 s each, with 14
-// cross-dissolves of 1 s (46 s, 1380 frames) and music under them, by an MP4 preset of libx264
+// cross-dissolves of 1 s and music under them (the editor lengthens each photo by half of each
+// dissolve it takes part in, so the show lasts 60 s, 1800 frames), by an MP4 preset of libx264
 // (medium, crf 23) and AAC. Beside it, in the same run, libx264 alone with the same settings on
 // the 1380 frames of that export decoded to yuv420p (only the encoder's calls are timed), and,
 // where the FFmpeg command line is installed, the same slideshow by its xfade filter. Prints the
@@ -112,7 +113,7 @@ Slideshow writeMedia(std::string const& folder)
     for (int index = 0; index < kPhotos; ++index)
         show.photos.push_back(QString::fromStdString(generator.WriteImage(
             "photo" + std::to_string(index) + ".jpg", ImageFormat::Jpeg, 3000, 2000, index * 100)));
-    double const seconds = (kPhotos * kPhotoMs - (kPhotos - 1) * kDissolveMs) / 1000.0;
+    double const seconds = kPhotos * kPhotoMs / 1000.0;
     ToneSpec tone;
     tone.toneHz = 440;
     show.music = QString::fromStdString(generator.WriteWav("music.wav", seconds, tone));
@@ -137,7 +138,8 @@ double exportThroughTranscoder(Slideshow const& show, QString const& output, int
     for (std::size_t index = 0; index + 1 < pictures.size(); ++index)
         user.addTransition(pictures[index].clip, kDissolveMs);
     user.addFile(show.music, 0);
-    long long const end = kPhotos * kPhotoMs - (kPhotos - 1) * kDissolveMs;
+    // The editor keeps each photo's 4 s beside its dissolves: the show ends at 60 s.
+    long long const end = kPhotos * kPhotoMs;
     if (!waitLong([&] {
             return timeline->clips.size() == static_cast<std::size_t>(kPhotos + 1) && timeline->composition
                    && timeline->composition->range->to == end;
@@ -243,8 +245,13 @@ double ffmpegXfade(Slideshow const& show, QString const& output)
     if (ffmpeg.isEmpty())
         return -1;
     QStringList arguments{"-v", "error", "-y", "-nostdin"};
-    for (QString const& photo : show.photos)
-        arguments << "-loop" << "1" << "-framerate" << QString::number(kRate) << "-t" << QString::number(kPhotoMs / 1000) << "-i" << photo;
+    // As on the timeline: each photo 4 s plus half of each of its dissolves.
+    for (int index = 0; index < kPhotos; ++index)
+    {
+        double const seconds = (kPhotoMs + (index > 0 ? kDissolveMs / 2 : 0) + (index + 1 < kPhotos ? kDissolveMs / 2 : 0)) / 1000.0;
+        arguments << "-loop" << "1" << "-framerate" << QString::number(kRate) << "-t" << QString::number(seconds)
+                  << "-i" << show.photos[static_cast<std::size_t>(index)];
+    }
     arguments << "-i" << show.music;
     QString graph;
     for (int index = 0; index < kPhotos; ++index)
@@ -252,7 +259,7 @@ double ffmpegXfade(Slideshow const& show, QString const& output)
     QString last = "p0";
     for (int index = 1; index < kPhotos; ++index)
     {
-        int const offset = index * (kPhotoMs - kDissolveMs) / 1000;
+        double const offset = (index * kPhotoMs - kDissolveMs / 2) / 1000.0;
         QString const next = QString("x%1").arg(index);
         graph += QString("[%1][p%2]xfade=transition=fade:duration=1:offset=%3[%4];").arg(last).arg(index).arg(offset).arg(next);
         last = next;

@@ -116,3 +116,6 @@ void DestinationProvider::browse()
 }
 
 } // namespace Export
+
+// The meta-object code is compiled here rather than in a separate file of every moc output.
+#include "moc_DestinationProvider.cpp"

@@ -386,3 +386,6 @@ bool PresetProvider::presetHasSAISettings() const
 }
 
 } // namespace Export
+
+// The meta-object code is compiled here rather than in a separate file of every moc output.
+#include "moc_PresetProvider.cpp"

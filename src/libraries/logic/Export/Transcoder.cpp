@@ -369,3 +369,6 @@ void Transcoder::OnStop()
 }
 
 } // namespace Export
+
+// The meta-object code is compiled here rather than in a separate file of every moc output.
+#include "moc_Transcoder.cpp"
