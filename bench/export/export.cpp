@@ -45,11 +45,11 @@ int constexpr kPhotoMs = 4000;
 int constexpr kDissolveMs = 1000;
 int constexpr kRate = 30;
 
-// Runs the event loop until the condition holds; false after ten minutes.
+// Runs the event loop until the condition holds; false after `minutes`.
 template <class Condition>
-bool waitLong(Condition condition)
+bool waitLong(Condition condition, int minutes = 2)
 {
-    QDeadlineTimer const deadline(2 * 60 * 1000);
+    QDeadlineTimer const deadline(minutes * 60 * 1000);
     while (!condition())
     {
         if (deadline.hasExpired())
@@ -171,7 +171,8 @@ double exportThroughTranscoder(Slideshow const& show, QString const& output, int
         std::printf("The export did not start: %s\n", error.toStdString().c_str());
         return -1;
     }
-    waitLong([&stopped] { return stopped; });
+    if (!waitLong([&stopped] { return stopped; }, 30))
+        std::printf("The export did not end within 30 minutes.\n");
     double const seconds = secondsSince(start);
     if (!failure.isEmpty())
         std::printf("The export failed: %s\n", failure.toStdString().c_str());
@@ -228,6 +229,13 @@ double encoderAlone(std::string const& path, int& frames)
         }
         av_packet_unref(packet);
     }
+    avcodec_send_packet(decoder, nullptr);
+    while (avcodec_receive_frame(decoder, frame) == 0)
+    {
+        frame->pts = frames++;
+        frame->pict_type = AV_PICTURE_TYPE_NONE;
+        encode(frame);
+    }
     encode(nullptr);
     av_frame_free(&frame);
     av_packet_free(&encoded);
@@ -280,6 +288,7 @@ double ffmpegXfade(Slideshow const& show, QString const& output)
 
 int main(int argc, char** argv)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir work;
     qputenv("XDG_CONFIG_HOME", (work.path() + "/config").toUtf8());

@@ -72,14 +72,14 @@ EncodingStreamVideo::EncodingStreamVideo(boost::intrusive_ptr<IStreamVideo> sour
     encoder.time_base = av_inv_q(rate);
     encoder.pix_fmt = encoderPixelFormat(codec());
     open();
-    frame_ = av_frame_alloc();
-    if (!frame_)
-        ThrowTranscodingError(OUT_OF_MEMORY, GetCodecId(), AVERROR(ENOMEM), "No frame to encode");
 }
 
 EncodingStreamVideo::~EncodingStreamVideo()
 {
-    av_frame_free(&frame_);
+    stopRendering();
+    for (Rendered& rendered : ahead_)
+        av_frame_free(&rendered.frame);
+    av_frame_free(&current_);
     sws_freeContext(scaler_);
 }
 
@@ -87,9 +87,75 @@ void EncodingStreamVideo::Terminate()
 {
     EncodingStreamBase::Terminate();
     source_->Terminate();
+    std::lock_guard<std::mutex> lock(renderMutex_);
+    stopping_ = true;
+    renderChanged_.notify_all();
+}
+
+void EncodingStreamVideo::stopRendering()
+{
+    {
+        std::lock_guard<std::mutex> lock(renderMutex_);
+        stopping_ = true;
+        renderChanged_.notify_all();
+    }
+    if (renderThread_.joinable())
+        renderThread_.join();
 }
 
 AVFrame* EncodingStreamVideo::nextFrame()
+{
+    if (!renderThread_.joinable() && !sourceEnded_)
+        renderThread_ = std::thread([this] { renderAhead(); });
+    std::unique_lock<std::mutex> lock(renderMutex_);
+    renderChanged_.wait(lock, [this] { return !ahead_.empty() || sourceEnded_ || failure_ || stopping_; });
+    if (failure_)
+        boost::rethrow_exception(failure_);
+    av_frame_free(&current_);
+    if (ahead_.empty())
+        return nullptr;
+    Rendered const rendered = ahead_.front();
+    ahead_.pop_front();
+    renderChanged_.notify_all();
+    current_ = rendered.frame;
+    setEncodedTime(rendered.end);
+    return current_;
+}
+
+void EncodingStreamVideo::renderAhead()
+{
+    try
+    {
+        while (true)
+        {
+            {
+                std::unique_lock<std::mutex> lock(renderMutex_);
+                renderChanged_.wait(lock, [this] { return ahead_.size() < kFramesAhead || stopping_; });
+                if (stopping_)
+                    return;
+            }
+            long long end = 0;
+            AVFrame* const frame = renderNext(end);
+            std::lock_guard<std::mutex> lock(renderMutex_);
+            if (!frame)
+            {
+                sourceEnded_ = true;
+                renderChanged_.notify_all();
+                return;
+            }
+            ahead_.push_back({frame, end});
+            renderChanged_.notify_all();
+        }
+    }
+    catch (...)
+    {
+        std::lock_guard<std::mutex> lock(renderMutex_);
+        failure_ = boost::current_exception();
+        renderChanged_.notify_all();
+    }
+}
+
+AVFrame* EncodingStreamVideo::renderNext(long long& end)
 {
     boost::intrusive_ptr<IDataVideo> const picture = source_->Read();
     if (!picture)
@@ -101,20 +167,25 @@ AVFrame* EncodingStreamVideo::nextFrame()
                                    encoder.width, encoder.height, encoder.pix_fmt, SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (!scaler_)
         ThrowTranscodingError(ENCODER_FAILED, GetCodecId(), 0, "The frames cannot be converted for the encoder");
-    av_frame_unref(frame_);
-    frame_->format = encoder.pix_fmt;
-    frame_->width = encoder.width;
-    frame_->height = encoder.height;
-    if (int const result = av_frame_get_buffer(frame_, 0); result < 0)
+    AVFrame* frame = av_frame_alloc();
+    if (!frame)
+        ThrowTranscodingError(OUT_OF_MEMORY, GetCodecId(), AVERROR(ENOMEM), "No frame to encode");
+    frame->format = encoder.pix_fmt;
+    frame->width = encoder.width;
+    frame->height = encoder.height;
+    if (int const result = av_frame_get_buffer(frame, 0); result < 0)
+    {
+        av_frame_free(&frame);
         ThrowTranscodingError(OUT_OF_MEMORY, GetCodecId(), result, "No frame to encode");
+    }
     VideoPlanes const planes = picture->GetPlanes();
-    sws_scale(scaler_, planes.data.data(), planes.lineSize.data(), 0, static_cast<int>(size.height), frame_->data,
-              frame_->linesize);
+    sws_scale(scaler_, planes.data.data(), planes.lineSize.data(), 0, static_cast<int>(size.height), frame->data,
+              frame->linesize);
     // The source runs at the encoder's constant rate: frames are numbered on from the first.
     lastPts_ = lastPts_ < 0 ? av_rescale_q(picture->GetTime(), {1, 1000000}, encoder.time_base) : lastPts_ + 1;
-    frame_->pts = lastPts_;
-    setEncodedTime(picture->GetTime() + picture->GetDuration());
-    return frame_;
+    frame->pts = lastPts_;
+    end = picture->GetTime() + picture->GetDuration();
+    return frame;
 }
 
 } // namespace Proc
