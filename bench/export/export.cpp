@@ -2,10 +2,11 @@
 // cross-dissolves of 1 s and music under them (the editor lengthens each photo by half of each
 // dissolve it takes part in, so the show lasts 60 s, 1800 frames), by an MP4 preset of libx264
 // (medium, crf 23) and AAC. Beside it, in the same run, libx264 alone with the same settings on
-// the 1380 frames of that export decoded to yuv420p (only the encoder's calls are timed), and,
+// the frames of that export decoded to yuv420p (decoding and encoding less decoding alone), and,
 // where the FFmpeg command line is installed, the same slideshow by its xfade filter. Prints the
 // milliseconds per frame of each and the ratio of the export to the encoder alone (the goal:
-// at most 1.2). Prints, asserts nothing.
+// at most 1.2), and, to tell rendering from encoding, the same export with MPEG-4 video only.
+// Prints, asserts nothing.
 
 #include "FilesTestSupport.h"
 #include "MediaGenerator.h"
@@ -79,6 +80,15 @@ std::string presetText()
  {"name":"","children":[{"name":"type","value":"audio"},
   {"name":"FilterAudioCodec","children":[{"name":"codecId","value":"aac"},{"name":"bitrateMode","value":"cbr"},{"name":"bitrate","value":192000}]},
   {"name":"FilterResample","children":[{"name":"Resample","children":[{"name":"layout","value":"stereo"},{"name":"sampleRate","value":48000}]}]}]}
+]}]},
+{"name":"","children":[
+{"name":"id","value":"BenchFast"},{"name":"tags","array":true,"children":[{"name":"","value":"Bench"}]},
+{"name":"Format","children":[{"name":"container","value":"avi"}]},
+{"name":"streams","array":true,"children":[
+ {"name":"","children":[{"name":"type","value":"video"},
+  {"name":"FilterVideoCodec","children":[{"name":"codecId","value":"mpeg4"},{"name":"bitrateMode","value":"cbr"},{"name":"bitrate","value":8000000}]},
+  {"name":"FilterResize","children":[{"name":"type","value":0}]},
+  {"name":"FilterFrameRate","children":[{"name":"fps","children":[{"name":"num","value":30},{"name":"den","value":1}]}]}]}
 ]}]}]})";
 }
 
@@ -122,7 +132,7 @@ Slideshow writeMedia(std::string const& folder)
 
 // The export through the application's chain; its wall time in seconds, or a negative time
 // when it failed.
-double exportThroughTranscoder(Slideshow const& show, QString const& output, int& frames)
+double exportThroughTranscoder(Slideshow const& show, std::string const& preset, QString const& output, int& frames)
 {
     Program program;
     FullHdUser user;
@@ -155,7 +165,7 @@ double exportThroughTranscoder(Slideshow const& show, QString const& output, int
     frames = static_cast<int>(end * kRate / 1000);
 
     Settings::setLastUsedPresetGroup("Bench");
-    Settings::setLastUsedPresetId("Bench");
+    Settings::setLastUsedPresetId(preset);
     Export::PresetProvider provider;
     QComboBox box;
     provider.setComboBox(&box);
@@ -181,8 +191,8 @@ double exportThroughTranscoder(Slideshow const& show, QString const& output, int
     return failure.isEmpty() && stopped ? seconds : -1;
 }
 
-// libx264 alone on the decoded frames of `path`: the seconds spent in the encoder's calls.
-double encoderAlone(std::string const& path, int& frames)
+// libx264 on the decoded frames of `path`, or (`encode` false) the decoding alone: the wall time.
+double decodeAndEncode(std::string const& path, bool encodeFrames, int& frames)
 {
     AVFormatContext* input = nullptr;
     if (avformat_open_input(&input, path.c_str(), nullptr, nullptr) < 0 || avformat_find_stream_info(input, nullptr) < 0)
@@ -209,12 +219,13 @@ double encoderAlone(std::string const& path, int& frames)
     AVPacket* packet = av_packet_alloc();
     AVPacket* encoded = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
+    Clock::time_point const start = Clock::now();
     auto const encode = [&](AVFrame* picture) {
-        Clock::time_point const start = Clock::now();
+        if (!encodeFrames)
+            return;
         avcodec_send_frame(encoder, picture);
         while (avcodec_receive_packet(encoder, encoded) == 0)
             av_packet_unref(encoded);
-        encoding += secondsSince(start);
     };
     while (av_read_frame(input, packet) >= 0)
     {
@@ -237,6 +248,7 @@ double encoderAlone(std::string const& path, int& frames)
         encode(frame);
     }
     encode(nullptr);
+    encoding = secondsSince(start);
     av_frame_free(&frame);
     av_packet_free(&encoded);
     av_packet_free(&packet);
@@ -307,19 +319,26 @@ int main(int argc, char** argv)
     Slideshow const show = writeMedia(work.path().toStdString());
     QString const exported = work.filePath("export.mp4");
     int frames = 0;
-    double const ours = exportThroughTranscoder(show, exported, frames);
+    double const ours = exportThroughTranscoder(show, "Bench", exported, frames);
     if (ours < 0)
     {
         std::printf("The export failed.\n");
         return 1;
     }
+    // libx264 alone: decoding and encoding the export's frames, less the decoding alone.
     int aloneFrames = 0;
-    double const alone = encoderAlone(exported.toStdString(), aloneFrames);
+    double const decoding = decodeAndEncode(exported.toStdString(), false, aloneFrames);
+    double const alone = decodeAndEncode(exported.toStdString(), true, aloneFrames) - decoding;
     std::printf("export (transcoder, 1080p30, libx264 medium crf 23 + AAC): %d frames, %.2f ms per frame\n", frames,
                 1000 * ours / frames);
     std::printf("libx264 alone on the decoded yuv420p frames:             %d frames, %.2f ms per frame\n", aloneFrames,
                 1000 * alone / std::max(1, aloneFrames));
     std::printf("ratio export / encoder alone: %.2fx (goal: at most 1.20x)\n", (ours / frames) / (alone / std::max(1, aloneFrames)));
+    int fastFrames = 0;
+    double const fast = exportThroughTranscoder(show, "BenchFast", work.filePath("fast.avi"), fastFrames);
+    if (fast > 0)
+        std::printf("the same export with MPEG-4 video only (rendering nearly alone):  %d frames, %.2f ms per frame\n",
+                    fastFrames, 1000 * fast / fastFrames);
     double const xfade = ffmpegXfade(show, work.filePath("xfade.mp4"));
     if (xfade < 0)
         std::printf("ffmpeg with xfade: not installed or failed\n");
