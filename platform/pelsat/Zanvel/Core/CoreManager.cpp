@@ -1,6 +1,7 @@
 #include "Zanvel/Core/CoreManager.h"
 
 #include "Zanvel/Core/CodecFactory.h"
+#include "Zanvel/Core/MuxerFactory.h"
 #include "Zanvel/Proc/EffectFactory.h"
 #include "Zanvel/Proc/FilterFactory.h"
 
@@ -17,6 +18,7 @@ CoreManager::CoreManager()
     : effectFactory_(new Proc::EffectFactory)
     , filterFactory_(new Proc::FilterFactory(effectFactory_))
     , codecFactory_(new CodecFactory(*this))
+    , muxerFactory_(new MuxerFactory(*this))
 {
 }
 
@@ -33,6 +35,11 @@ boost::intrusive_ptr<Proc::IEffectFactory> CoreManager::GetEffectFactory() const
 boost::intrusive_ptr<Proc::ICodecFactory> CoreManager::GetCodecFactory() const
 {
     return codecFactory_;
+}
+
+boost::intrusive_ptr<Proc::IMuxerFactory> CoreManager::GetMuxerFactory() const
+{
+    return muxerFactory_;
 }
 
 void CoreManager::SetDecoderPolicy(PolicyPtr const& policy)

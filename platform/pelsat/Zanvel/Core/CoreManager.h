@@ -3,6 +3,7 @@
 #include "Zanvel/Proc/ICodecFactory.h"
 #include "Zanvel/Proc/IEffectFactory.h"
 #include "Zanvel/Proc/IFilterFactory.h"
+#include "Zanvel/Proc/IMuxerFactory.h"
 #include "Zanvel/Proc/IPolicyEx.h"
 
 #include <boost/intrusive_ptr.hpp>
@@ -26,6 +27,7 @@ public:
     boost::intrusive_ptr<Proc::IFilterFactory> GetFilterFactory() const;
     boost::intrusive_ptr<Proc::IEffectFactory> GetEffectFactory() const;
     boost::intrusive_ptr<Proc::ICodecFactory> GetCodecFactory() const;
+    boost::intrusive_ptr<Proc::IMuxerFactory> GetMuxerFactory() const;
 
     void SetDecoderPolicy(PolicyPtr const& policy);
     void SetEncoderPolicy(PolicyPtr const& policy);
@@ -53,6 +55,7 @@ private:
     boost::intrusive_ptr<Proc::IEffectFactory> const effectFactory_;
     boost::intrusive_ptr<Proc::IFilterFactory> const filterFactory_;
     boost::intrusive_ptr<Proc::ICodecFactory> const codecFactory_;
+    boost::intrusive_ptr<Proc::IMuxerFactory> const muxerFactory_;
 };
 
 } // namespace Core

@@ -24,6 +24,15 @@ public:
     static inline std::string const TAG_BITRATE = "bitrate";
     // The codec data goes into the container's header rather than into the stream (boolean).
     static inline std::string const TAG_GLOBAL_HEADER = "globalHeader";
+    // How the bit rate is chosen (string): a constant TAG_BITRATE, a constant rate that the
+    // application derives from the frame or the codec, or the encoder's own quality settings
+    // (any other value or none).
+    static inline std::string const TAG_BITRATE_MODE = "bitrateMode";
+    static inline std::string const TAG_BITRATE_MODE_CBR = "cbr";
+    static inline std::string const TAG_BITRATE_MODE_CBR_AUTO = "cbr_auto";
+    // The encoder's own options, named string children passed as they stand (x264's "preset"
+    // and "crf").
+    static inline std::string const TAG_ENCODER_OPTIONS = "encoderOptions";
 
     virtual Core::Property const& GetProperties() const = 0;
     virtual Core::Property& GetProperties() = 0;

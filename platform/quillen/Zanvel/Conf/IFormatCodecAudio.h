@@ -17,6 +17,9 @@ class IFormatCodecAudio : public IFormatCodec
 public:
     static inline std::string const CODEC_ID_PCM_S16LE = "pcm_s16le";
     static inline std::string const CODEC_ID_AAC = "aac";
+    static inline std::string const CODEC_ID_MP3 = "mp3";
+    // A TAG_LAYOUT that leaves the layout open.
+    static inline std::string const TAG_CH_LAYOUT_UNKNOWN = "unknown";
 
     static inline std::string const TAG_FORMAT_CODEC_AUDIO = "FormatCodecAudio";
     // Samples per second (integer).

@@ -23,6 +23,19 @@ struct SampleInfo
         channelLayout = layout;
         return *this;
     }
+
+    // Takes from `other` what this description leaves open: a rate of 0 or below, an unknown
+    // layout, no (or a negative) sample format.
+    SampleInfo& ReplaceDefaultsForm(SampleInfo const& other)
+    {
+        if (sampleRate <= 0)
+            sampleRate = other.sampleRate;
+        if (channelLayout == CH_LAYOUT_UNKNOWN)
+            channelLayout = other.channelLayout;
+        if (sampleFormat <= SAMPLE_FMT_NONE)
+            sampleFormat = other.sampleFormat;
+        return *this;
+    }
 };
 
 } // namespace Conf

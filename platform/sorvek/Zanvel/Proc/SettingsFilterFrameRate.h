@@ -14,6 +14,9 @@ class SettingsFilterFrameRate : public Settings
 public:
     static inline std::string const CLASS_ID = "FilterFrameRate";
 
+    // A preset rate that keeps the project's frame rate (any ratio n/n in a preset).
+    static inline boost::rational<long long> const MARK_USE_ORIGINAL_FRAMERATE{1, 1};
+
     std::string const& GetClassId() const override { return CLASS_ID; }
 
     void SetFrameRate(boost::rational<long long> const& frameRate) { frameRate_ = frameRate; }

@@ -88,6 +88,13 @@ public:
     boost::rational<int> const& GetSourceAspect() const { return sourceAspect_; }
     std::string const& GetImplName() const { return implName_; }
 
+    // Whether a preset resizes at all: RESIZE_TYPE_NONE keeps the project's frame,
+    // RESIZE_TYPE_FIXED_FRAME resizes to the output size by the resize mode.
+    static int constexpr RESIZE_TYPE_NONE = 0;
+    static int constexpr RESIZE_TYPE_FIXED_FRAME = 4;
+    void SetResizeType(int type) { resizeType_ = type; }                // [0, none]
+    int GetResizeType() const { return resizeType_; }
+
     // The kernel the algorithm value names; empty for a value outside the table.
     std::optional<ScaleKernel> GetScaleKernel() const;
 
@@ -113,6 +120,7 @@ private:
     int algorithm_ = 0;
     boost::rational<int> sourceAspect_{1};
     std::string implName_ = ImplNames::DEFAULT;
+    int resizeType_ = RESIZE_TYPE_NONE;
 };
 
 } // namespace Proc

@@ -1,0 +1,352 @@
+// Exports a 1080p30 slideshow through the transcoder: 15 photos of 3000x2000, 4 s each, with 14
+// cross-dissolves of 1 s and music under them (the editor lengthens each photo by half of each
+// dissolve it takes part in, so the show lasts 60 s, 1800 frames), by an MP4 preset of libx264
+// (medium, crf 23) and AAC. Beside it, in the same run, libx264 alone with the same settings on
+// the frames of that export decoded to yuv420p (decoding and encoding less decoding alone), and,
+// where the FFmpeg command line is installed, the same slideshow by its xfade filter. Prints the
+// milliseconds per frame of each and the ratio of the export to the encoder alone (the goal:
+// at most 1.2), and, to tell rendering from encoding, the same export with MPEG-4 video only.
+// Prints, asserts nothing.
+
+#include "FilesTestSupport.h"
+#include "MediaGenerator.h"
+#include "TestStore.h"
+
+#include "Export/PresetProvider.h"
+#include "Export/Transcoder.h"
+#include "Settings/Settings.h"
+
+#include "Zanvel/App/Application.h"
+#include "Zanvel/Core/DataOutputString.h"
+#include "Zanvel/Core/PropertySerializer.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+}
+
+#include <QComboBox>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using namespace TimelineFilesTest;
+using Clock = std::chrono::steady_clock;
+
+int constexpr kPhotos = 15;
+int constexpr kPhotoMs = 4000;
+int constexpr kDissolveMs = 1000;
+int constexpr kRate = 30;
+
+// Runs the event loop until the condition holds; false after `minutes`.
+template <class Condition>
+bool waitLong(Condition condition, int minutes = 2)
+{
+    QDeadlineTimer const deadline(minutes * 60 * 1000);
+    while (!condition())
+    {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The bench's preset: the project's 1080p30 frame, libx264 medium crf 23, AAC.
+std::string presetText()
+{
+    return R"({"name":"presets","array":true,"children":[{"name":"","children":[
+{"name":"id","value":"Bench"},{"name":"tags","array":true,"children":[{"name":"","value":"Bench"}]},
+{"name":"Format","children":[{"name":"container","value":"mp4"}]},
+{"name":"streams","array":true,"children":[
+ {"name":"","children":[{"name":"type","value":"video"},
+  {"name":"FilterVideoCodec","children":[{"name":"codecId","value":"h264"},{"name":"bitrateMode","value":"vbr"},
+   {"name":"encoderOptions","children":[{"name":"preset","value":"medium"},{"name":"crf","value":"23"}]}]},
+  {"name":"FilterResize","children":[{"name":"type","value":0}]},
+  {"name":"FilterFrameRate","children":[{"name":"fps","children":[{"name":"num","value":30},{"name":"den","value":1}]}]}]},
+ {"name":"","children":[{"name":"type","value":"audio"},
+  {"name":"FilterAudioCodec","children":[{"name":"codecId","value":"aac"},{"name":"bitrateMode","value":"cbr"},{"name":"bitrate","value":192000}]},
+  {"name":"FilterResample","children":[{"name":"Resample","children":[{"name":"layout","value":"stereo"},{"name":"sampleRate","value":48000}]}]}]}
+]}]},
+{"name":"","children":[
+{"name":"id","value":"BenchFast"},{"name":"tags","array":true,"children":[{"name":"","value":"Bench"}]},
+{"name":"Format","children":[{"name":"container","value":"avi"}]},
+{"name":"streams","array":true,"children":[
+ {"name":"","children":[{"name":"type","value":"video"},
+  {"name":"FilterVideoCodec","children":[{"name":"codecId","value":"mpeg4"},{"name":"bitrateMode","value":"cbr"},{"name":"bitrate","value":8000000}]},
+  {"name":"FilterResize","children":[{"name":"type","value":0}]},
+  {"name":"FilterFrameRate","children":[{"name":"fps","children":[{"name":"num","value":30},{"name":"den","value":1}]}]}]}
+]}]}]})";
+}
+
+// A timeline user whose project is 1080p at 30 frames per second.
+class FullHdUser : public TimelineUser
+{
+public:
+    Timeline::Object const* addFullHdTimeline()
+    {
+        auto* timeline = new Timeline::Object;
+        Timeline::Object const* added = addTimeline(timeline);
+        Message::View<Timeline::Object>::SetterChain chain(*this, added);
+        Media::Video& video = *chain;
+        video.width = 1920;
+        video.height = 1080;
+        video.frameRateN = kRate;
+        video.frameRateD = 1;
+        return added;
+    }
+};
+
+struct Slideshow
+{
+    std::vector<QString> photos;
+    QString music;
+};
+
+Slideshow writeMedia(std::string const& folder)
+{
+    MediaGenerator generator(folder);
+    Slideshow show;
+    for (int index = 0; index < kPhotos; ++index)
+        show.photos.push_back(QString::fromStdString(generator.WriteImage(
+            "photo" + std::to_string(index) + ".jpg", ImageFormat::Jpeg, 3000, 2000, index * 100)));
+    double const seconds = kPhotos * kPhotoMs / 1000.0;
+    ToneSpec tone;
+    tone.toneHz = 440;
+    show.music = QString::fromStdString(generator.WriteWav("music.wav", seconds, tone));
+    return show;
+}
+
+// The export through the application's chain; its wall time in seconds, or a negative time
+// when it failed.
+double exportThroughTranscoder(Slideshow const& show, std::string const& preset, QString const& output, int& frames)
+{
+    Program program;
+    FullHdUser user;
+    Timeline::Object const* timeline = user.addFullHdTimeline();
+    for (QString const& photo : show.photos)
+        user.addFile(photo, -1);
+    if (!waitLong([&] { return timeline->clips.size() == static_cast<std::size_t>(kPhotos); }))
+    {
+        std::printf("The photos did not arrive on the timeline.\n");
+        return -1;
+    }
+    std::vector<Placed> const pictures = clipsOn(*timeline, Timeline::VideoTrack);
+    for (std::size_t index = 0; index + 1 < pictures.size(); ++index)
+        user.addTransition(pictures[index].clip, kDissolveMs);
+    user.addFile(show.music, 0);
+    // The editor keeps each photo's 4 s beside its dissolves: the show ends at 60 s.
+    long long const end = kPhotos * kPhotoMs;
+    if (!waitLong([&] {
+            return timeline->clips.size() == static_cast<std::size_t>(kPhotos + 1) && timeline->composition
+                   && timeline->composition->range->to == end;
+        }))
+    {
+        std::printf("The slideshow did not come together: %zu clips, %lld ms\n", timeline->clips.size(),
+                    timeline->composition ? timeline->composition->range->to : -1LL);
+        for (Placed const& placed : clipsOn(*timeline, Timeline::VideoTrack))
+            std::printf("  picture at %lld for %lld\n", placed.timing.timestamp, placed.timing.duration);
+        return -1;
+    }
+    pumpAWhile();
+    frames = static_cast<int>(end * kRate / 1000);
+
+    Settings::setLastUsedPresetGroup("Bench");
+    Settings::setLastUsedPresetId(preset);
+    Export::PresetProvider provider;
+    QComboBox box;
+    provider.setComboBox(&box);
+    Export::Transcoder transcoder;
+    bool stopped = false;
+    QString failure;
+    QObject::connect(&transcoder, &Export::Transcoder::stopped, [&stopped] { stopped = true; });
+    QObject::connect(&transcoder, &Export::Transcoder::failed, [&failure](QString const& text) { failure = text; });
+    Clock::time_point const start = Clock::now();
+    QString error;
+    if (!transcoder.initialize({timeline->composition, output, &provider}, error))
+    {
+        std::printf("The export did not start: %s\n", error.toStdString().c_str());
+        return -1;
+    }
+    if (!waitLong([&stopped] { return stopped; }, 30))
+        std::printf("The export did not end within 30 minutes.\n");
+    double const seconds = secondsSince(start);
+    if (!failure.isEmpty())
+        std::printf("The export failed: %s\n", failure.toStdString().c_str());
+    user.removeTimeline();
+    waitLong([&] { return program.taskActivity.isIdle(); });
+    return failure.isEmpty() && stopped ? seconds : -1;
+}
+
+// libx264 on the decoded frames of `path`, or (`encode` false) the decoding alone: the wall time.
+double decodeAndEncode(std::string const& path, bool encodeFrames, int& frames)
+{
+    AVFormatContext* input = nullptr;
+    if (avformat_open_input(&input, path.c_str(), nullptr, nullptr) < 0 || avformat_find_stream_info(input, nullptr) < 0)
+        return -1;
+    int const index = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    AVStream const* stream = input->streams[index];
+    AVCodecContext* decoder = avcodec_alloc_context3(avcodec_find_decoder(stream->codecpar->codec_id));
+    avcodec_parameters_to_context(decoder, stream->codecpar);
+    avcodec_open2(decoder, decoder->codec, nullptr);
+
+    AVCodec const* x264 = avcodec_find_encoder_by_name("libx264");
+    AVCodecContext* encoder = avcodec_alloc_context3(x264);
+    encoder->width = decoder->width;
+    encoder->height = decoder->height;
+    encoder->pix_fmt = AV_PIX_FMT_YUV420P;
+    encoder->time_base = {1, kRate};
+    encoder->framerate = {kRate, 1};
+    av_opt_set(encoder->priv_data, "preset", "medium", 0);
+    av_opt_set(encoder->priv_data, "crf", "23", 0);
+    avcodec_open2(encoder, x264, nullptr);
+
+    double encoding = 0;
+    frames = 0;
+    AVPacket* packet = av_packet_alloc();
+    AVPacket* encoded = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    Clock::time_point const start = Clock::now();
+    auto const encode = [&](AVFrame* picture) {
+        if (!encodeFrames)
+            return;
+        avcodec_send_frame(encoder, picture);
+        while (avcodec_receive_packet(encoder, encoded) == 0)
+            av_packet_unref(encoded);
+    };
+    while (av_read_frame(input, packet) >= 0)
+    {
+        if (packet->stream_index == index && avcodec_send_packet(decoder, packet) == 0)
+        {
+            while (avcodec_receive_frame(decoder, frame) == 0)
+            {
+                frame->pts = frames++;
+                frame->pict_type = AV_PICTURE_TYPE_NONE;
+                encode(frame);
+            }
+        }
+        av_packet_unref(packet);
+    }
+    avcodec_send_packet(decoder, nullptr);
+    while (avcodec_receive_frame(decoder, frame) == 0)
+    {
+        frame->pts = frames++;
+        frame->pict_type = AV_PICTURE_TYPE_NONE;
+        encode(frame);
+    }
+    encode(nullptr);
+    encoding = secondsSince(start);
+    av_frame_free(&frame);
+    av_packet_free(&encoded);
+    av_packet_free(&packet);
+    avcodec_free_context(&encoder);
+    avcodec_free_context(&decoder);
+    avformat_close_input(&input);
+    return encoding;
+}
+
+// The slideshow by the FFmpeg command line's xfade; its wall time, or negative without ffmpeg.
+double ffmpegXfade(Slideshow const& show, QString const& output)
+{
+    QString const ffmpeg = QStandardPaths::findExecutable("ffmpeg");
+    if (ffmpeg.isEmpty())
+        return -1;
+    QStringList arguments{"-v", "error", "-y", "-nostdin"};
+    // As on the timeline: each photo 4 s plus half of each of its dissolves.
+    for (int index = 0; index < kPhotos; ++index)
+    {
+        double const seconds = (kPhotoMs + (index > 0 ? kDissolveMs / 2 : 0) + (index + 1 < kPhotos ? kDissolveMs / 2 : 0)) / 1000.0;
+        arguments << "-loop" << "1" << "-framerate" << QString::number(kRate) << "-t" << QString::number(seconds)
+                  << "-i" << show.photos[static_cast<std::size_t>(index)];
+    }
+    arguments << "-i" << show.music;
+    QString graph;
+    for (int index = 0; index < kPhotos; ++index)
+        graph += QString("[%1:v]scale=1920:1080:force_original_aspect_ratio=decrease,pad=1920:1080:(ow-iw)/2:(oh-ih)/2,setsar=1,format=yuv420p[p%1];").arg(index);
+    QString last = "p0";
+    for (int index = 1; index < kPhotos; ++index)
+    {
+        double const offset = (index * kPhotoMs - kDissolveMs / 2) / 1000.0;
+        QString const next = QString("x%1").arg(index);
+        graph += QString("[%1][p%2]xfade=transition=fade:duration=1:offset=%3[%4];").arg(last).arg(index).arg(offset).arg(next);
+        last = next;
+    }
+    graph.chop(1);
+    arguments << "-filter_complex" << graph << "-map" << QString("[%1]").arg(last) << "-map" << QString("%1:a").arg(kPhotos)
+              << "-c:v" << "libx264" << "-preset" << "medium" << "-crf" << "23" << "-c:a" << "aac" << "-b:a" << "192k"
+              << "-shortest" << output;
+    Clock::time_point const start = Clock::now();
+    QProcess process;
+    process.start(ffmpeg, arguments);
+    if (!process.waitForFinished(30 * 60 * 1000) || process.exitCode() != 0)
+        return -1;
+    return secondsSince(start);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir work;
+    qputenv("XDG_CONFIG_HOME", (work.path() + "/config").toUtf8());
+    {
+        QFile presets(work.filePath("Presets-utf8-framewell.json"));
+        presets.open(QIODevice::WriteOnly);
+        presets.write(presetText().c_str());
+    }
+    qputenv("PELORIN_RESOURCES", work.path().toUtf8());
+    Zanvel::App::Application application(argc, argv);
+    TestStore store;
+    application.SetSettingsManager(store.manager);
+    application.SetSharedSettingsManager(store.manager);
+
+    std::printf("Writing 15 photos of 3000x2000 and 46 s of music...\n");
+    Slideshow const show = writeMedia(work.path().toStdString());
+    QString const exported = work.filePath("export.mp4");
+    int frames = 0;
+    double const ours = exportThroughTranscoder(show, "Bench", exported, frames);
+    if (ours < 0)
+    {
+        std::printf("The export failed.\n");
+        return 1;
+    }
+    // libx264 alone: decoding and encoding the export's frames, less the decoding alone.
+    int aloneFrames = 0;
+    double const decoding = decodeAndEncode(exported.toStdString(), false, aloneFrames);
+    double const alone = decodeAndEncode(exported.toStdString(), true, aloneFrames) - decoding;
+    std::printf("export (transcoder, 1080p30, libx264 medium crf 23 + AAC): %d frames, %.2f ms per frame\n", frames,
+                1000 * ours / frames);
+    std::printf("libx264 alone on the decoded yuv420p frames:             %d frames, %.2f ms per frame\n", aloneFrames,
+                1000 * alone / std::max(1, aloneFrames));
+    std::printf("ratio export / encoder alone: %.2fx (goal: at most 1.20x)\n", (ours / frames) / (alone / std::max(1, aloneFrames)));
+    int fastFrames = 0;
+    double const fast = exportThroughTranscoder(show, "BenchFast", work.filePath("fast.avi"), fastFrames);
+    if (fast > 0)
+        std::printf("the same export with MPEG-4 video only (rendering nearly alone):  %d frames, %.2f ms per frame\n",
+                    fastFrames, 1000 * fast / fastFrames);
+    double const xfade = ffmpegXfade(show, work.filePath("xfade.mp4"));
+    if (xfade < 0)
+        std::printf("ffmpeg with xfade: not installed or failed\n");
+    else
+        std::printf("ffmpeg with xfade (same slideshow):                      %d frames, %.2f ms per frame, ratio to "
+                    "the encoder alone %.2fx\n",
+                    frames, 1000 * xfade / frames, (xfade / frames) / (alone / std::max(1, aloneFrames)));
+    application.SetSharedSettingsManager(nullptr);
+    application.SetSettingsManager(nullptr);
+    return 0;
+}

@@ -1,0 +1,192 @@
+#include "Zanvel/Proc/EncodingStreamVideo.h"
+
+#include "Zanvel/Conf/Properties.h"
+#include "Zanvel/Proc/PixFmtFF.h"
+#include "Zanvel/Proc/ProcessingError.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/frame.h>
+#include <libswscale/swscale.h>
+}
+
+
+namespace Zanvel {
+namespace Proc {
+
+using namespace TranscodingErrors;
+
+namespace {
+
+AVPixelFormat encoderPixelFormat(AVCodec const& codec)
+{
+    if (!codec.pix_fmts)
+        return AV_PIX_FMT_YUV420P;
+    for (AVPixelFormat const* format = codec.pix_fmts; *format != AV_PIX_FMT_NONE; ++format)
+    {
+        if (*format == AV_PIX_FMT_YUV420P)
+            return *format;
+    }
+    return codec.pix_fmts[0];
+}
+
+AVRational frameRateOf(Conf::IFormatCodecVideo const& format)
+{
+    Core::Property const& properties = format.GetProperties();
+    if (!Conf::ChildExists(properties, Conf::IFormatCodecVideo::TAG_FPS))
+        return {25, 1};
+    Conf::Ratio const rate = Conf::GetRatio(Conf::GetChild(properties, Conf::IFormatCodecVideo::TAG_FPS));
+    if (rate.num <= 0 || rate.den <= 0 || rate.num > 1000000 || rate.den > 1000000)
+        return {25, 1};
+    return {static_cast<int>(rate.num), static_cast<int>(rate.den)};
+}
+
+} // namespace
+
+boost::intrusive_ptr<IStreamEncoded> EncodingStreamVideo::Create(boost::intrusive_ptr<IStreamVideo> const& source,
+                                                                 Core::Property const& settings,
+                                                                 std::string const& encoderName)
+{
+    if (!source)
+        ThrowTranscodingError(NO_SUITABLE_STREAMS, {}, 0, "No video stream to encode");
+    return new EncodingStreamVideo(source, settings, encoderName);
+}
+
+EncodingStreamVideo::EncodingStreamVideo(boost::intrusive_ptr<IStreamVideo> source, Core::Property const& settings,
+                                         std::string const& encoderName)
+    : EncodingStreamBase(settings, encoderName)
+    , source_(std::move(source))
+{
+    boost::intrusive_ptr<Conf::IFormatCodecVideo const> const format = source_->GetFormatCodec();
+    if (!format)
+        ThrowTranscodingError(NO_SUITABLE_STREAMS, GetCodecId(), 0, "The video stream has no format");
+    Conf::FrameInfo const frame = format->GetFrameInfo();
+    if (frame.width == 0 || frame.height == 0 || frame.width > 16384 || frame.height > 16384)
+        ThrowTranscodingError(ENCODER_REFUSED, GetCodecId(), 0, "The video frame size cannot be encoded");
+    AVRational const rate = frameRateOf(*format);
+    AVCodecContext& encoder = context();
+    encoder.width = static_cast<int>(frame.width);
+    encoder.height = static_cast<int>(frame.height);
+    encoder.sample_aspect_ratio = {static_cast<int>(frame.aspectX), static_cast<int>(frame.aspectY)};
+    encoder.framerate = rate;
+    encoder.time_base = av_inv_q(rate);
+    encoder.pix_fmt = encoderPixelFormat(codec());
+    open();
+}
+
+EncodingStreamVideo::~EncodingStreamVideo()
+{
+    stopRendering();
+    for (Rendered& rendered : ahead_)
+        av_frame_free(&rendered.frame);
+    av_frame_free(&current_);
+    sws_freeContext(scaler_);
+}
+
+void EncodingStreamVideo::Terminate()
+{
+    EncodingStreamBase::Terminate();
+    source_->Terminate();
+    std::lock_guard<std::mutex> lock(renderMutex_);
+    stopping_ = true;
+    renderChanged_.notify_all();
+}
+
+void EncodingStreamVideo::stopRendering()
+{
+    {
+        std::lock_guard<std::mutex> lock(renderMutex_);
+        stopping_ = true;
+        renderChanged_.notify_all();
+    }
+    if (renderThread_.joinable())
+        renderThread_.join();
+}
+
+AVFrame* EncodingStreamVideo::nextFrame()
+{
+    if (!renderThread_.joinable() && !sourceEnded_)
+        renderThread_ = std::thread([this] { renderAhead(); });
+    std::unique_lock<std::mutex> lock(renderMutex_);
+    renderChanged_.wait(lock, [this] { return !ahead_.empty() || sourceEnded_ || failure_ || stopping_; });
+    if (failure_)
+        boost::rethrow_exception(failure_);
+    av_frame_free(&current_);
+    if (ahead_.empty())
+        return nullptr;
+    Rendered const rendered = ahead_.front();
+    ahead_.pop_front();
+    renderChanged_.notify_all();
+    current_ = rendered.frame;
+    setEncodedTime(rendered.end);
+    return current_;
+}
+
+void EncodingStreamVideo::renderAhead()
+{
+    try
+    {
+        while (true)
+        {
+            {
+                std::unique_lock<std::mutex> lock(renderMutex_);
+                renderChanged_.wait(lock, [this] { return ahead_.size() < kFramesAhead || stopping_; });
+                if (stopping_)
+                    return;
+            }
+            long long end = 0;
+            AVFrame* const frame = renderNext(end);
+            std::lock_guard<std::mutex> lock(renderMutex_);
+            if (!frame)
+            {
+                sourceEnded_ = true;
+                renderChanged_.notify_all();
+                return;
+            }
+            ahead_.push_back({frame, end});
+            renderChanged_.notify_all();
+        }
+    }
+    catch (...)
+    {
+        std::lock_guard<std::mutex> lock(renderMutex_);
+        failure_ = boost::current_exception();
+        renderChanged_.notify_all();
+    }
+}
+
+AVFrame* EncodingStreamVideo::renderNext(long long& end)
+{
+    boost::intrusive_ptr<IDataVideo> const picture = source_->Read();
+    if (!picture)
+        return nullptr;
+    AVCodecContext& encoder = context();
+    Conf::FrameInfo const size = picture->GetFrameInfo();
+    AVPixelFormat const from = ToAVPixelFormat(picture->GetPixFmt());
+    scaler_ = sws_getCachedContext(scaler_, static_cast<int>(size.width), static_cast<int>(size.height), from,
+                                   encoder.width, encoder.height, encoder.pix_fmt, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    if (!scaler_)
+        ThrowTranscodingError(ENCODER_FAILED, GetCodecId(), 0, "The frames cannot be converted for the encoder");
+    AVFrame* frame = av_frame_alloc();
+    if (!frame)
+        ThrowTranscodingError(OUT_OF_MEMORY, GetCodecId(), AVERROR(ENOMEM), "No frame to encode");
+    frame->format = encoder.pix_fmt;
+    frame->width = encoder.width;
+    frame->height = encoder.height;
+    if (int const result = av_frame_get_buffer(frame, 0); result < 0)
+    {
+        av_frame_free(&frame);
+        ThrowTranscodingError(OUT_OF_MEMORY, GetCodecId(), result, "No frame to encode");
+    }
+    VideoPlanes const planes = picture->GetPlanes();
+    sws_scale(scaler_, planes.data.data(), planes.lineSize.data(), 0, static_cast<int>(size.height), frame->data,
+              frame->linesize);
+    // The source runs at the encoder's constant rate: frames are numbered on from the first.
+    lastPts_ = lastPts_ < 0 ? av_rescale_q(picture->GetTime(), {1, 1000000}, encoder.time_base) : lastPts_ + 1;
+    frame->pts = lastPts_;
+    end = picture->GetTime() + picture->GetDuration();
+    return frame;
+}
+
+} // namespace Proc
+} // namespace Zanvel
