@@ -1,6 +1,7 @@
 #include "PlayerFakes.h"
 
 #include "Zanvel/Player/CJobExecutor.h"
+#include "Zanvel/Player/CJobPriorityExecutor.h"
 #include "Zanvel/Player/PlayerCoreImpl.h"
 #include "Zanvel/Player/PlayerJobs.h"
 

@@ -140,6 +140,8 @@ private:
     void runPlayLoop();
     // One turn; false when the play is over. `finished` tells whether the streams ran out.
     bool playTurn(bool& finished);
+    // How far the clock is past the end of the picture on screen; 0 without either.
+    long long currentLag();
     void catchUp(long long lag);
     bool ReadImage();
     void Draw();
