@@ -81,11 +81,12 @@ protected:
         return log;
     }
 
-    CJobExecutor executor;
-    std::atomic<bool> gateOpen{false};
-    std::atomic<bool> gateRunning{false};
+    // The executor goes first, so that no job runs on a log that is gone.
     std::vector<std::string> log;
     std::mutex logMutex;
+    std::atomic<bool> gateOpen{false};
+    std::atomic<bool> gateRunning{false};
+    CJobExecutor executor;
 };
 
 TEST_F(JobExecutorTest, TheFirstJobGetsIdOne)

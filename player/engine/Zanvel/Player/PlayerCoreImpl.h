@@ -126,6 +126,8 @@ private:
     void deleteFrameTimer();
     void deletePositionTimer();
     bool audioRendererPlays();
+    // Posts at the back of the queue.
+    void post(IThreadJob* job, bool replace);
     void postStopJob();
 
     // Streams.
