@@ -6,8 +6,63 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 
+#include <algorithm>
+#include <vector>
+
 namespace Zanvel {
 namespace Ogl {
+
+namespace {
+
+// GL_UNSIGNED_INT_8_8_8_8_REV: BGRA bytes as the drivers keep them, copied without conversion.
+GLenum constexpr kBgraWords = 0x8367;
+// GL_UNPACK_ROW_LENGTH: lines may be longer than the picture.
+GLenum constexpr kUnpackRowLength = 0x0CF2;
+std::size_t constexpr kPooledTextures = 24;
+
+// Textures of frames that are gone, kept for frames of their size: filling a texture again
+// costs a copy, making one costs the driver a fresh allocation. Used on the manager's thread
+// only.
+struct PooledTexture
+{
+    GLuint id;
+    unsigned width;
+    unsigned height;
+};
+std::vector<PooledTexture>& texturePool()
+{
+    static std::vector<PooledTexture> pool;
+    return pool;
+}
+
+// A texture of `width` x `height` holding `pixels`, bound.
+GLuint fillTexture(QOpenGLFunctions& gl, unsigned width, unsigned height, void const* pixels)
+{
+    auto& pool = texturePool();
+    auto const reusable = std::find_if(pool.begin(), pool.end(),
+                                       [&](PooledTexture const& texture) { return texture.width == width && texture.height == height; });
+    if (reusable != pool.end())
+    {
+        GLuint const texture = reusable->id;
+        pool.erase(reusable);
+        gl.glBindTexture(GL_TEXTURE_2D, texture);
+        gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA, kBgraWords,
+                           pixels);
+        return texture;
+    }
+    GLuint texture = 0;
+    gl.glGenTextures(1, &texture);
+    gl.glBindTexture(GL_TEXTURE_2D, texture);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_BGRA, kBgraWords,
+                    pixels);
+    return texture;
+}
+
+} // namespace
 
 class DataVideoOGL::Upload : public IOglTask
 {
@@ -20,19 +75,10 @@ public:
         Proc::IDataVideo const& frame = *m_target->m_frame;
         Conf::FrameInfo const info = frame.GetFrameInfo();
         Proc::VideoPlanes const planes = frame.GetPlanes();
-        GLuint texture = 0;
-        gl->glGenTextures(1, &texture);
-        gl->glBindTexture(GL_TEXTURE_2D, texture);
-        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        // Lines may be longer than the picture; GL_UNPACK_ROW_LENGTH is 0x0CF2.
-        gl->glPixelStorei(0x0CF2, planes.lineSize[0] / 4);
-        gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(info.width), static_cast<GLsizei>(info.height), 0,
-                         GL_BGRA, GL_UNSIGNED_BYTE, planes.data[0]);
-        gl->glPixelStorei(0x0CF2, 0);
+        gl->glPixelStorei(kUnpackRowLength, planes.lineSize[0] / 4);
+        GLuint const texture = fillTexture(*gl, info.width, info.height, planes.data[0]);
+        gl->glPixelStorei(kUnpackRowLength, 0);
         gl->glBindTexture(GL_TEXTURE_2D, 0);
         gl->glFlush();
         m_target->m_texture = texture;
@@ -47,14 +93,21 @@ private:
 class DataVideoOGL::DeleteTexture : public IOglTask
 {
 public:
-    explicit DeleteTexture(unsigned int texture) : IOglTask(kOglClearOnly, nullptr), m_texture(texture) {}
+    DeleteTexture(unsigned int texture, unsigned width, unsigned height)
+        : IOglTask(kOglClearOnly, nullptr), m_texture{texture, width, height}
+    {
+    }
     void Run(OglCapability, ShaderStorage const&) override
     {
-        QOpenGLContext::currentContext()->functions()->glDeleteTextures(1, &m_texture);
+        auto& pool = texturePool();
+        if (pool.size() < kPooledTextures)
+            pool.push_back(m_texture);
+        else
+            QOpenGLContext::currentContext()->functions()->glDeleteTextures(1, &m_texture.id);
     }
 
 private:
-    GLuint m_texture;
+    PooledTexture m_texture;
 };
 
 boost::intrusive_ptr<DataVideoOGL> DataVideoOGL::Create(boost::intrusive_ptr<Proc::IDataVideo> frame)
@@ -76,8 +129,9 @@ DataVideoOGL::DataVideoOGL(boost::intrusive_ptr<Proc::IDataVideo> frame) : m_fra
 DataVideoOGL::~DataVideoOGL()
 {
     m_upload->WaitForComplete();
+    Conf::FrameInfo const info = m_frame->GetFrameInfo();
     if (m_texture != 0)
-        OglManager::GetInstance().DoBackgroundTask(new DeleteTexture(m_texture));
+        OglManager::GetInstance().DoBackgroundTask(new DeleteTexture(m_texture, info.width, info.height));
 }
 
 void DataVideoOGL::Execute()
