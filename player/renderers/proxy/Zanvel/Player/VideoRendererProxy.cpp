@@ -6,8 +6,6 @@
 #include "Zanvel/Proc/SettingsColorspaceConverter.h"
 #include "Zanvel/Proc/SettingsResizer.h"
 
-#include <boost/thread/lock_guard.hpp>
-
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -73,7 +71,7 @@ long VideoRendererProxy::Release() const
 
 void VideoRendererProxy::DisplayImage(boost::intrusive_ptr<Proc::IDataVideo> frame)
 {
-    boost::lock_guard<boost::recursive_mutex> lock(m_lock);
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
     switch (m_state)
     {
     case OffsetIdle:
@@ -116,7 +114,7 @@ void VideoRendererProxy::stepPrevious(int times)
 
 void VideoRendererProxy::SetFrameOffset(int offset)
 {
-    boost::lock_guard<boost::recursive_mutex> lock(m_lock);
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
     bool const onNextSide = m_state == OffsetNextPending || m_state == OffsetNext;
     bool const onPreviousSide = m_state == OffsetPrevPending || m_state == OffsetPrev;
     if (m_state == OffsetIdle && offset != 0)
@@ -142,7 +140,7 @@ void VideoRendererProxy::SetFrameOffset(int offset)
 
 void VideoRendererProxy::FinishFrameOffset()
 {
-    boost::lock_guard<boost::recursive_mutex> lock(m_lock);
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
     if (m_base)
     {
         int const quarter = static_cast<int>(m_base->GetFrameInfo().width) / 4;

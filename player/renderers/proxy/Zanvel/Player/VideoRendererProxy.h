@@ -5,7 +5,7 @@
 #include "Zanvel/Proc/IEffectFactory.h"
 #include "Zanvel/RefCountImpl.h"
 
-#include <boost/thread/recursive_mutex.hpp>
+#include <mutex>
 
 namespace Zanvel {
 namespace Player {
@@ -59,7 +59,7 @@ private:
 
     RefCountImpl m_count;
     // Serialises DisplayImage, SetFrameOffset and FinishFrameOffset with their calls out.
-    boost::recursive_mutex m_lock;
+    std::recursive_mutex m_lock;
     // Guarded by m_lock.
     int m_offset = 0;
     unsigned int m_state = OffsetIdle;
