@@ -26,7 +26,8 @@ extern "C" char const* __lsan_default_suppressions()
            "leak:libgallium\n"
            "leak:libLLVM\n"
            "leak:libxcb\n"
-           "leak:libX11\n";
+           "leak:libX11\n"
+           "leak:libdbus-1\n";
 }
 
 namespace {

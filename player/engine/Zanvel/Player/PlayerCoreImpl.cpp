@@ -253,6 +253,12 @@ void PlayerCoreImpl::NotifyOfPositionChange()
 
 // --- Start, pause, stop ------------------------------------------------------------------
 
+long long PlayerCoreImpl::lastPlayTime()
+{
+    PlayerMutexLock clock(&m_clockLock);
+    return m_lastPlayTime;
+}
+
 bool PlayerCoreImpl::audioRendererPlays()
 {
     return m_audioRenderer && m_audioRenderer->IsPlaying();
@@ -347,7 +353,7 @@ bool PlayerCoreImpl::PauseInternal(bool pause, bool notify)
         if (audioRendererPlays())
             m_audioRenderer->Stop();
         ControlThreadVideo(SuspendThread);
-        m_startPosition = m_lastPlayTime;
+        m_startPosition = lastPlayTime();
         m_paused = true;
         if (notify)
             setStatus(Stopped);
@@ -420,7 +426,7 @@ void PlayerCoreImpl::StopInternal(bool wait, bool reportEnd)
     }
     deletePositionTimer();
     m_paused = false;
-    m_startPosition = m_lastPlayTime;
+    m_startPosition = lastPlayTime();
     if (active)
         setStatus(reportEnd && (m_videoEnded || m_audioEnded) ? Finished : Stopped);
 }

@@ -126,6 +126,7 @@ private:
     void deleteFrameTimer();
     void deletePositionTimer();
     bool audioRendererPlays();
+    long long lastPlayTime();
     // Posts at the back of the queue.
     void post(IThreadJob* job, bool replace);
     void postStopJob();
