@@ -1,6 +1,7 @@
 #include "PlayerFakes.h"
 
 #include "Zanvel/Player/CJobExecutor.h"
+#include "Zanvel/Player/CJobPriorityExecutor.h"
 #include "Zanvel/Player/PlayerCoreImpl.h"
 #include "Zanvel/Player/PlayerJobs.h"
 
@@ -80,11 +81,12 @@ protected:
         return log;
     }
 
-    CJobExecutor executor;
-    std::atomic<bool> gateOpen{false};
-    std::atomic<bool> gateRunning{false};
+    // The executor goes first, so that no job runs on a log that is gone.
     std::vector<std::string> log;
     std::mutex logMutex;
+    std::atomic<bool> gateOpen{false};
+    std::atomic<bool> gateRunning{false};
+    CJobExecutor executor;
 };
 
 TEST_F(JobExecutorTest, TheFirstJobGetsIdOne)

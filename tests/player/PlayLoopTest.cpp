@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace Zanvel;
 using namespace Zanvel::Player;
 using PlayerTest::AudioStreamPtr;
@@ -127,6 +129,29 @@ TEST_F(PlayLoop, WithoutAudioTheWallClockPacesFromThePictureOnScreen)
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(), 2);
+}
+
+// Refuses every frame, as the OpenGL window refuses frames in main memory.
+class RefusingRenderer : public RefCounted<IVideoRenderer>
+{
+public:
+    void DisplayImage(boost::intrusive_ptr<Proc::IDataVideo> frame) override
+    {
+        if (frame)
+            throw std::logic_error("no frames here");
+    }
+    void DisplayOverlayImage(boost::intrusive_ptr<Proc::IDataVideo>, AlignmentFlag) override {}
+    void PrepareForRender(unsigned int, unsigned int) override {}
+};
+
+TEST_F(PlayLoop, AFailingPlayThreadEndsThePlayWithAStop)
+{
+    core->SetRenderer(boost::intrusive_ptr<IVideoRenderer>(new RefusingRenderer()));
+    core->SetStreamSync(VideoStreamPtr(frames(100)));
+    observer.clear();
+    core->StartSync();
+    ASSERT_TRUE(PlayerTest::eventually([&] { return observer.statuses().size() >= 4; }));
+    EXPECT_EQ(observer.statuses(), (std::vector<int>{3, 2, 1, 0}));
 }
 
 } // namespace

@@ -191,8 +191,10 @@ TEST(PlayerSystemTest, CoreAndControlAreOneObjectAndOutliveTheSystem)
     EXPECT_EQ(core->GetRefCount(), before + 1);
     EXPECT_TRUE(system->GetEventSender());
     system.reset();
+    // A request to a deinitialised core is dropped at once, with the reference its job held.
+    long const held = core->GetRefCount();
     control->Stop();
-    EXPECT_GE(core->GetRefCount(), 1);
+    EXPECT_EQ(core->GetRefCount(), held);
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <list>
-#include <map>
 
 namespace Zanvel {
 namespace Player {
@@ -27,24 +26,6 @@ public:
 private:
     // Guarded by m_queueLock; owns the jobs.
     std::list<IThreadJob*> m_jobs;
-};
-
-// A job queue ordered by key, the smallest first.
-class CJobPriorityExecutor : public CJobExecutorBase
-{
-public:
-    ~CJobPriorityExecutor() override;
-
-    bool SetJob(long long key, IThreadJob* job, bool replace);
-    IThreadJob* GetJob() override;
-    bool CancelJob(unsigned long id);
-    void MoveJobToBegin(unsigned long const& id);
-    void ClearJobs();
-    std::size_t GetJobCount() const;
-
-private:
-    // Guarded by m_queueLock; owns the jobs.
-    std::map<long long, IThreadJob*> m_jobs;
 };
 
 } // namespace Player

@@ -74,57 +74,57 @@ void PlayerCoreImpl::Deinitialize()
 
 void PlayerCoreImpl::SetStream(boost::intrusive_ptr<Proc::IStreamAudio> stream)
 {
-    m_jobs.SetJob(new SetStreamAudioJob(this, std::move(stream)), false, true);
+    post(new SetStreamAudioJob(this, std::move(stream)), true);
 }
 
 void PlayerCoreImpl::SetStream(boost::intrusive_ptr<Proc::IStreamVideo> stream)
 {
-    m_jobs.SetJob(new SetStreamVideoJob(this, std::move(stream)), false, true);
+    post(new SetStreamVideoJob(this, std::move(stream)), true);
 }
 
 void PlayerCoreImpl::SetStreams(boost::intrusive_ptr<Proc::IStreamVideo> video, boost::intrusive_ptr<Proc::IStreamAudio> audio)
 {
-    m_jobs.SetJob(new SetStreamsJob(this, std::move(video), std::move(audio)), false, true);
+    post(new SetStreamsJob(this, std::move(video), std::move(audio)), true);
 }
 
 void PlayerCoreImpl::SetImage(boost::intrusive_ptr<Proc::IDataVideo> image)
 {
-    m_jobs.SetJob(new SetImageJob(this, std::move(image)), false, true);
+    post(new SetImageJob(this, std::move(image)), true);
 }
 
 void PlayerCoreImpl::Start()
 {
-    m_jobs.SetJob(new PlayControlJob(this, PlayControlJob::ActionStart), false, true);
+    post(new PlayControlJob(this, PlayControlJob::ActionStart), true);
 }
 
 void PlayerCoreImpl::Stop()
 {
-    m_jobs.SetJob(new PlayControlJob(this, PlayControlJob::ActionStop), false, true);
+    post(new PlayControlJob(this, PlayControlJob::ActionStop), true);
 }
 
 void PlayerCoreImpl::GoToNextFrame()
 {
-    m_jobs.SetJob(new PlayControlJob(this, PlayControlJob::ActionNextFrame), false, true);
+    post(new PlayControlJob(this, PlayControlJob::ActionNextFrame), true);
 }
 
 void PlayerCoreImpl::GoToPrevFrame()
 {
-    m_jobs.SetJob(new PlayControlJob(this, PlayControlJob::ActionPrevFrame), false, true);
+    post(new PlayControlJob(this, PlayControlJob::ActionPrevFrame), true);
 }
 
 void PlayerCoreImpl::GoToFirstFrame()
 {
-    m_jobs.SetJob(new PlayControlJob(this, PlayControlJob::ActionFirstFrame), false, true);
+    post(new PlayControlJob(this, PlayControlJob::ActionFirstFrame), true);
 }
 
 void PlayerCoreImpl::GoToLastFrame()
 {
-    m_jobs.SetJob(new PlayControlJob(this, PlayControlJob::ActionLastFrame), false, true);
+    post(new PlayControlJob(this, PlayControlJob::ActionLastFrame), true);
 }
 
 void PlayerCoreImpl::RereadLastImageAndDisplay()
 {
-    m_jobs.SetJob(new PlayControlJob(this, PlayControlJob::ActionReread), false, true);
+    post(new PlayControlJob(this, PlayControlJob::ActionReread), true);
 }
 
 void PlayerCoreImpl::SetPosition(long long position)
@@ -133,7 +133,7 @@ void PlayerCoreImpl::SetPosition(long long position)
         PlayerMutexLock lock(&m_positionReportLock);
         m_positionReportsOn = false;
     }
-    m_jobs.SetJob(new SetPositionJob(this, position), false, true);
+    post(new SetPositionJob(this, position), true);
 }
 
 void PlayerCoreImpl::FinishQueuedPositionChange()
@@ -145,9 +145,16 @@ void PlayerCoreImpl::FinishQueuedPositionChange()
     NotifyOfPositionChange();
 }
 
+void PlayerCoreImpl::post(IThreadJob* job, bool replace)
+{
+    // A stopped executor takes no job: the job, and the core reference it holds, go at once.
+    if (!m_jobs.SetJob(job, false, replace))
+        job->Release();
+}
+
 void PlayerCoreImpl::postStopJob()
 {
-    m_jobs.SetJob(new StopInternalJob(this), false, false);
+    post(new StopInternalJob(this), false);
 }
 
 // --- Immediate operations ----------------------------------------------------------------
@@ -246,6 +253,12 @@ void PlayerCoreImpl::NotifyOfPositionChange()
 
 // --- Start, pause, stop ------------------------------------------------------------------
 
+long long PlayerCoreImpl::lastPlayTime()
+{
+    PlayerMutexLock clock(&m_clockLock);
+    return m_lastPlayTime;
+}
+
 bool PlayerCoreImpl::audioRendererPlays()
 {
     return m_audioRenderer && m_audioRenderer->IsPlaying();
@@ -340,7 +353,7 @@ bool PlayerCoreImpl::PauseInternal(bool pause, bool notify)
         if (audioRendererPlays())
             m_audioRenderer->Stop();
         ControlThreadVideo(SuspendThread);
-        m_startPosition = m_lastPlayTime;
+        m_startPosition = lastPlayTime();
         m_paused = true;
         if (notify)
             setStatus(Stopped);
@@ -413,7 +426,7 @@ void PlayerCoreImpl::StopInternal(bool wait, bool reportEnd)
     }
     deletePositionTimer();
     m_paused = false;
-    m_startPosition = m_lastPlayTime;
+    m_startPosition = lastPlayTime();
     if (active)
         setStatus(reportEnd && (m_videoEnded || m_audioEnded) ? Finished : Stopped);
 }

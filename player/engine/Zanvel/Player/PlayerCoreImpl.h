@@ -126,6 +126,9 @@ private:
     void deleteFrameTimer();
     void deletePositionTimer();
     bool audioRendererPlays();
+    long long lastPlayTime();
+    // Posts at the back of the queue.
+    void post(IThreadJob* job, bool replace);
     void postStopJob();
 
     // Streams.
@@ -140,6 +143,8 @@ private:
     void runPlayLoop();
     // One turn; false when the play is over. `finished` tells whether the streams ran out.
     bool playTurn(bool& finished);
+    // How far the clock is past the end of the picture on screen; 0 without either.
+    long long currentLag();
     void catchUp(long long lag);
     bool ReadImage();
     void Draw();

@@ -6,6 +6,9 @@
 
 #include <glog/logging.h>
 
+#include <boost/chrono/duration.hpp>
+#include <boost/thread/thread.hpp>
+
 #include <cmath>
 #include <numeric>
 
@@ -118,11 +121,14 @@ bool PlayerCoreImpl::playTurn(bool& finished)
     PlayerMutexLock turn(&m_playLoopLock);
     if (m_playStop)
         return false;
-    long long lag = 0;
-    long long const clock = m_lastFrameEnd == kNoTime ? kNoTime : GetCurPlayTime(true);
-    if (m_lastFrameEnd != kNoTime && clock != kNoTime)
-        lag = clock - m_lastFrameEnd;
     bool const synced = !m_syncDisabled;
+    long long lag = currentLag();
+    // Ticks come at half frames: a frame due before the next one is drawn at its instant.
+    if (lag < 0 && synced && -lag <= 1000LL * frameTimerPeriodMs() && !m_hold)
+    {
+        boost::this_thread::sleep_for(boost::chrono::microseconds(-lag));
+        lag = currentLag();
+    }
     if ((lag < 0 && synced) || m_hold)
         return true;
     if (synced && lag > 2 * m_avgFrameDuration)
@@ -140,6 +146,14 @@ bool PlayerCoreImpl::playTurn(bool& finished)
     }
     Draw();
     return !m_playStop;
+}
+
+long long PlayerCoreImpl::currentLag()
+{
+    if (m_lastFrameEnd == kNoTime)
+        return 0;
+    long long const clock = GetCurPlayTime(true);
+    return clock == kNoTime ? 0 : clock - m_lastFrameEnd;
 }
 
 void PlayerCoreImpl::catchUp(long long lag)

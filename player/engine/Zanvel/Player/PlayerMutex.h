@@ -1,6 +1,6 @@
 #pragma once
 
-#include <boost/thread/recursive_mutex.hpp>
+#include <mutex>
 
 namespace Zanvel {
 namespace Player {
@@ -13,7 +13,7 @@ public:
     void unlock_mutex() { m_mutex.unlock(); }
 
 private:
-    boost::recursive_mutex m_mutex;
+    std::recursive_mutex m_mutex;
 };
 
 // Holds a PlayerMutex for its scope.

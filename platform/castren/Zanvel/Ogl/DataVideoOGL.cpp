@@ -1,0 +1,160 @@
+#include "Zanvel/Ogl/DataVideoOGL.h"
+
+#include "Zanvel/Ogl/OglManager.h"
+#include "Zanvel/Proc/ProcException.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+
+#include <algorithm>
+#include <vector>
+
+namespace Zanvel {
+namespace Ogl {
+
+namespace {
+
+// GL_UNSIGNED_INT_8_8_8_8_REV: BGRA bytes as the drivers keep them, copied without conversion.
+GLenum constexpr kBgraWords = 0x8367;
+// GL_UNPACK_ROW_LENGTH: lines may be longer than the picture.
+GLenum constexpr kUnpackRowLength = 0x0CF2;
+std::size_t constexpr kPooledTextures = 24;
+
+// Textures of frames that are gone, kept for frames of their size: filling a texture again
+// costs a copy, making one costs the driver a fresh allocation. Used on the manager's thread
+// only.
+struct PooledTexture
+{
+    GLuint id;
+    unsigned width;
+    unsigned height;
+};
+std::vector<PooledTexture>& texturePool()
+{
+    static std::vector<PooledTexture> pool;
+    return pool;
+}
+
+// A texture of `width` x `height` holding `pixels`, bound.
+GLuint fillTexture(QOpenGLFunctions& gl, unsigned width, unsigned height, void const* pixels)
+{
+    auto& pool = texturePool();
+    auto const reusable = std::find_if(pool.begin(), pool.end(),
+                                       [&](PooledTexture const& texture) { return texture.width == width && texture.height == height; });
+    if (reusable != pool.end())
+    {
+        GLuint const texture = reusable->id;
+        pool.erase(reusable);
+        gl.glBindTexture(GL_TEXTURE_2D, texture);
+        gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA, kBgraWords,
+                           pixels);
+        return texture;
+    }
+    GLuint texture = 0;
+    gl.glGenTextures(1, &texture);
+    gl.glBindTexture(GL_TEXTURE_2D, texture);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_BGRA, kBgraWords,
+                    pixels);
+    return texture;
+}
+
+} // namespace
+
+class DataVideoOGL::Upload : public IOglTask
+{
+public:
+    explicit Upload(DataVideoOGL& target) : IOglTask(kOglClearOnly, nullptr), m_target(&target) {}
+
+    void Run(OglCapability, ShaderStorage const&) override
+    {
+        QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
+        Proc::IDataVideo const& frame = *m_target->m_frame;
+        Conf::FrameInfo const info = frame.GetFrameInfo();
+        Proc::VideoPlanes const planes = frame.GetPlanes();
+        gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        gl->glPixelStorei(kUnpackRowLength, planes.lineSize[0] / 4);
+        GLuint const texture = fillTexture(*gl, info.width, info.height, planes.data[0]);
+        gl->glPixelStorei(kUnpackRowLength, 0);
+        gl->glBindTexture(GL_TEXTURE_2D, 0);
+        gl->glFlush();
+        m_target->m_texture = texture;
+        m_target = nullptr;
+    }
+
+private:
+    // Alive until the upload completes: its destructor waits for it.
+    DataVideoOGL* m_target;
+};
+
+class DataVideoOGL::DeleteTexture : public IOglTask
+{
+public:
+    DeleteTexture(unsigned int texture, unsigned width, unsigned height)
+        : IOglTask(kOglClearOnly, nullptr), m_texture{texture, width, height}
+    {
+    }
+    void Run(OglCapability, ShaderStorage const&) override
+    {
+        auto& pool = texturePool();
+        if (pool.size() < kPooledTextures)
+            pool.push_back(m_texture);
+        else
+            QOpenGLContext::currentContext()->functions()->glDeleteTextures(1, &m_texture.id);
+    }
+
+private:
+    PooledTexture m_texture;
+};
+
+boost::intrusive_ptr<DataVideoOGL> DataVideoOGL::Create(boost::intrusive_ptr<Proc::IDataVideo> frame)
+{
+    if (!frame || (frame->GetPixFmt() != PIX_FMT_BGRA && frame->GetPixFmt() != PIX_FMT_BGR0))
+        ZANVEL_THROW(Proc::ProcException, "Only BGRA frames are uploaded");
+    if (!OglManager::GetInstance().IsInitialized())
+        ZANVEL_THROW(Proc::ProcException, "The OpenGL manager is not initialised");
+    boost::intrusive_ptr<DataVideoOGL> uploaded(new DataVideoOGL(std::move(frame)));
+    uploaded->m_upload = new Upload(*uploaded);
+    OglManager::GetInstance().DoBackgroundTask(uploaded->m_upload);
+    return uploaded;
+}
+
+DataVideoOGL::DataVideoOGL(boost::intrusive_ptr<Proc::IDataVideo> frame) : m_frame(std::move(frame))
+{
+}
+
+DataVideoOGL::~DataVideoOGL()
+{
+    m_upload->WaitForComplete();
+    Conf::FrameInfo const info = m_frame->GetFrameInfo();
+    if (m_texture != 0)
+        OglManager::GetInstance().DoBackgroundTask(new DeleteTexture(m_texture, info.width, info.height));
+}
+
+void DataVideoOGL::Execute()
+{
+    m_upload->WaitForComplete();
+}
+
+Frame DataVideoOGL::FrameData() const
+{
+    Conf::FrameInfo const info = m_frame->GetFrameInfo();
+    return Frame(m_texture, static_cast<int>(info.width), static_cast<int>(info.height));
+}
+
+void DataVideoOGL::Fill(unsigned rowCount, unsigned firstRow, unsigned firstColumn, unsigned columnCount, std::uint8_t red,
+                        std::uint8_t green, std::uint8_t blue, std::uint8_t alpha)
+{
+    ZANVEL_THROW(Proc::ProcException, "A GPU frame cannot be painted");
+}
+
+boost::intrusive_ptr<Proc::IDataVideo> DataVideoOGL::Duplicate() const
+{
+    return Create(m_frame->Duplicate());
+}
+
+} // namespace Ogl
+} // namespace Zanvel

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Zanvel/IRefCountable.h"
+#include "Zanvel/RefCountImpl.h"
+
+#include <condition_variable>
+#include <mutex>
+
+namespace Zanvel {
+namespace Ogl {
+
+class ShaderStorage;
+
+// What the OpenGL context can do: below 3 it only clears, from 3 on it draws with shaders.
+using OglCapability = int;
+OglCapability constexpr kOglClearOnly = 1;
+OglCapability constexpr kOglShaders = 3;
+
+class ITaskTimer;
+
+// Work for the OpenGL manager's thread. Whoever hands it over may wait for it.
+class IOglTask : public IRefCountable
+{
+public:
+    IOglTask(OglCapability required, ITaskTimer* timer) : m_required(required), m_timer(timer) {}
+
+    // On the manager's thread, its context current on the offscreen surface.
+    virtual void Run(OglCapability capability, ShaderStorage const& shaders) = 0;
+
+    void WaitForComplete();
+    // Called by the manager once Run has returned or was skipped.
+    void Complete();
+    OglCapability RequiredCapability() const { return m_required; }
+
+    long AddRef() const override { return m_count.AddRefImpl(); }
+    long Release() const override;
+    long GetRefCount() const override { return m_count.GetRefCountImpl(); }
+
+private:
+    OglCapability const m_required;
+    ITaskTimer* const m_timer;
+    std::mutex m_mutex;
+    std::condition_variable m_completed;
+    // Guarded by m_mutex.
+    bool m_done = false;
+    RefCountImpl m_count;
+};
+
+} // namespace Ogl
+} // namespace Zanvel

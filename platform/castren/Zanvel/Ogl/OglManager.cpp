@@ -1,0 +1,116 @@
+#include "Zanvel/Ogl/OglManager.h"
+
+#include "Zanvel/Ogl/ShaderStorage.h"
+
+#include <glog/logging.h>
+
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLShaderProgram>
+#include <QSurface>
+#include <QThread>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+namespace Zanvel {
+namespace Ogl {
+
+struct OglManager::Thread : QThread
+{
+    std::mutex mutex;
+    std::condition_variable wake;
+    // Guarded by mutex.
+    std::deque<boost::intrusive_ptr<IOglTask>> tasks;
+    // Made on the GUI thread, used on this thread only after it starts.
+    std::unique_ptr<QOpenGLContext> context;
+    std::unique_ptr<QOffscreenSurface> offscreen;
+    // Made and used on this thread.
+    std::unique_ptr<ShaderStorage> shaders;
+    OglCapability capability = kOglClearOnly;
+
+    void run() override
+    {
+        if (!context->makeCurrent(offscreen.get()))
+            LOG(ERROR) << "The OpenGL context does not become current";
+        shaders.reset(new ShaderStorage());
+        capability = QOpenGLShaderProgram::hasOpenGLShaderPrograms(context.get()) && shaders->IsValid() ? kOglShaders : kOglClearOnly;
+        for (;;)
+        {
+            boost::intrusive_ptr<IOglTask> task;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                wake.wait(lock, [this] { return !tasks.empty(); });
+                task = std::move(tasks.front());
+                tasks.pop_front();
+            }
+            runTask(*task);
+        }
+    }
+
+    void runTask(IOglTask& task)
+    {
+        try
+        {
+            context->makeCurrent(offscreen.get());
+            if (task.RequiredCapability() <= capability)
+                task.Run(capability, *shaders);
+        }
+        catch (std::exception const& error)
+        {
+            LOG(ERROR) << "An OpenGL task failed: " << error.what();
+        }
+        task.Complete();
+    }
+};
+
+OglManager& OglManager::GetInstance()
+{
+    // Never destroyed: its thread may be drawing while the process ends.
+    static OglManager* manager = new OglManager();
+    return *manager;
+}
+
+OglManager::OglManager() = default;
+OglManager::~OglManager() = default;
+
+void OglManager::Initialize(QSurface* surface)
+{
+    if (m_thread)
+        return;
+    auto* thread = new Thread();
+    QSurfaceFormat const format = surface ? surface->format() : QSurfaceFormat::defaultFormat();
+    thread->context.reset(new QOpenGLContext());
+    thread->context->setFormat(format);
+    if (!thread->context->create())
+        LOG(ERROR) << "No OpenGL context can be made";
+    thread->offscreen.reset(new QOffscreenSurface());
+    thread->offscreen->setFormat(thread->context->format());
+    thread->offscreen->create();
+    thread->context->moveToThread(thread);
+    thread->start();
+    m_thread = thread;
+}
+
+bool OglManager::IsInitialized() const
+{
+    return m_thread != nullptr;
+}
+
+void OglManager::DoBackgroundTask(boost::intrusive_ptr<IOglTask> task)
+{
+    if (!task)
+        return;
+    if (!m_thread)
+    {
+        task->Complete();
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_thread->mutex);
+    m_thread->tasks.push_back(std::move(task));
+    m_thread->wake.notify_one();
+}
+
+} // namespace Ogl
+} // namespace Zanvel

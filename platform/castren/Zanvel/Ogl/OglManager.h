@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Zanvel/Ogl/IOglTask.h"
+
+#include <boost/intrusive_ptr.hpp>
+
+#include <memory>
+
+class QSurface;
+
+namespace Zanvel {
+namespace Ogl {
+
+// Owns the one OpenGL context and the thread it is current on. Tasks run there in order.
+class OglManager
+{
+public:
+    static OglManager& GetInstance();
+
+    // Starts the thread and the context on the first call, in the format of `surface` (a
+    // default format for null); on the GUI thread. Later calls do nothing.
+    void Initialize(QSurface* surface);
+    bool IsInitialized() const;
+    // Runs `task` on the manager's thread; a task needing more than the context can do, or
+    // handed over before Initialize, completes without running.
+    void DoBackgroundTask(boost::intrusive_ptr<IOglTask> task);
+
+private:
+    OglManager();
+    ~OglManager();
+
+    struct Thread;
+    // Made by Initialize on the GUI thread, never destroyed: it runs until the process ends.
+    Thread* m_thread = nullptr;
+};
+
+} // namespace Ogl
+} // namespace Zanvel

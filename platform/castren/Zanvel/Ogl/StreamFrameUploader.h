@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Zanvel/Proc/IStreamVideo.h"
+#include "Zanvel/Proc/StreamBase.h"
+
+namespace Zanvel {
+namespace Ogl {
+
+// The upload step in front of the player: every frame of its source comes out as a
+// DataVideoOGL, the pixels unchanged.
+class StreamFrameUploader : public Proc::FilterBase<Proc::IStreamVideo>
+{
+public:
+    using FilterBase::FilterBase;
+
+    long long GetDuration() const override { return source().GetDuration(); }
+    long long GetPosition() override { return source().GetPosition(); }
+    void RequestSeek(long long time, boost::intrusive_ptr<Proc::IStream> reference) override
+    {
+        source().RequestSeek(time, reference);
+    }
+    boost::intrusive_ptr<Proc::IDataVideo> Read() override;
+};
+
+} // namespace Ogl
+} // namespace Zanvel

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "Zanvel/IBlob.h"
+#include "Zanvel/Player/IAudioOutputDevice.h"
+#include "Zanvel/Player/IAudioRenderer.h"
+#include "Zanvel/Player/IAudioRendererObserver.h"
+#include "Zanvel/Player/ISoundLib.h"
+#include "Zanvel/Player/PlayerMutex.h"
+#include "Zanvel/Player/PlayerThread.h"
+#include "Zanvel/Proc/IDataAudio.h"
+#include "Zanvel/RefCountImpl.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+namespace Zanvel {
+namespace Player {
+
+class IAudioDataProvider;
+class PlayerEvent;
+class SmartTimer;
+
+// The audio sink of the player and, while it plays, its clock. Its own thread pulls decoded
+// audio from the provider into a one-second SDL sound buffer, half a buffer at a time; the
+// position is the stream time of what the device plays.
+class AudioRendererSDL : public virtual IAudioRenderer, public virtual IAudioRendererControl, public virtual IAudioRendererObserver
+{
+public:
+    enum Buffers
+    {
+        FirstHalf = 0,
+        SecondHalf = 1,
+        NoHalf = 3,
+    };
+
+    // Throws DeviceAudioError "CreateSoundLib FAILED" without a sound library.
+    AudioRendererSDL();
+    ~AudioRendererSDL() override;
+
+    long AddRef() const override { return m_count.AddRefImpl(); }
+    long Release() const override;
+    long GetRefCount() const override { return m_count.GetRefCountImpl(); }
+
+    bool Initialize(IAudioDataProvider* provider) override;
+    // Starts the thread, or resumes it; either way `observer` hears once that output runs.
+    bool Start(IAudioRendererObserver* observer) override;
+    void Stop() override;
+    bool IsPlaying() override;
+    void SetStartingPosition(long long position) override;
+    long long GetCurrentPosition() override;
+    void SetVolume(int volume) override;
+    int GetVolume() const override { return m_volume; }
+    void ReadyForUse() override;
+
+    bool PauseThread(bool pause);
+    bool PauseInternal(bool pause);
+    boost::intrusive_ptr<Proc::IDataAudio> ReadAudioFromProvider();
+
+    // For tests and diagnostics.
+    unsigned long long GetRingSize() const { return m_ringSize; }
+    boost::intrusive_ptr<ISoundBuffer> GetSoundBuffer();
+
+private:
+    static unsigned int AudioPlayProc(PlayerThread* thread);
+    // One pass of the thread; false when the thread ends.
+    bool audioPass();
+    bool FillSoundBuffer(Buffers half);
+    // Copies what fits of the held block and the carry-over into the half; the bytes written.
+    unsigned int copyIntoHalf(std::uint8_t* half, unsigned int halfSize, boost::atomic<int>* filled);
+    long long halfStartTime();
+    long long GetCurPlayTime(bool onlyWhilePlaying);
+    long long smoothedPeriodStart(long long cursorTime);
+    void startThread(IAudioRendererObserver* observer);
+    void undoThreadStart();
+    void StopThread(bool wait);
+    void releaseAudio();
+    void endPlayWhenPlayedOut();
+
+    RefCountImpl m_count;
+    std::atomic<IAudioRendererObserver*> m_readyObserver{nullptr};
+    boost::intrusive_ptr<ISoundLib> m_soundLib;
+    // Replaced under the data and time locks; read under either.
+    boost::intrusive_ptr<ISoundBuffer> m_buffer;
+    // Made and released under the control lock.
+    boost::shared_ptr<PlayerThread> m_thread;
+    std::atomic<PlayerThreadId> m_threadId{0};
+    PlayerEvent* m_wakeUp = nullptr;
+    // Guarded by the control lock.
+    std::unique_ptr<SmartTimer> m_timer;
+    std::atomic<bool> m_stopRequest{false};
+
+    PlayerMutex m_controlLock;
+    PlayerMutex m_dataLock;
+    PlayerMutex m_timeLock;
+
+    // Guarded by the data lock (the buffer's format, set by Initialize).
+    std::uint32_t m_ringSize = 0;
+    unsigned long long m_bytesPerSecond = 0;
+    // Guarded by the data lock: what is being copied.
+    boost::intrusive_ptr<Proc::IDataAudio> m_currentBlock;
+    std::int32_t m_carryOffset = 0;
+    std::int32_t m_carryLength = 0;
+    boost::intrusive_ptr<IBlob> m_carryBlob;
+    double m_totalRead = 0.0;
+    bool m_dataEnded = false;
+    // Guarded by the time lock.
+    long long m_lastPlayTime = 0;
+    long long m_halfStart[2] = {0, 0};
+    Buffers m_lastFilledHalf = NoHalf;
+    std::atomic<Buffers> m_halfBeingFilled{NoHalf};
+    long long m_startingPosition = 0;
+    std::atomic<int> m_volume{100};
+    IAudioDataProvider* m_provider = nullptr;
+    std::atomic<unsigned int> m_readyCount{0};
+    bool m_sdlReady = false;
+};
+
+// An audio output device over one SDL renderer.
+class AudioOutputDevice;
+boost::intrusive_ptr<IAudioOutputDevice> CreateRTAudioOutputDevice();
+
+} // namespace Player
+} // namespace Zanvel

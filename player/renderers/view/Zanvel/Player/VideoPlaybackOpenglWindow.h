@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Zanvel/Player/ComputeImageRect.h"
+#include "Zanvel/Player/IVideoRenderer.h"
+
+#include <QRect>
+#include <QWindow>
+
+#include <mutex>
+
+class QWidget;
+
+Q_DECLARE_INTERFACE(Zanvel::Player::IVideoRenderer, "IVideoRenderer")
+
+namespace Zanvel {
+namespace Player {
+
+// The player's on-screen video renderer: a window drawn by the OpenGL manager's thread. Frames
+// come from any thread and must be GPU frames; the window keeps the newest one and an overlay
+// and redraws on the GUI thread. Its Qt owner keeps it alive: reference counting does nothing.
+class VideoPlaybackOpenglWindow : public QWindow, public IVideoRenderer
+{
+    Q_OBJECT
+    Q_INTERFACES(Zanvel::Player::IVideoRenderer)
+
+public:
+    explicit VideoPlaybackOpenglWindow(QWidget* parent = nullptr);
+    ~VideoPlaybackOpenglWindow() override;
+
+    long AddRef() const override { return 0; }
+    long Release() const override { return 0; }
+    long GetRefCount() const override { return 0; }
+
+    // Throw std::logic_error "Add upload stream before player" for a frame in main memory.
+    void DisplayImage(boost::intrusive_ptr<Proc::IDataVideo> frame) override;
+    void DisplayOverlayImage(boost::intrusive_ptr<Proc::IDataVideo> frame, AlignmentFlag alignment) override;
+    void PrepareForRender(unsigned int, unsigned int) override {}
+
+    void SetResizeMode(ViewResizeMode mode);
+    // Values outside AspectRatioMode are refused.
+    void SetAspectRatio(AspectRatioMode aspect);
+    void SetBackgroundColor(unsigned char red, unsigned char green, unsigned char blue);
+
+    // Where the last frame was drawn, in device pixels.
+    QRect ImageRect() const { return m_imageRect; }
+
+signals:
+    void imageDrawBegin();
+    void imageSizeChange(QRect rectangle);
+    void imageDrawEnd();
+
+public slots:
+    void renderNow();
+    void renderLater();
+
+protected:
+    bool event(QEvent* event) override;
+    void exposeEvent(QExposeEvent* event) override;
+
+private:
+    void redraw();
+    static void refuseFramesInMemory(Proc::IDataVideo* frame);
+
+    bool m_managerInitialised = false;
+    // Guarded by m_lock.
+    ViewResizeMode m_resizeMode = ResizeFit;
+    AspectRatioMode m_aspectMode = AspectSource;
+    boost::intrusive_ptr<Proc::IDataVideo> m_currentFrame;
+    boost::intrusive_ptr<Proc::IDataVideo> m_overlayFrame;
+    AlignmentFlag m_overlayAlignment = static_cast<AlignmentFlag>(AlignLeft | AlignBottom);
+    std::mutex m_lock;
+    // GUI thread only.
+    float m_background[3] = {0.f, 0.f, 0.f};
+    QRect m_imageRect;
+};
+
+} // namespace Player
+} // namespace Zanvel

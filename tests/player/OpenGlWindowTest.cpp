@@ -1,0 +1,191 @@
+#include "PlayerFakes.h"
+
+#include "Zanvel/Ogl/DataVideoOGL.h"
+#include "Zanvel/Ogl/OglManager.h"
+#include "Zanvel/Player/DrawTask.h"
+#include "Zanvel/Player/VideoPlaybackOpenglWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+
+using namespace Zanvel;
+using namespace Zanvel::Player;
+
+namespace {
+
+// A frame of one colour in BGRA.
+boost::intrusive_ptr<Proc::IDataVideo> solid(unsigned width, unsigned height, std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+{
+    auto frame = Proc::DataVideoFF::Create(PIX_FMT_BGRA, width, height, 1, 1);
+    frame->Fill(0, 0, 0, 0, red, green, blue, 255);
+    return frame;
+}
+
+struct Rgb
+{
+    int red;
+    int green;
+    int blue;
+    bool operator==(Rgb const& other) const { return red == other.red && green == other.green && blue == other.blue; }
+};
+
+std::ostream& operator<<(std::ostream& out, Rgb const& colour)
+{
+    return out << "(" << colour.red << ", " << colour.green << ", " << colour.blue << ")";
+}
+
+class OpenGlWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window.resize(400, 300);
+        QObject::connect(&window, &VideoPlaybackOpenglWindow::imageDrawBegin, [this] { ++begun; });
+        QObject::connect(&window, &VideoPlaybackOpenglWindow::imageDrawEnd, [this] { ++ended; });
+        QObject::connect(&window, &VideoPlaybackOpenglWindow::imageSizeChange, [this](QRect) { ++sizeChanges; });
+    }
+
+    void showWindow()
+    {
+        window.show();
+        ASSERT_TRUE(pumpUntil([this] { return window.isExposed() && ended > 0; }));
+    }
+    template <class Condition>
+    bool pumpUntil(Condition condition)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition())
+        {
+            if (clock.elapsed() > 20000)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return true;
+    }
+    // Lets every posted redraw run.
+    void settle()
+    {
+        for (int round = 0; round < 5; ++round)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    boost::intrusive_ptr<Proc::IDataVideo> upload(boost::intrusive_ptr<Proc::IDataVideo> frame)
+    {
+        return Ogl::DataVideoOGL::Create(frame);
+    }
+    // The pixel at (x, y) in OpenGL window coordinates (from the bottom left) of what the X
+    // server shows.
+    Rgb pixelAt(int x, int y)
+    {
+        QImage const shown = window.screen()->grabWindow(window.winId()).toImage();
+        QColor const colour = shown.pixelColor(x, shown.height() - 1 - y);
+        return {colour.red(), colour.green(), colour.blue()};
+    }
+
+    VideoPlaybackOpenglWindow window;
+    int begun = 0;
+    int ended = 0;
+    int sizeChanges = 0;
+};
+
+TEST_F(OpenGlWindow, AHiddenWindowDrawsNothing)
+{
+    window.renderLater();
+    settle();
+    EXPECT_EQ(begun, 0);
+    EXPECT_EQ(ended, 0);
+}
+
+TEST_F(OpenGlWindow, DrawsTheFrameInItsRectangleOverTheBackground)
+{
+    window.SetBackgroundColor(0, 0, 255);
+    showWindow();
+    window.DisplayImage(upload(solid(64, 32, 255, 0, 0)));
+    settle();
+    ASSERT_TRUE(pumpUntil([this] { return sizeChanges == 1; }));
+    // 64x32 fitted into 400x300: 400x200, 50 above and below.
+    EXPECT_EQ(window.ImageRect(), QRect(QPoint(0, 50), QPoint(399, 249)));
+    EXPECT_EQ(pixelAt(200, 150), (Rgb{255, 0, 0}));
+    EXPECT_EQ(pixelAt(200, 10), (Rgb{0, 0, 255}));
+    window.DisplayImage(upload(solid(64, 32, 0, 255, 0)));
+    int const drawn = ended;
+    ASSERT_TRUE(pumpUntil([&] { return ended > drawn; }));
+    EXPECT_EQ(sizeChanges, 1);
+    EXPECT_EQ(pixelAt(200, 150), (Rgb{0, 255, 0}));
+}
+
+TEST_F(OpenGlWindow, ANullFrameLeavesOnlyTheBackgroundAndTheRectangle)
+{
+    window.SetBackgroundColor(0, 0, 255);
+    showWindow();
+    window.DisplayImage(upload(solid(64, 32, 255, 0, 0)));
+    ASSERT_TRUE(pumpUntil([this] { return sizeChanges == 1; }));
+    QRect const rectangle = window.ImageRect();
+    window.DisplayImage(nullptr);
+    int const drawn = ended;
+    ASSERT_TRUE(pumpUntil([&] { return ended > drawn; }));
+    EXPECT_EQ(pixelAt(200, 150), (Rgb{0, 0, 255}));
+    EXPECT_EQ(window.ImageRect(), rectangle);
+    EXPECT_EQ(sizeChanges, 1);
+}
+
+TEST_F(OpenGlWindow, AFrameInMainMemoryIsRefusedAndThePictureStays)
+{
+    showWindow();
+    window.DisplayImage(upload(solid(64, 32, 255, 0, 0)));
+    ASSERT_TRUE(pumpUntil([this] { return sizeChanges == 1; }));
+    try
+    {
+        window.DisplayImage(solid(64, 32, 0, 255, 0));
+        FAIL() << "no exception";
+    }
+    catch (std::logic_error const& error)
+    {
+        EXPECT_EQ(std::string(error.what()).rfind("Add upload stream before player\n", 0), 0u);
+    }
+    settle();
+    EXPECT_EQ(pixelAt(200, 150), (Rgb{255, 0, 0}));
+}
+
+TEST_F(OpenGlWindow, ACentredOverlayLiesInTheMiddleOfTheView)
+{
+    EXPECT_EQ(DrawTask::OverlayPosition(36, QSize(800, 600), QSize(200, 100)), QPoint(300, 250));
+    EXPECT_EQ(DrawTask::OverlayPosition(17, QSize(800, 600), QSize(200, 100)), QPoint(0, 0));
+    EXPECT_EQ(DrawTask::OverlayPosition(2 | 8, QSize(800, 600), QSize(200, 100)), QPoint(600, 500));
+    EXPECT_EQ(DrawTask::OverlayPosition(8 | 16, QSize(800, 600), QSize(200, 100)), QPoint(0, 0));
+
+    window.resize(800, 600);
+    showWindow();
+    window.DisplayImage(upload(solid(80, 60, 255, 0, 0)));
+    window.DisplayOverlayImage(upload(solid(200, 100, 0, 255, 0)),
+                               static_cast<IVideoRenderer::AlignmentFlag>(IVideoRenderer::AlignHCenter | IVideoRenderer::AlignVCenter));
+    ASSERT_TRUE(pumpUntil([this] { return sizeChanges == 1; }));
+    settle();
+    EXPECT_EQ(pixelAt(400, 300), (Rgb{0, 255, 0}));
+    EXPECT_EQ(pixelAt(301, 251), (Rgb{0, 255, 0}));
+    EXPECT_EQ(pixelAt(290, 300), (Rgb{255, 0, 0}));
+}
+
+TEST_F(OpenGlWindow, AnUnknownAspectIsRefusedAndRedrawsGoOn)
+{
+    showWindow();
+    window.SetAspectRatio(static_cast<AspectRatioMode>(5));
+    window.DisplayImage(upload(solid(64, 32, 255, 0, 0)));
+    ASSERT_TRUE(pumpUntil([this] { return sizeChanges == 1; }));
+    EXPECT_EQ(pixelAt(200, 150), (Rgb{255, 0, 0}));
+}
+
+TEST_F(OpenGlWindow, AGpuFrameKeepsItsPixelsInMemory)
+{
+    showWindow();
+    auto const frame = upload(solid(8, 4, 10, 20, 30));
+    EXPECT_EQ(frame->GetPlanes().data[0][2], 10);
+    EXPECT_EQ(frame->GetFrameInfo().width, 8u);
+}
+
+} // namespace
