@@ -7,13 +7,17 @@
 #include "Zanvel/Util/PropertyAnimationControlled.h"
 #include "Zanvel/Util/SequentialAnimationControlled.h"
 
+#include <QBuffer>
 #include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QPainter>
-#include <QGraphicsTextItem>
 #include <QPauseAnimation>
+#include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimeLine>
 #include <QTransform>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -149,6 +153,41 @@ TEST(TitleEditItems, PlacementFitsTheReferenceFrameAndComesBack)
             EXPECT_NEAR(a, b, 1e-9);
         EXPECT_EQ(back.arcRadius, -3.0) << "the arc is not written back";
         scene.removeItem(text.get());
+    }
+}
+
+// Titles come from projects and drops: their markup may name pictures only inside the document.
+TEST(TitleEditItems, TextPicturesLoadOnlyFromDataAndResources)
+{
+    QTemporaryDir folder;
+    QImage red(4, 4, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    QString const file = folder.filePath("local.png");
+    ASSERT_TRUE(red.save(file));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+
+    struct Case
+    {
+        QString source;
+        bool loads;
+    };
+    std::vector<Case> const cases = {
+        {file, false},
+        {"file://" + file, false},
+        {"data:image/png;base64," + QString::fromLatin1(png.toBase64()), true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.source.left(40).toStdString());
+        Item record = textItem();
+        record.text = ("<p><img src=\"" + c.source + "\"/>x</p>").toStdString();
+        std::unique_ptr<TitleItem> text(provider().createEditItem(record, QSizeF(1280, 720)));
+        text->document()->adjustSize();
+        QImage const picture
+            = text->document()->resource(QTextDocument::ImageResource, QUrl(c.source)).value<QImage>();
+        EXPECT_EQ(picture.size() == QSize(4, 4) && picture.pixel(0, 0) == qRgb(255, 0, 0), c.loads);
     }
 }
 

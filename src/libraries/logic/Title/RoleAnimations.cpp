@@ -19,7 +19,7 @@ using Zanvel::Util::SequentialAnimationControlled;
 
 namespace {
 
-int windowLength(SceneTiming const& timing)
+int roleWindowLength(SceneTiming const& timing)
 {
     return std::max(0, timing.end - timing.start);
 }
@@ -67,7 +67,7 @@ QAbstractAnimation* creepingAnimation(QGraphicsObject* item, SceneTiming const& 
 {
     RollEnds const ends = rollEnds(item, vertical);
     normaliseForRoll(item);
-    return roleAnimation(item, vertical ? "y" : "x", ends.far, ends.near, windowLength(timing), item);
+    return roleAnimation(item, vertical ? "y" : "x", ends.far, ends.near, roleWindowLength(timing), item);
 }
 
 RoleFactory rollRole(bool vertical, bool forward)
@@ -91,7 +91,7 @@ QAbstractAnimation* typewriterRole(QGraphicsObject* item, SceneTiming const& tim
         return nullptr;
     int const count = text->document()->characterCount();
     auto* const updater = new VisibleCharUpdater(count, text);
-    int const length = windowLength(timing);
+    int const length = roleWindowLength(timing);
     auto* const animation = roleAnimation(updater, "currentVisibleChar", 0, count,
                                           scaledLength(length, timing.speed), updater);
     auto* const group = new SequentialAnimationControlled(item);
@@ -102,7 +102,7 @@ QAbstractAnimation* typewriterRole(QGraphicsObject* item, SceneTiming const& tim
 
 QAbstractAnimation* fadeInRole(QGraphicsObject* item, SceneTiming const& timing)
 {
-    int const length = windowLength(timing);
+    int const length = roleWindowLength(timing);
     int const fade = scaledLength(length, timing.speed);
     auto* const group = new SequentialAnimationControlled(item);
     group->addAnimation(roleAnimation(item, "opacity", 0.0, 1.0, fade, item));
@@ -112,7 +112,7 @@ QAbstractAnimation* fadeInRole(QGraphicsObject* item, SceneTiming const& timing)
 
 QAbstractAnimation* fadeOutRole(QGraphicsObject* item, SceneTiming const& timing)
 {
-    int const length = windowLength(timing);
+    int const length = roleWindowLength(timing);
     int const fade = scaledLength(length, timing.speed);
     auto* const animation = roleAnimation(item, "opacity", 1.0, 0.0, fade, item);
     if (fade >= length)
@@ -125,7 +125,7 @@ QAbstractAnimation* fadeOutRole(QGraphicsObject* item, SceneTiming const& timing
 
 QAbstractAnimation* fadeInOutRole(QGraphicsObject* item, SceneTiming const& timing)
 {
-    int const length = windowLength(timing);
+    int const length = roleWindowLength(timing);
     int const half = length / 2;
     int const fade = std::min(half, scaledLength(half, timing.speed));
     if (fade == 0)
@@ -145,7 +145,7 @@ QAbstractAnimation* clippingRole(QGraphicsObject* item, SceneTiming const& timin
     auto* const effect = new GraphicsEffectClip(bounds, nullptr);
     item->setGraphicsEffect(effect);
     QRectF const centreLine(bounds.x() + 0.5 * bounds.width(), bounds.y(), 0, bounds.height());
-    return roleAnimation(effect, "clipRect", centreLine, bounds, windowLength(timing), effect);
+    return roleAnimation(effect, "clipRect", centreLine, bounds, roleWindowLength(timing), effect);
 }
 
 } // namespace
@@ -180,7 +180,7 @@ PropertyAnimationControlled* createRollAnimation(QGraphicsObject* item, SceneTim
     double const from = (forward ? ends.near : ends.far) + startOffset;
     double const to = (forward ? ends.far : ends.near) + endOffset;
     auto* const animation
-        = roleAnimation(item, vertical ? "y" : "x", from, to, scaledLength(windowLength(timing), timing.speed), item);
+        = roleAnimation(item, vertical ? "y" : "x", from, to, scaledLength(roleWindowLength(timing), timing.speed), item);
     animation->setEasingCurve(QEasingCurve(easing));
     return animation;
 }
@@ -193,7 +193,7 @@ SequentialAnimationControlled* createZoomAnimation(QGraphicsObject* item, SceneT
     double const sceneHeight = item->scene() ? item->scene()->sceneRect().height() : 0.0;
     double const big = height > 0.0 ? sceneHeight / (height + height / -2.5) : 1.0;
     item->setProperty("scale", zoomOut ? 1.0 : big);
-    int const length = windowLength(timing);
+    int const length = roleWindowLength(timing);
     int const zoom = scaledLength(length, timing.speed);
     auto* const group = new SequentialAnimationControlled(item);
     group->addAnimation(roleAnimation(item, "scale", zoomOut ? big : 1.0, zoomOut ? 1.0 : big, zoom, item));

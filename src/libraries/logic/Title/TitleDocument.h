@@ -14,6 +14,10 @@ class TitleDocument : public QTextDocument
 public:
     explicit TitleDocument(QObject* parent);
 
+    // Sets the markup before the document is laid out, with an empty picture for every picture
+    // from elsewhere (the layout would read those files itself).
+    void setTitleHtml(QString const& html);
+
 protected:
     QVariant loadResource(int type, QUrl const& name) override;
 };

@@ -17,7 +17,7 @@
 
 namespace {
 
-QSizeF const referenceFrame(1280, 720);
+QSizeF const titleReferenceFrame(1280, 720);
 
 // The title's font is not installed here; titles lay out with the nearest installed one.
 void substituteTitleFonts()
@@ -25,10 +25,10 @@ void substituteTitleFonts()
     QFont::insertSubstitution(QStringLiteral("Lucida Grande"), QStringLiteral("DejaVu Sans"));
 }
 
-QTransform placement(Overlay::Item const& item, QSizeF const& size)
+QTransform titlePlacement(Overlay::Item const& item, QSizeF const& size)
 {
     QTransform const own = item.transform.toQTransform();
-    return size == referenceFrame ? own : own * RescaleTransform(referenceFrame, size);
+    return size == titleReferenceFrame ? own : own * RescaleTransform(titleReferenceFrame, size);
 }
 
 // An item in no scene keeps the record's transform: there is no scene size to divide out.
@@ -36,7 +36,7 @@ void storePlacement(QGraphicsItem const& graphics, Overlay::Item& item)
 {
     if (!graphics.scene())
         return;
-    QTransform const rescale = RescaleTransform(referenceFrame, graphics.scene()->sceneRect().size());
+    QTransform const rescale = RescaleTransform(titleReferenceFrame, graphics.scene()->sceneRect().size());
     QTransform const reference = graphics.sceneTransform() * rescale.inverted();
     Types::Transform const stored = Types::Transform::fromQTransform(reference);
     item.transform.m11 = stored.m11;
@@ -97,10 +97,11 @@ QStringList TitleOverlayProvider::standardRoles() const
 
 TitleItem* TitleOverlayProvider::createEditItem(Overlay::Item const& item, QSizeF const& size) const
 {
+    // The markup is set before the item lays the document out.
     auto* const document = new Overlay::TitleDocument(nullptr);
+    document->setTitleHtml(Zanvel::Util::fromUtf8(item.text));
     auto* const graphics = new TitleItem(size, document, nullptr);
     document->setParent(graphics);
-    document->setHtml(Zanvel::Util::fromUtf8(item.text));
     document->setDefaultFont(Zanvel::Util::ExtractDefaultFormat(*document).font());
     document->setTextWidth(item.textWidth);
     Zanvel::Util::SyncFormats(document);
@@ -117,7 +118,7 @@ TitleItem* TitleOverlayProvider::createEditItem(Overlay::Item const& item, QSize
     QObject::connect(document, &QTextDocument::contentsChange, document,
                      [document](int, int, int) { Zanvel::Util::SyncFormats(document); });
     graphics->setTransformOriginPoint(graphics->boundingRect().center());
-    graphics->setTransform(placement(item, size));
+    graphics->setTransform(titlePlacement(item, size));
     return graphics;
 }
 
@@ -131,7 +132,7 @@ TitleSvgItem* TitleOverlayProvider::createEditItemSvg(Overlay::Item const& item,
     graphics->setCacheMode(QGraphicsItem::NoCache);
     graphics->setZValue(0);
     graphics->setDuration(duration);
-    graphics->setTransform(placement(item, size));
+    graphics->setTransform(titlePlacement(item, size));
     return graphics;
 }
 

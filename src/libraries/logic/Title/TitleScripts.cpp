@@ -45,7 +45,7 @@ namespace {
 
 using Script = TitleOverlayProvider::Script;
 
-double speedOf(SceneTiming const& timing)
+double titleSpeedOf(SceneTiming const& timing)
 {
     return Overlay::playSpeed(timing.speed);
 }
@@ -53,7 +53,7 @@ double speedOf(SceneTiming const& timing)
 // start + delay / s, toward zero.
 int delayedBy(int time, double delay, SceneTiming const& timing)
 {
-    return Overlay::truncatedTime(time + delay / speedOf(timing));
+    return Overlay::truncatedTime(time + delay / titleSpeedOf(timing));
 }
 
 Script emptyScript(TitleOverlayProvider const& provider)
@@ -68,7 +68,7 @@ Script oneByOneScript(TitleOverlayProvider const& provider)
 {
     return [&provider](Preset const& preset, SceneTiming const& timing, QGraphicsScene* scene) {
         int const half = (timing.end - timing.start) / 2;
-        double const step = half / (speedOf(timing) * (static_cast<double>(preset.items.size()) + 1));
+        double const step = half / (titleSpeedOf(timing) * (static_cast<double>(preset.items.size()) + 1));
         SceneTiming window = timing;
         for (Item const& item : preset.items) {
             provider.addTimedItem(item, window, scene);
@@ -91,7 +91,7 @@ struct LabelTiming
     double textEndCut;
 };
 
-std::array<LabelTiming, 9> const labelTimings = {{
+std::array<LabelTiming, 9> const titleLabelTimings = {{
     {"Frame", 0, 0, 1500, 0, 1500},
     {"Line", 0, 0, 1500, 1500, 0},
     {"TvExperts", 0, 0, 0, 0, 0},
@@ -117,7 +117,7 @@ Script labelScript(TitleOverlayProvider const& provider, LabelTiming const& labe
             } else if (item.type == Item::TextType) {
                 window.start = delayedBy(timing.start, label.textDelay + textCount++ * label.textDelayStep, timing);
                 window.end = delayedBy(timing.end, -label.textEndCut, timing);
-                window.speed = 3 * speedOf(timing);
+                window.speed = 3 * titleSpeedOf(timing);
             } else {
                 continue;
             }
@@ -126,7 +126,7 @@ Script labelScript(TitleOverlayProvider const& provider, LabelTiming const& labe
     };
 }
 
-QSizeF sceneSize(QGraphicsScene const* scene)
+QSizeF titleSceneSize(QGraphicsScene const* scene)
 {
     return scene->sceneRect().size();
 }
@@ -177,7 +177,7 @@ void revealText(TitleOverlayProvider const& provider, Item const& item, SceneTim
     SceneTiming window = timing;
     window.start = a;
     window.end = b;
-    QGraphicsObject* const graphics = provider.createGraphicsItem(item, sceneSize(scene), window);
+    QGraphicsObject* const graphics = provider.createGraphicsItem(item, titleSceneSize(scene), window);
     if (!graphics)
         return;
     scene->addItem(graphics);
@@ -207,11 +207,11 @@ Script modernRibbonScript(TitleOverlayProvider const& provider)
             }
             if (item.type != Item::TextType)
                 continue;
-            double const lead = revealed == 0 ? 0.0 : 2000 / speedOf(timing);
+            double const lead = revealed == 0 ? 0.0 : 2000 / titleSpeedOf(timing);
             if (!(timing.end - timing.start > lead))
                 continue;
             int const a = Overlay::truncatedTime(timing.start + lead);
-            int const b = Overlay::truncatedTime(a + 2000 / speedOf(timing));
+            int const b = Overlay::truncatedTime(a + 2000 / titleSpeedOf(timing));
             revealText(provider, item, timing, a, b, scene, revealed == 0 ? ribbonSweep(ribbon) : openingClip(0.0));
             ++revealed;
         }
@@ -227,7 +227,7 @@ struct ClipRevealTiming
     double openFrom;
 };
 
-std::array<ClipRevealTiming, 2> const clipReveals = {{
+std::array<ClipRevealTiming, 2> const titleClipReveals = {{
     {"HeartLabel", 4250, 1150, 0.5},
     {"DoodleFriendship", 900, 3100, 0.0},
 }};
@@ -238,7 +238,7 @@ Script clipRevealScript(TitleOverlayProvider const& provider, ClipRevealTiming c
         for (Item const& item : preset.items) {
             if (item.type == Item::SvgType) {
                 provider.addTimedItem(item, timing, scene);
-            } else if (item.type == Item::TextType && timing.end - timing.start > reveal.delay / speedOf(timing)) {
+            } else if (item.type == Item::TextType && timing.end - timing.start > reveal.delay / titleSpeedOf(timing)) {
                 int const a = delayedBy(timing.start, reveal.delay, timing);
                 int const b = delayedBy(a, reveal.length, timing);
                 revealText(provider, item, timing, a, b, scene, openingClip(reveal.openFrom));
@@ -265,22 +265,22 @@ struct MotionTiming
     std::array<MotionLeg, 2> legs;
 };
 
-double noOffset(std::array<QRectF, 2> const&, QRectF const&)
+double noMotionOffset(std::array<QRectF, 2> const&, QRectF const&)
 {
     return 0.0;
 }
 
-std::array<MotionTiming, 3> const motions = {{
+std::array<MotionTiming, 3> const titleMotions = {{
     {"Credits", true, QEasingCurve::Linear,
-     {{{true, false, noOffset, [](std::array<QRectF, 2> const& r, QRectF const&) { return -r[1].height(); }},
-       {true, false, [](std::array<QRectF, 2> const& r, QRectF const&) { return r[0].height(); }, noOffset}}}},
+     {{{true, false, noMotionOffset, [](std::array<QRectF, 2> const& r, QRectF const&) { return -r[1].height(); }},
+       {true, false, [](std::array<QRectF, 2> const& r, QRectF const&) { return r[0].height(); }, noMotionOffset}}}},
     {"Overlap", false, QEasingCurve::Linear,
-     {{{false, true, noOffset,
+     {{{false, true, noMotionOffset,
         [](std::array<QRectF, 2> const& r, QRectF const& f) { return -(f.width() / 2 + r[0].width()); }},
-       {false, false, noOffset,
+       {false, false, noMotionOffset,
         [](std::array<QRectF, 2> const& r, QRectF const& f) { return f.width() / 2 + r[1].width(); }}}}},
     {"Drifting", false, QEasingCurve::OutInCubic,
-     {{{false, true, noOffset, noOffset}, {false, false, noOffset, noOffset}}}},
+     {{{false, true, noMotionOffset, noMotionOffset}, {false, false, noMotionOffset, noMotionOffset}}}},
 }};
 
 Script motionScript(TitleOverlayProvider const& provider, MotionTiming const& motion)
@@ -291,7 +291,7 @@ Script motionScript(TitleOverlayProvider const& provider, MotionTiming const& mo
         for (Item const& item : preset.items) {
             if (item.type != Item::TextType)
                 continue;
-            QGraphicsObject* const graphics = provider.createGraphicsItem(item, sceneSize(scene), timing);
+            QGraphicsObject* const graphics = provider.createGraphicsItem(item, titleSceneSize(scene), timing);
             if (!graphics)
                 continue;
             scene->addItem(graphics);
@@ -317,7 +317,7 @@ Script motionScript(TitleOverlayProvider const& provider, MotionTiming const& mo
     };
 }
 
-Script noScript()
+Script noTitleScript()
 {
     return [](Preset const&, SceneTiming const&, QGraphicsScene*) {};
 }
@@ -330,14 +330,14 @@ std::map<QString, TitleOverlayProvider::ScriptDescription> titleScripts(TitleOve
         {QStringLiteral("Empty"), {emptyScript(provider), {}}},
         {QStringLiteral("OneByOne"), {oneByOneScript(provider), {}}},
         {QStringLiteral("Something scrolling"),
-         {noScript(), {QStringLiteral("Background"), QStringLiteral("MainTitle")}}},
+         {noTitleScript(), {QStringLiteral("Background"), QStringLiteral("MainTitle")}}},
         {QStringLiteral("ModernRibbon"), {modernRibbonScript(provider), {}}},
     };
-    for (LabelTiming const& label : labelTimings)
+    for (LabelTiming const& label : titleLabelTimings)
         scripts.emplace(QString::fromLatin1(label.id), TitleOverlayProvider::ScriptDescription{labelScript(provider, label), {}});
-    for (ClipRevealTiming const& reveal : clipReveals)
+    for (ClipRevealTiming const& reveal : titleClipReveals)
         scripts.emplace(QString::fromLatin1(reveal.id), TitleOverlayProvider::ScriptDescription{clipRevealScript(provider, reveal), {}});
-    for (MotionTiming const& motion : motions)
+    for (MotionTiming const& motion : titleMotions)
         scripts.emplace(QString::fromLatin1(motion.id), TitleOverlayProvider::ScriptDescription{motionScript(provider, motion), {}});
     return scripts;
 }
