@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPauseAnimation>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTimeLine>
@@ -440,9 +441,13 @@ TEST(RoleAnimations, TypewriterCountsTheParagraphSeparatorAndDiesWithItsItem)
     auto* typing = dynamic_cast<QVariantAnimation*>(group->animationAt(0));
     ASSERT_NE(typing, nullptr);
     EXPECT_EQ(typing->endValue().toInt(), 6);
-    QObject* const updater = typing->parent();
+    QPointer<QObject> const updater = typing->parent();
     ASSERT_NE(updater, nullptr);
     EXPECT_EQ(updater->parent(), scene.item);
+    typing->setCurrentTime(500);
+    EXPECT_EQ(scene.item->document()->toPlainText(), "Hello") << "the text itself is not edited";
+    delete scene.item;
+    EXPECT_TRUE(updater.isNull()) << "the updater goes with its item";
 
     QGraphicsScene svgScene(0, 0, 1280, 720);
     std::unique_ptr<TitleSvgItem> svg(provider().createEditItemSvg(svgItem(), QSizeF(1280, 720), 1000));
