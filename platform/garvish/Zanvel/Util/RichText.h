@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QTextCharFormat>
+
+#include <functional>
+
+class QTextCursor;
+class QTextDocument;
+
+namespace Zanvel {
+namespace Util {
+
+// The character format of the document's text as a whole: that of its first character, or of
+// its first block when it holds no text.
+QTextCharFormat ExtractDefaultFormat(QTextDocument& document);
+
+// Gives every block the character format of its first character, so that text typed into an
+// empty block looks like the text around it. Changes nothing that is in step already.
+void SyncFormats(QTextDocument* document);
+
+// Calls `edit` with a cursor that selects the whole document, as one undo step.
+void EditAll(QTextDocument* document, std::function<void(QTextCursor&)> const& edit);
+
+} // namespace Util
+} // namespace Zanvel
