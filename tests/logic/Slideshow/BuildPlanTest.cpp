@@ -35,6 +35,14 @@ Points starts(std::vector<BuildPlan::MusicClip> const& clips)
     return result;
 }
 
+TEST(SlideshowSlidePlan, SlidesWithTransitionsOverlapByTheTransitionAndTheFirstByHalf)
+{
+    EXPECT_EQ(BuildPlan::slideLengths({true, true, true}, 4000, 2000), (Points{5000, 6000, 6000}));
+    EXPECT_EQ(BuildPlan::slideLengths({false, false}, 4000, 2000), (Points{4000, 4000}));
+    EXPECT_EQ(BuildPlan::slideLengths({true, true}, 15, 5), (Points{17, 20}));
+    EXPECT_TRUE(BuildPlan::slideLengths({}, 4000, 2000).empty());
+}
+
 TEST(SlideshowMusicPlan, ShortMusicRepeatsAndTheLastClipEndsWithTheSlides)
 {
     auto const clips = BuildPlan::musicUnderSlides({part(0, 5000)}, 13000, 10);

@@ -29,6 +29,19 @@ void addPlacedBeats(BuildPlan::MusicPart const& part, long long timestamp, std::
 
 } // namespace
 
+std::vector<long long> BuildPlan::slideLengths(std::vector<bool> const& withTransition, long long slideDefaultDuration,
+                                               long long transitionMaxDuration)
+{
+    std::vector<long long> lengths;
+    lengths.reserve(withTransition.size());
+    for (bool const transition : withTransition)
+    {
+        long long const overlap = transition ? transitionMaxDuration : 0;
+        lengths.push_back(slideDefaultDuration + (lengths.empty() ? overlap / 2 : overlap));
+    }
+    return lengths;
+}
+
 std::vector<BuildPlan::MusicClip> BuildPlan::musicUnderSlides(std::vector<MusicPart> const& parts, long long videoEnd,
                                                               long long minDuration)
 {

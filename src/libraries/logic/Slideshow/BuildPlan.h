@@ -39,6 +39,11 @@ public:
         std::vector<long long> cutPoints;
     };
 
+    // Normal mode: the length of each slide that has a transition (`withTransition`, one entry
+    // per slide): the default, plus the transition, of which the first slide carries only half.
+    static std::vector<long long> slideLengths(std::vector<bool> const& withTransition, long long slideDefaultDuration,
+                                               long long transitionMaxDuration);
+
     // Normal mode: the parts end to end, repeated, until they cover `videoEnd`; the last clip
     // is shortened to end with the slides, to no less than `minDuration`. Parts that play
     // nothing are left out; nothing is placed when every part is empty or there is no video.
