@@ -28,3 +28,6 @@ void FileWaiter::impl(Media::File const* file)
     if (files.removeOne(file) && files.isEmpty())
         emit filesHandled();
 }
+
+// Compiled here, where the view headers are already parsed, rather than on its own.
+#include "moc_FileWaiter.cpp"
