@@ -7,19 +7,19 @@ namespace Slideshow {
 
 namespace {
 
-long long usedLength(BuildPlan::MusicPart const& part)
+long long musicPartLength(BuildPlan::MusicPart const& part)
 {
     return part.endPosition - part.startPosition;
 }
 
-bool anyPartPlays(std::vector<BuildPlan::MusicPart> const& parts)
+bool anyMusicPartPlays(std::vector<BuildPlan::MusicPart> const& parts)
 {
     return std::any_of(parts.begin(), parts.end(),
-                       [](BuildPlan::MusicPart const& part) { return usedLength(part) > 0; });
+                       [](BuildPlan::MusicPart const& part) { return musicPartLength(part) > 0; });
 }
 
 // The part's beats inside its used part, moved to start at `timestamp` on the timeline.
-void addPlacedBeats(BuildPlan::MusicPart const& part, long long timestamp, std::set<long long>& merged)
+void addPlacedMusicBeats(BuildPlan::MusicPart const& part, long long timestamp, std::set<long long>& merged)
 {
     long long const from = part.startPosition * 1000;
     long long const to = part.endPosition * 1000;
@@ -46,14 +46,14 @@ std::vector<BuildPlan::MusicClip> BuildPlan::musicUnderSlides(std::vector<MusicP
                                                               long long minDuration)
 {
     std::vector<MusicClip> clips;
-    if (videoEnd <= 0 || !anyPartPlays(parts))
+    if (videoEnd <= 0 || !anyMusicPartPlays(parts))
         return clips;
     long long position = 0;
     while (position < videoEnd)
     {
         for (std::size_t index = 0; index < parts.size() && position < videoEnd; ++index)
         {
-            long long const length = usedLength(parts[index]);
+            long long const length = musicPartLength(parts[index]);
             if (length <= 0)
                 continue;
             clips.push_back({static_cast<int>(index), position, length});
@@ -80,15 +80,15 @@ BuildPlan::BeatLayout BuildPlan::beatLayout(std::vector<MusicPart> const& parts,
         for (std::size_t index = 0; index < parts.size() && cuts.size() < needed; ++index)
         {
             MusicPart const& part = parts[index];
-            if (usedLength(part) <= 0)
+            if (musicPartLength(part) <= 0)
                 continue;
             if (part.hasBeats)
             {
-                addPlacedBeats(part, position, merged);
+                addPlacedMusicBeats(part, position, merged);
                 cuts = keepSpacedBeats(merged, slideMinDuration * 1000);
             }
-            layout.music.push_back({static_cast<int>(index), position, usedLength(part)});
-            position += usedLength(part);
+            layout.music.push_back({static_cast<int>(index), position, musicPartLength(part)});
+            position += musicPartLength(part);
         }
         passAddedPoints = cuts.size() > before;
     }
