@@ -100,8 +100,15 @@ public:
     }
 
     int removed = 0;
+    int added = 0;
 
 protected:
+    void addRequested(Media::File* file) override
+    {
+        ++added;
+        Media::View<Media::File>::addRequested(file);
+    }
+
     void removeRequested(Media::File* file) override
     {
         ++removed;
@@ -121,9 +128,8 @@ public:
 
     Slideshow::Object const* create()
     {
-        auto* const slideshow = new Slideshow::Object;
-        Message::View<Slideshow::Object>::SetterChain{*this, slideshow, false};
-        return slideshow;
+        auto chain = slideshowAdd(nullptr);
+        return &*chain;
     }
 
     void addSlide(Slideshow::Object const* slideshow, QString const& path, int position)
@@ -281,6 +287,24 @@ TEST_F(SlideshowController, FilesThatOpenOrFailLaterShowInTheTotals)
     media.open(slideshow->audios.front()->file, 60000);
     EXPECT_EQ(slideshow->audios.front()->endPosition, 60000);
     EXPECT_EQ(slideshow->audioTotalDuration, 60000);
+}
+
+TEST_F(SlideshowController, ASlideListedByAChangeGetsAnEngineThatHasItsFileOpened)
+{
+    auto* const slide = new Slideshow::Slide;
+    auto* const file = new Media::File;
+    slide->file = file;
+    slide->angle = 90;
+    {
+        Message::View<Slideshow::Object>::SetterChain chain(wizard, slideshow);
+        chain->slides.push_back(slide);
+    }
+    EXPECT_EQ(media.added, 1);
+    EXPECT_TRUE(file->isOpening);
+    EXPECT_TRUE(wizard.slideIsObserved(slide));
+    EXPECT_EQ(slideshow->slideshowDuration, 4000);
+    media.fail(file);
+    EXPECT_EQ(slideshow->slideshowDuration, 0);
 }
 
 TEST_F(SlideshowController, AVideoAsSlideIsBroken)

@@ -12,6 +12,13 @@ namespace Details {
 class ObjectViewBase : public ::Message::View<Slideshow::Object>
 {
     MESSAGE_VIEW_BASE_MEMBERS(slideshow, Slideshow::Object)
+
+    // An edit of `slideshow`, or of a new default slideshow when null, that hands the record to
+    // its owner with an Add request when it ends; the view does not own it.
+    SetterChain slideshowAdd(Slideshow::Object* slideshow)
+    {
+        return SetterChain(*this, slideshow ? slideshow : new Slideshow::Object, false);
+    }
 };
 
 } // namespace Details
