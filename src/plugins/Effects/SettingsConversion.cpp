@@ -399,11 +399,9 @@ namespace {
         settings.outBottom = kind.rectOut.bottom;
     }
 
-    // The whole quarter turns of the angle within one full turn, so that the work stays bounded
-    // whatever a file holds; a negative angle turns the other way (-90 is three quarter turns).
     void applyTranspose(Transpose const& kind, SettingsEffectTranspose& settings)
     {
-        int const quarterTurns = ((kind.angle / 90) % 4 + 4) % 4;
+        int const quarterTurns = kind.quarterTurns();
         for (int turn = 0; turn < quarterTurns; ++turn)
             settings.AddAngle90();
     }

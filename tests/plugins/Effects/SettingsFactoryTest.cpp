@@ -257,7 +257,8 @@ TEST_F(EffectSettingsFactory, FilmStripTransposeCropAndZoom)
     Effect::SettingsRequester const third(&strip);
     EXPECT_EQ(static_cast<int>(settingsOf<Zanvel::Proc::SettingsEffectFilmStrip>(third)->GetType()), 3);
 
-    std::vector<std::pair<int, int>> const turns = {{0, 0}, {90, 1}, {270, 3}, {450, 1}, {-90, 3}, {2000000000, 2}};
+    std::vector<std::pair<int, int>> const turns = {{0, 0}, {90, 1}, {270, 3}, {450, 1}, {-90, 3}, {2000000000, 2},
+                                                       {45, 1}, {44, 0}, {315, 0}};
     for (auto const& [angle, quarterTurns] : turns) {
         Effect::Transpose turn;
         turn.angle = angle;

@@ -11,4 +11,10 @@ Transpose::Transpose()
     tag = "effect_transpose";
 }
 
+int Transpose::quarterTurns() const
+{
+    int const degrees = (angle % 360 + 360) % 360;
+    return (degrees + 45) / 90 % 4;
+}
+
 } // namespace Effect
