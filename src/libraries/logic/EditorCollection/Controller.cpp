@@ -1,6 +1,9 @@
 #include "EditorCollection/Controller.h"
 
+#include "Effect/Object.h"
 #include "Import/Object.h"
+#include "Title/Preset.h"
+#include "Transition/Object.h"
 
 namespace EditorCollection {
 
@@ -131,4 +134,7 @@ void Controller<T>::notify(GetStockCollectionRequest<T> const& request)
 
 } // namespace EditorCollection
 
+template class EditorCollection::Controller<Transition::Object>;
+template class EditorCollection::Controller<Overlay::Preset>;
+template class EditorCollection::Controller<Effect::Object>;
 template class EditorCollection::Controller<Import::Object>;

@@ -69,5 +69,8 @@ private:
 
 } // namespace EditorCollection
 
-// Made once, in Controller.cpp, for each kind whose collection has a controller (see View.h).
+// Made once, in Controller.cpp, for the four kinds of stock collections.
+extern template class EditorCollection::Controller<Transition::Object>;
+extern template class EditorCollection::Controller<Overlay::Preset>;
+extern template class EditorCollection::Controller<Effect::Object>;
 extern template class EditorCollection::Controller<Import::Object>;

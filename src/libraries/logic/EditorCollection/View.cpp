@@ -1,6 +1,9 @@
 #include "EditorCollection/View.h"
 
+#include "Effect/Object.h"
 #include "Import/Object.h"
+#include "Title/Preset.h"
+#include "Transition/Object.h"
 
 #include <map>
 
@@ -44,4 +47,7 @@ void View<T>::changed(Container<T> const* container, Container<T> const* before,
 
 } // namespace EditorCollection
 
+EDITOR_COLLECTION_VIEW_TEMPLATES(, Transition::Object)
+EDITOR_COLLECTION_VIEW_TEMPLATES(, Overlay::Preset)
+EDITOR_COLLECTION_VIEW_TEMPLATES(, Effect::Object)
 EDITOR_COLLECTION_VIEW_TEMPLATES(, Import::Object)

@@ -56,14 +56,16 @@ protected:
 
 } // namespace EditorCollection
 
-// The views and their bases are made once, in View.cpp, for the kinds whose collections have
-// views: a kind whose browser page or monitor arrives adds its line here and in View.cpp,
-// Controller.h, Controller.cpp and MessageTemplates.cpp.
+// The views and their bases are made once, in View.cpp, for the four kinds of stock
+// collections.
 #define EDITOR_COLLECTION_VIEW_TEMPLATES(kind, T)                                                \
     kind template class EditorCollection::Details::ContainerViewBase<EditorCollection::Container<T>>; \
     kind template class Connection::View<T, Selection::Group>;                                   \
     kind template class Selection::View<T>;                                                      \
     kind template class EditorCollection::View<T>;
 
+EDITOR_COLLECTION_VIEW_TEMPLATES(extern, Transition::Object)
+EDITOR_COLLECTION_VIEW_TEMPLATES(extern, Overlay::Preset)
+EDITOR_COLLECTION_VIEW_TEMPLATES(extern, Effect::Object)
 EDITOR_COLLECTION_VIEW_TEMPLATES(extern, Import::Object)
 

@@ -19,4 +19,7 @@ class ContainerViewBase : public ::Message::View<C>
 } // namespace Details
 } // namespace EditorCollection
 
+MESSAGE_EXTERN_RECORD_TEMPLATES(EditorCollection::Container<Transition::Object>)
+MESSAGE_EXTERN_RECORD_TEMPLATES(EditorCollection::Container<Overlay::Preset>)
+MESSAGE_EXTERN_RECORD_TEMPLATES(EditorCollection::Container<Effect::Object>)
 MESSAGE_EXTERN_RECORD_TEMPLATES(EditorCollection::Container<Import::Object>)

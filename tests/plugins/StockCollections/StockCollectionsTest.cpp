@@ -1,0 +1,120 @@
+// The collection controllers of transitions and effects take in what their stock groups
+// register at start-up, and answer the stock query with it.
+#include "EditorCollection/Controller.h"
+#include "EditorCollection/GetStockCollectionNotification.h"
+#include "EditorCollection/GetStockCollectionRequest.h"
+#include "Effect/Object.h"
+#include "Effects/Catalogue.h"
+#include "Effects/Register.h"
+#include "Transition/Catalogue.h"
+#include "Transition/Object.h"
+#include "Transition/Register.h"
+
+#include "Connection/Synchronizer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Asks for the stock collection of items of type T and keeps the answer to its own key.
+template <class T>
+class StockQuery
+    : public Message::Publisher<EditorCollection::GetStockCollectionRequest<T>>
+    , public Message::Subscriber<EditorCollection::GetStockCollectionNotification<T>>
+{
+public:
+    StockQuery()
+        : Message::Details::Agent("StockQuery")
+    {
+        this->subscribe(&key);
+    }
+
+    EditorCollection::Container<T> const* ask()
+    {
+        answer = nullptr;
+        EditorCollection::GetStockCollectionRequest<T> request;
+        request.target = &key;
+        this->publish(request);
+        return answer;
+    }
+
+    void notify(EditorCollection::GetStockCollectionNotification<T> const& notification) override
+    {
+        answer = notification.container;
+    }
+
+private:
+    T const key;
+    EditorCollection::Container<T> const* answer = nullptr;
+};
+
+// A browser page: brings the stock container into the collection at start-up.
+template <class T>
+class StockPage : public EditorCollection::View<T>
+{
+public:
+    StockPage()
+        : Message::Details::Agent("StockPage")
+    {
+        container.stock = true;
+        typename Message::View<EditorCollection::Container<T>>::SetterChain(*this, &container, false);
+    }
+
+    ~StockPage() override
+    {
+        this->doRemove(&container);
+    }
+
+    EditorCollection::Container<T> container;
+};
+
+struct TransitionGroup
+{
+    using Item = Transition::Object;
+    static void registerStock() { Transition::Register(); }
+    static auto const& catalogue() { return Transition::catalogue(); }
+    static constexpr std::size_t categoryCount = 11;
+};
+
+struct EffectGroup
+{
+    using Item = Effect::Object;
+    static void registerStock() { Effect::Register(); }
+    static auto const& catalogue() { return Effect::catalogue(); }
+    static constexpr std::size_t categoryCount = 8;
+};
+
+template <class Group>
+class StockCollection : public testing::Test
+{
+protected:
+    Connection::Synchronizer synchronizer;
+    EditorCollection::Controller<typename Group::Item> controller;
+    StockQuery<typename Group::Item> query;
+    StockPage<typename Group::Item> page;
+};
+
+using Groups = testing::Types<TransitionGroup, EffectGroup>;
+TYPED_TEST_SUITE(StockCollection, Groups);
+
+TYPED_TEST(StockCollection, TheRegisteredCatalogueBecomesTheStockCollectionInOrder)
+{
+    TypeParam::registerStock();
+
+    auto const* stock = this->query.ask();
+    ASSERT_EQ(stock, &this->page.container);
+    EXPECT_EQ(stock->categories.size(), TypeParam::categoryCount);
+    EXPECT_EQ(stock->categories.front(), "category_all");
+    auto const& catalogue = TypeParam::catalogue();
+    ASSERT_EQ(stock->items.size(), catalogue.size());
+    for (std::size_t index = 0; index < catalogue.size(); ++index)
+    {
+        EXPECT_EQ(stock->items[index], catalogue[index].preset.get()) << index;
+        EXPECT_EQ(stock->item2status.at(stock->items[index]), 3) << index;
+    }
+    EXPECT_EQ(stock->category2items.at("category_all").size(), catalogue.size());
+}
+
+} // namespace
