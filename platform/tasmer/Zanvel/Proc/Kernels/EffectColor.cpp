@@ -220,6 +220,24 @@ void drawLookUp(PictureFrames const& frames, RowRange rows, std::uint8_t const (
     }
 }
 
+void drawLookUpMatrix(PictureFrames const& frames, RowRange rows, std::uint8_t const (&tables)[3][256],
+                      int const (&matrix)[3][3])
+{
+    for (int y = rows.begin; y < rows.end; ++y) {
+        std::uint8_t const* in = frames.in.row(y);
+        std::uint8_t* out = frames.out.row(y);
+        for (int x = 0; x < frames.in.width; ++x, in += kBytesPerPixel, out += kBytesPerPixel) {
+            int const looked[3] = {tables[0][in[0]], tables[1][in[1]], tables[2][in[2]]};
+            for (int channel = 0; channel < 3; ++channel) {
+                int const value = matrix[channel][0] * looked[0] + matrix[channel][1] * looked[1]
+                    + matrix[channel][2] * looked[2];
+                out[channel] = static_cast<std::uint8_t>(std::clamp((value + 2048) >> 12, 0, 255));
+            }
+            out[3] = in[3];
+        }
+    }
+}
+
 } // namespace Kernels
 } // namespace Proc
 } // namespace Zanvel
