@@ -6,6 +6,7 @@
 #include "Zanvel/Proc/SettingsEffectBlurGaussian.h"
 #include "Zanvel/Proc/SettingsEffectCameraShake.h"
 #include "Zanvel/Proc/SettingsEffectChromakey.h"
+#include "Zanvel/Proc/SettingsEffectColorBrush.h"
 #include "Zanvel/Proc/SettingsEffectColorMixBurn.h"
 #include "Zanvel/Proc/SettingsEffectColorMixDistinguish.h"
 #include "Zanvel/Proc/SettingsEffectColorMixExchange.h"
@@ -23,6 +24,7 @@
 #include "Zanvel/Proc/SettingsEffectMask.h"
 #include "Zanvel/Proc/SettingsEffectMirror.h"
 #include "Zanvel/Proc/SettingsEffectMosaic.h"
+#include "Zanvel/Proc/SettingsEffectOilPaint.h"
 #include "Zanvel/Proc/SettingsEffectOpacity.h"
 #include "Zanvel/Proc/SettingsEffectPanAndZoom.h"
 #include "Zanvel/Proc/SettingsEffectPopArt.h"
@@ -120,7 +122,7 @@ std::vector<std::uint8_t> bytesOf(IDataVideo const& frame)
 TEST(EffectKindsEngine, EveryPictureKindIsMadeByTheFactory)
 {
     boost::intrusive_ptr<EffectFactory> const factory(new EffectFactory);
-    EXPECT_EQ(PictureEffectKindTable().size(), 36u);
+    EXPECT_EQ(PictureEffectKindTable().size(), 38u);
     for (PictureEffectKind const& kind : PictureEffectKindTable())
         EXPECT_NE(factory->CreateEffect(*kind.classId, ImplNames::OGL), nullptr) << *kind.classId;
 }
@@ -577,6 +579,18 @@ TEST(EffectKindsEngine, EachKindShowsItsProperty)
                  EXPECT_FALSE(samePixel(*in, *out, x, kHeight - 1)) << x;
              }
          }},
+        {"oil paint flattens fine texture and keeps a square's edges",
+         [] {
+             SettingsEffectOilPaint oil;
+             Frame const flattened = applied(oil, checkerFrame());
+             EXPECT_NEAR(pixelOf(*flattened, kWidth / 2, kHeight / 2)[1], 128, 1);
+             EXPECT_NEAR(pixelOf(*flattened, kWidth / 2 + 1, kHeight / 2)[1], 128, 1);
+             Frame const square = applied(oil, squareFrame());
+             EXPECT_EQ(pixelOf(*square, 20, 24)[0], 255);
+             EXPECT_EQ(pixelOf(*square, 19, 24)[0], 0);
+             EXPECT_EQ(pixelOf(*square, 30, 13)[0], 0);
+             EXPECT_EQ(pixelOf(*square, 30, 14)[0], 255);
+         }},
         {"diffuse moves some pixels and keeps the rest",
          [] {
              Frame const in = counterFrame();
@@ -605,14 +619,24 @@ TEST(EffectKindsEngine, KindsWithoutEditorChangeThePictureAndKeepItsSize)
     SettingsEffectColorMixExchange exchange;
     SettingsEffectColorMixField field;
     SettingsEffectGlassMosaic glass;
-    std::vector<Settings const*> const kinds = {&fishEye, &film, &burn, &distinguish, &exchange, &field, &glass};
+    SettingsEffectColorBrush brush;
+    std::vector<Settings const*> const kinds = {&fishEye, &brush, &film, &burn, &distinguish, &exchange, &field, &glass};
+    // The counter with a fine checker over it: averages along any direction change it.
+    auto const textured = [] {
+        boost::intrusive_ptr<DataVideoFF> frame = counterFrame();
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = (y % 2); x < kWidth; x += 2)
+                pixelOf(*frame, x, y)[1] = static_cast<std::uint8_t>(pixelOf(*frame, x, y)[1] / 2);
+        }
+        return frame;
+    };
     for (Settings const* settings : kinds) {
         SCOPED_TRACE(settings->GetClassId());
-        Frame const out = applied(*settings, counterFrame());
+        Frame const out = applied(*settings, textured());
         AVFrame const& picture = DataVideoFF::From(out.get()).GetAVFrame();
         EXPECT_EQ(picture.width, kWidth);
         EXPECT_EQ(picture.height, kHeight);
-        EXPECT_NE(bytesOf(*out), bytesOf(*counterFrame()));
+        EXPECT_NE(bytesOf(*out), bytesOf(*textured()));
     }
 }
 
@@ -687,7 +711,16 @@ TEST(EffectKindsEngine, HostileValuesAreHeldToTheirRanges)
     enhance.SetTint(-2000000000);
     enhance.highlights = 1000000;
     enhance.shadows = -1000000;
-    std::vector<Settings const*> const hostile = {
+    SettingsEffectOilPaint oil;
+    oil.radius = 1000000000;
+    SettingsEffectOilPaint oilNegative;
+    oilNegative.radius = -7;
+    SettingsEffectColorBrush brush;
+    brush.angle = -2147483647 - 1;
+    brush.size = 0;
+    brush.rough = 2000000000;
+    brush.brushType = 1;
+    std::vector<Settings const*> const hostile = {&oil, &oilNegative, &brush,
         &posterizeZero, &posterizeOne, &posterizeMany, &erosion, &erosionNaN, &erosionNegative, &diffuse,
         &diffuseNaN, &tilt, &emptyCrop, &invertedCrop, &nanCrop, &outsideCrop, &zoom, &zoomNaN, &pan, &mask,
         &matte, &edges, &fishEye, &fishEyeNaN, &glass, &burn, &field, &enhance};

@@ -14,6 +14,7 @@
 #include "Zanvel/Proc/SettingsEffectBlurGaussian.h"
 #include "Zanvel/Proc/SettingsEffectCameraShake.h"
 #include "Zanvel/Proc/SettingsEffectChromakey.h"
+#include "Zanvel/Proc/SettingsEffectColorBrush.h"
 #include "Zanvel/Proc/SettingsEffectColorMixBurn.h"
 #include "Zanvel/Proc/SettingsEffectColorMixDistinguish.h"
 #include "Zanvel/Proc/SettingsEffectColorMixExchange.h"
@@ -31,6 +32,7 @@
 #include "Zanvel/Proc/SettingsEffectMask.h"
 #include "Zanvel/Proc/SettingsEffectMirror.h"
 #include "Zanvel/Proc/SettingsEffectMosaic.h"
+#include "Zanvel/Proc/SettingsEffectOilPaint.h"
 #include "Zanvel/Proc/SettingsEffectOpacity.h"
 #include "Zanvel/Proc/SettingsEffectPanAndZoom.h"
 #include "Zanvel/Proc/SettingsEffectPopArt.h"
@@ -935,6 +937,61 @@ std::unique_ptr<PictureRenderer> createColorMixBurn(Settings const& settings)
     });
 }
 
+// A length in pixels of a 1080-line frame, scaled to the frame's height.
+int pixelsAtHeight(int pixelsAt1080, int height)
+{
+    return static_cast<int>(std::lround(pixelsAt1080 * (height / 1080.0)));
+}
+
+// radius: the brush's radius in pixels of a 1080-line frame, scaled to the frame's height,
+// 1 .. 40 and at most an eighth of the height.
+class OilPaintRenderer : public KernelRenderer
+{
+public:
+    explicit OilPaintRenderer(int radius)
+        : KernelRenderer([this](PictureFrames const& frames, RowRange rows) {
+            int const pixels = std::clamp(pixelsAtHeight(radius_, frames.in.height), 1, std::max(frames.in.height / 8, 1));
+            sums_.draw(frames, rows, pixels);
+        })
+        , radius_(radius)
+    {
+    }
+
+    void Release() override
+    {
+        KernelRenderer::Release();
+        sums_ = {};
+    }
+
+private:
+    void prepare(Kernels::FrameView const& in) override { sums_.measure(in); }
+
+    int radius_;
+    Kernels::OilPaintSums sums_;
+};
+
+std::unique_ptr<PictureRenderer> createOilPaint(Settings const& settings)
+{
+    return std::make_unique<OilPaintRenderer>(heldTo(settingsAs<SettingsEffectOilPaint>(settings).radius, 1, 40));
+}
+
+// angle: the strokes' direction in degrees (any value, taken modulo 360); size: their length
+// in pixels of a 1080-line frame, 1 .. 100, and at least 4 pixels; rough: how far strokes wander, 0 .. 100 pixels of a
+// 1080-line frame; the brush type 1 lays the colours on in six levels a channel.
+std::unique_ptr<PictureRenderer> createColorBrush(Settings const& settings)
+{
+    auto const& brush = settingsAs<SettingsEffectColorBrush>(settings);
+    double const angle = (brush.angle % 360) * Kernels::kPi / 180.0;
+    int const size = heldTo(brush.size, 1, 100);
+    int const rough = heldTo(brush.rough, 0, 100);
+    bool const posterised = brush.brushType == 1;
+    return ownKernel([=](PictureFrames const& frames, RowRange rows) {
+        Kernels::BrushStrokes const strokes{angle, std::max(pixelsAtHeight(size, frames.in.height), 4),
+                                            pixelsAtHeight(rough, frames.in.height), posterised};
+        Kernels::drawBrushStrokes(frames, rows, strokes);
+    });
+}
+
 Kernels::MixColour mixColourOf(Color const& colour)
 {
     return Kernels::MixColour{colour.red, colour.green, colour.blue};
@@ -1011,6 +1068,8 @@ std::vector<PictureEffectKind> const& PictureEffectKindTable()
         {&SettingsEffectColorMixDistinguish::CLASS_ID, &createColorMixDistinguish},
         {&SettingsEffectColorMixExchange::CLASS_ID, &createColorMixExchange},
         {&SettingsEffectColorMixField::CLASS_ID, &createColorMixField},
+        {&SettingsEffectOilPaint::CLASS_ID, &createOilPaint},
+        {&SettingsEffectColorBrush::CLASS_ID, &createColorBrush},
     };
     return table;
 }

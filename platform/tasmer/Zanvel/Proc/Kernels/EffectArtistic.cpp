@@ -150,6 +150,110 @@ void drawFilmStrip(PictureFrames const& frames, RowRange rows, bool vertical, do
     }
 }
 
+void drawBrushStrokes(PictureFrames const& frames, RowRange rows, BrushStrokes const& brush)
+{
+    int const width = frames.in.width;
+    int const height = frames.in.height;
+    int constexpr kPoints = 5;
+    int offsetX[kPoints];
+    int offsetY[kPoints];
+    for (int point = 0; point < kPoints; ++point) {
+        double const along = (point - (kPoints - 1) * 0.5) / (kPoints - 1) * brush.length;
+        offsetX[point] = static_cast<int>(std::lround(along * std::cos(brush.angle)));
+        offsetY[point] = static_cast<int>(std::lround(along * std::sin(brush.angle)));
+    }
+    auto const span = static_cast<std::uint32_t>(2 * brush.roughness + 1);
+    for (int y = rows.begin; y < rows.end; ++y) {
+        std::uint8_t* out = frames.out.row(y);
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t const hash = positionHash(x / 3, y / 3);
+            int const jitterX = static_cast<int>((hash & 0xFF) * span >> 8) - brush.roughness;
+            int const jitterY = static_cast<int>(((hash >> 8) & 0xFF) * span >> 8) - brush.roughness;
+            int sums[3] = {};
+            for (int point = 0; point < kPoints; ++point) {
+                int const sx = std::clamp(x + jitterX + offsetX[point], 0, width - 1);
+                int const sy = std::clamp(y + jitterY + offsetY[point], 0, height - 1);
+                std::uint8_t const* source = frames.in.row(sy) + sx * kBytesPerPixel;
+                for (int channel = 0; channel < 3; ++channel)
+                    sums[channel] += source[channel];
+            }
+            std::uint8_t* target = out + x * kBytesPerPixel;
+            for (int channel = 0; channel < 3; ++channel) {
+                int value = sums[channel] / kPoints;
+                if (brush.posterised)
+                    value = (value * 6 / 256) * 51;
+                target[channel] = static_cast<std::uint8_t>(value);
+            }
+            target[3] = frames.in.row(y)[x * kBytesPerPixel + 3];
+        }
+    }
+}
+
+void OilPaintSums::measure(FrameView const& in)
+{
+    width_ = in.width;
+    height_ = in.height;
+    std::size_t const stride = static_cast<std::size_t>(width_ + 1) * kSums;
+    sums_.assign(stride * static_cast<std::size_t>(height_ + 1), 0u);
+    for (int y = 0; y < height_; ++y) {
+        std::uint8_t const* pixel = in.row(y);
+        std::uint32_t running[kSums] = {};
+        std::uint32_t const* above = &sums_[stride * static_cast<std::size_t>(y)];
+        std::uint32_t* here = &sums_[stride * static_cast<std::size_t>(y + 1)];
+        for (int x = 0; x < width_; ++x, pixel += kBytesPerPixel) {
+            auto const luma = static_cast<std::uint32_t>(artisticLuma(pixel));
+            std::uint32_t const values[kSums] = {pixel[0], pixel[1], pixel[2], luma, luma * luma};
+            for (int sum = 0; sum < kSums; ++sum) {
+                running[sum] += values[sum];
+                std::size_t const at = static_cast<std::size_t>(x + 1) * kSums + static_cast<std::size_t>(sum);
+                here[at] = above[at] + running[sum];
+            }
+        }
+    }
+}
+
+void OilPaintSums::draw(PictureFrames const& frames, RowRange rows, int radius) const
+{
+    std::size_t const stride = static_cast<std::size_t>(width_ + 1) * kSums;
+    auto const corner = [&](int x, int y) { return &sums_[stride * static_cast<std::size_t>(y) + static_cast<std::size_t>(x) * kSums]; };
+    for (int y = rows.begin; y < rows.end; ++y) {
+        std::uint8_t const* in = frames.in.row(y);
+        std::uint8_t* out = frames.out.row(y);
+        int const tops[2] = {std::max(y - radius, 0), y};
+        int const bottoms[2] = {y + 1, std::min(y + radius + 1, height_)};
+        for (int x = 0; x < width_; ++x) {
+            int const lefts[2] = {std::max(x - radius, 0), x};
+            int const rights[2] = {x + 1, std::min(x + radius + 1, width_)};
+            double bestSpread = 1e300;
+            std::uint32_t best[3] = {};
+            std::uint32_t bestCount = 1;
+            for (int quadrant = 0; quadrant < 4; ++quadrant) {
+                int const across = quadrant & 1;
+                int const down = quadrant >> 1;
+                std::uint32_t const* a = corner(lefts[across], tops[down]);
+                std::uint32_t const* b = corner(rights[across], tops[down]);
+                std::uint32_t const* c = corner(lefts[across], bottoms[down]);
+                std::uint32_t const* d = corner(rights[across], bottoms[down]);
+                std::uint32_t window[kSums];
+                for (int sum = 0; sum < kSums; ++sum)
+                    window[sum] = d[sum] - b[sum] - c[sum] + a[sum];
+                auto const count = static_cast<std::uint32_t>((rights[across] - lefts[across]) * (bottoms[down] - tops[down]));
+                double const mean = static_cast<double>(window[3]) / count;
+                double const spread = static_cast<double>(window[4]) / count - mean * mean;
+                if (spread < bestSpread) {
+                    bestSpread = spread;
+                    std::memcpy(best, window, sizeof best);
+                    bestCount = count;
+                }
+            }
+            std::uint8_t* target = out + x * kBytesPerPixel;
+            for (int channel = 0; channel < 3; ++channel)
+                target[channel] = static_cast<std::uint8_t>((best[channel] + bestCount / 2) / bestCount);
+            target[3] = in[x * kBytesPerPixel + 3];
+        }
+    }
+}
+
 void WarpMap::start(int width, int height)
 {
     width_ = width;

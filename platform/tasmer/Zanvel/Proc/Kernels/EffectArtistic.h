@@ -37,6 +37,37 @@ void drawDiffuse(PictureFrames const& frames, RowRange rows, int distance, doubl
 // that move on by one hole and gap every eighth of a second.
 void drawFilmStrip(PictureFrames const& frames, RowRange rows, bool vertical, double bandShare);
 
+// Brush strokes: each pixel the average of five points along a stroke of `length` pixels
+// turned by `angle` radians, the stroke moved per position by up to `roughness` pixels; with
+// `posterised` the colours then fall onto six levels a channel, like dabs of paint.
+struct BrushStrokes
+{
+    double angle = 0.0;
+    int length = 1;
+    int roughness = 0;
+    bool posterised = false;
+};
+void drawBrushStrokes(PictureFrames const& frames, RowRange rows, BrushStrokes const& brush);
+
+// The oil paint (a Kuwahara filter): each pixel takes the mean colour of the one of its four
+// quadrants of `radius` pixels whose luma varies least. Sums over the whole frame make the cost
+// of a pixel the same for every radius.
+class OilPaintSums
+{
+public:
+    // Sums the whole frame; call before drawing rows.
+    void measure(FrameView const& in);
+    void draw(PictureFrames const& frames, RowRange rows, int radius) const;
+
+private:
+    static int constexpr kSums = 5; // blue, green, red, luma, luma squared
+    int width_ = 0;
+    int height_ = 0;
+    // Sums of the rectangle from the origin to each corner, (width_ + 1) x (height_ + 1) corners;
+    // window sums are exact by unsigned wrap-around while a window stays below 2^32.
+    std::vector<std::uint32_t> sums_;
+};
+
 // An inverse map: out(x, y) = in(map(x, y)), bilinear, built once per frame size and settings.
 class WarpMap
 {
