@@ -571,6 +571,8 @@ TEST(EffectKindsEngine, EachKindShowsItsProperty)
          [] {
              SettingsEffectTiltShiftVEM tilt;
              tilt.SetParams(0.05, 0.01);
+             tilt.SetUpperLine(0.0, 1.0, -0.1);
+             tilt.SetLowerLine(0.0, 1.0, -0.9);
              Frame const in = checkerFrame();
              Frame const out = applied(tilt, checkerFrame());
              for (int x = 0; x < kWidth; x += 7) {

@@ -656,14 +656,15 @@ std::unique_ptr<PictureRenderer> createFindEdges(Settings const& settings)
     });
 }
 
-// The radius is a share of the frame's height, 0 .. 0.05 (NaN 0.01), and at most 64 pixels.
+// The radius is a share of the frame's height, 0 .. 0.05 (NaN 0.01), at least one pixel when
+// above 0 and at most 64 pixels.
 std::unique_ptr<PictureRenderer> createErosion(Settings const& settings)
 {
     auto const& erosion = settingsAs<SettingsEffectErosion>(settings);
     double const radius = heldTo(erosion.GetRadius(), 0.0, 0.05, 0.01);
     bool const dilate = erosion.GetType() == SettingsEffectErosion::Dilate;
     return ownKernel([radius, dilate](PictureFrames const& frames, RowRange rows) {
-        int const pixels = std::min(static_cast<int>(std::lround(radius * frames.in.height)), 64);
+        int const pixels = radius > 0.0 ? std::clamp(static_cast<int>(std::lround(radius * frames.in.height)), 1, 64) : 0;
         Kernels::drawMorphology(frames, rows, pixels, dilate);
     });
 }
@@ -943,14 +944,14 @@ int pixelsAtHeight(int pixelsAt1080, int height)
     return static_cast<int>(std::lround(pixelsAt1080 * (height / 1080.0)));
 }
 
-// radius: the brush's radius in pixels of a 1080-line frame, scaled to the frame's height,
-// 1 .. 40 and at most an eighth of the height.
+// radius: the brush's radius in pixels of a 360-line frame, scaled to the frame's height,
+// 1 .. 40 and at least one pixel and at most an eighth of the height.
 class OilPaintRenderer : public KernelRenderer
 {
 public:
     explicit OilPaintRenderer(int radius)
         : KernelRenderer([this](PictureFrames const& frames, RowRange rows) {
-            int const pixels = std::clamp(pixelsAtHeight(radius_, frames.in.height), 1, std::max(frames.in.height / 8, 1));
+            int const pixels = std::clamp(pixelsAtHeight(radius_ * 3, frames.in.height), 1, std::max(frames.in.height / 8, 1));
             sums_.draw(frames, rows, pixels);
         })
         , radius_(radius)

@@ -220,10 +220,11 @@ void drawTiltShift(PictureFrames const& frames, RowRange rows, FrameView const& 
         std::uint8_t* out = frames.out.row(y);
         for (int x = 0; x < width; ++x) {
             double const fx = (x + 0.5) / std::max(width, 1);
-            // How far beyond either line the pixel lies, in frame fractions.
-            double const aboveUpper = -(band.upper[0] * fx + band.upper[1] * fy - band.upper[2]) / upperNorm;
-            double const belowLower = (band.lower[0] * fx + band.lower[1] * fy - band.lower[2]) / lowerNorm;
-            int const weight = weightOf(std::max(aboveUpper, belowLower) / soft);
+            // Distances from both lines, in frame fractions; on one side of both, outside the band.
+            double const fromUpper = (band.upper[0] * fx + band.upper[1] * fy + band.upper[2]) / upperNorm;
+            double const fromLower = (band.lower[0] * fx + band.lower[1] * fy + band.lower[2]) / lowerNorm;
+            double const outside = (fromUpper > 0.0) == (fromLower > 0.0) ? std::min(std::fabs(fromUpper), std::fabs(fromLower)) : 0.0;
+            int const weight = weightOf(outside / soft);
             int const at = x * kBytesPerPixel;
             for (int channel = 0; channel < kBytesPerPixel; ++channel)
                 out[at + channel] = mixByte(sharp[at + channel], blur[at + channel], weight);

@@ -27,9 +27,9 @@ void blurFrame(FrameView const& in, int radius, std::vector<std::uint8_t>& out);
 // The view of a packed frame made by blurFrame.
 FrameView packedView(std::vector<std::uint8_t> const& bytes, int width, int height);
 
-// Sharp between two lines a * x + b * y = c (x, y frame fractions): the picture is sharp where
-// the upper line's a * x + b * y - c is at least 0 and the lower line's at most 0, and turns into
-// `blurred` over `softness` (frame fractions) beyond either line.
+// Sharp between two lines a * x + b * y + c = 0 (x, y frame fractions; in either order): the
+// picture is sharp where the two lines' values have opposite signs, and turns into `blurred`
+// over `softness` (frame fractions) beyond the nearer line.
 struct TiltShiftBand
 {
     double upper[3] = {0.0, 1.0, 0.1};
