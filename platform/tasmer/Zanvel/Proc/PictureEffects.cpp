@@ -922,7 +922,7 @@ std::unique_ptr<PictureRenderer> createFilmStrip(Settings const& settings)
 }
 
 // strength 0 .. 4 (NaN 1): each channel raised to the power 1 + strength (darker, deeper
-// shadows), with the colours a quarter of the strength more saturated.
+// shadows, and the colours richer as the darker channels fall faster).
 std::unique_ptr<PictureRenderer> createColorMixBurn(Settings const& settings)
 {
     double const strength = heldTo(settingsAs<SettingsEffectColorMixBurn>(settings).GetStrength(), 0.0, 4.0, 1.0);
@@ -932,9 +932,8 @@ std::unique_ptr<PictureRenderer> createColorMixBurn(Settings const& settings)
         for (auto& table : tables.values)
             table[value] = byte;
     }
-    double const saturation = 1.0 + 0.25 * strength;
-    return ownKernel([tables, saturation](PictureFrames const& frames, RowRange rows) {
-        Kernels::drawLookUp(frames, rows, tables.values, saturation);
+    return ownKernel([tables](PictureFrames const& frames, RowRange rows) {
+        Kernels::drawLookUp(frames, rows, tables.values, 1.0);
     });
 }
 

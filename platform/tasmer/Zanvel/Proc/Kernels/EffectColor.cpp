@@ -204,6 +204,19 @@ void drawPopArt(PictureFrames const& frames, RowRange rows, PopArtParameters con
 void drawLookUp(PictureFrames const& frames, RowRange rows, std::uint8_t const (&tables)[3][256], double saturation)
 {
     int const gain = static_cast<int>(std::lround(saturation * kWeightOne));
+    if (gain == kWeightOne) {
+        for (int y = rows.begin; y < rows.end; ++y) {
+            std::uint8_t const* in = frames.in.row(y);
+            std::uint8_t* out = frames.out.row(y);
+            for (int x = 0; x < frames.in.width; ++x, in += kBytesPerPixel, out += kBytesPerPixel) {
+                out[0] = tables[0][in[0]];
+                out[1] = tables[1][in[1]];
+                out[2] = tables[2][in[2]];
+                out[3] = in[3];
+            }
+        }
+        return;
+    }
     for (int y = rows.begin; y < rows.end; ++y) {
         std::uint8_t const* in = frames.in.row(y);
         std::uint8_t* out = frames.out.row(y);

@@ -54,11 +54,22 @@ namespace {
             std::uint32_t sum = 0;
             for (int index = -radius; index <= radius; ++index)
                 sum += at(index);
-            for (int index = 0; index < count; ++index) {
+            // Only the ends need holding; the middle reads straight.
+            int const firstFree = std::min(radius, count);
+            int const lastFree = count - radius - 1;
+            int index = 0;
+            auto const put = [&](std::uint32_t entering, std::uint32_t leaving) {
                 out[index * outStep + channel] = static_cast<std::uint8_t>((sum * reciprocal + (1u << 15)) >> 16);
-                sum += at(index + radius + 1);
-                sum -= at(index - radius);
-            }
+                sum += entering;
+                sum -= leaving;
+            };
+            for (; index < firstFree; ++index)
+                put(at(index + radius + 1), at(index - radius));
+            std::uint8_t const* entering = in + channel;
+            for (; index < lastFree; ++index)
+                put(entering[(index + radius + 1) * kBytesPerPixel], entering[(index - radius) * kBytesPerPixel]);
+            for (; index < count; ++index)
+                put(at(index + radius + 1), at(index - radius));
         }
     }
 
@@ -133,12 +144,17 @@ void drawEdges(PictureFrames const& frames, RowRange rows, bool laplace, double 
         for (int x = 0; x < width; ++x)
             into[x] = lumaOfPixel(line + x * kBytesPerPixel);
     };
+    int* above = lumas.data();
+    int* middle = above + width;
+    int* below = middle + width;
+    if (rows.begin < rows.end) {
+        lumaRow(rows.begin - 1, middle);
+        lumaRow(rows.begin, below);
+    }
     for (int y = rows.begin; y < rows.end; ++y) {
-        int* above = lumas.data();
-        int* middle = above + width;
-        int* below = middle + width;
-        lumaRow(y - 1, above);
-        lumaRow(y, middle);
+        // The three rows roll down: only the one below is new.
+        std::swap(above, middle);
+        std::swap(middle, below);
         lumaRow(y + 1, below);
         std::uint8_t const* in = frames.in.row(y);
         std::uint8_t* out = frames.out.row(y);
@@ -224,8 +240,12 @@ void drawTiltShift(PictureFrames const& frames, RowRange rows, FrameView const& 
             double const fromUpper = (band.upper[0] * fx + band.upper[1] * fy + band.upper[2]) / upperNorm;
             double const fromLower = (band.lower[0] * fx + band.lower[1] * fy + band.lower[2]) / lowerNorm;
             double const outside = (fromUpper > 0.0) == (fromLower > 0.0) ? std::min(std::fabs(fromUpper), std::fabs(fromLower)) : 0.0;
-            int const weight = weightOf(outside / soft);
+            int const weight = outside > 0.0 ? weightOf(outside / soft) : 0;
             int const at = x * kBytesPerPixel;
+            if (weight == 0 || weight == kWeightOne) {
+                std::memcpy(out + at, (weight == 0 ? sharp : blur) + at, kBytesPerPixel);
+                continue;
+            }
             for (int channel = 0; channel < kBytesPerPixel; ++channel)
                 out[at + channel] = mixByte(sharp[at + channel], blur[at + channel], weight);
         }
