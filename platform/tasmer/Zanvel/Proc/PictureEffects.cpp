@@ -213,7 +213,20 @@ private:
 
     void prepare(Kernels::FrameView const& in) override
     {
+        // Without automatic levels or balance the tables do not depend on the frame.
+        bool const measured = contrastLevel_ > 0 || whiteBalance_;
+        if (!measured && tablesMade_)
+            return;
+        tablesMade_ = true;
         std::uint64_t histogram[3][256] = {};
+        if (measured)
+            countLevels(in, histogram);
+        auto const pixels = static_cast<std::uint64_t>(std::max(in.width, 0)) * static_cast<std::uint64_t>(std::max(in.height, 0));
+        fillTables(histogram, pixels);
+    }
+
+    static void countLevels(Kernels::FrameView const& in, std::uint64_t (&histogram)[3][256])
+    {
         for (int y = 0; y < in.height; ++y) {
             std::uint8_t const* pixel = in.row(y);
             for (int x = 0; x < in.width; ++x, pixel += Kernels::kBytesPerPixel) {
@@ -222,7 +235,11 @@ private:
                 ++histogram[2][pixel[2]];
             }
         }
-        std::uint64_t const total = std::max<std::uint64_t>(static_cast<std::uint64_t>(in.width) * in.height, 1);
+    }
+
+    void fillTables(std::uint64_t const (&histogram)[3][256], std::uint64_t pixels)
+    {
+        std::uint64_t const total = std::max<std::uint64_t>(pixels, 1);
         double means[3] = {};
         for (int channel = 0; channel < 3; ++channel) {
             for (int value = 0; value < 256; ++value)
@@ -273,6 +290,7 @@ private:
     double highlights_;
     double gains_[3] = {1.0, 1.0, 1.0}; // blue, green, red
     int matrix_[3][3] = {};
+    bool tablesMade_ = false;
     std::uint8_t tables_[3][256] = {};
 };
 

@@ -43,34 +43,34 @@ namespace {
     }
 
     // One box pass along a line of `count` packed pixels into pixels `outStep` bytes apart, held
-    // to the ends; `reciprocal` is 65536 / (2 * radius + 1).
+    // to the ends; `reciprocal` is 65536 / (2 * radius + 1). The four channels run side by side.
     void boxLine(std::uint8_t const* in, std::uint8_t* out, int count, std::ptrdiff_t outStep, int radius,
                  std::uint32_t reciprocal)
     {
-        for (int channel = 0; channel < kBytesPerPixel; ++channel) {
-            auto const at = [&](int index) {
-                return static_cast<std::uint32_t>(in[std::clamp(index, 0, count - 1) * kBytesPerPixel + channel]);
-            };
-            std::uint32_t sum = 0;
-            for (int index = -radius; index <= radius; ++index)
-                sum += at(index);
-            // Only the ends need holding; the middle reads straight.
-            int const firstFree = std::min(radius, count);
-            int const lastFree = count - radius - 1;
-            int index = 0;
-            auto const put = [&](std::uint32_t entering, std::uint32_t leaving) {
-                out[index * outStep + channel] = static_cast<std::uint8_t>((sum * reciprocal + (1u << 15)) >> 16);
-                sum += entering;
-                sum -= leaving;
-            };
-            for (; index < firstFree; ++index)
-                put(at(index + radius + 1), at(index - radius));
-            std::uint8_t const* entering = in + channel;
-            for (; index < lastFree; ++index)
-                put(entering[(index + radius + 1) * kBytesPerPixel], entering[(index - radius) * kBytesPerPixel]);
-            for (; index < count; ++index)
-                put(at(index + radius + 1), at(index - radius));
+        auto const pixelAt = [&](int index) { return in + std::clamp(index, 0, count - 1) * kBytesPerPixel; };
+        std::uint32_t sums[kBytesPerPixel] = {};
+        for (int index = -radius; index <= radius; ++index) {
+            std::uint8_t const* pixel = pixelAt(index);
+            for (int channel = 0; channel < kBytesPerPixel; ++channel)
+                sums[channel] += pixel[channel];
         }
+        // Only the ends need holding; the middle reads straight.
+        int const firstFree = std::min(radius, count);
+        int const lastFree = count - radius - 1;
+        int index = 0;
+        auto const put = [&](std::uint8_t const* entering, std::uint8_t const* leaving) {
+            std::uint8_t* target = out + index * outStep;
+            for (int channel = 0; channel < kBytesPerPixel; ++channel) {
+                target[channel] = static_cast<std::uint8_t>((sums[channel] * reciprocal + (1u << 15)) >> 16);
+                sums[channel] += static_cast<std::uint32_t>(entering[channel]) - leaving[channel];
+            }
+        };
+        for (; index < firstFree; ++index)
+            put(pixelAt(index + radius + 1), pixelAt(index - radius));
+        for (; index < lastFree; ++index)
+            put(in + (index + radius + 1) * kBytesPerPixel, in + (index - radius) * kBytesPerPixel);
+        for (; index < count; ++index)
+            put(pixelAt(index + radius + 1), pixelAt(index - radius));
     }
 
     // A rectangle or ellipse, in pixels.
