@@ -225,22 +225,26 @@ FrameView packedView(std::vector<std::uint8_t> const& bytes, int width, int heig
 void drawTiltShift(PictureFrames const& frames, RowRange rows, FrameView const& blurred, TiltShiftBand const& band)
 {
     int const width = frames.in.width;
-    int const height = std::max(frames.in.height, 1);
-    double const upperNorm = std::max(std::hypot(band.upper[0], band.upper[1]), 1e-9);
-    double const lowerNorm = std::max(std::hypot(band.lower[0], band.lower[1]), 1e-9);
-    double const soft = std::max(band.softness, 1e-6);
+    double const across = 1.0 / std::max(width, 1);
+    double const down = 1.0 / std::max(frames.in.height, 1);
+    double const upperNorm = 1.0 / std::max(std::hypot(band.upper[0], band.upper[1]), 1e-9);
+    double const lowerNorm = 1.0 / std::max(std::hypot(band.lower[0], band.lower[1]), 1e-9);
+    // Weight units per frame fraction beyond the nearer line.
+    double const toWeight = kWeightOne / std::max(band.softness, 1e-6);
+    // Both distances grow along a row by a fixed step.
+    double const upperStep = band.upper[0] * across * upperNorm;
+    double const lowerStep = band.lower[0] * across * lowerNorm;
     for (int y = rows.begin; y < rows.end; ++y) {
-        double const fy = (y + 0.5) / height;
+        double const fy = (y + 0.5) * down;
+        // Distances from both lines, in frame fractions; on one side of both, outside the band.
+        double fromUpper = (band.upper[0] * 0.5 * across + band.upper[1] * fy + band.upper[2]) * upperNorm;
+        double fromLower = (band.lower[0] * 0.5 * across + band.lower[1] * fy + band.lower[2]) * lowerNorm;
         std::uint8_t const* sharp = frames.in.row(y);
         std::uint8_t const* blur = blurred.row(y);
         std::uint8_t* out = frames.out.row(y);
-        for (int x = 0; x < width; ++x) {
-            double const fx = (x + 0.5) / std::max(width, 1);
-            // Distances from both lines, in frame fractions; on one side of both, outside the band.
-            double const fromUpper = (band.upper[0] * fx + band.upper[1] * fy + band.upper[2]) / upperNorm;
-            double const fromLower = (band.lower[0] * fx + band.lower[1] * fy + band.lower[2]) / lowerNorm;
+        for (int x = 0; x < width; ++x, fromUpper += upperStep, fromLower += lowerStep) {
             double const outside = (fromUpper > 0.0) == (fromLower > 0.0) ? std::min(std::fabs(fromUpper), std::fabs(fromLower)) : 0.0;
-            int const weight = outside > 0.0 ? weightOf(outside / soft) : 0;
+            int const weight = static_cast<int>(std::min(outside * toWeight + 0.5, static_cast<double>(kWeightOne)));
             int const at = x * kBytesPerPixel;
             if (weight == 0 || weight == kWeightOne) {
                 std::memcpy(out + at, (weight == 0 ? sharp : blur) + at, kBytesPerPixel);
