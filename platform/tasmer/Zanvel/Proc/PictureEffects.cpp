@@ -962,13 +962,14 @@ int pixelsAtHeight(int pixelsAt1080, int height)
 }
 
 // radius: the brush's radius in pixels of a 360-line frame, scaled to the frame's height,
-// 1 .. 40 and at least one pixel and at most an eighth of the height.
+// 1 .. 40, and then at least one pixel and at most 40 pixels or an eighth of the height.
 class OilPaintRenderer : public KernelRenderer
 {
 public:
     explicit OilPaintRenderer(int radius)
         : KernelRenderer([this](PictureFrames const& frames, RowRange rows) {
-            int const pixels = std::clamp(pixelsAtHeight(radius_ * 3, frames.in.height), 1, std::max(frames.in.height / 8, 1));
+            int const pixels = std::clamp(pixelsAtHeight(radius_ * 3, frames.in.height), 1,
+                                          std::clamp(frames.in.height / 8, 1, Kernels::OilPaintSums::kMaxRadius));
             sums_.draw(frames, rows, pixels);
         })
         , radius_(radius)

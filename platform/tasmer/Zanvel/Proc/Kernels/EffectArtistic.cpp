@@ -214,6 +214,7 @@ void OilPaintSums::measure(FrameView const& in)
 
 void OilPaintSums::draw(PictureFrames const& frames, RowRange rows, int radius) const
 {
+    radius = std::clamp(radius, 1, kMaxRadius);
     std::size_t const stride = static_cast<std::size_t>(width_ + 1) * kSums;
     auto const corner = [&](int x, int y) { return &sums_[stride * static_cast<std::size_t>(y) + static_cast<std::size_t>(x) * kSums]; };
     for (int y = rows.begin; y < rows.end; ++y) {
@@ -224,7 +225,10 @@ void OilPaintSums::draw(PictureFrames const& frames, RowRange rows, int radius) 
         for (int x = 0; x < width_; ++x) {
             int const lefts[2] = {std::max(x - radius, 0), x};
             int const rights[2] = {x + 1, std::min(x + radius + 1, width_)};
-            double bestSpread = 1e300;
+            // A quadrant's spread is (count * squares - sum * sum) / count^2; spreads compare by
+            // cross multiplication, which stays within 64 bits up to kMaxRadius.
+            std::int64_t bestSpread = -1;
+            std::int64_t bestScale = 1;
             std::uint32_t best[3] = {};
             std::uint32_t bestCount = 1;
             for (int quadrant = 0; quadrant < 4; ++quadrant) {
@@ -238,10 +242,12 @@ void OilPaintSums::draw(PictureFrames const& frames, RowRange rows, int radius) 
                 for (int sum = 0; sum < kSums; ++sum)
                     window[sum] = d[sum] - b[sum] - c[sum] + a[sum];
                 auto const count = static_cast<std::uint32_t>((rights[across] - lefts[across]) * (bottoms[down] - tops[down]));
-                double const mean = static_cast<double>(window[3]) / count;
-                double const spread = static_cast<double>(window[4]) / count - mean * mean;
-                if (spread < bestSpread) {
+                std::int64_t const spread = static_cast<std::int64_t>(count) * window[4]
+                    - static_cast<std::int64_t>(window[3]) * window[3];
+                std::int64_t const scale = static_cast<std::int64_t>(count) * count;
+                if (bestSpread < 0 || spread * bestScale < bestSpread * scale) {
                     bestSpread = spread;
+                    bestScale = scale;
                     std::memcpy(best, window, sizeof best);
                     bestCount = count;
                 }

@@ -55,6 +55,9 @@ void drawBrushStrokes(PictureFrames const& frames, RowRange rows, BrushStrokes c
 class OilPaintSums
 {
 public:
+    // The largest radius whose spreads compare exactly in 64 bits.
+    static int constexpr kMaxRadius = 40;
+
     // Sums the whole frame; call before drawing rows.
     void measure(FrameView const& in);
     void draw(PictureFrames const& frames, RowRange rows, int radius) const;
