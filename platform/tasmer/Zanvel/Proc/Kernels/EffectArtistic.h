@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-// The artistic picture-effect kernels: the colour mixes, diffusion, the film strip and the
-// warps built from a map (fish-eye, glass mosaic). Parameters come held to their ranges already.
+// The artistic picture-effect kernels: the colour mixes, diffusion, the film strip, brush
+// strokes, the oil paint and the warps built from a map (fish-eye, glass mosaic). Parameters
+// come held to their ranges already.
 namespace Zanvel {
 namespace Proc {
 namespace Kernels {
