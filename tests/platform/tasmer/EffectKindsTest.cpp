@@ -451,7 +451,8 @@ TEST(EffectKindsEngine, EachKindShowsItsProperty)
          [] {
              SettingsEffectMagicEnhance enhance;
              enhance.hue = 180;
-             std::uint8_t const* pixel = pixelOf(*applied(enhance, solidFrame(0, 0, 255)), 4, 4);
+             Frame const out = applied(enhance, solidFrame(0, 0, 255));
+             std::uint8_t const* pixel = pixelOf(*out, 4, 4);
              EXPECT_LE(pixel[2], 5);
              EXPECT_GT(pixel[1], 80);
              EXPECT_NEAR(pixel[0], pixel[1], 2);
