@@ -3,7 +3,8 @@
 // beside it in the same run its peer: the libavfilter graph alone for the kinds drawn by one,
 // a plain frame copy for the kinds drawn by kernels of their own, and for a few kinds also the
 // filter that does the nearest thing (hsvkey for the chroma key, grayworld for the automatic
-// enhancement, pixelize for the mosaic).
+// enhancement, pixelize for the mosaic, and the filters named beside the kinds that own kernels
+// replace).
 // The flying objects fly the pictures that the build draws for the previews. Prints the frames per second of both sides and their
 // ratio beside the goals: every kind at least its filter's rate and at least 60 frames per
 // second. Prints, asserts nothing.
@@ -13,8 +14,17 @@
 
 #include "Effect/AutoEnhance.h"
 #include "Effect/ChromaKey.h"
+#include "Effect/ColorBrush.h"
+#include "Effect/ColorMixBurn.h"
+#include "Effect/ColorMixDistinguish.h"
+#include "Effect/ColorMixExchange.h"
+#include "Effect/ColorMixField.h"
+#include "Effect/Crop.h"
 #include "Effect/Cutaway.h"
+#include "Effect/FilmStrip.h"
+#include "Effect/FishEye.h"
 #include "Effect/Flip.h"
+#include "Effect/ManualEnhance.h"
 #include "Effect/Mirror.h"
 #include "Effect/Opacity.h"
 #include "Effect/PictureInPicture.h"
@@ -116,6 +126,19 @@ std::vector<std::unique_ptr<Effect::Object>> const& measuredEffects()
         auto turn = std::make_unique<Effect::Transpose>();
         turn->angle = 90;
         list.push_back(std::move(turn));
+        auto manual = std::make_unique<Effect::ManualEnhance>();
+        manual->hue = 30;
+        manual->temperature = 20;
+        manual->saturation = 1.2;
+        list.push_back(std::move(manual));
+        list.push_back(std::make_unique<Effect::Crop>());
+        list.push_back(std::make_unique<Effect::FishEye>());
+        list.push_back(std::make_unique<Effect::ColorBrush>());
+        list.push_back(std::make_unique<Effect::FilmStrip>());
+        list.push_back(std::make_unique<Effect::ColorMixBurn>());
+        list.push_back(std::make_unique<Effect::ColorMixDistinguish>());
+        list.push_back(std::make_unique<Effect::ColorMixExchange>());
+        list.push_back(std::make_unique<Effect::ColorMixField>());
         return list;
     }();
     return effects;
@@ -128,6 +151,15 @@ std::map<std::string, std::string> const referenceFilters = {
     {"EffectMosaic", "pixelize=w=24:h=24"},
     {"EffectAddNoize", "noise=alls=30:allf=u"},
     {"EffectSubFrame", "scale=960:540"},
+    {"EffectPosterize", "lutrgb=r='floor(val*5/256)*255/4':g='floor(val*5/256)*255/4':b='floor(val*5/256)*255/4'"},
+    {"EffectFindEdges", "edgedetect"},
+    {"EffectErosion", "erosion"},
+    {"EffectTiltShiftVEM", "gblur=sigma=10"},
+    {"EffectZoom", "crop=960:540,scale=1920:1080"},
+    {"EffectPanAndZoom", "zoompan=z=1.5:d=1:s=1920x1080"},
+    {"EffectFishEye", "lenscorrection=k1=0.3:k2=0.1"},
+    {"EffectColorMixBurn", "lutrgb=r='val*val/255':g='val*val/255':b='val*val/255'"},
+    {"EffectColorMixDistinguish", "colorhold=color=black:similarity=0.33"},
 };
 
 struct Row

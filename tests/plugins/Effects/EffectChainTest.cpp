@@ -2,9 +2,11 @@
 
 #include "Effects/SettingsFactory.h"
 
+#include "Effect/Crop.h"
 #include "Effect/EffectHelper.h"
 #include "Effect/Helper.h"
 #include "Effect/Invert.h"
+#include "Effect/Zoom.h"
 #include "Media/FrameToImage.h"
 #include "Media/SourceController.h"
 #include "Media/StreamBuilder.h"
@@ -56,6 +58,29 @@ protected:
             }
         }
         return sum / count;
+    }
+
+    // How far apart two pictures of one size are: the largest difference of the means over a
+    // grid of 4 x 4 parts.
+    static double partsApart(QImage const& a, QImage const& b)
+    {
+        double worst = 0.0;
+        int const w = a.width() / 4;
+        int const h = a.height() / 4;
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 4; ++column) {
+                QRect const part(column * w, row * h, w, h);
+                worst = std::max(worst, std::fabs(meanOf(a, part) - meanOf(b, part)));
+            }
+        }
+        return worst;
+    }
+
+    // The middle quarter of a picture shown at its full size.
+    static QImage middleQuarterOf(QImage const& image)
+    {
+        return image.copy(image.width() / 4, image.height() / 4, image.width() / 2, image.height() / 2)
+            .scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
 
     Effect::SettingsFactory const factory;
@@ -117,6 +142,32 @@ TEST_F(EffectChain, TheDefaultInsetShowsTheClipInTheTopRightQuarterOnly)
     EXPECT_LT(meanOf(framed, QRect(w / 2, h / 2, w / 2, h / 2)), 1.0);
     QImage const shrunk = plain.scaled(w / 2, h / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     EXPECT_NEAR(meanOf(framed, QRect(w / 2, 0, w / 2, h / 2)), meanOf(shrunk, shrunk.rect()), 4.0);
+}
+
+TEST_F(EffectChain, ACroppedClipPlaysItsMiddleQuarter)
+{
+    QImage const plain = frameAt(kSecond);
+    Effect::Crop const crop;
+    clip.effects = {&crop};
+    QImage const cropped = frameAt(kSecond);
+    ASSERT_FALSE(plain.isNull());
+    ASSERT_EQ(cropped.size(), plain.size());
+    EXPECT_LT(partsApart(cropped, middleQuarterOf(plain)), 6.0);
+    EXPECT_GT(partsApart(cropped, plain), 6.0);
+}
+
+TEST_F(EffectChain, AZoomedClipZoomsInDuringTheFirstTenthOfItsRange)
+{
+    QImage const plainStart = frameAt(0);
+    QImage const plainLater = frameAt(3 * kSecond);
+    Effect::Zoom const zoom;
+    clip.effects = {&zoom};
+    QImage const start = frameAt(0);
+    QImage const later = frameAt(3 * kSecond);
+    ASSERT_FALSE(start.isNull());
+    EXPECT_LT(partsApart(start, plainStart), 6.0);
+    EXPECT_LT(partsApart(later, middleQuarterOf(plainLater)), 6.0);
+    EXPECT_GT(partsApart(later, plainLater), 6.0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Effects/SettingsFactory.h"
 
 #include "Effect/Helper.h"
+#include "Effect/Opacity.h"
 #include "Effect/PictureInPicture.h"
 #include "Media/FrameToImage.h"
 #include "Media/SourceController.h"
@@ -25,7 +26,8 @@ namespace {
 class InsetComposition : public testing::Test
 {
 protected:
-    QImage composedAt(long long time, bool withInset)
+    // With `withOverlay` the overlay clip comes in, with `overlayEffect` on it when one is given.
+    QImage composedAt(long long time, bool withOverlay, Effect::Object const* overlayEffect = nullptr)
     {
         VideoSetup setup{6000};
         setup.format.width = 160;
@@ -36,10 +38,11 @@ protected:
         engine.composition = &setup.composition;
         setup.addSlave(engine, setup.addRange(0, 6000, kVideoLevel), Zanvel::Proc::DecodingStreamVideo::Open(video, 0),
                        0, 6000);
-        if (withInset) {
+        if (withOverlay) {
             setup.addSlave(engine, setup.addRange(0, 3000, Composition::EngineVideo::overlayLevel),
                            Zanvel::Proc::DecodingStreamVideo::Open(video, 0), 3000, 6000);
-            setup.clipSources.back().effects = {&inset};
+            if (overlayEffect)
+                setup.clipSources.back().effects = {overlayEffect};
         }
         rebuildVideo(engine, setup.sources);
         auto const output = engine.impl();
@@ -74,7 +77,7 @@ protected:
 TEST_F(InsetComposition, TheOverlayClipShowsInTheTopRightQuarterOverTheBase)
 {
     QImage const base = composedAt(1000 * kMs, false);
-    QImage const both = composedAt(1000 * kMs, true);
+    QImage const both = composedAt(1000 * kMs, true, &inset);
     ASSERT_FALSE(base.isNull());
     ASSERT_EQ(both.size(), base.size());
     int const w = base.width();
@@ -83,6 +86,27 @@ TEST_F(InsetComposition, TheOverlayClipShowsInTheTopRightQuarterOverTheBase)
     EXPECT_LT(differenceOver(both, base, QRect(0, h / 2, w / 2, h / 2)), 0.5);
     EXPECT_LT(differenceOver(both, base, QRect(w / 2, h / 2, w / 2, h / 2)), 0.5);
     EXPECT_GT(differenceOver(both, base, QRect(w / 2, 0, w / 2, h / 2)), 5.0);
+}
+
+TEST_F(InsetComposition, AnOverlayClipAtHalfOpacityMixesEvenlyWithTheBase)
+{
+    QImage const base = composedAt(1000 * kMs, false);
+    QImage const covered = composedAt(1000 * kMs, true);
+    Effect::Opacity half;
+    half.opacity = 0.5;
+    QImage const mixed = composedAt(1000 * kMs, true, &half);
+    ASSERT_FALSE(base.isNull());
+    ASSERT_EQ(mixed.size(), base.size());
+    QImage even(base.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < base.height(); ++y) {
+        for (int x = 0; x < base.width(); ++x) {
+            QRgb const a = base.pixel(x, y);
+            QRgb const b = covered.pixel(x, y);
+            even.setPixel(x, y, qRgb((qRed(a) + qRed(b)) / 2, (qGreen(a) + qGreen(b)) / 2, (qBlue(a) + qBlue(b)) / 2));
+        }
+    }
+    EXPECT_GT(differenceOver(covered, base, base.rect()), 5.0);
+    EXPECT_LT(differenceOver(mixed, even, base.rect()), 2.0);
 }
 
 } // namespace

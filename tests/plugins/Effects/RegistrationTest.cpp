@@ -82,7 +82,9 @@ TEST(EffectRegistration, EightCategoriesThenSixtyOnePresetsInCatalogueOrder)
                                               "Effect::Blur", "Effect::CameraShake", "Effect::AddNoize",
                                               "Effect::Invert", "Effect::FlyingObjects", "Effect::PopArt",
                                               "Effect::Twirl", "Effect::Vertigo", "Effect::VHS", "Effect::Stripes",
-                                              "Effect::Mosaic"};
+                                              "Effect::Mosaic", "Effect::Posterize", "Effect::FindEdges",
+                                              "Effect::OilPaint", "Effect::GlassMosaic", "Effect::Erosion",
+                                              "Effect::Diffuse", "Effect::TiltShift"};
     std::vector<Effect::CatalogueEntry> const& catalogue = Effect::catalogue();
     ASSERT_EQ(catalogue.size(), 61u);
     ASSERT_EQ(collection.items.size(), 61u);

@@ -35,6 +35,7 @@ void EffectPicture::Apply(boost::intrusive_ptr<IDataVideo>& frame)
     Conf::FrameInfo const info = frame->GetFrameInfo();
     boost::intrusive_ptr<IDataVideo> const bgra = BgraFrames::Converted(frame, info.width, info.height, scaler_);
     double const seconds = static_cast<double>(time - start_) / 1e6;
+    renderer_->SetProgress(progressAt(time));
     boost::intrusive_ptr<DataVideoFF> drawn = renderer_->Render(DataVideoFF::From(bgra.get()), seconds);
     drawn->SetTime(time);
     drawn->SetDuration(frame->GetDuration());

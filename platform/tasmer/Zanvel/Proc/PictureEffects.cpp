@@ -4,31 +4,50 @@
 #include "Zanvel/Proc/EffectFilterGraph.h"
 #include "Zanvel/Proc/FramePool.h"
 #include "Zanvel/Proc/FrameScaler.h"
+#include "Zanvel/Proc/Kernels/EffectArtistic.h"
 #include "Zanvel/Proc/Kernels/EffectColor.h"
 #include "Zanvel/Proc/Kernels/EffectFilm.h"
 #include "Zanvel/Proc/Kernels/EffectGeometry.h"
+#include "Zanvel/Proc/Kernels/EffectRegion.h"
 #include "Zanvel/Proc/Kernels/PixelOps.h"
 #include "Zanvel/Proc/SettingsEffectAddNoize.h"
 #include "Zanvel/Proc/SettingsEffectBlurGaussian.h"
 #include "Zanvel/Proc/SettingsEffectCameraShake.h"
 #include "Zanvel/Proc/SettingsEffectChromakey.h"
+#include "Zanvel/Proc/SettingsEffectColorBrush.h"
+#include "Zanvel/Proc/SettingsEffectColorMixBurn.h"
+#include "Zanvel/Proc/SettingsEffectColorMixDistinguish.h"
+#include "Zanvel/Proc/SettingsEffectColorMixExchange.h"
+#include "Zanvel/Proc/SettingsEffectColorMixField.h"
+#include "Zanvel/Proc/SettingsEffectDiffuse.h"
+#include "Zanvel/Proc/SettingsEffectErosion.h"
+#include "Zanvel/Proc/SettingsEffectFilmStrip.h"
+#include "Zanvel/Proc/SettingsEffectFindEdges.h"
+#include "Zanvel/Proc/SettingsEffectFishEye.h"
 #include "Zanvel/Proc/SettingsEffectFlip.h"
 #include "Zanvel/Proc/SettingsEffectFlyingObjects.h"
+#include "Zanvel/Proc/SettingsEffectGlassMosaic.h"
 #include "Zanvel/Proc/SettingsEffectInvert.h"
 #include "Zanvel/Proc/SettingsEffectMagicEnhance.h"
+#include "Zanvel/Proc/SettingsEffectMask.h"
 #include "Zanvel/Proc/SettingsEffectMirror.h"
 #include "Zanvel/Proc/SettingsEffectMosaic.h"
+#include "Zanvel/Proc/SettingsEffectOilPaint.h"
 #include "Zanvel/Proc/SettingsEffectOpacity.h"
+#include "Zanvel/Proc/SettingsEffectPanAndZoom.h"
 #include "Zanvel/Proc/SettingsEffectPopArt.h"
+#include "Zanvel/Proc/SettingsEffectPosterize.h"
 #include "Zanvel/Proc/SettingsEffectRetroArtefacts.h"
 #include "Zanvel/Proc/SettingsEffectRetroColors.h"
 #include "Zanvel/Proc/SettingsEffectSharpen.h"
 #include "Zanvel/Proc/SettingsEffectStripes.h"
 #include "Zanvel/Proc/SettingsEffectSubFrame.h"
+#include "Zanvel/Proc/SettingsEffectTiltShiftVEM.h"
 #include "Zanvel/Proc/SettingsEffectTranspose.h"
 #include "Zanvel/Proc/SettingsEffectTwirl.h"
 #include "Zanvel/Proc/SettingsEffectVHS.h"
 #include "Zanvel/Proc/SettingsEffectVertigo.h"
+#include "Zanvel/Proc/SettingsEffectZoom.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +76,12 @@ int heldTo(long long value, int low, int high)
 {
     return static_cast<int>(std::clamp<long long>(value, low, high));
 }
+
+// Blue, green and red tables of one byte per byte, kept by value in a kernel.
+struct LookUpTables
+{
+    std::uint8_t values[3][256] = {};
+};
 
 // A number for a filter description, in the C locale's form whatever the process's locale.
 std::string filterNumber(double value)
@@ -99,11 +124,13 @@ public:
         AVFrame const& picture = input.GetAVFrame();
         boost::intrusive_ptr<DataVideoFF> output =
             frames_.Get(AV_PIX_FMT_BGRA, picture.width, picture.height, AVRational{1, 1});
-        PictureFrames const frames{viewOfPicture(input), mutableViewOfPicture(*output), seconds};
+        PictureFrames const frames{viewOfPicture(input), mutableViewOfPicture(*output), seconds, progress_};
         prepare(frames.in);
         draw_(frames, RowRange{0, picture.height});
         return output;
     }
+
+    void SetProgress(double progress) override { progress_ = progress; }
 
     void Release() override { frames_.Release(); }
 
@@ -114,6 +141,7 @@ protected:
 private:
     Draw draw_;
     FramePool frames_;
+    double progress_ = 0.0;
 };
 
 std::unique_ptr<PictureRenderer> ownKernel(KernelRenderer::Draw draw)
@@ -128,29 +156,77 @@ std::unique_ptr<PictureRenderer> filterGraph(std::string filters)
 
 // The auto levels stretch each channel between its darker and brighter ends (level 1 leaves
 // one hundredth out on each side, level 2 one twentieth), white balance evens out the channels'
-// means, the saturation level adds a little colour; the manual settings add gamma, brightness
-// and contrast. Tables are measured on each frame.
+// means, the saturation level adds a little colour. The manual corrections follow in this
+// order: gamma; shadows and highlights (-100 .. 100) lift or lower the dark and the bright end
+// by up to a quarter; brightness and contrast (-100 .. 100); temperature (-100 .. 100) warms
+// red up and blue down by up to 30 percent, tint (-100 .. 100) takes green down (magenta) or up
+// by up to 30 percent; then the hue turns (degrees, about the grey axis, keeping luma) and
+// the saturation scales the colour's distance from its grey. Tables are measured on each frame.
 class EnhanceRenderer : public KernelRenderer
 {
 public:
     explicit EnhanceRenderer(SettingsEffectMagicEnhance const& settings)
         : KernelRenderer([this](PictureFrames const& frames, RowRange rows) {
-            Kernels::drawLookUp(frames, rows, tables_, saturation_);
+            Kernels::drawLookUpMatrix(frames, rows, tables_, matrix_);
         })
         , contrastLevel_(std::clamp(settings.autoContrastLevel, 0, 2))
         , whiteBalance_(settings.autoWhiteBalance != 0)
         , gamma_(heldTo(settings.GetGamma(), 0.1, 10.0, 1.0))
         , brightness_(heldTo(settings.GetBrightness(), -100, 100))
         , contrast_(heldTo(settings.GetContrast(), -100, 100))
+        , shadows_(heldTo(settings.shadows, -100, 100) / 100.0)
+        , highlights_(heldTo(settings.highlights, -100, 100) / 100.0)
     {
         int const saturationLevel = std::clamp(settings.autoSaturationLevel, 0, 2);
-        saturation_ = heldTo(settings.GetSaturation(), 0.0, 4.0, 1.0) * (1.0 + 0.15 * saturationLevel);
+        double const saturation = heldTo(settings.GetSaturation(), 0.0, 4.0, 1.0) * (1.0 + 0.15 * saturationLevel);
+        double const warmth = heldTo(settings.GetTemperature(), -100, 100) * 0.003;
+        double const tint = heldTo(settings.GetTint(), -100, 100) * 0.003;
+        gains_[0] = 1.0 - warmth;
+        gains_[1] = 1.0 - tint;
+        gains_[2] = 1.0 + warmth;
+        fillMatrix(((settings.hue % 360) + 360) % 360, saturation);
     }
 
 private:
+    // The hue turn about the grey axis that keeps luma (weights 0.213, 0.715, 0.072), then the
+    // saturation, in red, green, blue order; stored for blue, green, red.
+    void fillMatrix(int hueDegrees, double saturation)
+    {
+        double const angle = hueDegrees * Kernels::kPi / 180.0;
+        double const c = std::cos(angle);
+        double const s = std::sin(angle);
+        double const turn[3][3] = {{0.213 + 0.787 * c - 0.213 * s, 0.715 - 0.715 * c - 0.715 * s, 0.072 - 0.072 * c + 0.928 * s},
+                                   {0.213 - 0.213 * c + 0.143 * s, 0.715 + 0.285 * c + 0.140 * s, 0.072 - 0.072 * c - 0.283 * s},
+                                   {0.213 - 0.213 * c - 0.787 * s, 0.715 - 0.715 * c + 0.715 * s, 0.072 + 0.928 * c + 0.072 * s}};
+        double const luma[3] = {0.213, 0.715, 0.072};
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                double value = 0.0;
+                for (int k = 0; k < 3; ++k) {
+                    double const saturate = (row == k ? saturation : 0.0) + (1.0 - saturation) * luma[k];
+                    value += saturate * turn[k][column];
+                }
+                matrix_[2 - row][2 - column] = static_cast<int>(std::lround(value * 4096.0));
+            }
+        }
+    }
+
     void prepare(Kernels::FrameView const& in) override
     {
+        // Without automatic levels or balance the tables do not depend on the frame.
+        bool const measured = contrastLevel_ > 0 || whiteBalance_;
+        if (!measured && tablesMade_)
+            return;
+        tablesMade_ = true;
         std::uint64_t histogram[3][256] = {};
+        if (measured)
+            countLevels(in, histogram);
+        auto const pixels = static_cast<std::uint64_t>(std::max(in.width, 0)) * static_cast<std::uint64_t>(std::max(in.height, 0));
+        fillTables(histogram, pixels);
+    }
+
+    static void countLevels(Kernels::FrameView const& in, std::uint64_t (&histogram)[3][256])
+    {
         for (int y = 0; y < in.height; ++y) {
             std::uint8_t const* pixel = in.row(y);
             for (int x = 0; x < in.width; ++x, pixel += Kernels::kBytesPerPixel) {
@@ -159,7 +235,11 @@ private:
                 ++histogram[2][pixel[2]];
             }
         }
-        std::uint64_t const total = std::max<std::uint64_t>(static_cast<std::uint64_t>(in.width) * in.height, 1);
+    }
+
+    void fillTables(std::uint64_t const (&histogram)[3][256], std::uint64_t pixels)
+    {
+        std::uint64_t const total = std::max<std::uint64_t>(pixels, 1);
         double means[3] = {};
         for (int channel = 0; channel < 3; ++channel) {
             for (int value = 0; value < 256; ++value)
@@ -177,7 +257,9 @@ private:
             for (int value = 0; value < 256; ++value) {
                 double level = std::clamp((value - low) / std::max(high - low, 1.0), 0.0, 1.0) * balance;
                 level = std::pow(std::clamp(level, 0.0, 1.0), 1.0 / gamma_);
+                level += 0.25 * (shadows_ * (1.0 - level) * (1.0 - level) + highlights_ * level * level);
                 level = (level - 0.5) * (1.0 + contrast_ / 100.0) + 0.5 + brightness_ / 200.0;
+                level *= gains_[channel];
                 tables_[channel][value] = static_cast<std::uint8_t>(std::lround(std::clamp(level, 0.0, 1.0) * 255.0));
             }
         }
@@ -204,7 +286,11 @@ private:
     double gamma_;
     int brightness_;
     int contrast_;
-    double saturation_ = 1.0;
+    double shadows_;
+    double highlights_;
+    double gains_[3] = {1.0, 1.0, 1.0}; // blue, green, red
+    int matrix_[3][3] = {};
+    bool tablesMade_ = false;
     std::uint8_t tables_[3][256] = {};
 };
 
@@ -559,6 +645,407 @@ std::unique_ptr<PictureRenderer> createTranspose(Settings const& settings)
     return std::make_unique<TransposeRenderer>(settingsAs<SettingsEffectTranspose>(settings).quarterTurns);
 }
 
+// Each channel reduced to `colorsNumber` levels (2 .. 256; fewer gives 2), spread evenly over 0 .. 255.
+std::unique_ptr<PictureRenderer> createPosterize(Settings const& settings)
+{
+    int const levels = heldTo(settingsAs<SettingsEffectPosterize>(settings).GetColorsNumber(), 2, 256);
+    LookUpTables tables;
+    for (int value = 0; value < 256; ++value) {
+        int const level = value * levels / 256;
+        auto const byte = static_cast<std::uint8_t>((level * 255 + (levels - 1) / 2) / (levels - 1));
+        for (auto& table : tables.values)
+            table[value] = byte;
+    }
+    return ownKernel([tables](PictureFrames const& frames, RowRange rows) {
+        Kernels::drawLookUp(frames, rows, tables.values, 1.0);
+    });
+}
+
+// The Sobel or the Laplace detector; blend 0 .. 1 (NaN 1) mixes the edges over the picture,
+// sensibility 0 .. 10 (NaN 1) scales their strength.
+std::unique_ptr<PictureRenderer> createFindEdges(Settings const& settings)
+{
+    auto const& edges = settingsAs<SettingsEffectFindEdges>(settings);
+    bool const laplace = edges.GetType() == SettingsEffectFindEdges::Laplace;
+    double const blend = heldTo(edges.GetBlend(), 0.0, 1.0, 1.0);
+    double const sensitivity = heldTo(edges.GetSensibility(), 0.0, 10.0, 1.0);
+    return ownKernel([=](PictureFrames const& frames, RowRange rows) {
+        Kernels::drawEdges(frames, rows, laplace, blend, sensitivity);
+    });
+}
+
+// The radius is a share of the frame's height, 0 .. 0.05 (NaN 0.01), at least one pixel when
+// above 0 and at most 64 pixels.
+std::unique_ptr<PictureRenderer> createErosion(Settings const& settings)
+{
+    auto const& erosion = settingsAs<SettingsEffectErosion>(settings);
+    double const radius = heldTo(erosion.GetRadius(), 0.0, 0.05, 0.01);
+    bool const dilate = erosion.GetType() == SettingsEffectErosion::Dilate;
+    return ownKernel([radius, dilate](PictureFrames const& frames, RowRange rows) {
+        int const pixels = radius > 0.0 ? std::clamp(static_cast<int>(std::lround(radius * frames.in.height)), 1, 64) : 0;
+        Kernels::drawMorphology(frames, rows, pixels, dilate);
+    });
+}
+
+// Level: how far a pixel may move, a share of the frame's height 0 .. 0.1 (NaN 0.05), at most
+// 128 pixels; prob: the share of pixels that move, 0 .. 1 (NaN 0.25).
+std::unique_ptr<PictureRenderer> createDiffuse(Settings const& settings)
+{
+    auto const& diffuse = settingsAs<SettingsEffectDiffuse>(settings);
+    double const level = heldTo(diffuse.GetLevel(), 0.0, 0.1, 0.05);
+    double const probability = heldTo(diffuse.GetProbability(), 0.0, 1.0, 0.25);
+    return ownKernel([level, probability](PictureFrames const& frames, RowRange rows) {
+        int const distance = std::min(static_cast<int>(std::lround(level * frames.in.height)), 128);
+        Kernels::drawDiffuse(frames, rows, distance, probability);
+    });
+}
+
+// What a kernel draws over a whole-frame blur of the input, made before the rows are drawn:
+// the blur's radius is a share of the frame's height, at least one pixel and at most 64.
+class BlurredKernelRenderer : public KernelRenderer
+{
+public:
+    using BlurredDraw = std::function<void(PictureFrames const& frames, RowRange rows, Kernels::FrameView const& blurred)>;
+
+    BlurredKernelRenderer(double radiusShare, BlurredDraw draw)
+        : KernelRenderer([this](PictureFrames const& frames, RowRange rows) {
+            draw_(frames, rows, Kernels::packedView(blurred_, frames.in.width, frames.in.height));
+        })
+        , radiusShare_(radiusShare)
+        , draw_(std::move(draw))
+    {
+    }
+
+    void Release() override
+    {
+        KernelRenderer::Release();
+        blurred_ = {};
+    }
+
+private:
+    void prepare(Kernels::FrameView const& in) override
+    {
+        int const radius = std::clamp(static_cast<int>(std::lround(radiusShare_ * in.height)), 1, 64);
+        Kernels::blurFrame(in, radius, blurred_);
+    }
+
+    double radiusShare_;
+    BlurredDraw draw_;
+    std::vector<std::uint8_t> blurred_;
+};
+
+// A line's three numbers held to -10 .. 10; NaN gives the default line's.
+void heldLine(double const* line, double const (&fallback)[3], double (&into)[3])
+{
+    for (int index = 0; index < 3; ++index)
+        into[index] = heldTo(line[index], -10.0, 10.0, fallback[index]);
+}
+
+// Sharp between the upper and the lower line; smns the softness of the band's edges, 0 .. 1
+// of the frame (NaN 0.2); brns the blur's radius, 0 .. 0.05 of the frame's height (NaN 0.01).
+std::unique_ptr<PictureRenderer> createTiltShift(Settings const& settings)
+{
+    auto const& tilt = settingsAs<SettingsEffectTiltShiftVEM>(settings);
+    Kernels::TiltShiftBand band;
+    heldLine(tilt.GetUpperLine(), {0.0, 1.0, 0.1}, band.upper);
+    heldLine(tilt.GetLowerLine(), {0.0, 1.0, 0.9}, band.lower);
+    band.softness = heldTo(tilt.GetSmoothness(), 0.0, 1.0, 0.2);
+    double const radius = heldTo(tilt.GetBlurRadius(), 0.0, 0.05, 0.01);
+    return std::make_unique<BlurredKernelRenderer>(
+        radius, [band](PictureFrames const& frames, RowRange rows, Kernels::FrameView const& blurred) {
+            Kernels::drawTiltShift(frames, rows, blurred, band);
+        });
+}
+
+std::uint8_t colourByte(float share)
+{
+    return static_cast<std::uint8_t>(std::lround(heldTo(share, 0.0, 1.0, 1.0) * 255.0));
+}
+
+// The censor mask: matte (maskType 0) fills with the background colour, blur (1) with the
+// picture blurred by `width` x 4 percent of the frame's height (width 0 .. 1, NaN 0.8); the
+// shape is the rectangle or (frameType 1) the ellipse in it; invertType 1 covers the outside;
+// borderType 1 draws a line of the frame colour, 0.4 percent of the height, along the edge;
+// opacity 0 .. 1 (NaN 0.9). Rectangle edges are held to 0 .. 1 (NaN the default's).
+std::unique_ptr<PictureRenderer> createMask(Settings const& settings)
+{
+    auto const& mask = settingsAs<SettingsEffectMask>(settings);
+    Kernels::CensorShape shape;
+    shape.left = heldTo(std::min(mask.left, mask.right), 0.0, 1.0, 0.25);
+    shape.right = heldTo(std::max(mask.left, mask.right), 0.0, 1.0, 0.75);
+    shape.top = heldTo(std::min(mask.top, mask.bottom), 0.0, 1.0, 0.25);
+    shape.bottom = heldTo(std::max(mask.top, mask.bottom), 0.0, 1.0, 0.75);
+    shape.round = mask.frameType == 1;
+    shape.inverted = mask.invertType == 1;
+    shape.opacity = heldTo(mask.opacity, 0.0, 1.0, 0.9);
+    for (int channel = 0; channel < 3; ++channel) {
+        shape.matteColour[2 - channel] = colourByte(mask.GetBackGColor()[channel]);
+        shape.borderColour[2 - channel] = colourByte(mask.GetFrameColor()[channel]);
+    }
+    bool const border = mask.borderType == 1;
+    double const width = heldTo(mask.width, 0.0, 1.0, 0.8);
+    auto const draw = [shape, border](PictureFrames const& frames, RowRange rows, Kernels::FrameView const& blurred) {
+        Kernels::CensorShape sized = shape;
+        sized.borderPixels = border ? std::max(static_cast<int>(std::lround(frames.in.height * 0.004)), 1) : 0;
+        Kernels::drawCensor(frames, rows, blurred, sized);
+    };
+    if (mask.maskType == 0)
+        return ownKernel([draw](PictureFrames const& frames, RowRange rows) { draw(frames, rows, Kernels::FrameView{}); });
+    return std::make_unique<BlurredKernelRenderer>(width * 0.04, draw);
+}
+
+// A framing rectangle in frame fractions.
+struct Framing
+{
+    double left = 0.0, top = 0.0, right = 1.0, bottom = 1.0;
+};
+
+// Edges held to 0 .. 1 (NaN the frame's edge) and put in order; a rectangle thinner than a
+// hundredth of the frame either way frames the whole frame.
+Framing heldFraming(double left, double top, double right, double bottom)
+{
+    double const x1 = heldTo(left, 0.0, 1.0, 0.0);
+    double const x2 = heldTo(right, 0.0, 1.0, 1.0);
+    double const y1 = heldTo(top, 0.0, 1.0, 0.0);
+    double const y2 = heldTo(bottom, 0.0, 1.0, 1.0);
+    Framing const held{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+    if (held.right - held.left < 0.01 || held.bottom - held.top < 0.01)
+        return Framing{};
+    return held;
+}
+
+Framing between(Framing const& from, Framing const& to, double share)
+{
+    auto const mix = [share](double a, double b) { return a + (b - a) * share; };
+    return Framing{mix(from.left, to.left), mix(from.top, to.top), mix(from.right, to.right), mix(from.bottom, to.bottom)};
+}
+
+// Shows the framing at the effect's progress over the whole frame, sub-pixel.
+std::unique_ptr<PictureRenderer> framingKernel(std::function<Framing(double progress)> framingAt)
+{
+    return ownKernel([framingAt](PictureFrames const& frames, RowRange rows) {
+        Framing const framing = framingAt(frames.progress);
+        double const width = frames.in.width;
+        double const height = frames.in.height;
+        double const scaleX = framing.right - framing.left;
+        double const scaleY = framing.bottom - framing.top;
+        Kernels::AffineMap const map{scaleX, 0.0, framing.left * width + 0.5 * scaleX - 0.5,
+                                     0.0, scaleY, framing.top * height + 0.5 * scaleY - 0.5};
+        Kernels::drawAffine(frames, rows, map);
+    });
+}
+
+// Mode 1 crops to the rectangle all along. Mode 0 zooms from the whole frame into the
+// rectangle over the first partIn of the interval and back out over the last partOut (each
+// 0 .. 1, NaN 0; together above 1 they are scaled down to share the interval).
+std::unique_ptr<PictureRenderer> createZoom(Settings const& settings)
+{
+    auto const& zoom = settingsAs<SettingsEffectZoom>(settings);
+    Framing const target = heldFraming(zoom.left, zoom.top, zoom.right, zoom.bottom);
+    if (zoom.mode == 1)
+        return framingKernel([target](double) { return target; });
+    double partIn = heldTo(zoom.GetPartIn(), 0.0, 1.0, 0.0);
+    double partOut = heldTo(zoom.GetPartOut(), 0.0, 1.0, 0.0);
+    if (partIn + partOut > 1.0) {
+        double const sum = partIn + partOut;
+        partIn /= sum;
+        partOut /= sum;
+    }
+    return framingKernel([target, partIn, partOut](double progress) {
+        if (progress < partIn)
+            return between(Framing{}, target, progress / partIn);
+        if (progress > 1.0 - partOut)
+            return between(target, Framing{}, (progress - (1.0 - partOut)) / partOut);
+        return target;
+    });
+}
+
+std::unique_ptr<PictureRenderer> createPanAndZoom(Settings const& settings)
+{
+    auto const& pan = settingsAs<SettingsEffectPanAndZoom>(settings);
+    Framing const from = heldFraming(pan.inLeft, pan.inTop, pan.inRight, pan.inBottom);
+    Framing const to = heldFraming(pan.outLeft, pan.outTop, pan.outRight, pan.outBottom);
+    return framingKernel([from, to](double progress) { return between(from, to, progress); });
+}
+
+// A kernel drawing through a warp map, built again only when the frame's size changes.
+class WarpRenderer : public KernelRenderer
+{
+public:
+    using Build = std::function<void(Kernels::WarpMap& map, int width, int height)>;
+
+    explicit WarpRenderer(Build build)
+        : KernelRenderer([this](PictureFrames const& frames, RowRange rows) { map_.draw(frames, rows); })
+        , build_(std::move(build))
+    {
+    }
+
+    void Release() override
+    {
+        KernelRenderer::Release();
+        map_ = {};
+    }
+
+private:
+    void prepare(Kernels::FrameView const& in) override
+    {
+        if (!map_.fits(in.width, in.height))
+            build_(map_, in.width, in.height);
+    }
+
+    Build build_;
+    Kernels::WarpMap map_;
+};
+
+// koeff 0.2 .. 4 (NaN 1.4) is the lens's power; signdist / dist (-1 .. 1, 1 when either is
+// NaN or dist is 0) says how much of it acts and whether the middle bulges (positive) or
+// shrinks; lensradius 0.1 .. 4 (NaN 2) is the lens's radius in halves of the shorter side.
+std::unique_ptr<PictureRenderer> createFishEye(Settings const& settings)
+{
+    auto const& fish = settingsAs<SettingsEffectFishEye>(settings);
+    double const koeff = heldTo(fish.GetKoeff(), 0.2, 4.0, 1.4);
+    double const ratio = fish.GetDist() != 0.0 ? fish.GetSignDist() / fish.GetDist() : 1.0;
+    double const exponent = 1.0 + (koeff - 1.0) * heldTo(ratio, -1.0, 1.0, 1.0);
+    double const radius = heldTo(fish.GetLensRadius(), 0.1, 4.0, 2.0);
+    return std::make_unique<WarpRenderer>([exponent, radius](Kernels::WarpMap& map, int width, int height) {
+        map.buildFishEye(width, height, radius, exponent);
+    });
+}
+
+// repeatsh and repeatsv: a block's width and height in quarters of the frame's, 0.01 .. 1 (NaN
+// 0.25), at least 2 pixels; curve -1 .. 1 (NaN 0.1): how far each block flips its piece; angle
+// -4 .. 4 (NaN 0.5): the direction of the flip in quarter turns.
+std::unique_ptr<PictureRenderer> createGlassMosaic(Settings const& settings)
+{
+    auto const& glass = settingsAs<SettingsEffectGlassMosaic>(settings);
+    double const across = heldTo(glass.GetRepeatsH(), 0.01, 1.0, 0.25) * 0.25;
+    double const down = heldTo(glass.GetRepeatsV(), 0.01, 1.0, 0.25) * 0.25;
+    double const curve = heldTo(glass.GetCurve(), -1.0, 1.0, 0.1);
+    double const angle = heldTo(glass.GetAngle(), -4.0, 4.0, 0.5) * Kernels::kPi * 0.5;
+    return std::make_unique<WarpRenderer>([=](Kernels::WarpMap& map, int width, int height) {
+        map.buildGlassTiles(width, height, std::max(across * width, 2.0), std::max(down * height, 2.0), curve, angle);
+    });
+}
+
+// Classic: bands along the top and bottom a twelfth of the shorter side; Wide: thinner bands,
+// a twentieth; Vertical: bands down the left and right. Other values give Classic.
+std::unique_ptr<PictureRenderer> createFilmStrip(Settings const& settings)
+{
+    auto const type = settingsAs<SettingsEffectFilmStrip>(settings).GetType();
+    bool const vertical = type == SettingsEffectFilmStrip::Vertical;
+    double const band = type == SettingsEffectFilmStrip::Wide ? 1.0 / 20.0 : 1.0 / 12.0;
+    return ownKernel([vertical, band](PictureFrames const& frames, RowRange rows) {
+        Kernels::drawFilmStrip(frames, rows, vertical, band);
+    });
+}
+
+// strength 0 .. 4 (NaN 1): each channel raised to the power 1 + strength (darker, deeper
+// shadows, and the colours richer as the darker channels fall faster).
+std::unique_ptr<PictureRenderer> createColorMixBurn(Settings const& settings)
+{
+    double const strength = heldTo(settingsAs<SettingsEffectColorMixBurn>(settings).GetStrength(), 0.0, 4.0, 1.0);
+    LookUpTables tables;
+    for (int value = 0; value < 256; ++value) {
+        auto const byte = static_cast<std::uint8_t>(std::lround(255.0 * std::pow(value / 255.0, 1.0 + strength)));
+        for (auto& table : tables.values)
+            table[value] = byte;
+    }
+    return ownKernel([tables](PictureFrames const& frames, RowRange rows) {
+        Kernels::drawLookUp(frames, rows, tables.values, 1.0);
+    });
+}
+
+// A length in pixels of a 1080-line frame, scaled to the frame's height.
+int pixelsAtHeight(int pixelsAt1080, int height)
+{
+    return static_cast<int>(std::lround(pixelsAt1080 * (height / 1080.0)));
+}
+
+// radius: the brush's radius in pixels of a 360-line frame, scaled to the frame's height,
+// 1 .. 40, and then at least one pixel and at most 40 pixels or an eighth of the height.
+class OilPaintRenderer : public KernelRenderer
+{
+public:
+    explicit OilPaintRenderer(int radius)
+        : KernelRenderer([this](PictureFrames const& frames, RowRange rows) {
+            int const pixels = std::clamp(pixelsAtHeight(radius_ * 3, frames.in.height), 1,
+                                          std::clamp(frames.in.height / 8, 1, Kernels::OilPaintSums::kMaxRadius));
+            sums_.draw(frames, rows, pixels);
+        })
+        , radius_(radius)
+    {
+    }
+
+    void Release() override
+    {
+        KernelRenderer::Release();
+        sums_ = {};
+    }
+
+private:
+    void prepare(Kernels::FrameView const& in) override { sums_.measure(in); }
+
+    int radius_;
+    Kernels::OilPaintSums sums_;
+};
+
+std::unique_ptr<PictureRenderer> createOilPaint(Settings const& settings)
+{
+    return std::make_unique<OilPaintRenderer>(heldTo(settingsAs<SettingsEffectOilPaint>(settings).radius, 1, 40));
+}
+
+// angle: the strokes' direction in degrees (any value, taken modulo 360); size: their length
+// in pixels of a 1080-line frame, 1 .. 100, and at least 4 pixels; rough: how far strokes wander, 0 .. 100 pixels of a
+// 1080-line frame; the brush type 1 lays the colours on in six levels a channel.
+std::unique_ptr<PictureRenderer> createColorBrush(Settings const& settings)
+{
+    auto const& brush = settingsAs<SettingsEffectColorBrush>(settings);
+    double const angle = (brush.angle % 360) * Kernels::kPi / 180.0;
+    int const size = heldTo(brush.size, 1, 100);
+    int const rough = heldTo(brush.rough, 0, 100);
+    bool const posterised = brush.brushType == 1;
+    return ownKernel([=](PictureFrames const& frames, RowRange rows) {
+        Kernels::BrushStrokes const strokes{angle, std::max(pixelsAtHeight(size, frames.in.height), 4),
+                                            pixelsAtHeight(rough, frames.in.height), posterised};
+        Kernels::drawBrushStrokes(frames, rows, strokes);
+    });
+}
+
+Kernels::MixColour mixColourOf(Color const& colour)
+{
+    return Kernels::MixColour{colour.red, colour.green, colour.blue};
+}
+
+std::unique_ptr<PictureRenderer> createColorMixDistinguish(Settings const& settings)
+{
+    auto const& distinguish = settingsAs<SettingsEffectColorMixDistinguish>(settings);
+    Kernels::MixColour const keep = mixColourOf(distinguish.distinguish);
+    Kernels::MixColour const tint = mixColourOf(distinguish.separation);
+    return ownKernel([keep, tint](PictureFrames const& frames, RowRange rows) {
+        Kernels::drawColourDistinguish(frames, rows, keep, tint);
+    });
+}
+
+std::unique_ptr<PictureRenderer> createColorMixExchange(Settings const& settings)
+{
+    Kernels::MixColour const colour = mixColourOf(settingsAs<SettingsEffectColorMixExchange>(settings).color);
+    return ownKernel([colour](PictureFrames const& frames, RowRange rows) {
+        Kernels::drawColourExchange(frames, rows, colour);
+    });
+}
+
+// threshold 0 .. 1 (NaN 0.5), contrast 0 .. 1 (NaN 0.5).
+std::unique_ptr<PictureRenderer> createColorMixField(Settings const& settings)
+{
+    auto const& field = settingsAs<SettingsEffectColorMixField>(settings);
+    double const threshold = heldTo(field.GetThreshold(), 0.0, 1.0, 0.5);
+    double const contrast = heldTo(field.GetContrast(), 0.0, 1.0, 0.5);
+    Kernels::MixColour const colour = mixColourOf(field.fieldColor);
+    return ownKernel([=](PictureFrames const& frames, RowRange rows) {
+        Kernels::drawColourField(frames, rows, threshold, contrast, colour);
+    });
+}
+
 } // namespace
 
 std::vector<PictureEffectKind> const& PictureEffectKindTable()
@@ -585,6 +1072,23 @@ std::vector<PictureEffectKind> const& PictureEffectKindTable()
         {&SettingsEffectStripes::CLASS_ID, &createStripes},
         {&SettingsEffectMosaic::CLASS_ID, &createMosaic},
         {&SettingsEffectTranspose::CLASS_ID, &createTranspose},
+        {&SettingsEffectPosterize::CLASS_ID, &createPosterize},
+        {&SettingsEffectFindEdges::CLASS_ID, &createFindEdges},
+        {&SettingsEffectGlassMosaic::CLASS_ID, &createGlassMosaic},
+        {&SettingsEffectErosion::CLASS_ID, &createErosion},
+        {&SettingsEffectDiffuse::CLASS_ID, &createDiffuse},
+        {&SettingsEffectTiltShiftVEM::CLASS_ID, &createTiltShift},
+        {&SettingsEffectZoom::CLASS_ID, &createZoom},
+        {&SettingsEffectMask::CLASS_ID, &createMask},
+        {&SettingsEffectPanAndZoom::CLASS_ID, &createPanAndZoom},
+        {&SettingsEffectFishEye::CLASS_ID, &createFishEye},
+        {&SettingsEffectFilmStrip::CLASS_ID, &createFilmStrip},
+        {&SettingsEffectColorMixBurn::CLASS_ID, &createColorMixBurn},
+        {&SettingsEffectColorMixDistinguish::CLASS_ID, &createColorMixDistinguish},
+        {&SettingsEffectColorMixExchange::CLASS_ID, &createColorMixExchange},
+        {&SettingsEffectColorMixField::CLASS_ID, &createColorMixField},
+        {&SettingsEffectOilPaint::CLASS_ID, &createOilPaint},
+        {&SettingsEffectColorBrush::CLASS_ID, &createColorBrush},
     };
     return table;
 }

@@ -26,6 +26,10 @@ public:
     // effect's interval. Time and duration are set by the caller.
     virtual boost::intrusive_ptr<DataVideoFF> Render(DataVideoFF const& input, double seconds) = 0;
 
+    // The progress of the effect's interval, 0 .. 1, at the frame drawn next (kinds that move
+    // along the clip, as the zoom, draw by it).
+    virtual void SetProgress(double) {}
+
     // The output's width and height for an input of `width` x `height`.
     virtual void OutputSize(unsigned& width, unsigned& height) const {}
 

@@ -204,6 +204,19 @@ void drawPopArt(PictureFrames const& frames, RowRange rows, PopArtParameters con
 void drawLookUp(PictureFrames const& frames, RowRange rows, std::uint8_t const (&tables)[3][256], double saturation)
 {
     int const gain = static_cast<int>(std::lround(saturation * kWeightOne));
+    if (gain == kWeightOne) {
+        for (int y = rows.begin; y < rows.end; ++y) {
+            std::uint8_t const* in = frames.in.row(y);
+            std::uint8_t* out = frames.out.row(y);
+            for (int x = 0; x < frames.in.width; ++x, in += kBytesPerPixel, out += kBytesPerPixel) {
+                out[0] = tables[0][in[0]];
+                out[1] = tables[1][in[1]];
+                out[2] = tables[2][in[2]];
+                out[3] = in[3];
+            }
+        }
+        return;
+    }
     for (int y = rows.begin; y < rows.end; ++y) {
         std::uint8_t const* in = frames.in.row(y);
         std::uint8_t* out = frames.out.row(y);
@@ -215,6 +228,24 @@ void drawLookUp(PictureFrames const& frames, RowRange rows, std::uint8_t const (
             out[0] = static_cast<std::uint8_t>(std::clamp(grey + (((blue - grey) * gain) >> kWeightShift), 0, 255));
             out[1] = static_cast<std::uint8_t>(std::clamp(grey + (((green - grey) * gain) >> kWeightShift), 0, 255));
             out[2] = static_cast<std::uint8_t>(std::clamp(grey + (((red - grey) * gain) >> kWeightShift), 0, 255));
+            out[3] = in[3];
+        }
+    }
+}
+
+void drawLookUpMatrix(PictureFrames const& frames, RowRange rows, std::uint8_t const (&tables)[3][256],
+                      int const (&matrix)[3][3])
+{
+    for (int y = rows.begin; y < rows.end; ++y) {
+        std::uint8_t const* in = frames.in.row(y);
+        std::uint8_t* out = frames.out.row(y);
+        for (int x = 0; x < frames.in.width; ++x, in += kBytesPerPixel, out += kBytesPerPixel) {
+            int const looked[3] = {tables[0][in[0]], tables[1][in[1]], tables[2][in[2]]};
+            for (int channel = 0; channel < 3; ++channel) {
+                int const value = matrix[channel][0] * looked[0] + matrix[channel][1] * looked[1]
+                    + matrix[channel][2] * looked[2];
+                out[channel] = static_cast<std::uint8_t>(std::clamp((value + 2048) >> 12, 0, 255));
+            }
             out[3] = in[3];
         }
     }

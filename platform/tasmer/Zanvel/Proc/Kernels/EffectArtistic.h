@@ -1,0 +1,101 @@
+#pragma once
+
+#include "Zanvel/Proc/Kernels/PictureFrames.h"
+
+#include <cstdint>
+#include <vector>
+
+// The artistic picture-effect kernels: the colour mixes, diffusion, the film strip, brush
+// strokes, the oil paint and the warps built from a map (fish-eye, glass mosaic). Parameters
+// come held to their ranges already.
+namespace Zanvel {
+namespace Proc {
+namespace Kernels {
+
+struct MixColour
+{
+    std::uint8_t red = 0, green = 0, blue = 0;
+};
+
+// The picture with its red and blue swapped, tinted a quarter of the way towards `colour`
+// scaled by each pixel's luma.
+void drawColourExchange(PictureFrames const& frames, RowRange rows, MixColour colour);
+
+// The picture in grey, except what lies near `keep` (within a third of the colour cube's
+// diagonal), which keeps its colours; the grey is tinted by `tint` added at a quarter.
+void drawColourDistinguish(PictureFrames const& frames, RowRange rows, MixColour keep, MixColour tint);
+
+// Pixels whose luma lies above `threshold` (0 .. 1) become the field colour; the others keep
+// their colour with the contrast raised by `contrast` (0 .. 1, 0 unchanged, 1 doubled).
+void drawColourField(PictureFrames const& frames, RowRange rows, double threshold, double contrast, MixColour field);
+
+// Each pixel, with `probability` (0 .. 1), takes the pixel up to `distance` pixels away in
+// both directions; which pixels move where is fixed per position.
+void drawDiffuse(PictureFrames const& frames, RowRange rows, int distance, double probability);
+
+// A film strip over the picture: dark bands `bandShare` (0 .. 0.25) of the shorter side thick
+// along the top and bottom, or with `vertical` down the left and right, with sprocket holes
+// that move on by one hole and gap every eighth of a second.
+void drawFilmStrip(PictureFrames const& frames, RowRange rows, bool vertical, double bandShare);
+
+// Brush strokes: each pixel the average of five points along a stroke of `length` pixels
+// turned by `angle` radians, the stroke moved per position by up to `roughness` pixels; with
+// `posterised` the colours then fall onto six levels a channel, like dabs of paint.
+struct BrushStrokes
+{
+    double angle = 0.0;
+    int length = 1;
+    int roughness = 0;
+    bool posterised = false;
+};
+void drawBrushStrokes(PictureFrames const& frames, RowRange rows, BrushStrokes const& brush);
+
+// The oil paint (a Kuwahara filter): each pixel takes the mean colour of the one of its four
+// quadrants of `radius` pixels whose luma varies least. Sums over the whole frame make the cost
+// of a pixel the same for every radius.
+class OilPaintSums
+{
+public:
+    // The largest radius whose spreads compare exactly in 64 bits.
+    static int constexpr kMaxRadius = 40;
+
+    // Sums the whole frame; call before drawing rows.
+    void measure(FrameView const& in);
+    void draw(PictureFrames const& frames, RowRange rows, int radius) const;
+
+private:
+    static int constexpr kSums = 5; // blue, green, red, luma, luma squared
+    int width_ = 0;
+    int height_ = 0;
+    // Sums of the rectangle from the origin to each corner, (width_ + 1) x (height_ + 1) corners;
+    // window sums are exact by unsigned wrap-around while a window stays below 2^32.
+    std::vector<std::uint32_t> sums_;
+};
+
+// An inverse map: out(x, y) = in(map(x, y)), bilinear, built once per frame size and settings.
+class WarpMap
+{
+public:
+    // Fish-eye lens: `radius` the lens's radius in shares of the shorter side's half,
+    // `exponent` the power of the distance inside it (above 1 magnifies the middle).
+    void buildFishEye(int width, int height, double radius, double exponent);
+
+    // Glass blocks of `tileWidth` x `tileHeight` pixels, each showing its piece of the picture
+    // flipped about its middle by `curve` (-1 .. 1) along a direction turned by `angle` radians.
+    void buildGlassTiles(int width, int height, double tileWidth, double tileHeight, double curve, double angle);
+
+    bool fits(int width, int height) const { return width == width_ && height == height_; }
+    void draw(PictureFrames const& frames, RowRange rows) const;
+
+private:
+    void start(int width, int height);
+
+    int width_ = 0;
+    int height_ = 0;
+    // Fixed-point source x and y per output pixel, rows packed.
+    std::vector<std::int32_t> sources_;
+};
+
+} // namespace Kernels
+} // namespace Proc
+} // namespace Zanvel

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Zanvel/Proc/Kernels/PictureFrames.h"
+
+#include <cstdint>
+#include <vector>
+
+// The picture-effect kernels that look at a pixel's neighbourhood or at a region of the frame:
+// erosion and dilation, edges, the box blur and what mixes it in (tilt-shift, censor mask).
+// Parameters come held to their ranges already.
+namespace Zanvel {
+namespace Proc {
+namespace Kernels {
+
+// Each channel's darkest (erode) or brightest (`dilate`) value over the square of `radius`
+// pixels on each side (0 copies), held to the edge.
+void drawMorphology(PictureFrames const& frames, RowRange rows, int radius, bool dilate);
+
+// Edges of the luma, white on black, mixed over the picture by `blend` (0 .. 1): Sobel, or with
+// `laplace` the four-neighbour Laplacian; `sensitivity` (0 .. 10) scales the edge strength.
+void drawEdges(PictureFrames const& frames, RowRange rows, bool laplace, double blend, double sensitivity);
+
+// A whole BGRA frame blurred by two passes of a box of `radius` pixels each side (near a
+// Gaussian), held to the edge; `out` is resized to the frame's bytes, rows packed.
+void blurFrame(FrameView const& in, int radius, std::vector<std::uint8_t>& out);
+
+// The view of a packed frame made by blurFrame.
+FrameView packedView(std::vector<std::uint8_t> const& bytes, int width, int height);
+
+// Sharp between two lines a * x + b * y + c = 0 (x, y frame fractions; in either order): the
+// picture is sharp where the two lines' values have opposite signs, and turns into `blurred`
+// over `softness` (frame fractions) beyond the nearer line.
+struct TiltShiftBand
+{
+    double upper[3] = {0.0, 1.0, 0.1};
+    double lower[3] = {0.0, 1.0, 0.9};
+    double softness = 0.2;
+};
+void drawTiltShift(PictureFrames const& frames, RowRange rows, FrameView const& blurred, TiltShiftBand const& band);
+
+// A censored rectangle or ellipse (frame fractions): inside (or outside when inverted) the
+// picture is covered by `fill` (the blurred picture or a plain colour) at `opacity`; a border
+// of `borderColour`, `borderPixels` thick, runs along the shape's edge when `borderPixels` > 0.
+struct CensorShape
+{
+    double left = 0.25, top = 0.25, right = 0.75, bottom = 0.75;
+    bool round = false;
+    bool inverted = false;
+    double opacity = 0.9;
+    int borderPixels = 0;
+    std::uint8_t borderColour[4] = {255, 255, 255, 255};
+    // Used when `blurred` has no pixels.
+    std::uint8_t matteColour[4] = {0, 0, 0, 255};
+};
+void drawCensor(PictureFrames const& frames, RowRange rows, FrameView const& blurred, CensorShape const& shape);
+
+} // namespace Kernels
+} // namespace Proc
+} // namespace Zanvel
