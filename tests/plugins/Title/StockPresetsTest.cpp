@@ -1,6 +1,8 @@
 #include "Title/Markup.h"
 #include "Title/StockPresets.h"
 
+#include "SvgDocument.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -167,6 +169,33 @@ TEST_F(StockTitlePresets, FillingAgainAppendsTheItemsOnceMore)
     Overlay::PresetRollUp provider;
     EXPECT_EQ(provider.preset()->items.size(), 1u);
     EXPECT_EQ(provider.preset()->items.size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+// The hand-drawn pictures: each one is read by the scene items library with its own size,
+// animated, closing in its last second, and has parts that take the outline colour.
+TEST_F(StockTitlePresets, EveryStockPictureIsAnimatedWithAClosingPart)
+{
+    for (char const* file : {"Frame.svg", "HeartLabel.svg", "DoodleFriendship.svg", "RibbonTheEnd.svg",
+                             "LabelGeometric.svg", "DiamondLabel.svg", "ModernRibbon.svg", "RibbonAndStars.svg",
+                             "SimpleStars.svg", "SunLabel-1.svg", "SunLabel-2.svg", "Line.svg", "TV.svg"}) {
+        SCOPED_TRACE(file);
+        std::string const text = Overlay::createSvgText(file);
+        ASSERT_FALSE(text.empty());
+        SvgDocument document(QString::fromStdString(text));
+        EXPECT_FALSE(document.viewBox().isEmpty());
+        EXPECT_TRUE(document.isAnimated());
+        EXPECT_EQ(document.animationDurationTotal(), 5000);
+        EXPECT_EQ(document.animationConclusionDuration(), 1000);
+        document.prepareAdjustedAttibutes({"fill", "stroke"});
+        QByteArray const before = document.text();
+        document.adjustAttribute("fill", "#00ff00");
+        document.adjustAttribute("stroke", "#00ff00");
+        EXPECT_NE(document.text(), before);
+    }
 }
 
 } // namespace
