@@ -93,12 +93,35 @@ TEST(OverlayRegistration, OneRegistratorForTheRun)
     EXPECT_EQ(Overlay::Registrator::instance(), Overlay::Registrator::instance());
 }
 
-TEST(OverlayRegistration, AMissingPreviewIsAPictureWithoutPixels)
+} // namespace
+
+// The previews built into the library, taken out and put back; outside any namespace, as the
+// resource functions are global.
+static void dropBuiltTitlePreviews()
 {
-    // What the registrator loads for an id without a resource: a picture, just an empty one.
-    Types::Image const missing(QPixmap(QStringLiteral(":/overlays/NoSuchTitle")));
-    EXPECT_TRUE(missing.isNull());
-    EXPECT_FALSE(QPixmap(QStringLiteral(":/overlays/RollUp")).isNull());
+    Q_CLEANUP_RESOURCE(title_previews);
 }
 
-} // namespace
+static void restoreBuiltTitlePreviews()
+{
+    Q_INIT_RESOURCE(title_previews);
+}
+
+TEST(OverlayRegistrationWithoutPreviews, EveryTitleIsRegisteredWithAPictureWithoutPixels)
+{
+    dropBuiltTitlePreviews();
+    ASSERT_TRUE(QPixmap(QStringLiteral(":/overlays/RollUp")).isNull());
+    TitleCollectionRecorder const collection;
+    Overlay::Registrator::instance()->registerPresets();
+    restoreBuiltTitlePreviews();
+
+    ASSERT_EQ(collection.items.size(), 25u);
+    for (TitleCollectionRecorder::Item const& item : collection.items) {
+        ASSERT_NE(item.preset, nullptr);
+        SCOPED_TRACE(item.preset->tag);
+        ASSERT_NE(item.image, nullptr);
+        EXPECT_TRUE(item.image->isNull());
+        EXPECT_EQ(item.status, 3);
+    }
+    EXPECT_FALSE(QPixmap(QStringLiteral(":/overlays/RollUp")).isNull());
+}
