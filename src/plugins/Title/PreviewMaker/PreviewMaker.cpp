@@ -1,7 +1,8 @@
 // Draws the previews of the stock titles at build time: each preset is built by its provider,
 // laid out and animated by the title provider on a small scene over a dark backdrop, and drawn
 // halfway through a five-second window; the resource list embeds the previews as
-// ":/overlays/<id>". A preview that cannot be written fails the build.
+// ":/overlays/<id>". A stock picture that cannot be read or a preview that cannot be written
+// fails the build.
 //
 //     title_preview_maker <output folder> <resources folder holding the stock SVG pictures>
 
@@ -52,6 +53,14 @@ QImage titlePreview(Overlay::Preset const& preset)
     return preview;
 }
 
+bool picturesRead(Overlay::Preset const& preset)
+{
+    for (Overlay::Item const& item : preset.items)
+        if (item.type == Overlay::Item::SvgType && item.text.empty())
+            return false;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -77,7 +86,12 @@ int main(int argc, char** argv)
         provider.tag = *title.id;
         QString const id = QString::fromStdString(*title.id);
         QString const file = output.filePath(id + QStringLiteral(".png"));
-        if (!titlePreview(*provider.preset()).save(file, "PNG")) {
+        Overlay::Preset const& preset = *provider.preset();
+        if (!picturesRead(preset)) {
+            std::cerr << "a stock picture of " << title.id->c_str() << " cannot be read\n";
+            return 1;
+        }
+        if (!titlePreview(preset).save(file, "PNG")) {
             std::cerr << "cannot write the preview " << file.toStdString() << "\n";
             return 1;
         }
