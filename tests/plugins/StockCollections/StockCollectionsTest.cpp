@@ -1,4 +1,4 @@
-// The collection controllers of transitions and effects take in what their stock groups
+// The collection controllers of transitions, effects and titles take in what their stock groups
 // register at start-up, and answer the stock query with it.
 #include "EditorCollection/Controller.h"
 #include "EditorCollection/GetStockCollectionNotification.h"
@@ -6,6 +6,9 @@
 #include "Effect/Object.h"
 #include "Effects/Catalogue.h"
 #include "Effects/Register.h"
+#include "Title/Preset.h"
+#include "Title/Register.h"
+#include "Title/StockCatalogue.h"
 #include "Transition/Catalogue.h"
 #include "Transition/Object.h"
 #include "Transition/Register.h"
@@ -15,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -70,11 +74,18 @@ public:
     EditorCollection::Container<T> container;
 };
 
+// Each stock group: its registration, and its items in catalogue order.
 struct TransitionGroup
 {
     using Item = Transition::Object;
     static void registerStock() { Transition::Register(); }
-    static auto const& catalogue() { return Transition::catalogue(); }
+    static std::vector<Item const*> catalogue()
+    {
+        std::vector<Item const*> items;
+        for (auto const& entry : Transition::catalogue())
+            items.push_back(entry.preset.get());
+        return items;
+    }
     static constexpr std::size_t categoryCount = 11;
 };
 
@@ -82,8 +93,28 @@ struct EffectGroup
 {
     using Item = Effect::Object;
     static void registerStock() { Effect::Register(); }
-    static auto const& catalogue() { return Effect::catalogue(); }
+    static std::vector<Item const*> catalogue()
+    {
+        std::vector<Item const*> items;
+        for (auto const& entry : Effect::catalogue())
+            items.push_back(entry.preset.get());
+        return items;
+    }
     static constexpr std::size_t categoryCount = 8;
+};
+
+struct TitleGroup
+{
+    using Item = Overlay::Preset;
+    static void registerStock() { Overlay::Register(); }
+    static std::vector<Item const*> catalogue()
+    {
+        std::vector<Item const*> items;
+        for (auto const& title : Overlay::stockCatalogue())
+            items.push_back(title.provider().preset());
+        return items;
+    }
+    static constexpr std::size_t categoryCount = 3;
 };
 
 template <class Group>
@@ -96,7 +127,7 @@ protected:
     StockPage<typename Group::Item> page;
 };
 
-using Groups = testing::Types<TransitionGroup, EffectGroup>;
+using Groups = testing::Types<TransitionGroup, EffectGroup, TitleGroup>;
 TYPED_TEST_SUITE(StockCollection, Groups);
 
 TYPED_TEST(StockCollection, TheRegisteredCatalogueBecomesTheStockCollectionInOrder)
@@ -107,11 +138,11 @@ TYPED_TEST(StockCollection, TheRegisteredCatalogueBecomesTheStockCollectionInOrd
     ASSERT_EQ(stock, &this->page.container);
     EXPECT_EQ(stock->categories.size(), TypeParam::categoryCount);
     EXPECT_EQ(stock->categories.front(), "category_all");
-    auto const& catalogue = TypeParam::catalogue();
+    auto const catalogue = TypeParam::catalogue();
     ASSERT_EQ(stock->items.size(), catalogue.size());
     for (std::size_t index = 0; index < catalogue.size(); ++index)
     {
-        EXPECT_EQ(stock->items[index], catalogue[index].preset.get()) << index;
+        EXPECT_EQ(stock->items[index], catalogue[index]) << index;
         EXPECT_EQ(stock->item2status.at(stock->items[index]), 3) << index;
     }
     EXPECT_EQ(stock->category2items.at("category_all").size(), catalogue.size());
