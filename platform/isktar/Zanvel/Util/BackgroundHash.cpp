@@ -1,17 +1,27 @@
 #include "Zanvel/Util/BackgroundHash.h"
 
+#include <openssl/evp.h>
+
+#include <new>
+
 namespace Zanvel {
 namespace Util {
 
 BackgroundHash::BackgroundHash()
-    : hash(QCryptographicHash::Sha256)
-    , worker(&BackgroundHash::run, this)
+    : hash(EVP_MD_CTX_new())
 {
+    if (hash == nullptr || EVP_DigestInit_ex(hash, EVP_sha256(), nullptr) != 1)
+    {
+        EVP_MD_CTX_free(hash);
+        throw std::bad_alloc();
+    }
+    worker = std::thread(&BackgroundHash::run, this);
 }
 
 BackgroundHash::~BackgroundHash()
 {
     stop();
+    EVP_MD_CTX_free(hash);
 }
 
 void BackgroundHash::add(QByteArray const& piece)
@@ -26,7 +36,10 @@ void BackgroundHash::add(QByteArray const& piece)
 QByteArray BackgroundHash::result()
 {
     stop();
-    return hash.result();
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(hash, digest, &length);
+    return QByteArray(reinterpret_cast<char const*>(digest), static_cast<int>(length));
 }
 
 void BackgroundHash::stop()
@@ -53,7 +66,7 @@ void BackgroundHash::run()
             piece = std::move(pieces.front());
             pieces.pop_front();
         }
-        hash.addData(piece);
+        EVP_DigestUpdate(hash, piece.constData(), static_cast<std::size_t>(piece.size()));
     }
 }
 

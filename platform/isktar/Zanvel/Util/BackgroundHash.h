@@ -1,18 +1,21 @@
 #pragma once
 
 #include <QByteArray>
-#include <QCryptographicHash>
 
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
 
+struct evp_md_ctx_st;
+
 namespace Zanvel {
 namespace Util {
 
 // The SHA-256 of data that arrives in pieces, worked out on a thread of its own while more
-// data arrives. One owner thread adds the pieces and asks for the result.
+// data arrives. One owner thread adds the pieces and asks for the result. The digest is
+// libcrypto's, which uses the processor's SHA instructions: several times faster than a local
+// network, where Qt's own stays below it.
 class BackgroundHash
 {
 public:
@@ -36,7 +39,7 @@ private:
     std::deque<QByteArray> pieces;
     bool closing = false;
     // Used by the worker thread only, and by the owner once the worker has ended.
-    QCryptographicHash hash;
+    evp_md_ctx_st* const hash;
     std::thread worker;
 };
 
