@@ -80,6 +80,10 @@ void printPeer(char const* name, double ours, double peer)
 
 int main(int argc, char** argv)
 {
+    // Headless, with a settings store of its own.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
     Zanvel::App::Application application(argc, argv);
     TestStore store;
     application.SetSettingsManager(store.manager);

@@ -141,7 +141,7 @@ void FileStabilizerImpl::run()
 
 bool FileStabilizerImpl::existingCopyIsValid()
 {
-    QString const path = filePathOutput();
+    QString const path = lockedOutputPath();
     if (!QFileInfo(path).isFile())
         return false;
     VideoPtr video;
@@ -209,7 +209,7 @@ void FileStabilizerImpl::generateOutputPathTemp()
     // A name of this run's own, so that a run winding down after a cancel and a new run for
     // the same source never share or delete each other's file.
     QString const unique = QUuid::createUuid().toString(QUuid::Id128);
-    tempPath = QStringLiteral("%1.%2.%3").arg(filePathOutput(), unique, TEMP_EXTENSION);
+    tempPath = QStringLiteral("%1.%2.%3").arg(lockedOutputPath(), unique, TEMP_EXTENSION);
 }
 
 FileStabilizerImpl::VideoPtr FileStabilizerImpl::applyStabilizer(VideoPtr const& video)
@@ -319,6 +319,12 @@ int FileStabilizerImpl::errorCode() const
 {
     QMutexLocker const lock(&mutex);
     return lastErrorCode;
+}
+
+QString FileStabilizerImpl::lockedOutputPath() const
+{
+    QMutexLocker const lock(&mutex);
+    return outputPath;
 }
 
 QString const& FileStabilizerImpl::filePathOutput() const

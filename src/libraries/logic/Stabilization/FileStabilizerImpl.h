@@ -72,6 +72,8 @@ private:
     void fail(boost::exception_ptr const& error);
     void reportProgress();
     boost::intrusive_ptr<Zanvel::Proc::IStreamProcessor> currentProcessor();
+    // A copy taken under the lock, for the worker while the chain may still clear it.
+    QString lockedOutputPath() const;
 
     QString const sourcePath;        // set at construction
     Zanvel::Core::CoreManager& coreManager;
