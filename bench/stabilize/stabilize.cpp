@@ -1,7 +1,7 @@
 // Stabilizes a generated 10 s shaky 1080p25 clip (a still picture cut at a place that jumps
 // every frame, with a tone) through the file stabilizer, and beside it, in the same run, the
-// FFmpeg command line on the same clip with libx264 and AAC: its deshake filter (the one the
-// stabilizer uses), and where the build has them, vidstabdetect then vidstabtransform. Prints
+// FFmpeg command line on the same clip with libx264 and AAC: its deshake filter at the settings
+// the stabilizer uses, and where the build has them, vidstabdetect then vidstabtransform. Prints
 // the frames per second of each side, the frame counts, and the ratio of the stabilizer to each
 // peer beside the goal (at least 1.0). Prints, asserts nothing.
 
@@ -114,7 +114,7 @@ int main(int argc, char** argv)
 
     QStringList const encode = {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac"};
     Clock::time_point start = Clock::now();
-    if (runFfmpeg(ffmpeg, QStringList{"-i", source, "-vf", "deshake=rx=32:ry=32:blocksize=128:edge=mirror"} + encode
+    if (runFfmpeg(ffmpeg, QStringList{"-i", source, "-vf", "deshake=rx=64:ry=64:blocksize=32:contrast=100:edge=mirror:search=exhaustive"} + encode
                               + QStringList{folder.filePath(QStringLiteral("deshake.mp4"))}))
         printPeer("ffmpeg deshake + libx264", ours, seconds(start));
 
