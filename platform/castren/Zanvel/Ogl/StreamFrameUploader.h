@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Zanvel/Proc/FrameScaler.h"
 #include "Zanvel/Proc/IStreamVideo.h"
 #include "Zanvel/Proc/StreamBase.h"
 
@@ -7,7 +8,8 @@ namespace Zanvel {
 namespace Ogl {
 
 // The upload step in front of the player: every frame of its source comes out as a
-// DataVideoOGL, the pixels unchanged.
+// DataVideoOGL. BGRA and BGR0 pixels pass unchanged; other formats are converted to BGRA for
+// the screen first.
 class StreamFrameUploader : public Proc::FilterBase<Proc::IStreamVideo>
 {
 public:
@@ -20,6 +22,12 @@ public:
         source().RequestSeek(time, reference);
     }
     boost::intrusive_ptr<Proc::IDataVideo> Read() override;
+
+private:
+    boost::intrusive_ptr<Proc::IDataVideo> toBgra(Proc::IDataVideo const& frame);
+
+    // Used by the reading thread only.
+    Proc::FrameScaler m_scaler;
 };
 
 } // namespace Ogl
