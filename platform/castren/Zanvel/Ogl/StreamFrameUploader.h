@@ -4,6 +4,13 @@
 #include "Zanvel/Proc/IStreamVideo.h"
 #include "Zanvel/Proc/StreamBase.h"
 
+#include <cstddef>
+#include <memory>
+
+extern "C" {
+#include <libavutil/buffer.h>
+}
+
 namespace Zanvel {
 namespace Ogl {
 
@@ -24,10 +31,19 @@ public:
     boost::intrusive_ptr<Proc::IDataVideo> Read() override;
 
 private:
+    struct FreePool
+    {
+        // Pictures still out keep the pool's memory until they are gone.
+        void operator()(AVBufferPool* pool) const { av_buffer_pool_uninit(&pool); }
+    };
+
     boost::intrusive_ptr<Proc::IDataVideo> toBgra(Proc::IDataVideo const& frame);
+    AVBufferPool* poolFor(std::size_t bytes);
 
     // Used by the reading thread only.
     Proc::FrameScaler m_scaler;
+    std::unique_ptr<AVBufferPool, FreePool> m_pool;
+    std::size_t m_poolBytes = 0;
 };
 
 } // namespace Ogl
