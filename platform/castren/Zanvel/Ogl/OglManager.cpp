@@ -53,7 +53,8 @@ struct OglManager::Thread : QThread
     {
         try
         {
-            context->makeCurrent(offscreen.get());
+            if (!task.AnySurface() || !context->surface())
+                context->makeCurrent(offscreen.get());
             if (task.RequiredCapability() <= capability)
                 task.Run(capability, *shaders);
         }
