@@ -70,8 +70,6 @@ class DataVideoOGL::Upload : public IOglTask
 public:
     explicit Upload(DataVideoOGL& target) : IOglTask(kOglClearOnly, nullptr), m_target(&target) {}
 
-    bool AnySurface() const override { return true; }
-
     void Run(OglCapability, ShaderStorage const&) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -111,7 +109,6 @@ public:
         : IOglTask(kOglClearOnly, nullptr), m_texture{texture, width, height}
     {
     }
-    bool AnySurface() const override { return true; }
     void Run(OglCapability, ShaderStorage const&) override
     {
         auto& pool = texturePool();

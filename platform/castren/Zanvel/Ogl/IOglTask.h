@@ -27,11 +27,6 @@ public:
     // On the manager's thread, its context current on the offscreen surface.
     virtual void Run(OglCapability capability, ShaderStorage const& shaders) = 0;
 
-    // Whether the task may run on whatever surface the context is current on (uploads): the
-    // manager then spares the switch to the offscreen surface, which costs the software
-    // rasteriser new window buffers at the next draw.
-    virtual bool AnySurface() const { return false; }
-
     void WaitForComplete();
     // Called by the manager once Run has returned or was skipped.
     void Complete();

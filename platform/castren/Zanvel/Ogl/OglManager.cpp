@@ -53,8 +53,7 @@ struct OglManager::Thread : QThread
     {
         try
         {
-            if (!task.AnySurface() || !context->surface())
-                context->makeCurrent(offscreen.get());
+            context->makeCurrent(offscreen.get());
             if (task.RequiredCapability() <= capability)
                 task.Run(capability, *shaders);
         }

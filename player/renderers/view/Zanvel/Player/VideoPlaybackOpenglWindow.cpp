@@ -24,28 +24,7 @@ VideoPlaybackOpenglWindow::VideoPlaybackOpenglWindow(QWidget* parent) : QWindow(
     setSurfaceType(QSurface::OpenGLSurface);
 }
 
-namespace {
-
-// Nothing to do: the manager makes the offscreen surface current before running it.
-class LeaveWindowTask : public Ogl::IOglTask
-{
-public:
-    LeaveWindowTask() : IOglTask(Ogl::kOglClearOnly, nullptr) {}
-    void Run(Ogl::OglCapability, Ogl::ShaderStorage const&) override {}
-};
-
-} // namespace
-
-VideoPlaybackOpenglWindow::~VideoPlaybackOpenglWindow()
-{
-    // Uploads leave the context current on the window drawn last; it must not stay on a
-    // window that is gone.
-    if (!Ogl::OglManager::GetInstance().IsInitialized())
-        return;
-    boost::intrusive_ptr<Ogl::IOglTask> leave(new LeaveWindowTask());
-    Ogl::OglManager::GetInstance().DoBackgroundTask(leave);
-    leave->WaitForComplete();
-}
+VideoPlaybackOpenglWindow::~VideoPlaybackOpenglWindow() = default;
 
 void VideoPlaybackOpenglWindow::refuseFramesInMemory(Proc::IDataVideo* frame)
 {
