@@ -12,13 +12,11 @@
 #include "Zanvel/Proc/AudioConverter.h"
 #include "Zanvel/Proc/DecodingStreamAudio.h"
 #include "Zanvel/Proc/DecodingStreamVideo.h"
-#include "Zanvel/Proc/EffectFactory.h"
-#include "Zanvel/Proc/FilterFactory.h"
-#include "Zanvel/Proc/ImplNames.h"
-#include "Zanvel/Proc/SettingsColorspaceConverter.h"
+#include "Zanvel/Proc/StreamBase.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <glog/logging.h>
 
@@ -118,6 +116,37 @@ private:
     std::vector<long long> m_offsets;
 };
 
+// Adds up the wall time its source takes per frame read.
+class TimedVideo : public Proc::FilterBase<Proc::IStreamVideo>
+{
+public:
+    using FilterBase::FilterBase;
+
+    long long GetDuration() const override { return source().GetDuration(); }
+    long long GetPosition() override { return source().GetPosition(); }
+    void RequestSeek(long long time, boost::intrusive_ptr<Proc::IStream> reference) override
+    {
+        source().RequestSeek(time, reference);
+    }
+    boost::intrusive_ptr<Proc::IDataVideo> Read() override
+    {
+        auto const started = std::chrono::steady_clock::now();
+        auto frame = source().Read();
+        m_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (frame)
+            ++m_frames;
+        return frame;
+    }
+    // Milliseconds per frame read; only after the reading thread has stopped.
+    double msPerFrame() const { return m_frames == 0 ? 0 : 1000 * m_seconds / m_frames; }
+    int frames() const { return m_frames; }
+
+private:
+    // Used by the reading thread only.
+    double m_seconds = 0;
+    int m_frames = 0;
+};
+
 struct Figures
 {
     int drops = -1;
@@ -129,10 +158,9 @@ struct Figures
 
 Figures playThroughThePlayer(std::string const& path)
 {
-    Proc::FilterFactory filters(new Proc::EffectFactory());
-    boost::intrusive_ptr<Proc::IStreamVideo> decoded = Proc::DecodingStreamVideo::Open(path, 0);
-    auto bgra = filters.CreateVideoFilter(decoded, Proc::SettingsColorspaceConverter({PIX_FMT_BGRA}, false), Proc::ImplNames::DEFAULT);
-    boost::intrusive_ptr<Proc::IStreamVideo> video(new Ogl::StreamFrameUploader(bgra));
+    boost::intrusive_ptr<TimedVideo> decoded(new TimedVideo(Proc::DecodingStreamVideo::Open(path, 0)));
+    boost::intrusive_ptr<TimedVideo> uploaded(new TimedVideo(new Ogl::StreamFrameUploader(decoded)));
+    boost::intrusive_ptr<Proc::IStreamVideo> video(uploaded);
     auto audio = Proc::AudioConverter::Create(Proc::DecodingStreamAudio::Open(path, 1));
     audio->SetOutputSampleInfo(Conf::SampleInfo().Init(Conf::SAMPLE_FMT_S16, 48000, Conf::CH_LAYOUT_STEREO));
 
@@ -155,9 +183,13 @@ Figures playThroughThePlayer(std::string const& path)
     double const cpuBefore = ownCpuSeconds();
     auto const started = std::chrono::steady_clock::now();
     core->StartSync();
+    // The GUI thread sleeps between events (redraws, the wake-up below) rather than polling
+    // on the two CPUs the player has.
+    QTimer wakeUp;
+    wakeUp.start(50);
     while (core->GetStatus() != Player::IPlayerControl::Finished &&
            std::chrono::steady_clock::now() - started < std::chrono::seconds(3 * kSeconds))
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     double const played = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     double const cpu = ownCpuSeconds() - cpuBefore;
     core->Deinitialize();
@@ -181,6 +213,8 @@ Figures playThroughThePlayer(std::string const& path)
     figures.jitterMs = offsets.empty() ? 0 : std::sqrt(squares / offsets.size()) / 1000;
     figures.cpuPerSecond = cpu / played;
     std::printf("player: %zu of %d frames shown in %.1f s\n", log->shown(), kFrames, played);
+    std::printf("player: %d frames read: decoding %.1f ms, conversion to BGRA and upload request %.1f ms per frame\n",
+                decoded->frames(), decoded->msPerFrame(), uploaded->msPerFrame() - decoded->msPerFrame());
     return figures;
 }
 

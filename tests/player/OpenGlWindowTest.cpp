@@ -2,6 +2,7 @@
 
 #include "Zanvel/Ogl/DataVideoOGL.h"
 #include "Zanvel/Ogl/OglManager.h"
+#include "Zanvel/Ogl/StreamFrameUploader.h"
 #include "Zanvel/Player/DrawTask.h"
 #include "Zanvel/Player/VideoPlaybackOpenglWindow.h"
 
@@ -12,6 +13,9 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+
+#include <cstring>
+#include <future>
 
 using namespace Zanvel;
 using namespace Zanvel::Player;
@@ -186,6 +190,67 @@ TEST_F(OpenGlWindow, AGpuFrameKeepsItsPixelsInMemory)
     auto const frame = upload(solid(8, 4, 10, 20, 30));
     EXPECT_EQ(frame->GetPlanes().data[0][2], 10);
     EXPECT_EQ(frame->GetFrameInfo().width, 8u);
+}
+
+// The counter's frames as mid-grey limited-range YUV 4:2:0, as decoders give them.
+class GreyYuvFrames : public PlayerTest::FrameCounterStream
+{
+public:
+    GreyYuvFrames() : FrameCounterStream(2, 40000, 25, 1) {}
+    boost::intrusive_ptr<Proc::IDataVideo> Read() override
+    {
+        auto const counted = FrameCounterStream::Read();
+        if (!counted)
+            return nullptr;
+        auto frame = Proc::DataVideoFF::Allocate(AV_PIX_FMT_YUV420P, 16, 8, AVRational{1, 1});
+        AVFrame& pixels = frame->GetAVFrame();
+        std::memset(pixels.data[0], 126, static_cast<std::size_t>(pixels.linesize[0]) * 8);
+        std::memset(pixels.data[1], 128, static_cast<std::size_t>(pixels.linesize[1]) * 4);
+        std::memset(pixels.data[2], 128, static_cast<std::size_t>(pixels.linesize[2]) * 4);
+        frame->SetTime(counted->GetTime());
+        frame->SetDuration(counted->GetDuration());
+        return frame;
+    }
+};
+
+// Holds the manager's thread until released, so that uploads queue behind it.
+class BlockingTask : public Ogl::IOglTask
+{
+public:
+    BlockingTask() : IOglTask(Ogl::kOglClearOnly, nullptr) {}
+    void Run(Ogl::OglCapability, Ogl::ShaderStorage const&) override { m_release.get_future().wait(); }
+    void release() { m_release.set_value(); }
+
+private:
+    std::promise<void> m_release;
+};
+
+TEST_F(OpenGlWindow, TheUploaderTurnsYuvFramesIntoBgraKeepingTheirTimes)
+{
+    showWindow();
+    boost::intrusive_ptr<Proc::IStreamVideo> uploader(new Ogl::StreamFrameUploader(new GreyYuvFrames()));
+    uploader->Read();
+    auto const frame = uploader->Read();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->GetPixFmt(), PIX_FMT_BGRA);
+    EXPECT_EQ(frame->GetTime(), 40000);
+    EXPECT_EQ(frame->GetDuration(), 40000);
+    for (int component = 0; component < 3; ++component)
+        EXPECT_NEAR(frame->GetPlanes().data[0][component], 128, 2) << component;
+    EXPECT_EQ(frame->GetPlanes().data[0][3], 255);
+}
+
+TEST_F(OpenGlWindow, AFrameDroppedBeforeItsUploadDoesNotWaitForIt)
+{
+    showWindow();
+    boost::intrusive_ptr<BlockingTask> blocker(new BlockingTask());
+    Ogl::OglManager::GetInstance().DoBackgroundTask(blocker);
+    auto frame = upload(solid(8, 4, 10, 20, 30));
+    frame.reset();
+    blocker->release();
+    auto const next = upload(solid(8, 4, 40, 50, 60));
+    ASSERT_NO_THROW(static_cast<Ogl::DataVideoOGL&>(*next).Execute());
+    EXPECT_NE(static_cast<Ogl::DataVideoOGL&>(*next).FrameData().Texture(), 0u);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QOpenGLFunctions>
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 namespace Zanvel {
@@ -71,6 +72,9 @@ public:
 
     void Run(OglCapability, ShaderStorage const&) override
     {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_target)
+            return;
         QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
         Proc::IDataVideo const& frame = *m_target->m_frame;
         Conf::FrameInfo const info = frame.GetFrameInfo();
@@ -85,8 +89,16 @@ public:
         m_target = nullptr;
     }
 
+    // A frame dropped before its turn is never uploaded; one being uploaded is waited for.
+    void Cancel()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_target = nullptr;
+    }
+
 private:
-    // Alive until the upload completes: its destructor waits for it.
+    std::mutex m_mutex;
+    // Guarded by m_mutex; null once uploaded or cancelled.
     DataVideoOGL* m_target;
 };
 
@@ -117,7 +129,7 @@ boost::intrusive_ptr<DataVideoOGL> DataVideoOGL::Create(boost::intrusive_ptr<Pro
     if (!OglManager::GetInstance().IsInitialized())
         ZANVEL_THROW(Proc::ProcException, "The OpenGL manager is not initialised");
     boost::intrusive_ptr<DataVideoOGL> uploaded(new DataVideoOGL(std::move(frame)));
-    uploaded->m_upload = new Upload(*uploaded);
+    uploaded->m_upload.reset(new Upload(*uploaded));
     OglManager::GetInstance().DoBackgroundTask(uploaded->m_upload);
     return uploaded;
 }
@@ -128,7 +140,7 @@ DataVideoOGL::DataVideoOGL(boost::intrusive_ptr<Proc::IDataVideo> frame) : m_fra
 
 DataVideoOGL::~DataVideoOGL()
 {
-    m_upload->WaitForComplete();
+    m_upload->Cancel();
     Conf::FrameInfo const info = m_frame->GetFrameInfo();
     if (m_texture != 0)
         OglManager::GetInstance().DoBackgroundTask(new DeleteTexture(m_texture, info.width, info.height));

@@ -11,8 +11,6 @@
 namespace Zanvel {
 namespace Ogl {
 
-class IOglTask;
-
 // A video frame on the GPU: a texture uploaded on the OpenGL manager's thread, and the frame in
 // main memory it was made from, which answers every IDataVideo question (snapshots read its
 // pixels).
@@ -50,7 +48,7 @@ private:
     boost::intrusive_ptr<Proc::IDataVideo> const m_frame;
     // Written by the upload on the manager's thread before it completes.
     std::atomic<unsigned int> m_texture{0};
-    boost::intrusive_ptr<IOglTask> m_upload;
+    boost::intrusive_ptr<Upload> m_upload;
 };
 
 } // namespace Ogl
