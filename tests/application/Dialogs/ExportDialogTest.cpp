@@ -7,6 +7,7 @@
 #include "TranscodingDialog.h"
 
 #include "Composition/Range.h"
+#include "Export/PresetProvider.h"
 #include "Settings/Settings.h"
 #include "Stream/View.h"
 
@@ -16,12 +17,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -273,4 +276,88 @@ TEST_F(ExportDialogTest, ACancelledExportKeepsTheExistingFile)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"trip.mp4"});
 }
 
+// Catches the folders the program would open in the desktop's file browser.
+class RevealCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    RevealCatcher()
+    {
+        QDesktopServices::setUrlHandler("file", this, "open");
+    }
+
+    ~RevealCatcher() override
+    {
+        QDesktopServices::unsetUrlHandler("file");
+    }
+
+    QList<QUrl> opened;
+
+public slots:
+    void open(QUrl const& url)
+    {
+        opened << url;
+    }
+};
+
+TEST_F(ExportDialogTest, OkOnTheResultRevealsTheFileWhenAsked)
+{
+    RevealCatcher reveals;
+    Settings::setOpenOutputAfterExport(true);
+    std::unique_ptr<QTimer> const savingLook = whenModal<TranscodingDialog>([this](TranscodingDialog&) { offerClip(); });
+    std::unique_ptr<QTimer> const outcomeLook = whenModal<ExportResultDialog>([](ExportResultDialog& result) {
+        QTest::keyClick(&result, Qt::Key_Return);
+    });
+    EXPECT_EQ(runWith(folder.path(), "shown", [this](ExportDialog&) { clickStart(); }), QDialog::Accepted);
+    ASSERT_EQ(reveals.opened.size(), 1);
+    EXPECT_EQ(QDir(reveals.opened[0].toLocalFile()), QDir(folder.path()));
+    Settings::setOpenOutputAfterExport(false);
+}
+
+// The quality buttons reach the provider; the estimated size follows the project's length.
+TEST_F(ExportDialogTest, QualityAndSizeFollowTheChoices)
+{
+    auto* const presets = dialog->findChild<Export::PresetProvider*>();
+    ASSERT_NE(presets, nullptr);
+    int qualityCalls = 0;
+    QObject::connect(presets, &Export::PresetProvider::qualityChanged, [&qualityCalls] { ++qualityCalls; });
+    runWith(folder.path(), "trip", [this, presets](ExportDialog& shown) {
+        EXPECT_GT(dialog->exportRecord().estimatedSize, 0);
+        EXPECT_FALSE(part<QLabel>("fileSize")->text().isEmpty());
+        QTest::mouseClick(part<QRadioButton>("qualityBest"), Qt::LeftButton);
+        EXPECT_EQ(presets->currentQuality(), Export::Best);
+        dialog->setProjectName("other");
+        EXPECT_EQ(part<QLineEdit>("name")->text(), "trip") << "a shown dialog keeps the typed name";
+        shown.reject();
+    });
+    EXPECT_GE(qualityCalls, 1);
+    range.to = 999;
+    runWith(folder.path(), "trip", [this](ExportDialog& shown) {
+        EXPECT_EQ(dialog->exportRecord().estimatedSize, 0) << "under a second";
+        shown.reject();
+    });
+}
+
+// An audio preset for a project without sound clips: the audio message wins over the name's.
+TEST_F(ExportDialogTest, AnAudioPresetWithoutSoundIsRefused)
+{
+    Settings::setLastUsedPresetGroup("Audio");
+    Settings::setLastUsedPresetId("MP3 - Project Audio");
+    dialog = std::make_unique<ExportDialog>(nullptr);
+    dialog->timelineObserve(&timeline);
+    dialog->videoObserve(&video);
+    dialog->audioObserve(&audio);
+    runWith(folder.path(), "", [this](ExportDialog& shown) {
+        EXPECT_FALSE(part<QWidget>("qualityWidget")->isEnabled());
+        EXPECT_EQ(dialog->exportRecord().width, 0);
+        EXPECT_EQ(dialog->exportRecord().height, 0);
+        clickStart();
+        EXPECT_EQ(errorText(), "Cannot export project without audio to the audio only format");
+        shown.reject();
+    });
+}
+
 } // namespace
+
+#include "ExportDialogTest.moc"
