@@ -25,7 +25,8 @@ TranscodingDialog::TranscodingDialog(State::ExportState<Timeline::Object> const*
     startTime.start();
     if (!clock)
         clock = [this] { return startTime.elapsed(); };
-    exportStateObserve(state);
+    if (state != nullptr)
+        exportStateObserve(state);
     ui->setupUi(this);
     Workaround::Ui::apply(this);
     connect(transcoder, &Export::Transcoder::stopped, this, &TranscodingDialog::accept);

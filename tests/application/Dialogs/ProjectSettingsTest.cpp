@@ -1,5 +1,7 @@
 #include "ProjectSettingsDialog.h"
 #include "ProjectSettingsWidget.h"
+#include "ExportResultDialog.h"
+#include "TranscodingDialog.h"
 
 #include "Settings/Settings.h"
 
@@ -10,9 +12,11 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 
 #include <string>
 #include <vector>
@@ -225,6 +229,47 @@ TEST_F(ProjectSettingsTest, DialogOkAppliesCancelDoesNot)
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
     EXPECT_EQ(formats.video.width, 640);
     EXPECT_EQ(formats.changes, (std::vector<std::string>{"audio", "video"}));
+}
+
+// Notes every text the program asks to have translated, with its context.
+class RecordingTranslator : public QTranslator
+{
+public:
+    QString translate(char const* context, char const* sourceText, char const*, int) const override
+    {
+        asked.insert(qMakePair(QString(context), QString::fromUtf8(sourceText)));
+        return {};
+    }
+
+    bool isEmpty() const override
+    {
+        return false;
+    }
+
+    mutable QSet<QPair<QString, QString>> asked;
+};
+
+TEST(DialogTranslations, EachFormTranslatesInItsOwnContext)
+{
+    RecordingTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    {
+        ProjectSettingsWidget widget(nullptr, false);
+        ProjectSettingsWidget compact(nullptr, true);
+        ProjectSettingsDialog dialog(nullptr);
+        State::ExportState<Timeline::Object> const record;
+        TranscodingDialog saving(&record, nullptr);
+        ExportResultDialog result(nullptr);
+        result.setResult(ExportResultDialog::Failure);
+    }
+    QCoreApplication::removeTranslator(&translator);
+    for (auto const& expected : {qMakePair(QString("TranscodingDialog"), QString("Saving")),
+                                 qMakePair(QString("ProjectSettingsWidget"), QString("With x Height")),
+                                 qMakePair(QString("ProjectSettingsWidgetSS"), QString("With x Height")),
+                                 qMakePair(QString("ProjectSettingsWidget"), QString("Custom")),
+                                 qMakePair(QString("ProjectSettingsDialog"), QString("Project settings")),
+                                 qMakePair(QString("ExportResultDialog"), QString("Failure"))})
+        EXPECT_TRUE(translator.asked.contains(expected)) << expected.first.toStdString() << " " << expected.second.toStdString();
 }
 
 } // namespace
