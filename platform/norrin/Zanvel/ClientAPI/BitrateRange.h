@@ -16,6 +16,14 @@ struct BitrateRange
         return *this;
     }
 
+    // The rates of two streams of one file together.
+    BitrateRange& operator+=(BitrateRange const& other)
+    {
+        minimum += other.minimum;
+        maximum += other.maximum;
+        return *this;
+    }
+
     bool operator==(BitrateRange const& other) const { return minimum == other.minimum && maximum == other.maximum; }
 };
 

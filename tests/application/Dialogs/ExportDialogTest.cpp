@@ -1,0 +1,363 @@
+#include "BoxAnswerer.h"
+#include "SharedTestMedia.h"
+#include "TestWaits.h"
+
+#include "ExportDialog.h"
+#include "ExportResultDialog.h"
+#include "TranscodingDialog.h"
+
+#include "Composition/Range.h"
+#include "Export/PresetProvider.h"
+#include "Settings/Settings.h"
+#include "Stream/View.h"
+
+#include "Zanvel/Proc/DecodingStreamAudio.h"
+#include "Zanvel/Proc/DecodingStreamVideo.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Fills every requested stream record with a stream of the short clip when told.
+template <class T, class IStreamT>
+class ClipOfferer : public Stream::View<T, IStreamT>
+{
+public:
+    ClipOfferer()
+        : Message::Details::Agent("ClipOfferer")
+    {
+        this->owner.adder.subscribe(nullptr);
+    }
+
+    void offer(boost::intrusive_ptr<IStreamT> const& stream)
+    {
+        ASSERT_EQ(this->records.size(), 1u);
+        typename Message::View<Stream::Object<T, IStreamT>>::SetterChain chain(*this, this->records.begin()->first);
+        chain->impl = stream;
+        chain->isAvailable = true;
+    }
+};
+
+// Runs `action` on the first modal dialog of type T that turns up, from a timer inside its
+// loop; the look ends with the returned timer.
+template <class T>
+std::unique_ptr<QTimer> whenModal(std::function<void(T&)> action)
+{
+    auto timer = std::make_unique<QTimer>();
+    timer->setInterval(5);
+    QTimer* const looking = timer.get();
+    QObject::connect(looking, &QTimer::timeout, looking, [looking, action] {
+        T* const dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible())
+            return;
+        looking->stop();
+        action(*dialog);
+    });
+    timer->start();
+    return timer;
+}
+
+// A project of 640x360 at 25 frames per second with stereo sound, 3 s long, whose streams the
+// test offers; the dialog observes its timeline and formats.
+class ExportDialogTest : public testing::Test
+{
+protected:
+    ExportDialogTest()
+    {
+        Settings::setLastUsedPresetGroup("Video");
+        Settings::setLastUsedPresetId("MP4 H.264 AAC - Project Frame");
+        Settings::setOpenOutputAfterExport(false);
+        video.width = 640;
+        video.height = 360;
+        video.frameRateN = 25;
+        video.frameRateD = 1;
+        audio.sampleRate = 44100;
+        audio.channelLayout = Zanvel::Conf::CH_LAYOUT_STEREO;
+        range.to = 3000;
+        composition.video = &video;
+        composition.audio = &audio;
+        composition.range = &range;
+        timeline.composition = &composition;
+        dialog = std::make_unique<ExportDialog>(nullptr);
+        dialog->timelineObserve(&timeline);
+        dialog->videoObserve(&video);
+        dialog->audioObserve(&audio);
+        dialog->setProjectName("trip");
+    }
+
+    template <class T>
+    T* part(char const* name)
+    {
+        T* const found = dialog->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    void clickStart()
+    {
+        part<QDialogButtonBox>("exportButtonBox")->button(QDialogButtonBox::Ok)->click();
+    }
+
+    // Types the folder and the name, presses Start and hands the dialog back to the test.
+    int runWith(QString const& folder, QString const& name, std::function<void(ExportDialog&)> then)
+    {
+        std::unique_ptr<QTimer> const look = whenModal<ExportDialog>([this, folder, name, then](ExportDialog& shown) {
+            part<QComboBox>("destination")->setEditText(folder);
+            QLineEdit* const field = part<QLineEdit>("name");
+            field->clear();
+            QTest::keyClicks(field, name);
+            then(shown);
+        });
+        return dialog->exec();
+    }
+
+    QString errorText()
+    {
+        QTextDocument document;
+        document.setHtml(part<QLabel>("error")->text());
+        return document.toPlainText();
+    }
+
+    void offerClip()
+    {
+        std::string const clip = SharedTestMedia("short.mp4");
+        videos.offer(Zanvel::Proc::DecodingStreamVideo::Open(clip, 0));
+        audios.offer(Zanvel::Proc::DecodingStreamAudio::Open(clip, 1));
+    }
+
+    Media::Video video;
+    Media::Audio audio;
+    Composition::Range range;
+    Composition::Object composition;
+    Timeline::Object timeline;
+    ClipOfferer<Media::Video, Zanvel::Proc::IStreamVideo> videos;
+    ClipOfferer<Media::Audio, Zanvel::Proc::IStreamAudio> audios;
+    QTemporaryDir folder;
+    std::unique_ptr<ExportDialog> dialog;
+};
+
+TEST_F(ExportDialogTest, FormShowsThePresetGroupsAndStart)
+{
+    EXPECT_EQ(dialog->objectName(), "ExportDialog");
+    EXPECT_EQ(dialog->windowTitle(), "Export");
+    QTabWidget* const tabs = part<QTabWidget>("tabWidget");
+    ASSERT_GE(tabs->count(), 2);
+    EXPECT_EQ(tabs->widget(tabs->currentIndex())->property("tag").toString(), "Video");
+    QPushButton* const ok = part<QDialogButtonBox>("exportButtonBox")->button(QDialogButtonBox::Ok);
+    EXPECT_EQ(ok->text(), "Start");
+    EXPECT_EQ(ok->toolTip(), "Start saving the project");
+    EXPECT_EQ(ok->property("styleHint").toString(), "activeButton");
+    EXPECT_EQ(part<QDialogButtonBox>("exportButtonBox")->button(QDialogButtonBox::Cancel)->toolTip(), "Get back to editing");
+    EXPECT_EQ(part<QLineEdit>("name")->text(), "trip");
+}
+
+TEST_F(ExportDialogTest, InputProblemsStayInTheDialog)
+{
+    struct Case
+    {
+        QString name;
+        QString error;
+    } const cases[] = {
+        {"", "Output name can not be empty"},
+        {"../x", "Output name can not contain \"/\""},
+        {"a/b", "Output name can not contain \"/\""},
+    };
+    QString const missing = folder.filePath("new");
+    for (Case const& sample : cases)
+    {
+        int const result = runWith(missing, sample.name, [this, &sample](ExportDialog& shown) {
+            clickStart();
+            EXPECT_EQ(errorText(), sample.error) << sample.name.toStdString();
+            EXPECT_TRUE(shown.isVisible());
+            shown.reject();
+        });
+        EXPECT_EQ(result, QDialog::Rejected);
+        EXPECT_FALSE(QDir(missing).exists()) << "no folder for a refused name";
+        EXPECT_FALSE(dialog->exportRecord().isStarted);
+    }
+}
+
+// A name holding "%1" is taken literally; an existing file asked about and kept on No.
+TEST_F(ExportDialogTest, AnExistingFileIsKeptOnNo)
+{
+    QString const existing = folder.filePath("a%1b.mp4");
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("old");
+    file.close();
+    BoxAnswerer no(BoxAnswerer::click(QMessageBox::No));
+    runWith(folder.path(), "a%1b", [this](ExportDialog& shown) {
+        part<QComboBox>("destination")->setFocus();
+        clickStart();
+        EXPECT_TRUE(shown.isVisible());
+        EXPECT_EQ(shown.focusWidget(), part<QLineEdit>("name"));
+        shown.reject();
+    });
+    EXPECT_TRUE(no.answered);
+    EXPECT_TRUE(no.text.contains("a%1b.mp4"));
+    EXPECT_FALSE(dialog->exportRecord().isStarted);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "old");
+}
+
+TEST_F(ExportDialogTest, AnExportEndsInTheResultDialog)
+{
+    QString shownResult;
+    bool sawSaving = false;
+    std::unique_ptr<QTimer> const savingLook = whenModal<TranscodingDialog>([this, &sawSaving](TranscodingDialog& saving) {
+        sawSaving = saving.windowTitle() == "Saving";
+        offerClip();
+    });
+    std::unique_ptr<QTimer> const outcomeLook = whenModal<ExportResultDialog>([&shownResult](ExportResultDialog& result) {
+        QTextDocument document;
+        document.setHtml(result.findChild<QLabel*>("description")->text());
+        shownResult = document.toPlainText();
+        result.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+    });
+    int const result = runWith(folder.path() + "/", "trip", [this](ExportDialog&) { clickStart(); });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_TRUE(sawSaving);
+    EXPECT_EQ(shownResult, "Your file 'trip.mp4' has been saved successfully.");
+    EXPECT_TRUE(QFile::exists(folder.filePath("trip.mp4")));
+    State::ExportState<Timeline::Object> const& record = dialog->exportRecord();
+    EXPECT_TRUE(record.isFinished);
+    EXPECT_EQ(record.target, &timeline);
+    EXPECT_EQ(record.presetId, "MP4 H.264 AAC - Project Frame");
+    EXPECT_EQ(record.formatId, "mp4");
+    EXPECT_EQ(record.videoCodecId, "h264");
+    EXPECT_EQ(record.width, 640);
+    EXPECT_EQ(record.height, 360);
+}
+
+// Cancelling over an existing file leaves it as it was, adds no file and shows no result.
+TEST_F(ExportDialogTest, ACancelledExportKeepsTheExistingFile)
+{
+    QString const existing = folder.filePath("trip.mp4");
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("old");
+    file.close();
+    BoxAnswerer yes(BoxAnswerer::click(QMessageBox::Yes));
+    bool resultShown = false;
+    std::unique_ptr<QTimer> const savingLook = whenModal<TranscodingDialog>([](TranscodingDialog& saving) { QTest::keyClick(&saving, Qt::Key_Escape); });
+    std::unique_ptr<QTimer> const outcomeLook = whenModal<ExportResultDialog>([&resultShown](ExportResultDialog& result) {
+        resultShown = true;
+        result.reject();
+    });
+    int const result = runWith(folder.path(), "trip", [this](ExportDialog& shown) {
+        clickStart();
+        EXPECT_TRUE(shown.isVisible()) << "the dialog stays after a cancel";
+        shown.reject();
+    });
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_TRUE(yes.answered);
+    EXPECT_FALSE(resultShown);
+    EXPECT_TRUE(dialog->exportRecord().isAborted);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "old");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"trip.mp4"});
+}
+
+// Catches the folders the program would open in the desktop's file browser.
+class RevealCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    RevealCatcher()
+    {
+        QDesktopServices::setUrlHandler("file", this, "open");
+    }
+
+    ~RevealCatcher() override
+    {
+        QDesktopServices::unsetUrlHandler("file");
+    }
+
+    QList<QUrl> opened;
+
+public slots:
+    void open(QUrl const& url)
+    {
+        opened << url;
+    }
+};
+
+TEST_F(ExportDialogTest, OkOnTheResultRevealsTheFileWhenAsked)
+{
+    RevealCatcher reveals;
+    Settings::setOpenOutputAfterExport(true);
+    std::unique_ptr<QTimer> const savingLook = whenModal<TranscodingDialog>([this](TranscodingDialog&) { offerClip(); });
+    std::unique_ptr<QTimer> const outcomeLook = whenModal<ExportResultDialog>([](ExportResultDialog& result) {
+        QTest::keyClick(&result, Qt::Key_Return);
+    });
+    EXPECT_EQ(runWith(folder.path(), "shown", [this](ExportDialog&) { clickStart(); }), QDialog::Accepted);
+    ASSERT_EQ(reveals.opened.size(), 1);
+    EXPECT_EQ(QDir(reveals.opened[0].toLocalFile()), QDir(folder.path()));
+    Settings::setOpenOutputAfterExport(false);
+}
+
+// The quality buttons reach the provider; the estimated size follows the project's length.
+TEST_F(ExportDialogTest, QualityAndSizeFollowTheChoices)
+{
+    auto* const presets = dialog->findChild<Export::PresetProvider*>();
+    ASSERT_NE(presets, nullptr);
+    int qualityCalls = 0;
+    QObject::connect(presets, &Export::PresetProvider::qualityChanged, [&qualityCalls] { ++qualityCalls; });
+    runWith(folder.path(), "trip", [this, presets](ExportDialog& shown) {
+        EXPECT_GT(dialog->exportRecord().estimatedSize, 0);
+        EXPECT_FALSE(part<QLabel>("fileSize")->text().isEmpty());
+        QTest::mouseClick(part<QRadioButton>("qualityBest"), Qt::LeftButton);
+        EXPECT_EQ(presets->currentQuality(), Export::Best);
+        dialog->setProjectName("other");
+        EXPECT_EQ(part<QLineEdit>("name")->text(), "trip") << "a shown dialog keeps the typed name";
+        shown.reject();
+    });
+    EXPECT_GE(qualityCalls, 1);
+    range.to = 999;
+    runWith(folder.path(), "trip", [this](ExportDialog& shown) {
+        EXPECT_EQ(dialog->exportRecord().estimatedSize, 0) << "under a second";
+        shown.reject();
+    });
+}
+
+// An audio preset for a project without sound clips: the audio message wins over the name's.
+TEST_F(ExportDialogTest, AnAudioPresetWithoutSoundIsRefused)
+{
+    Settings::setLastUsedPresetGroup("Audio");
+    Settings::setLastUsedPresetId("MP3 - Project Audio");
+    dialog = std::make_unique<ExportDialog>(nullptr);
+    dialog->timelineObserve(&timeline);
+    dialog->videoObserve(&video);
+    dialog->audioObserve(&audio);
+    runWith(folder.path(), "", [this](ExportDialog& shown) {
+        EXPECT_FALSE(part<QWidget>("qualityWidget")->isEnabled());
+        EXPECT_EQ(dialog->exportRecord().width, 0);
+        EXPECT_EQ(dialog->exportRecord().height, 0);
+        clickStart();
+        EXPECT_EQ(errorText(), "Cannot export project without audio to the audio only format");
+        shown.reject();
+    });
+}
+
+} // namespace
+
+#include "ExportDialogTest.moc"
