@@ -4,7 +4,7 @@
 #include "SvgDocument.h"
 
 #include <QFile>
-#include <QGuiApplication>
+#include <QCoreApplication>
 
 #include <cstdio>
 
@@ -14,7 +14,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: title_snapshot <output.svg> <ms>\n");
         return 2;
     }
-    QGuiApplication application(argc, argv);
+    QCoreApplication application(argc, argv);
     SvgDocument document(generatedTitle());
     QFile out(QString::fromLocal8Bit(argv[1]));
     if (!out.open(QIODevice::WriteOnly) || out.write(document.snapshotAt(QByteArray(argv[2]).toInt())) < 0) {
