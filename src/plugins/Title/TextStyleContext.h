@@ -4,8 +4,9 @@
 
 namespace Overlay {
 
-// The horizontal alignment of a title paragraph; any other value is written as centred.
-enum TextAlignTypes { TextAlignLeft = 0, TextAlignCenter = 1, TextAlignRight = 2, TextAlignJustify = 3 };
+// The horizontal alignment of a title paragraph; any other value is written as centred. The
+// type is int-based, so that any stored number is one of its values.
+enum TextAlignTypes : int { TextAlignLeft = 0, TextAlignCenter = 1, TextAlignRight = 2, TextAlignJustify = 3 };
 
 // The look of one title text, written into the "%align%" and "%style%" places of a markup
 // template. The caller fills every field.

@@ -205,7 +205,8 @@ TEST_F(StockMonitor, FilesWithoutAnAddressOrWithoutChecksAreNotFetched)
     present.removeAll("Music/Travel.mp3");
     files.install(settings.resources(), present);
     files.writeManifest(manifestPath(), {"Music/Travel.mp3"});
-    Item stranger;
+    // Outlives the page, which lists it until the fixture ends.
+    static Item stranger;
     stranger.tag = "Stranger";
     stranger.location = (settings.resources() + "/Other/stranger.mp3").toStdString();
     Sender sender;
