@@ -74,18 +74,22 @@ public:
     EditorCollection::Container<T> container;
 };
 
+// The presets of catalogue entries, in catalogue order.
+template <class Entries>
+auto presetsOf(Entries const& entries)
+{
+    std::vector<typename decltype(Entries::value_type::preset)::element_type const*> presets;
+    for (auto const& entry : entries)
+        presets.push_back(entry.preset.get());
+    return presets;
+}
+
 // Each stock group: its registration, and its items in catalogue order.
 struct TransitionGroup
 {
     using Item = Transition::Object;
     static void registerStock() { Transition::Register(); }
-    static std::vector<Item const*> catalogue()
-    {
-        std::vector<Item const*> items;
-        for (auto const& entry : Transition::catalogue())
-            items.push_back(entry.preset.get());
-        return items;
-    }
+    static std::vector<Item const*> catalogue() { return presetsOf(Transition::catalogue()); }
     static constexpr std::size_t categoryCount = 11;
 };
 
@@ -93,13 +97,7 @@ struct EffectGroup
 {
     using Item = Effect::Object;
     static void registerStock() { Effect::Register(); }
-    static std::vector<Item const*> catalogue()
-    {
-        std::vector<Item const*> items;
-        for (auto const& entry : Effect::catalogue())
-            items.push_back(entry.preset.get());
-        return items;
-    }
+    static std::vector<Item const*> catalogue() { return presetsOf(Effect::catalogue()); }
     static constexpr std::size_t categoryCount = 8;
 };
 
