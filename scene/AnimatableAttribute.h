@@ -3,14 +3,15 @@
 #include "AdjustableAttribute.h"
 
 // One attribute animated by one SVG animation element: its parsed values, its timing and the
-// rule that gives the attribute's value at a document time (ms). Each kind is created as itself
-// and owned through a shared pointer made from that kind.
+// rule that gives the attribute's value at a document time (ms). Kinds are owned through shared
+// pointers.
 class AnimatableAttribute : public AdjustableAttribute
 {
 public:
     enum CalcModes { Discrete = 0, Linear = 1 };
 
     AnimatableAttribute(QDomNode const& element, QDomNode const& root, QString attributeName);
+    virtual ~AnimatableAttribute() = default;
 
     virtual QString valueForTime(int time) const = 0;
 
@@ -24,8 +25,6 @@ public:
     void apply(QDomNode const& root, int time) const;
 
 protected:
-    ~AnimatableAttribute() = default;
-
     // Progress through the values with repeats: 0 at the begin, 1 at the end; an animation
     // without duration stands at 1 from its begin on.
     double progress(int time) const;

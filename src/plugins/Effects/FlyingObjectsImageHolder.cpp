@@ -40,7 +40,7 @@ QImage FlyingObjectsImageHolder::GetImg(FlyingObjects::Presets preset)
     QString const name = fileName(static_cast<int>(preset));
     if (name.isEmpty())
         return QImage();
-    return QImage(Settings::flyingObjectsPath() + name, "PNG");
+    return QImage(::Settings::flyingObjectsPath() + name, "PNG");
 }
 
 QString FlyingObjectsImageHolder::fileName(int preset)

@@ -167,7 +167,7 @@ protected:
 };
 
 using OutputKinds = testing::Types<VideoOutput, AudioOutput>;
-TYPED_TEST_SUITE(CompositionOutputs, OutputKinds);
+TYPED_TEST_SUITE(CompositionOutputs, OutputKinds, ); // the empty argument: the default test names
 
 TYPED_TEST(CompositionOutputs, HandShakeNeverRebuildsUnderTheConsumer)
 {

@@ -166,7 +166,7 @@ protected:
 };
 
 using Kinds = testing::Types<VideoKind, AudioKind>;
-TYPED_TEST_SUITE(ProviderFaults, Kinds);
+TYPED_TEST_SUITE(ProviderFaults, Kinds, ); // the empty argument: the default test names
 
 // The exception must neither leave the timer event nor leave the engine locked; the build
 // counts as failed and the next scheduling builds again.

@@ -26,7 +26,7 @@ using Log = std::vector<std::string>;
 
 // Every callback checks that the three sets are current and consistent, then writes itself
 // into a log shared by several views, as "name: callback(...)".
-class RecordingSelection : public Selection::View<Item>
+class RecordingSelection final : public Selection::View<Item>
 {
 public:
     RecordingSelection(std::string const& name, std::map<Item const*, std::string> const& names, Log& log)

@@ -126,7 +126,7 @@ protected:
 };
 
 using Groups = testing::Types<TransitionGroup, EffectGroup, TitleGroup>;
-TYPED_TEST_SUITE(StockCollection, Groups);
+TYPED_TEST_SUITE(StockCollection, Groups, ); // the empty argument: the default test names
 
 TYPED_TEST(StockCollection, TheRegisteredCatalogueBecomesTheStockCollectionInOrder)
 {

@@ -22,7 +22,8 @@ class ITaskTimer;
 class IOglTask : public IRefCountable
 {
 public:
-    IOglTask(OglCapability required, ITaskTimer* timer) : m_required(required), m_timer(timer) {}
+    // Tasks are not timed on this platform: the timer may be null and is not kept.
+    IOglTask(OglCapability required, ITaskTimer* /*timer*/) : m_required(required) {}
 
     // On the manager's thread, its context current on the offscreen surface.
     virtual void Run(OglCapability capability, ShaderStorage const& shaders) = 0;
@@ -38,7 +39,6 @@ public:
 
 private:
     OglCapability const m_required;
-    ITaskTimer* const m_timer;
     std::mutex m_mutex;
     std::condition_variable m_completed;
     // Guarded by m_mutex.

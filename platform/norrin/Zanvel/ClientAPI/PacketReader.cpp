@@ -39,7 +39,7 @@ void PacketReader::Seek(long long microseconds)
 {
     if (stream_->time_base.num <= 0 || stream_->time_base.den <= 0)
         file_.fail("the stream has no time base to seek with", 0);
-    long long timestamp = av_rescale_q(std::max(microseconds, 0LL), AV_TIME_BASE_Q, stream_->time_base);
+    long long timestamp = av_rescale_q(std::max(microseconds, 0LL), AVRational{1, AV_TIME_BASE}, stream_->time_base);
     if (stream_->start_time != AV_NOPTS_VALUE && stream_->start_time <= std::numeric_limits<long long>::max() - timestamp)
         timestamp += stream_->start_time;
     int const result = av_seek_frame(file_.context(), stream_->index, timestamp, AVSEEK_FLAG_BACKWARD);

@@ -156,7 +156,7 @@ long long FileDuration(AVFormatContext const* context)
 long long StreamDuration(AVFormatContext const* context, AVStream const* stream)
 {
     if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0 && isValid(stream->time_base))
-        return av_rescale_q(stream->duration, stream->time_base, AV_TIME_BASE_Q);
+        return av_rescale_q(stream->duration, stream->time_base, AVRational{1, AV_TIME_BASE});
     if (context->duration != AV_NOPTS_VALUE && context->duration > 0)
         return context->duration;
     return 0;

@@ -17,7 +17,7 @@ Controller::StreamProvider<T, IStreamT, Decoder, withPreviews>::StreamProvider(C
 }
 
 template <class T, class IStreamT, class Decoder, bool withPreviews>
-Controller::StreamProvider<T, IStreamT, Decoder, withPreviews>::~StreamProvider()
+Controller::StreamProvider<T, IStreamT, Decoder, withPreviews>::StreamProvider::~StreamProvider()
 {
     qDeleteAll(this->engineToSource.keys());
 }
