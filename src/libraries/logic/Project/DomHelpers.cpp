@@ -1,5 +1,7 @@
 #include "Project/DomHelpers.h"
 
+#include "Project/Archive.h"
+
 #include <QDomNodeList>
 
 #include <glog/logging.h>
@@ -77,6 +79,26 @@ QMap<QString, QList<QDomElement>> rootObjectsByType(QDomElement const& archive)
 QDomElement firstBelow(QDomElement const& element, QString const& name)
 {
     return element.elementsByTagName(name).item(0).toElement();
+}
+
+QDomElement fieldOf(QDomElement const& object, QString const& name)
+{
+    QDomElement const own = object.firstChildElement(name);
+    if (!own.isNull())
+        return own;
+    // Nesting is bounded by the reading limits, so the recursion is too.
+    for (QDomElement base = object.firstChildElement(QStringLiteral("BaseOfObject")); !base.isNull();
+         base = base.nextSiblingElement(QStringLiteral("BaseOfObject"))) {
+        QDomElement const inBase = fieldOf(base, name);
+        if (!inBase.isNull())
+            return inBase;
+    }
+    return QDomElement();
+}
+
+long long highestObjectId(QDomDocument const& document)
+{
+    return Archive::getMaxObjectId(document.toByteArray(1));
 }
 
 long long number(QDomElement const& element, QString const& attribute)

@@ -1,0 +1,76 @@
+#include "Project/TransposeEffectAdaptor.h"
+
+#include "Project/DomHelpers.h"
+
+namespace Project {
+
+class TransposeEffectAdaptor::Impl
+{
+public:
+    void adapt(QDomDocument& document)
+    {
+        if (!parse(document))
+            return;
+        Dom::ObjectIds ids(highestId);
+        for (QDomElement& clip : clips) {
+            QDomElement const angleField = Dom::fieldOf(clip, QStringLiteral("angle"));
+            // Out of the field's 32-bit range, or not a number: no rotation.
+            int const angle = angleField.attribute(QStringLiteral("value")).toInt();
+            angleField.parentNode().removeChild(angleField);
+            if (angle % 360 == 0)
+                continue;
+            if (Dom::number(Dom::fieldOf(clip, QStringLiteral("type")), QStringLiteral("value")) != videoClipType)
+                continue;
+            // An effect that no clip lists would only be read to be lost.
+            QDomElement const effects = Dom::fieldOf(clip, QStringLiteral("effects"));
+            if (effects.isNull())
+                continue;
+            Dom::appendReference(document, effects, addEffectTranspose(document, ids, angle));
+        }
+    }
+
+private:
+    // Video and image clips; audio clips (2) and titles (4) are never turned.
+    static long long constexpr videoClipType = 1;
+
+    bool parse(QDomDocument const& document)
+    {
+        archive = Dom::archiveElement(document);
+        if (archive.isNull())
+            return false;
+        QMap<QString, QList<QDomElement>> const objects = Dom::rootObjectsByType(archive);
+        predeclarations = Dom::firstBelow(objects.value(QStringLiteral("Predeclarator")).value(0),
+                                          QStringLiteral("predeclarations"));
+        clips = objects.value(QStringLiteral("Timeline::Clip"));
+        highestId = Dom::highestObjectId(document);
+        return true;
+    }
+
+    long long addEffectTranspose(QDomDocument& document, Dom::ObjectIds& ids, int angle)
+    {
+        Dom::NewEffect effect;
+        effect.archiveName = QStringLiteral("Effect::Transpose");
+        effect.kindId = 35;
+        effect.tag = QStringLiteral("effect_transpose");
+        effect.uniqueId = 35;
+        effect.ownFields.append(
+            Dom::makeField(document, QStringLiteral("angle"), QStringLiteral("int32_t"), QString::number(angle)));
+        return Dom::insertEffect(document, archive, predeclarations, ids, effect);
+    }
+
+    QList<QDomElement> clips;
+    QDomElement predeclarations;
+    QDomElement archive;
+    long long highestId = 1;
+};
+
+TransposeEffectAdaptor::TransposeEffectAdaptor() : m_impl(std::make_unique<Impl>()) {}
+
+TransposeEffectAdaptor::~TransposeEffectAdaptor() = default;
+
+void TransposeEffectAdaptor::adapt(QDomDocument& document)
+{
+    m_impl->adapt(document);
+}
+
+} // namespace Project
