@@ -18,7 +18,9 @@ public:
                                            .firstChildElement(QStringLiteral("BaseOfObject"));
             Dom::fieldOf(common, QStringLiteral("uniqueId")).setAttribute(QStringLiteral("value"), QStringLiteral("15"));
         }
-        Dom::ObjectIds ids(highestId);
+        if (chromaKeyIds.isEmpty())
+            return;
+        Dom::ObjectIds ids(Dom::highestObjectId(document));
         for (QDomElement const& clip : clips) {
             QDomElement const effects = Dom::fieldOf(clip, QStringLiteral("effects"));
             if (!refersToChromaKey(effects))
@@ -44,7 +46,6 @@ private:
             if (id > 0)
                 chromaKeyIds.insert(id);
         }
-        highestId = Dom::highestObjectId(document);
         return true;
     }
 
@@ -74,7 +75,6 @@ private:
     QSet<long long> chromaKeyIds;
     QDomElement predeclarations;
     QDomElement archive;
-    long long highestId = 1;
 };
 
 ChromaKeyPiPAdaptor::ChromaKeyPiPAdaptor() : m_impl(std::make_unique<Impl>()) {}

@@ -1,10 +1,10 @@
 #include "Project/DomHelpers.h"
 
-#include "Project/Archive.h"
-
 #include <QDomNodeList>
 
 #include <glog/logging.h>
+
+#include <algorithm>
 
 namespace Project {
 namespace Dom {
@@ -96,9 +96,32 @@ QDomElement fieldOf(QDomElement const& object, QString const& name)
     return QDomElement();
 }
 
+namespace {
+
+QDomElement nextInDocumentOrder(QDomElement element)
+{
+    QDomElement const child = element.firstChildElement();
+    if (!child.isNull())
+        return child;
+    while (!element.isNull()) {
+        QDomElement const sibling = element.nextSiblingElement();
+        if (!sibling.isNull())
+            return sibling;
+        element = element.parentNode().toElement();
+    }
+    return QDomElement();
+}
+
+} // namespace
+
 long long highestObjectId(QDomDocument const& document)
 {
-    return Archive::getMaxObjectId(document.toByteArray(1));
+    // What Archive::getMaxObjectId finds in the written text, found in the tree itself:
+    // writing a large project and querying it costs several times its whole open.
+    long long highest = 1;
+    for (QDomElement element = document.documentElement(); !element.isNull(); element = nextInDocumentOrder(element))
+        highest = std::max(highest, number(element, objectIdAttribute));
+    return highest;
 }
 
 long long number(QDomElement const& element, QString const& attribute)

@@ -31,7 +31,8 @@ QDomElement fieldOf(QDomElement const& object, QString const& name);
 // The attribute read as a decimal number; 0 when it is missing or not a number.
 long long number(QDomElement const& element, QString const& attribute);
 
-// The highest object id of the archive, for the adaptors that insert objects.
+// The highest "objectId" of the document, never less than 1, as Archive::getMaxObjectId
+// gives it for the document's text; for the adaptors that insert objects.
 long long highestObjectId(QDomDocument const& document);
 
 // A field element: the name, then "type" and "value".

@@ -2,6 +2,8 @@
 
 #include "Project/DomHelpers.h"
 
+#include <optional>
+
 namespace Project {
 
 class TransposeEffectAdaptor::Impl
@@ -11,7 +13,8 @@ public:
     {
         if (!parse(document))
             return;
-        Dom::ObjectIds ids(highestId);
+        // Found only when an effect is inserted: a walk over the whole document.
+        std::optional<Dom::ObjectIds> ids;
         for (QDomElement& clip : clips) {
             QDomElement const angleField = Dom::fieldOf(clip, QStringLiteral("angle"));
             // Out of the field's 32-bit range, or not a number: no rotation.
@@ -25,7 +28,9 @@ public:
             QDomElement const effects = Dom::fieldOf(clip, QStringLiteral("effects"));
             if (effects.isNull())
                 continue;
-            Dom::appendReference(document, effects, addEffectTranspose(document, ids, angle));
+            if (!ids)
+                ids.emplace(Dom::highestObjectId(document));
+            Dom::appendReference(document, effects, addEffectTranspose(document, *ids, angle));
         }
     }
 
@@ -42,7 +47,6 @@ private:
         predeclarations = Dom::firstBelow(objects.value(QStringLiteral("Predeclarator")).value(0),
                                           QStringLiteral("predeclarations"));
         clips = objects.value(QStringLiteral("Timeline::Clip"));
-        highestId = Dom::highestObjectId(document);
         return true;
     }
 
@@ -61,7 +65,6 @@ private:
     QList<QDomElement> clips;
     QDomElement predeclarations;
     QDomElement archive;
-    long long highestId = 1;
 };
 
 TransposeEffectAdaptor::TransposeEffectAdaptor() : m_impl(std::make_unique<Impl>()) {}
