@@ -28,8 +28,6 @@
 
 namespace {
 
-using namespace ProjectTest;
-
 std::string textOf(Types::String const* text)
 {
     return text ? text->toStdString() : "none";
@@ -72,7 +70,7 @@ std::string describeOutlines(Overlay::Preset const* preset)
 }
 
 // What the user sees of the timeline, clip by clip in the order of tracks and starts.
-std::string describe(Timeline::Object const* timeline)
+std::string describe(::Timeline::Object const* timeline)
 {
     if (!timeline)
         return "no timeline";
@@ -94,13 +92,13 @@ std::string describe(Timeline::Object const* timeline)
 }
 
 // The records a read created; they point to each other and none owns another.
-void deleteTimeline(Timeline::Object const* timeline)
+void deleteTimeline(::Timeline::Object const* timeline)
 {
     if (!timeline)
         return;
     std::set<Serialize::ISerializable const*> records;
     for (auto const& entry : timeline->clips) {
-        Timeline::Clip const* clip = entry.first;
+        ::Timeline::Clip const* clip = entry.first;
         records.insert({clip->file, clip->transition, clip->overlay});
         records.insert(clip->effects.begin(), clip->effects.end());
         records.insert(clip);
@@ -118,14 +116,14 @@ struct LoadedTimeline
         State::DeserializeHolder holder(path, storage);
         Serialize::ISerializable* root = nullptr;
         static_cast<Serialize::IDeserializer&>(holder) & root;
-        timeline = dynamic_cast<Timeline::Object*>(root);
+        timeline = dynamic_cast<::Timeline::Object*>(root);
         if (!timeline)
             delete root;
     }
     ~LoadedTimeline() { deleteTimeline(timeline); }
 
     Serialize::ObjectStorage storage;
-    Timeline::Object* timeline = nullptr;
+    ::Timeline::Object* timeline = nullptr;
 };
 
 // Every fixture holds the same project, each in the form its version stored: the video clip
@@ -146,11 +144,12 @@ class FixtureProject : public ::testing::TestWithParam<int> {};
 TEST_P(FixtureProject, opensAsItsAuthorSawItAndSavesAsTheCurrentVersion)
 {
     int const version = GetParam();
-    QByteArray const xml = readFile(QStringLiteral(PROJECT_FIXTURES "/version%1.xml").arg(version));
+    QByteArray const xml = ProjectTest::readFile(QStringLiteral(PROJECT_FIXTURES "/version%1.xml").arg(version));
     ASSERT_FALSE(xml.isEmpty());
     QTemporaryDir folder;
     QString const oldPath = folder.filePath("old.pelproj");
-    writeZip(oldPath, {{"versions.xml", versionFile(QString::number(version))}, {"project.xml", xml}});
+    ProjectTest::writeZip(oldPath,
+                          {{"versions.xml", ProjectTest::versionFile(QString::number(version))}, {"project.xml", xml}});
 
     LoadedTimeline const old(oldPath);
     EXPECT_EQ(describe(old.timeline), expectedTimeline);
@@ -175,7 +174,7 @@ struct DamagedOldProject
 // with a reason, whatever the steps made of it.
 TEST(FixtureProjects, aDamagedOldProjectFailsTheLoad)
 {
-    QByteArray const xml = readFile(QStringLiteral(PROJECT_FIXTURES "/version3.xml"));
+    QByteArray const xml = ProjectTest::readFile(QStringLiteral(PROJECT_FIXTURES "/version3.xml"));
     QByteArray const firstEntry = "<oid type=\"ObjectRef\" value=\"10\"/>";
     DamagedOldProject const cases[] = {
         {"one object predeclared twice", "<oid type=\"ObjectRef\" value=\"1\"/>", firstEntry},
@@ -190,7 +189,7 @@ TEST(FixtureProjects, aDamagedOldProjectFailsTheLoad)
         int const at = broken.indexOf(damaged.before);
         ASSERT_GE(at, 0) << damaged.what;
         broken = damaged.after.isEmpty() ? broken.left(at) : broken.replace(at, damaged.before.size(), damaged.after);
-        writeZip(path, {{"versions.xml", versionFile("3")}, {"project.xml", broken}});
+        ProjectTest::writeZip(path, {{"versions.xml", ProjectTest::versionFile("3")}, {"project.xml", broken}});
         EXPECT_THROW(LoadedTimeline{path}, std::exception) << damaged.what;
     }
 }
