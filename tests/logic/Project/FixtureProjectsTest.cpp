@@ -70,7 +70,7 @@ std::string describeOutlines(Overlay::Preset const* preset)
 }
 
 // What the user sees of the timeline, clip by clip in the order of tracks and starts.
-std::string describe(::Timeline::Object const* timeline)
+std::string describeTimeline(::Timeline::Object const* timeline)
 {
     if (!timeline)
         return "no timeline";
@@ -152,13 +152,13 @@ TEST_P(FixtureProject, opensAsItsAuthorSawItAndSavesAsTheCurrentVersion)
                           {{"versions.xml", ProjectTest::versionFile(QString::number(version))}, {"project.xml", xml}});
 
     LoadedTimeline const old(oldPath);
-    EXPECT_EQ(describe(old.timeline), expectedTimeline);
+    EXPECT_EQ(describeTimeline(old.timeline), expectedTimeline);
 
     QString const savedPath = folder.filePath("saved.pelproj");
     ASSERT_TRUE(State::WriteBundle(savedPath, old.timeline));
     EXPECT_EQ(State::GetBundleVersion(savedPath), 10);
     LoadedTimeline const reopened(savedPath);
-    EXPECT_EQ(describe(reopened.timeline), describe(old.timeline));
+    EXPECT_EQ(describeTimeline(reopened.timeline), describeTimeline(old.timeline));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, FixtureProject, ::testing::Range(2, 10));
