@@ -482,6 +482,15 @@ TEST(AdaptorSteps, stepsSurviveDamagedDocuments)
     }
 }
 
+TEST(AdaptorSteps, aStoredDoubleThatIsNoIntegerIsLogged)
+{
+    ProjectTest::ErrorLog log(google::GLOG_WARNING);
+    adapted(enumcastStep, crossFade(storedDouble(std::numeric_limits<double>::infinity())));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_THAT(log.lines[0], HasSubstr("\"smoothPart\""));
+    EXPECT_THAT(log.lines[0], HasSubstr("default 4"));
+}
+
 TEST(AdaptorSteps, aDocumentWithoutOneArchiveIsLoggedAndLeftAlone)
 {
     QByteArray const twoArchives = "<Root><Archive>" + emptyTable + clip("1", angle("90")) + "</Archive><Archive/></Root>";
