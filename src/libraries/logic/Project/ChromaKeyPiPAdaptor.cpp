@@ -1,5 +1,7 @@
 #include "Project/ChromaKeyPiPAdaptor.h"
 
+#include "Effect/ChromaKey.h"
+#include "Effect/Cutaway.h"
 #include "Project/DomHelpers.h"
 
 #include <QSet>
@@ -16,7 +18,8 @@ public:
         for (QDomElement const& key : chromaKeys) {
             QDomElement const common = key.firstChildElement(QStringLiteral("BaseOfObject"))
                                            .firstChildElement(QStringLiteral("BaseOfObject"));
-            Dom::fieldOf(common, QStringLiteral("uniqueId")).setAttribute(QStringLiteral("value"), QStringLiteral("15"));
+            Dom::fieldOf(common, QStringLiteral("uniqueId"))
+                .setAttribute(QStringLiteral("value"), QString::number(Effect::ChromaKey::GROUP));
         }
         if (chromaKeyIds.isEmpty())
             return;
@@ -63,10 +66,10 @@ private:
     {
         Dom::NewEffect effect;
         effect.archiveName = QStringLiteral("Effect::Cutaway");
-        effect.kindId = 14;
+        effect.kindId = Effect::Cutaway::ID;
         effect.tag = QStringLiteral("effet_cutaway");
         // The group shared by picture-in-picture, side by side and cutaway.
-        effect.uniqueId = 32769;
+        effect.uniqueId = Effect::Cutaway::GROUP;
         return Dom::insertEffect(document, archive, predeclarations, ids, effect);
     }
 

@@ -1,5 +1,6 @@
 #include "Project/TransposeEffectAdaptor.h"
 
+#include "Effect/Transpose.h"
 #include "Project/DomHelpers.h"
 
 #include <optional>
@@ -54,9 +55,9 @@ private:
     {
         Dom::NewEffect effect;
         effect.archiveName = QStringLiteral("Effect::Transpose");
-        effect.kindId = 35;
+        effect.kindId = Effect::Transpose::ID;
         effect.tag = QStringLiteral("effect_transpose");
-        effect.uniqueId = 35;
+        effect.uniqueId = Effect::Transpose::GROUP;
         effect.ownFields.append(
             Dom::makeField(document, QStringLiteral("angle"), QStringLiteral("int32_t"), QString::number(angle)));
         return Dom::insertEffect(document, archive, predeclarations, ids, effect);
