@@ -3,10 +3,19 @@
 // into its steps: unzipping the project entry, the construction of the XML parser (which
 // checks and parses the whole document) and the graph read that creates the records. A
 // current project skips the upgrade chain.
+//
+// Then a timeline of 10,000 clips saved in the form of version 2 (the oldest the chain
+// upgrades): the cost of the upgrade chain beside the open of the same project saved as
+// the current version.
 
+#include "Effect/AutoEnhance.h"
+#include "Media/File.h"
+#include "Project/Adaptor.h"
 #include "Project/Bundle.h"
 #include "Project/BundleReader.h"
 #include "Project/DeserializeHolder.h"
+#include "Timeline/Clip.h"
+#include "Timeline/Object.h"
 #include "Types/String.h"
 #include "serialize/FieldOperations.h"
 #include "serialize/IParser.h"
@@ -15,8 +24,14 @@
 #include "serialize/ParserQDS.h"
 
 #include <QCoreApplication>
+#include <QDomDocument>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
+
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipnewinfo.h>
 
 #include <glog/logging.h>
 
@@ -212,6 +227,135 @@ void measure(int count, QString const& path)
     std::printf("  open / plain pass: %.2f\n", open / plain);
 }
 
+// A timeline of video clips of one file, each with an effect of its own.
+struct ClipSample
+{
+    explicit ClipSample(int count)
+    {
+        file.path = &path;
+        for (int i = 0; i < count; ++i) {
+            auto clip = std::make_unique<Timeline::Clip>();
+            auto effect = std::make_unique<Effect::AutoEnhance>();
+            clip->type = Timeline::Clip::VideoClip;
+            clip->file = &file;
+            clip->pathOriginal = &path;
+            clip->effects = {effect.get()};
+            Timeline::ClipTiming& timing = timeline.clips[clip.get()];
+            timing.track = 16;
+            timing.timestamp = i * 1000LL;
+            timing.duration = 1000;
+            clips.push_back(std::move(clip));
+            effects.push_back(std::move(effect));
+        }
+    }
+
+    Types::String path{QStringLiteral("/media/clip.mp4")};
+    Media::File file;
+    Timeline::Object timeline;
+    std::vector<std::unique_ptr<Timeline::Clip>> clips;
+    std::vector<std::unique_ptr<Effect::AutoEnhance>> effects;
+};
+
+// The same archive as version 2 wrote it: kinds without namespace, track numbers, rotation in
+// the clip, no original path.
+QByteArray asVersionTwo(QByteArray xml)
+{
+    xml.replace("\"Effect::AutoEnhance\"", "\"AutoEnhance\"").replace("\"Effect::VideoEffect\"", "\"VideoEffect\"");
+    xml.replace("<track type=\"int32_t\" value=\"16\"/>", "<track type=\"int32_t\" value=\"1\"/>");
+    QString text = QString::fromUtf8(xml);
+    text.remove(QRegularExpression(QStringLiteral("<pathOriginal [^>]*/>")));
+    text.replace(QRegularExpression(QStringLiteral("(<RootObject type=\"Timeline::Clip\" objectId=\"\\d+\">)")),
+                 QStringLiteral("\\1<angle type=\"int32_t\" value=\"90\"/>"));
+    return text.toUtf8();
+}
+
+void deleteTimeline(Serialize::ISerializable* root)
+{
+    auto* timeline = dynamic_cast<Timeline::Object*>(root);
+    if (!timeline) {
+        delete root;
+        return;
+    }
+    Media::File const* file = nullptr;
+    for (auto const& entry : timeline->clips) {
+        for (Effect::Object const* effect : entry.first->effects)
+            delete effect;
+        file = entry.first->file;
+        delete entry.first;
+    }
+    delete file;
+    delete timeline;
+}
+
+double openMilliseconds(QString const& path, int repeats, std::size_t* clipsRead)
+{
+    return bestMilliseconds(repeats, [&] {
+        Serialize::ISerializable* root = nullptr;
+        {
+            Serialize::ObjectStorage storage;
+            State::DeserializeHolder holder(path, storage);
+            static_cast<Serialize::IDeserializer&>(holder) & root;
+            auto* timeline = dynamic_cast<Timeline::Object*>(root);
+            *clipsRead = timeline ? timeline->clips.size() : 0;
+        }
+        deleteTimeline(root);
+    });
+}
+
+// A bundle that says it holds the given version.
+void writeVersion(QString const& path, QByteArray const& xml, int version)
+{
+    QByteArray const versions = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><versions><project file=\"project.xml\" version=\""
+        + QByteArray::number(version) + "\"/></versions>";
+    QuaZip zip(path);
+    zip.open(QuaZip::mdCreate);
+    for (auto const& entry : {std::make_pair(QStringLiteral("versions.xml"), versions),
+                              std::make_pair(QStringLiteral("project.xml"), xml)}) {
+        QuaZipFile file(&zip);
+        file.open(QIODevice::WriteOnly, QuaZipNewInfo(entry.first));
+        file.write(entry.second);
+        file.close();
+    }
+    zip.close();
+}
+
+void measureUpgrade(int count, QTemporaryDir const& folder)
+{
+    int const repeats = 3;
+    QByteArray current;
+    {
+        ClipSample const sample(count);
+        QMap<QString, QByteArray> images;
+        State::WriteBundle(current, images, &sample.timeline);
+    }
+    QByteArray const old = asVersionTwo(current);
+    QString const currentPath = folder.filePath(QStringLiteral("current.pelproj"));
+    QString const oldPath = folder.filePath(QStringLiteral("old.pelproj"));
+    writeVersion(currentPath, current, 10);
+    writeVersion(oldPath, old, 2);
+
+    std::size_t currentClips = 0;
+    std::size_t oldClips = 0;
+    double const open = openMilliseconds(currentPath, repeats, &currentClips);
+    double const openOld = openMilliseconds(oldPath, repeats, &oldClips);
+    double const chain = bestMilliseconds(repeats, [&] {
+        QByteArray xml = old;
+        Project::adaptOldVersions(2, xml);
+    });
+    std::printf("%6d clips of version 2 (%.1f MB of XML; %zu clips read back, %zu from the current form)\n", count,
+                old.size() / 1e6, oldClips, currentClips);
+    std::printf("  upgrade chain %9.1f ms   open of version 2 %9.1f ms\n", chain, openOld);
+    std::printf("  open of the current form %9.1f ms\n", open);
+    std::printf("  chain / current open: %.2f (goal: at most 1.00)\n", chain / open);
+
+    QDomDocument document;
+    double const parse = milliseconds([&] { document.setContent(old); });
+    std::printf("  of the chain: DOM parse %.1f ms", parse);
+    for (Project::UpgradeStep const& step : Project::upgradeSteps())
+        std::printf(", %s %.1f ms", step.adaptorName, milliseconds([&] { step.create()->adapt(document); }));
+    std::printf(", writing %.1f ms\n", milliseconds([&] { document.toByteArray(4); }));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -221,5 +365,6 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     for (int count : {1000, 10000})
         measure(count, folder.filePath(QStringLiteral("bench.pelproj")));
+    measureUpgrade(10000, folder);
     return 0;
 }

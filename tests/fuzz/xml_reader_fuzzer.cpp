@@ -1,4 +1,8 @@
-// Feeds arbitrary bytes as an XML archive to the parser and the graph reader.
+// Feeds arbitrary bytes as an XML archive to the parser and the graph reader. An input that
+// begins with "<!--version N-->" is the archive of an old project of version N instead: it goes
+// through the whole upgrade chain and the parser's checks after it. Its graph is not read, as
+// its records are the application's, which the fuzzer can not track and delete.
+#include "Project/Adaptor.h"
 #include "Types/Image.h"
 #include "Types/String.h"
 #include "serialize/Errors.h"
@@ -174,11 +178,42 @@ extern "C" char const* __lsan_default_suppressions()
            "leak:Serialize::Predeclarator::Creator::CreateObject\n";
 }
 
+namespace {
+
+// The version an old project's input names, or 0 for an archive of the current version.
+int oldVersionOf(QByteArray const& xml)
+{
+    QByteArray const marker = "<!--version ";
+    if (!xml.startsWith(marker))
+        return 0;
+    int const end = xml.indexOf("-->", marker.size());
+    bool ok = false;
+    int const version = end < 0 ? 0 : xml.mid(marker.size(), end - marker.size()).toInt(&ok);
+    return ok ? version : 0;
+}
+
+void upgradeAndCheck(int version, QByteArray xml, Serialize::IContentExtractor& extractor,
+                     Serialize::ObjectStorage& storage)
+{
+    if (!Project::adaptOldVersions(version, xml))
+        return;
+    try {
+        std::unique_ptr<Serialize::IParser> parser(Serialize::MakeParser(xml, extractor, storage));
+    } catch (Serialize::MalformedArchive const&) {
+    }
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
     QByteArray const xml(reinterpret_cast<char const*>(data), static_cast<int>(size));
     Serialize::ObjectStorage storage;
     Serialize::LocalContentExtractor extractor(pictures());
+    if (int const version = oldVersionOf(xml)) {
+        upgradeAndCheck(version, xml, extractor, storage);
+        return 0;
+    }
     try {
         std::unique_ptr<Serialize::IParser> parser(Serialize::MakeParser(xml, extractor, storage));
         std::unique_ptr<Serialize::IDeserializer> reader(Serialize::IDeserializer::MakeDeserializer(*parser));

@@ -170,12 +170,21 @@ TEST_P(MaxObjectId, isTheHighestNumericIdAndAtLeastOne)
     EXPECT_EQ(Archive::getMaxObjectId(GetParam().xml), GetParam().expected) << GetParam().xml.constData();
 }
 
+// The adaptors find the same id in the tree, without writing and querying the document.
+TEST_P(MaxObjectId, isFoundAlikeInTheTree)
+{
+    QDomDocument document;
+    document.setContent(GetParam().xml);
+    EXPECT_EQ(Dom::highestObjectId(document), GetParam().expected) << GetParam().xml.constData();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Archive, MaxObjectId,
     ::testing::Values(MaxId{"<Archive><a type=\"x\"/></Archive>", 1},
                       MaxId{"<Archive><a objectId=\"7\"/><b><c objectId=\"12\"/></b><d objectId=\"x\"/></Archive>", 12},
                       MaxId{"<Archive><a objectId=\"-3\"/><b objectId=\"-40\"/></Archive>", 1},
                       MaxId{"<Archive objectId=\"9000000000\"/>", 9000000000LL},
+                      MaxId{"<Archive><a><b><c objectId=\"5\"/></b></a><d objectId=\"3\"><e/></d></Archive>", 5},
                       MaxId{"not xml", 1}, MaxId{QByteArray(), 1}));
 
 } // namespace

@@ -174,40 +174,30 @@ TEST_F(StateBundle, aBundleThatCanNotBeLoadedFailsTheLoad)
     EXPECT_THROW(State::DeserializeHolder(path("missing.pelproj"), storage), State::BundleError);
 }
 
-// Until the upgrade steps of older versions are part of the build, a project that needs one
-// would be read with the wrong meaning: it is refused as obsolete, with a reason to show.
-TEST_F(StateBundle, aVersionWhoseUpgradeIsMissingIsRefusedAsObsolete)
+// Every supported version opens: older ones through the upgrade chain, which leaves a document
+// without old fields as it was. Only the single-stream form of version 1 is obsolete.
+TEST_F(StateBundle, everySupportedVersionOpens)
 {
     struct Version
     {
         int version;
         bool obsolete;
     };
-    for (Version const& row : {Version{0, false}, Version{1, true}, Version{2, true}, Version{3, true},
-                               Version{5, true}, Version{8, true}, Version{9, false}, Version{10, false},
+    for (Version const& row : {Version{0, false}, Version{1, true}, Version{2, false}, Version{3, false},
+                               Version{5, false}, Version{8, false}, Version{9, false}, Version{10, false},
                                Version{11, false}})
         EXPECT_EQ(State::IsObsoleteVersion(row.version), row.obsolete) << row.version;
 
     QByteArray const xml = projectOf(sample);
-    for (int version = 2; version <= 8; ++version) {
+    for (int version = 2; version <= 9; ++version) {
         writeZip(path(), {{"versions.xml", versionFile(QString::number(version))}, {"project.xml", xml}});
         Serialize::ObjectStorage storage;
-        try {
-            State::DeserializeHolder holder(path(), storage);
-            ADD_FAILURE() << "version " << version << " was read as if it were current";
-        } catch (State::ObsoleteBundleError const& error) {
-            EXPECT_THAT(error.what(), HasSubstr("older version " + std::to_string(version))) << version;
-            EXPECT_THAT(error.what(), HasSubstr("upgrade step Project::")) << version;
-        }
+        State::DeserializeHolder holder(path(), storage);
+        expectSample(readRoot(holder).get());
     }
     writeFile(path(), legacyFile());
     Serialize::ObjectStorage legacyStorage;
     EXPECT_THROW(State::DeserializeHolder(path(), legacyStorage), State::ObsoleteBundleError);
-
-    writeZip(path(), {{"versions.xml", versionFile("9")}, {"project.xml", xml}});
-    Serialize::ObjectStorage storage;
-    State::DeserializeHolder holder(path(), storage);
-    expectSample(readRoot(holder).get());
 }
 
 TEST_F(StateBundle, aTruncatedSnapshotFailsTheLoad)

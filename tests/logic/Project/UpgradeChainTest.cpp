@@ -120,9 +120,22 @@ TEST(UpgradeChain, leavesACurrentDocumentUnchanged)
 
 TEST(UpgradeChain, runsNoAdaptorThatIsNotBound)
 {
+    std::vector<Project::UpgradeStep> unbound = Project::upgradeSteps();
+    for (Project::UpgradeStep& step : unbound)
+        step.create = nullptr;
     QByteArray xml = currentDocument;
-    EXPECT_TRUE(Project::adaptOldVersions(2, xml));
+    EXPECT_TRUE(Project::adaptOldVersions(2, xml, unbound));
     EXPECT_EQ(xml, currentDocument);
+}
+
+TEST(UpgradeChain, bindsEveryStep)
+{
+    for (int version = 0; version <= 10; ++version)
+        EXPECT_EQ(Project::missingUpgradeStep(version), nullptr) << version;
+    for (int version : {2, 3, 4, 5, 6, 7, 8})
+        EXPECT_TRUE(Project::needsUpgrade(version)) << version;
+    for (int version : {9, 10})
+        EXPECT_FALSE(Project::needsUpgrade(version)) << version;
 }
 
 TEST(UpgradeChain, runsTheBoundStepsOfTheVersionInOrder)

@@ -1,5 +1,13 @@
 #include "Project/Adaptor.h"
 
+#include "Project/ChromaKeyPiPAdaptor.h"
+#include "Project/EffectNamespaceAdaptor.h"
+#include "Project/EnumcastAdaptor.h"
+#include "Project/PenEnableAdaptor.h"
+#include "Project/PresetSettingsAdapter.h"
+#include "Project/StabilizationAdaptor.h"
+#include "Project/TrackValueAdapter.h"
+#include "Project/TransposeEffectAdaptor.h"
 #include "Project/XmlBounds.h"
 
 #include <QDomDocument>
@@ -31,18 +39,23 @@ bool reportUnreadable(QString const& message, qint64 line, qint64 column, QStrin
 
 } // namespace
 
+template <class T>
+std::unique_ptr<AbstractAdaptor> makeAdaptor()
+{
+    return std::make_unique<T>();
+}
+
 std::vector<UpgradeStep> upgradeSteps()
 {
-    // The adaptors themselves join the build one by one; until then their steps stay unbound.
     return {
-        {"Project::TransposeEffectAdaptor", 3, {}},
-        {"Project::EffectNamespaceAdaptor", 3, {}},
-        {"Project::TrackValueAdapter", 3, {}},
-        {"Project::EnumcastAdaptor", 4, {}},
-        {"Project::PresetSettingsAdapter", 4, {}},
-        {"Project::PenEnableAdaptor", 6, {}},
-        {"Project::ChromaKeyPiPAdaptor", 7, {}},
-        {"Project::StabilizationAdaptor", 8, {}},
+        {"Project::TransposeEffectAdaptor", 3, makeAdaptor<TransposeEffectAdaptor>},
+        {"Project::EffectNamespaceAdaptor", 3, makeAdaptor<EffectNamespaceAdaptor>},
+        {"Project::TrackValueAdapter", 3, makeAdaptor<TrackValueAdapter>},
+        {"Project::EnumcastAdaptor", 4, makeAdaptor<EnumcastAdaptor>},
+        {"Project::PresetSettingsAdapter", 4, makeAdaptor<PresetSettingsAdapter>},
+        {"Project::PenEnableAdaptor", 6, makeAdaptor<PenEnableAdaptor>},
+        {"Project::ChromaKeyPiPAdaptor", 7, makeAdaptor<ChromaKeyPiPAdaptor>},
+        {"Project::StabilizationAdaptor", 8, makeAdaptor<StabilizationAdaptor>},
     };
 }
 

@@ -4,6 +4,8 @@
 
 #include <glog/logging.h>
 
+#include <algorithm>
+
 namespace Project {
 namespace Dom {
 
@@ -77,6 +79,49 @@ QMap<QString, QList<QDomElement>> rootObjectsByType(QDomElement const& archive)
 QDomElement firstBelow(QDomElement const& element, QString const& name)
 {
     return element.elementsByTagName(name).item(0).toElement();
+}
+
+QDomElement fieldOf(QDomElement const& object, QString const& name)
+{
+    QDomElement const own = object.firstChildElement(name);
+    if (!own.isNull())
+        return own;
+    // Nesting is bounded by the reading limits, so the recursion is too.
+    for (QDomElement base = object.firstChildElement(QStringLiteral("BaseOfObject")); !base.isNull();
+         base = base.nextSiblingElement(QStringLiteral("BaseOfObject"))) {
+        QDomElement const inBase = fieldOf(base, name);
+        if (!inBase.isNull())
+            return inBase;
+    }
+    return QDomElement();
+}
+
+namespace {
+
+QDomElement nextInDocumentOrder(QDomElement element)
+{
+    QDomElement const child = element.firstChildElement();
+    if (!child.isNull())
+        return child;
+    while (!element.isNull()) {
+        QDomElement const sibling = element.nextSiblingElement();
+        if (!sibling.isNull())
+            return sibling;
+        element = element.parentNode().toElement();
+    }
+    return QDomElement();
+}
+
+} // namespace
+
+long long highestObjectId(QDomDocument const& document)
+{
+    // What Archive::getMaxObjectId finds in the written text, found in the tree itself:
+    // writing a large project and querying it costs several times its whole open.
+    long long highest = 1;
+    for (QDomElement element = document.documentElement(); !element.isNull(); element = nextInDocumentOrder(element))
+        highest = std::max(highest, number(element, objectIdAttribute));
+    return highest;
 }
 
 long long number(QDomElement const& element, QString const& attribute)

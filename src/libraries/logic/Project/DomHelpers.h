@@ -23,8 +23,17 @@ QMap<QString, QList<QDomElement>> rootObjectsByType(QDomElement const& archive);
 // The first element of that name among all descendants of `element`, in document order.
 QDomElement firstBelow(QDomElement const& element, QString const& name);
 
+// A field of the object itself: among its direct children first, then inside its base parts
+// ("BaseOfObject"), from the most derived outwards. Unlike firstBelow, it never finds a field of
+// another record held inside the object, such as an effect's "angle" written within a clip.
+QDomElement fieldOf(QDomElement const& object, QString const& name);
+
 // The attribute read as a decimal number; 0 when it is missing or not a number.
 long long number(QDomElement const& element, QString const& attribute);
+
+// The highest "objectId" of the document, never less than 1, as Archive::getMaxObjectId
+// gives it for the document's text; for the adaptors that insert objects.
+long long highestObjectId(QDomDocument const& document);
 
 // A field element: the name, then "type" and "value".
 QDomElement makeField(QDomDocument& document, QString const& name, QString const& type,
