@@ -1,10 +1,16 @@
 #include "LogCapture.h"
 #include "TestWaits.h"
 
+#include "Slideshow/Controller.h"
 #include "Slideshow/PreviewExtractor.h"
+#include "Slideshow/Slide.h"
 
 #include "Connection/Synchronizer.h"
 #include "Connection/View.h"
+#include "Composition/Object.h"
+#include "Media/File.h"
+#include "Media/VideoTrack.h"
+#include "Media/View.h"
 #include "Media/Video.h"
 #include "Stream/View.h"
 #include "Task/Controller.h"
@@ -208,6 +214,101 @@ TEST_F(SlideThumbnails, AnAbortedRequestAnnouncesNothingAndGivesItsStreamBack)
     pumpAWhile();
     EXPECT_TRUE(thumbnails.images.empty());
     EXPECT_EQ(streams.added, 0);
+}
+
+// Stands in for the media controller: keeps the files offered and opens one as a photo whose
+// composition shows the given video.
+class PhotoFiles : public Media::View<Media::File>
+{
+public:
+    PhotoFiles()
+        : Message::Details::Agent("PhotoFiles")
+    {
+        owner.adder.subscribe(nullptr);
+        track.isImage = true;
+    }
+
+    ~PhotoFiles() override
+    {
+        owner.adder.unsubscribe(nullptr);
+    }
+
+    void openAsPhoto(Media::File const* file, Media::Video const* picture)
+    {
+        composition.video = picture;
+        SetterChain chain(*this, file);
+        chain->isOpening = false;
+        chain->isOpened = true;
+        chain->videoTracks = {&track};
+        chain->composition = &composition;
+    }
+
+    Media::File::Track::Video track;
+    Composition::Object composition;
+    std::vector<Media::File const*> offered;
+
+protected:
+    void addRequested(Media::File* file) override
+    {
+        offered.push_back(file);
+        Media::View<Media::File>::addRequested(file);
+    }
+
+    void removeRequested(Media::File* file) override
+    {
+        offered.erase(std::remove(offered.begin(), offered.end(), file), offered.end());
+        Media::View<Media::File>::removeRequested(file);
+        delete file;
+    }
+};
+
+// The wizard's side: hands a slideshow with one slide to the controller and turns the slide.
+class SlideSorter : public Slideshow::View
+{
+public:
+    SlideSorter()
+        : Message::Details::Agent("SlideSorter")
+    {
+    }
+
+    Slideshow::Slide const* addSlideshowWithSlide()
+    {
+        auto* const slide = new Slideshow::Slide;
+        slide->file = new Media::File;
+        Slideshow::Object const* slideshow = nullptr;
+        {
+            auto chain = slideshowAdd(nullptr);
+            slideshow = &*chain;
+        }
+        Message::View<Slideshow::Object>::SetterChain chain(*this, slideshow);
+        chain->slides.push_back(slide);
+        return slide;
+    }
+
+    void turn(Slideshow::Slide const* slide, int angle)
+    {
+        Message::View<Slideshow::Slide>::SetterChain chain(*this, slide);
+        chain->angle = angle;
+    }
+};
+
+TEST_F(SlideThumbnails, ASlideGetsItsThumbnailWhenItsPhotoOpensAndAgainWhenItTurns)
+{
+    PhotoFiles files;
+    Slideshow::Controller controller;
+    SlideSorter sorter;
+    Slideshow::Slide const* const slide = sorter.addSlideshowWithSlide();
+    ASSERT_EQ(files.offered.size(), 1u);
+    EXPECT_EQ(slide->preview, nullptr);
+    files.openAsPhoto(slide->file, &streams.photo);
+    ASSERT_TRUE(waitUntil([&] { return slide->preview != nullptr; }));
+    QImage const upright = slide->preview->toImage();
+    EXPECT_EQ(upright.size(), QSize(150, 100));
+    EXPECT_EQ(redSide(upright), "top");
+
+    sorter.turn(slide, 90);
+    ASSERT_TRUE(waitUntil([&] { return redSide(slide->preview->toImage()) == "right"; }));
+    EXPECT_EQ(streams.added, 1);
 }
 
 } // namespace
