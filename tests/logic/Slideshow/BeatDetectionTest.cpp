@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,27 @@ TEST(BeatDetectionHelperTest, FinishedWithoutBeatsOrCancelledLeavesNoResult)
     }
 }
 
+// A stream whose file breaks after some blocks.
+class FailingAudioStream : public MemoryAudioStream
+{
+public:
+    FailingAudioStream(std::vector<float> signal, int goodBlocks)
+        : MemoryAudioStream(std::move(signal), {})
+        , goodBlocks(goodBlocks)
+    {
+    }
+
+    boost::intrusive_ptr<Zanvel::Proc::IDataAudio> Read() override
+    {
+        if (BlocksRead() >= goodBlocks)
+            throw std::runtime_error("the file cannot be read any further");
+        return MemoryAudioStream::Read();
+    }
+
+private:
+    int const goodBlocks;
+};
+
 // Stands in for the media pipeline's audio streams: serves a click track for the audio it
 // knows, at once or when the test says so.
 class AudioStreams : public Stream::View<Media::Audio, Zanvel::Proc::IStreamAudio>
@@ -123,6 +145,8 @@ public:
     Media::Audio known;
     bool serveAtOnce = true;
     double seconds = 3.0;
+    // The stream fails after this many blocks; negative: never.
+    int failAfterBlocks = -1;
     int removed = 0;
     std::vector<StreamObject const*> waiting;
 
@@ -149,6 +173,8 @@ private:
     {
         std::vector<float> signal = QuietTone(44100, seconds);
         AddClicks(signal, 44100, {0.5, 1.0, 1.5, 2.0, 2.5});
+        if (failAfterBlocks >= 0)
+            return new FailingAudioStream(std::move(signal), failAfterBlocks);
         return new MemoryAudioStream(std::move(signal), {});
     }
 };
@@ -272,6 +298,17 @@ TEST_F(BeatDetectionControllerTest, ACancelledAnalysisEndsAsCancelledWithoutBeat
     EXPECT_EQ(client.finals(), std::vector<State>{State::Cancelled});
     EXPECT_TRUE(client.objects.empty());
     ASSERT_TRUE(waitUntil([&] { return streams.removed == 1; }));
+}
+
+TEST_F(BeatDetectionControllerTest, AFailedAnalysisEndsAsStoppedWithoutBeats)
+{
+    streams.failAfterBlocks = 20;
+    DetectionClient client(&streams.known);
+    client.detect();
+    ASSERT_TRUE(waitUntil([&] { return client.ended(); }));
+    pumpAWhile();
+    EXPECT_EQ(client.finals(), std::vector<State>{State::Stopped});
+    EXPECT_TRUE(client.objects.empty());
 }
 
 } // namespace

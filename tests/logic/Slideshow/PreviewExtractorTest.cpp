@@ -26,6 +26,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,13 @@ public:
     void ReleaseInternalData() override {}
     boost::intrusive_ptr<IDataVideo> Read() override { return nullptr; }
     boost::intrusive_ptr<Zanvel::Conf::IFormatCodecVideo const> GetFormatCodec() const override { return nullptr; }
+};
+
+// A stream whose file breaks at the first read.
+class BrokenStream : public FramelessStream
+{
+public:
+    boost::intrusive_ptr<IDataVideo> Read() override { throw std::runtime_error("the picture cannot be decoded"); }
 };
 
 // A 600 x 400 picture, red above and blue below.
@@ -76,21 +84,24 @@ public:
 
     Media::Video photo;
     Media::Video empty;
+    Media::Video broken;
     int added = 0;
     int removed = 0;
 
 protected:
     void addRequested(StreamObject* record) override
     {
-        if (record->source != &photo && record->source != &empty)
+        if (record->source != &photo && record->source != &empty && record->source != &broken)
             return;
         ++added;
         Stream::View<Media::Video, IStreamVideo>::addRequested(record);
         SetterChain chain(*this, record);
         if (record->source == &photo)
             chain->impl = Zanvel::Proc::StreamOneFrameVideo::Create(redOverBlue());
-        else
+        else if (record->source == &empty)
             chain->impl = new FramelessStream;
+        else
+            chain->impl = new BrokenStream;
         chain->isAvailable = true;
     }
 
@@ -147,6 +158,7 @@ struct SlideThumbnails : testing::Test
     {
         thumbnails.watch(&streams.photo);
         thumbnails.watch(&streams.empty);
+        thumbnails.watch(&streams.broken);
     }
 
     Connection::Synchronizer synchronizer;
@@ -194,17 +206,33 @@ TEST_F(SlideThumbnails, TheLatestAngleAskedForIsTheOneAnnounced)
     EXPECT_EQ(streams.added, 1);
 }
 
-TEST_F(SlideThumbnails, AStreamWithoutAFrameGivesABlackThumbnail)
+// A stream without a frame, and one that fails, both give the black thumbnail, so that the
+// slide is answered.
+TEST_F(SlideThumbnails, AStreamWithoutAFrameOrOneThatFailsGivesABlackThumbnail)
 {
-    LogCapture log;
-    extractor.requestPreview(&streams.empty, 0);
-    ASSERT_TRUE(waitUntil([&] { return !thumbnails.images.empty(); }));
-    QImage const& image = thumbnails.images[0];
-    EXPECT_EQ(image.size(), QSize(150, 100));
-    EXPECT_EQ(QColor(image.pixel(75, 50)), QColor(Qt::black));
-    std::vector<std::string> const errors = log.texts(google::GLOG_ERROR);
-    EXPECT_NE(std::find(errors.begin(), errors.end(), "Can not read frame from stream to generate preview for slideshow"),
-              errors.end());
+    struct Case
+    {
+        Media::Video const* video;
+        std::string logged;
+    };
+    std::vector<Case> const cases = {
+        {&streams.empty, "Can not read frame from stream to generate preview for slideshow"},
+        {&streams.broken, "Error while extracting first downscaled frame. Details:"},
+    };
+    for (Case const& entry : cases)
+    {
+        LogCapture log;
+        std::size_t const before = thumbnails.images.size();
+        extractor.requestPreview(entry.video, 0);
+        ASSERT_TRUE(waitUntil([&] { return thumbnails.images.size() == before + 1; })) << entry.logged;
+        QImage const& image = thumbnails.images.back();
+        EXPECT_EQ(image.size(), QSize(150, 100)) << entry.logged;
+        EXPECT_EQ(QColor(image.pixel(75, 50)), QColor(Qt::black)) << entry.logged;
+        std::vector<std::string> const errors = log.texts(google::GLOG_ERROR);
+        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&entry](std::string const& text) {
+            return text.rfind(entry.logged, 0) == 0;
+        })) << entry.logged;
+    }
 }
 
 TEST_F(SlideThumbnails, AnAbortedRequestAnnouncesNothingAndGivesItsStreamBack)

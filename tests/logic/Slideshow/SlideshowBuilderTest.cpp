@@ -5,6 +5,7 @@
 #include "Slideshow/Slide.h"
 #include "Slideshow/SlideshowBuilder.h"
 
+#include "BeatDetection/CancelRequest.h"
 #include "BeatDetection/DetectRequest.h"
 #include "BeatDetection/DetectionNotification.h"
 #include "BeatDetection/Object.h"
@@ -78,7 +79,7 @@ private:
 // Stands in for the beat detection controller: answers each detection with what the test set
 // for the audio, at once or when the test lets it.
 class BeatDetectionStandIn
-    : public Message::Subscriber<BeatDetection::DetectRequest>
+    : public Message::Subscriber<BeatDetection::DetectRequest, BeatDetection::CancelRequest>
     , public Message::Publisher<BeatDetection::DetectionNotification>
 {
 public:
@@ -92,6 +93,10 @@ public:
     {
         unsubscribe(static_cast<Media::Audio const*>(nullptr));
     }
+
+    // Whether a cancel is answered inside the request, as one of a detection still waiting for
+    // its stream is.
+    bool cancelAtOnce = true;
 
     void tell(Media::Audio const* audio, BeatDetection::DetectionNotification::State state, double progress,
               std::map<long long, double> const& beats = {})
@@ -119,6 +124,16 @@ private:
         auto const answer = answers.find(request.target);
         if (answer != answers.end())
             tell(request.target, BeatDetection::DetectionNotification::Finished, 1.0, answer->second);
+    }
+
+    void notify(BeatDetection::CancelRequest const& request) override
+    {
+        if (cancelAtOnce)
+            tell(request.target, BeatDetection::DetectionNotification::Cancelled, 0.0);
+        else
+            QTimer::singleShot(0, [this, audio = request.target] {
+                tell(audio, BeatDetection::DetectionNotification::Cancelled, 0.0);
+            });
     }
 };
 
@@ -394,6 +409,10 @@ TEST_F(SlideshowBuilding, BeatModeWithoutBeatsGoesOnWithTheDefaultDuration)
         for (auto const& [start, clip] : target->trackTiming(Timeline::VideoTrack))
             starts.push_back(start);
         EXPECT_EQ(starts, (std::vector<long long>{0, 4000})) << analysable;
+        std::vector<long long> music;
+        for (auto const& [start, clip] : target->trackTiming(Timeline::MusicTrack))
+            music.push_back(target->clips.at(clip).duration);
+        EXPECT_EQ(music, std::vector<long long>{3000}) << "the music is not stretched past its end";
         offer.drop(target);
     }
 }
@@ -455,6 +474,27 @@ TEST_F(SlideshowBuilding, AbortWhileFilesOpenEndsTheBuildAtOnceWithoutTouchingTh
     EXPECT_EQ(builder.state, SlideshowBuilder::Aborted);
     EXPECT_EQ(canceled, 1);
     EXPECT_TRUE(timeline->clips.empty());
+}
+
+// A cancel may end a detection inside the request or report it later: abort waits only in the
+// second case, and either way the build ends untouched with one canceled().
+TEST_F(SlideshowBuilding, AbortDuringTheDetectionEndsTheBuildWhetherTheCancelIsAnsweredAtOnceOrLater)
+{
+    for (bool const atOnce : {true, false})
+    {
+        Slideshow::Object shown;
+        shown.slides = {slide()};
+        shown.audios = {music(0, 3000)};
+        beats.cancelAtOnce = atOnce;
+        SlideshowBuilder builder(timeline);
+        int canceled = 0;
+        QObject::connect(&builder, &SlideshowBuilder::canceled, [&canceled] { ++canceled; });
+        QTimer::singleShot(0, &builder, &SlideshowBuilder::abort);
+        builder.build(&shown);
+        EXPECT_EQ(builder.state, SlideshowBuilder::Aborted) << atOnce;
+        EXPECT_EQ(canceled, 1) << atOnce;
+        EXPECT_TRUE(timeline->clips.empty()) << atOnce;
+    }
 }
 
 } // namespace
