@@ -33,9 +33,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <cstdlib>
 #include <vector>
 
@@ -95,6 +98,19 @@ public:
         for (int number = 1; number <= kPhotos; ++number)
             request<Slideshow::SlideAddRequest>(slideshow, "slide_" + std::to_string(number) + ".png");
         request<Slideshow::AudioAddRequest>(slideshow, "audio.wav");
+        return slideshow;
+    }
+
+    // A slideshow of the given photos alone.
+    Slideshow::Object const* createSlideshowOf(std::vector<std::string> const& names)
+    {
+        Slideshow::Object const* slideshow = nullptr;
+        {
+            auto chain = slideshowAdd(nullptr);
+            slideshow = &*chain;
+        }
+        for (std::string const& name : names)
+            request<Slideshow::SlideAddRequest>(slideshow, name);
         return slideshow;
     }
 
@@ -183,6 +199,32 @@ std::vector<ShownClip> trackOf(Timeline::Object const* timeline, int track)
     for (auto const& [start, clip] : timeline->trackTiming(track))
         placed.push_back({start, timeline->clips.at(clip).duration});
     return placed;
+}
+
+// Where the red of a thumbnail lies from its centre: "top left", "bottom right" and so on.
+std::string redCorner(QImage const& image)
+{
+    double sumX = 0;
+    double sumY = 0;
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+    {
+        for (int x = 0; x < image.width(); ++x)
+        {
+            QColor const colour(image.pixel(x, y));
+            if (colour.red() > 150 && colour.blue() < 100)
+            {
+                sumX += x;
+                sumY += y;
+                ++count;
+            }
+        }
+    }
+    if (count == 0)
+        return "none";
+    std::string const vertical = sumY / count < image.height() / 2.0 ? "top" : "bottom";
+    std::string const horizontal = sumX / count < image.width() / 2.0 ? "left" : "right";
+    return vertical + " " + horizontal;
 }
 
 class SlideshowEndToEnd : public testing::Test
@@ -278,6 +320,40 @@ TEST_F(SlideshowEndToEnd, BeatModeCutsEverySlideOnAClickAndKeepsThePhotosInOrder
         long long const next = index + 1 < slides.size() ? slides[index + 1].start : end;
         EXPECT_EQ(picture.numberAt((slides[index].start + next) / 2), static_cast<int>(index) + 1) << "slide " << index;
     }
+}
+
+// The photos are stored with the red quarter top left and tagged to be shown turned: their
+// thumbnails show them as the tag says.
+TEST_F(SlideshowEndToEnd, ThumbnailsShowPhotosUprightAsTheirOrientationTagSays)
+{
+    struct Case
+    {
+        std::string name;
+        std::string red;
+    };
+    std::vector<Case> const cases = {
+        {"photo_cjpeg.jpg", "top left"},
+        {"photo_orientation_3.jpg", "bottom right"},
+        {"photo_orientation_6.jpg", "top right"},
+        {"photo_orientation_8.jpg", "bottom left"},
+    };
+    std::vector<std::string> names;
+    for (Case const& entry : cases)
+        names.push_back(entry.name);
+    Slideshow::Object const* const slideshow = wizard.createSlideshowOf(names);
+    ASSERT_TRUE(waitUntil([slideshow, &cases] {
+        if (slideshow->slides.size() != cases.size())
+            return false;
+        return std::all_of(slideshow->slides.begin(), slideshow->slides.end(),
+                           [](Slideshow::Slide const* slide) { return slide->preview != nullptr; });
+    }));
+    for (std::size_t index = 0; index < cases.size(); ++index)
+    {
+        QImage const thumbnail = slideshow->slides[index]->preview->toImage();
+        EXPECT_EQ(thumbnail.size(), QSize(150, 100)) << cases[index].name;
+        EXPECT_EQ(redCorner(thumbnail), cases[index].red) << cases[index].name;
+    }
+    wizard.removeSlideshow(slideshow);
 }
 
 } // namespace
