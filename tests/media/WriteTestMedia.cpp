@@ -114,6 +114,17 @@ std::vector<Recipe> const& Recipes()
         // Executors: a 64x48 picture numbered 7, a 4400x200 picture, two frames of 1080p, and a
         // text file named as a video.
         {"seven.png", [](G g, S name, S) { g.WriteImage(name, ImageFormat::Png, 64, 48, 7); }},
+        // The numbered photos of a slideshow.
+        {"slide_1.png", [](G g, S name, S) { g.WriteImage(name, ImageFormat::Png, 160, 120, 1); }},
+        {"slide_2.png", [](G g, S name, S) { g.WriteImage(name, ImageFormat::Png, 160, 120, 2); }},
+        {"slide_3.png", [](G g, S name, S) { g.WriteImage(name, ImageFormat::Png, 160, 120, 3); }},
+        {"slide_4.png", [](G g, S name, S) { g.WriteImage(name, ImageFormat::Png, 160, 120, 4); }},
+        {"slide_5.png", [](G g, S name, S) { g.WriteImage(name, ImageFormat::Png, 160, 120, 5); }},
+        {"slide_6.png", [](G g, S name, S) { g.WriteImage(name, ImageFormat::Png, 160, 120, 6); }},
+        {"slide_7.png", [](G g, S name, S) { g.WriteImage(name, ImageFormat::Png, 160, 120, 7); }},
+        {"slide_8.png", [](G g, S name, S) { g.WriteImage(name, ImageFormat::Png, 160, 120, 8); }},
+        {"slide_9.png", [](G g, S name, S) { g.WriteImage(name, ImageFormat::Png, 160, 120, 9); }},
+        {"slide_10.png", [](G g, S name, S) { g.WriteImage(name, ImageFormat::Png, 160, 120, 10); }},
         {"wide.png", [](G g, S name, S) { g.WriteImage(name, ImageFormat::Png, 4400, 200); }},
         {"full_hd.mp4", [](G g, S name, S) { g.WriteVideo(name, Video(1920, 1080, 25, 2, false)); }},
         {"notes.mp4", [](G, S, S path) { WriteText(path, "These are notes about a holiday, not a video.\n"); }},

@@ -328,4 +328,14 @@ void Controller::audioChanged(Slideshow::Audio const* audio, Slideshow::Audio co
     chain->applyAudioTotal();
 }
 
+void Controller::requestPreview(Media::Video const* video, int angle)
+{
+    previewExtractor.requestPreview(video, angle);
+}
+
+void Controller::abortPreview(Media::Video const* video)
+{
+    previewExtractor.abortPreview(video);
+}
+
 } // namespace Slideshow

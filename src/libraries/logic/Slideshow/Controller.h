@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Slideshow/PreviewExtractor.h"
 #include "Slideshow/View.h"
 
 #include "Progress/View.h"
@@ -43,6 +44,10 @@ protected:
     void slideChanged(Slideshow::Slide const* slide, Slideshow::Slide const* old) override;
     void audioChanged(Slideshow::Audio const* audio, Slideshow::Audio const* old) override;
 
+    // Thumbnails of slides, turned by their angle; they arrive as links from the video to an image.
+    void requestPreview(Media::Video const* video, int angle);
+    void abortPreview(Media::Video const* video);
+
 private:
     class SlideEngine;
     class AudioEngine;
@@ -70,6 +75,7 @@ private:
     Slideshow::Object const* firstSlideshow() const;
 
     // All GUI thread.
+    PreviewExtractor previewExtractor;
     std::map<Slideshow::Slide const*, SlideEngine*> slideEngines;
     std::map<Slideshow::Audio const*, AudioEngine*> audioEngines;
     Zanvel::Util::Scheduler<Controller> slideAddScheduler{this, &Controller::scheduledSlideAdd};
