@@ -4,6 +4,7 @@
 #include "Zanvel/Proc/EffectFilterGraph.h"
 #include "Zanvel/Proc/FramePool.h"
 #include "Zanvel/Proc/FrameScaler.h"
+#include "Zanvel/Proc/Kernels/BoxBlur.h"
 #include "Zanvel/Proc/Kernels/EffectArtistic.h"
 #include "Zanvel/Proc/Kernels/EffectColor.h"
 #include "Zanvel/Proc/Kernels/EffectFilm.h"
@@ -457,29 +458,35 @@ std::unique_ptr<PictureRenderer> createMirror(Settings const& settings)
     });
 }
 
-// The deviation is a share of the frame's height, so the graph is made per size.
-class BlurRenderer : public PictureRenderer
+// The deviation is a share of the frame's height: three box passes whose spread is the
+// Gaussian's, measured before the rows are drawn.
+class BlurRenderer : public KernelRenderer
 {
 public:
-    explicit BlurRenderer(double scale) : scale_(scale) {}
-
-    boost::intrusive_ptr<DataVideoFF> Render(DataVideoFF const& input, double seconds) override
+    explicit BlurRenderer(double scale)
+        : KernelRenderer([this](PictureFrames const& frames, RowRange rows) {
+            Kernels::FrameView const blurred = blur_.view();
+            for (int y = rows.begin; y < rows.end; ++y)
+                Kernels::copyRow(blurred.row(y), frames.out.row(y), frames.out.width);
+        })
+        , scale_(scale)
     {
-        int const height = input.GetAVFrame().height;
-        if (!graph_ || height != height_) {
-            double const sigma = scale_ * height;
-            graph_ = std::make_unique<FilterGraphRenderer>(sigma > 0.0 ? "gblur=sigma=" + filterNumber(sigma) : "null");
-            height_ = height;
-        }
-        return graph_->Render(input, seconds);
     }
 
-    void Release() override { graph_.reset(); }
+    void Release() override
+    {
+        KernelRenderer::Release();
+        blur_ = {};
+    }
 
 private:
+    void prepare(Kernels::FrameView const& in) override
+    {
+        blur_.blur(in, Kernels::boxRadiusForGaussian(scale_ * in.height), 3);
+    }
+
     double scale_;
-    int height_ = 0;
-    std::unique_ptr<FilterGraphRenderer> graph_;
+    Kernels::BoxBlur blur_;
 };
 
 std::unique_ptr<PictureRenderer> createBlur(Settings const& settings)
@@ -719,7 +726,7 @@ public:
 
     BlurredKernelRenderer(double radiusShare, BlurredDraw draw)
         : KernelRenderer([this](PictureFrames const& frames, RowRange rows) {
-            draw_(frames, rows, Kernels::packedView(blurred_, frames.in.width, frames.in.height));
+            draw_(frames, rows, blurred_.view());
         })
         , radiusShare_(radiusShare)
         , draw_(std::move(draw))
@@ -736,12 +743,12 @@ private:
     void prepare(Kernels::FrameView const& in) override
     {
         int const radius = std::clamp(static_cast<int>(std::lround(radiusShare_ * in.height)), 1, 64);
-        Kernels::blurFrame(in, radius, blurred_);
+        blurred_.blur(in, radius, 2);
     }
 
     double radiusShare_;
     BlurredDraw draw_;
-    std::vector<std::uint8_t> blurred_;
+    Kernels::BoxBlur blurred_;
 };
 
 // A line's three numbers held to -10 .. 10; NaN gives the default line's.

@@ -6,7 +6,7 @@
 #include <vector>
 
 // The picture-effect kernels that look at a pixel's neighbourhood or at a region of the frame:
-// erosion and dilation, edges, the box blur and what mixes it in (tilt-shift, censor mask).
+// erosion and dilation, edges, and what mixes a blurred picture in (tilt-shift, censor mask).
 // Parameters come held to their ranges already.
 namespace Zanvel {
 namespace Proc {
@@ -19,13 +19,6 @@ void drawMorphology(PictureFrames const& frames, RowRange rows, int radius, bool
 // Edges of the luma, white on black, mixed over the picture by `blend` (0 .. 1): Sobel, or with
 // `laplace` the four-neighbour Laplacian; `sensitivity` (0 .. 10) scales the edge strength.
 void drawEdges(PictureFrames const& frames, RowRange rows, bool laplace, double blend, double sensitivity);
-
-// A whole BGRA frame blurred by two passes of a box of `radius` pixels each side (near a
-// Gaussian), held to the edge; `out` is resized to the frame's bytes, rows packed.
-void blurFrame(FrameView const& in, int radius, std::vector<std::uint8_t>& out);
-
-// The view of a packed frame made by blurFrame.
-FrameView packedView(std::vector<std::uint8_t> const& bytes, int width, int height);
 
 // Sharp between two lines a * x + b * y + c = 0 (x, y frame fractions; in either order): the
 // picture is sharp where the two lines' values have opposite signs, and turns into `blurred`

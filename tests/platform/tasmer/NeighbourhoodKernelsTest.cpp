@@ -1,0 +1,182 @@
+// The kernels that look at a pixel's neighbourhood against the plain sums and extremes they
+// stand for: the box blurs (vector and plain code, and three passes against a Gaussian) and
+// the erosion and dilation.
+
+#include "Zanvel/Proc/DataVideoFF.h"
+#include "Zanvel/Proc/EffectFilterGraph.h"
+#include "Zanvel/Proc/Kernels/BoxBlur.h"
+#include "Zanvel/Proc/Kernels/EffectRegion.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using namespace Zanvel::Proc;
+
+// Packed BGRA pixels of a fixed pseudo-random picture with smooth parts and hard edges.
+std::vector<std::uint8_t> neighbourhoodPicture(int width, int height)
+{
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    std::uint32_t state = 12345u;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            state = state * 1664525u + 1013904223u;
+            std::uint8_t* pixel = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+            pixel[0] = static_cast<std::uint8_t>(state >> 24);
+            pixel[1] = static_cast<std::uint8_t>((x * 255) / std::max(width - 1, 1));
+            pixel[2] = static_cast<std::uint8_t>(((x / 5 + y / 4) % 2) * 200 + (state >> 29));
+            pixel[3] = static_cast<std::uint8_t>(255 - (state >> 28));
+        }
+    }
+    return pixels;
+}
+
+Kernels::FrameView viewOf(std::vector<std::uint8_t> const& pixels, int width, int height)
+{
+    return {pixels.data(), static_cast<std::ptrdiff_t>(width) * 4, width, height};
+}
+
+std::vector<std::uint8_t> bytesOf(Kernels::FrameView const& view)
+{
+    std::vector<std::uint8_t> bytes;
+    for (int y = 0; y < view.height; ++y)
+        bytes.insert(bytes.end(), view.row(y), view.row(y) + view.width * 4);
+    return bytes;
+}
+
+TEST(BoxBlur, VectorCodeEqualsThePlainCode)
+{
+    struct Case
+    {
+        int width, height, radius, passes;
+    };
+    for (Case const& size : {Case{37, 23, 1, 1}, Case{37, 23, 5, 3}, Case{64, 9, 20, 2}, Case{5, 30, 127, 3}, Case{1, 1, 3, 3}}) {
+        SCOPED_TRACE(::testing::Message() << size.width << "x" << size.height << " radius " << size.radius);
+        std::vector<std::uint8_t> const picture = neighbourhoodPicture(size.width, size.height);
+        Kernels::BoxBlur fast;
+        Kernels::BoxBlur plain;
+        fast.blur(viewOf(picture, size.width, size.height), size.radius, size.passes);
+        plain.blurPlain(viewOf(picture, size.width, size.height), size.radius, size.passes);
+        EXPECT_EQ(bytesOf(fast.view()), bytesOf(plain.view()));
+    }
+}
+
+// One pass is the average of the box held to the edge, rounded.
+TEST(BoxBlur, OnePassAveragesTheBox)
+{
+    int const width = 19;
+    int const height = 11;
+    int const radius = 3;
+    std::vector<std::uint8_t> const picture = neighbourhoodPicture(width, height);
+    Kernels::BoxBlur blur;
+    blur.blur(viewOf(picture, width, height), radius, 1);
+    // Across and then down, each rounded to bytes.
+    std::vector<double> across(picture.size());
+    auto const at = [&](int x, int y, int channel) {
+        return (static_cast<std::size_t>(std::clamp(y, 0, height - 1)) * width + std::clamp(x, 0, width - 1)) * 4 + channel;
+    };
+    int worst = 0;
+    for (int channel = 0; channel < 4; ++channel) {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                double sum = 0;
+                for (int k = -radius; k <= radius; ++k)
+                    sum += picture[at(x + k, y, channel)];
+                across[at(x, y, channel)] = std::round(sum / (2 * radius + 1));
+            }
+        }
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                double sum = 0;
+                for (int k = -radius; k <= radius; ++k)
+                    sum += across[at(x, y + k, channel)];
+                int const expected = static_cast<int>(std::round(sum / (2 * radius + 1)));
+                worst = std::max(worst, std::abs(blur.view().row(y)[x * 4 + channel] - expected));
+            }
+        }
+    }
+    EXPECT_LE(worst, 1);
+}
+
+// Three passes of the box chosen for a deviation come near libavfilter's Gaussian of it.
+TEST(BoxBlur, ThreePassesComeNearTheGaussian)
+{
+    int const width = 160;
+    int const height = 90;
+    double const sigma = 4.5;
+    std::vector<std::uint8_t> picture = neighbourhoodPicture(width, height);
+    for (std::size_t index = 3; index < picture.size(); index += 4)
+        picture[index] = 255;
+    boost::intrusive_ptr<DataVideoFF> frame = DataVideoFF::Create(Zanvel::PIX_FMT_BGRA, width, height, 1, 1);
+    AVFrame& av = frame->GetAVFrame();
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&picture[static_cast<std::size_t>(y) * width * 4], width * 4, av.data[0] + y * av.linesize[0]);
+    FilterGraphRenderer gaussian("gblur=sigma=4.5");
+    boost::intrusive_ptr<DataVideoFF> const reference = gaussian.Render(*frame, 0.0);
+    Kernels::BoxBlur blur;
+    blur.blur(viewOf(picture, width, height), Kernels::boxRadiusForGaussian(sigma), 3);
+    AVFrame const& expected = reference->GetAVFrame();
+    double total = 0;
+    int counted = 0;
+    // Away from the edges, which the two hold differently.
+    for (int y = 12; y < height - 12; ++y) {
+        for (int x = 12; x < width - 12; ++x) {
+            for (int channel = 0; channel < 3; ++channel) {
+                total += std::abs(blur.view().row(y)[x * 4 + channel] - expected.data[0][y * expected.linesize[0] + x * 4 + channel]);
+                ++counted;
+            }
+        }
+    }
+    EXPECT_LT(total / counted, 2.0);
+}
+
+TEST(Morphology, EqualsTheExtremeOverTheSquare)
+{
+    int const width = 41;
+    int const height = 29;
+    std::vector<std::uint8_t> const picture = neighbourhoodPicture(width, height);
+    struct Case
+    {
+        int radius;
+        int begin, end;
+    };
+    for (bool const dilate : {false, true}) {
+        for (Case const& piece : {Case{1, 0, height}, Case{2, 5, 6}, Case{4, 3, 20}, Case{11, 0, height}, Case{16, 10, 29}}) {
+            SCOPED_TRACE(::testing::Message() << "radius " << piece.radius << " rows " << piece.begin << " .. " << piece.end
+                                              << (dilate ? " dilate" : " erode"));
+            std::vector<std::uint8_t> out(picture.size(), 7);
+            Kernels::PictureFrames const frames{viewOf(picture, width, height),
+                                                {out.data(), static_cast<std::ptrdiff_t>(width) * 4, width, height}};
+            Kernels::drawMorphology(frames, Kernels::RowRange{piece.begin, piece.end}, piece.radius, dilate);
+            int wrong = 0;
+            for (int y = piece.begin; y < piece.end; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    for (int channel = 0; channel < 4; ++channel) {
+                        int extreme = dilate ? 0 : 255;
+                        for (int dy = -piece.radius; dy <= piece.radius; ++dy) {
+                            for (int dx = -piece.radius; dx <= piece.radius; ++dx) {
+                                int const sx = std::clamp(x + dx, 0, width - 1);
+                                int const sy = std::clamp(y + dy, 0, height - 1);
+                                int const value = picture[(static_cast<std::size_t>(sy) * width + sx) * 4 + channel];
+                                extreme = dilate ? std::max(extreme, value) : std::min(extreme, value);
+                            }
+                        }
+                        wrong += out[(static_cast<std::size_t>(y) * width + x) * 4 + channel] != extreme ? 1 : 0;
+                    }
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+            // Rows outside the range stay as they were.
+            if (piece.begin > 0)
+                EXPECT_EQ(out[0], 7);
+        }
+    }
+}
+
+} // namespace
