@@ -173,8 +173,9 @@ TEST(Morphology, EqualsTheExtremeOverTheSquare)
             }
             EXPECT_EQ(wrong, 0);
             // Rows outside the range stay as they were.
-            if (piece.begin > 0)
+            if (piece.begin > 0) {
                 EXPECT_EQ(out[0], 7);
+            }
         }
     }
 }

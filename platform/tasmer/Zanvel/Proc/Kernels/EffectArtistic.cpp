@@ -1,6 +1,7 @@
 #include "Zanvel/Proc/Kernels/EffectArtistic.h"
 
 #include "Zanvel/Proc/Kernels/PixelOps.h"
+#include "Zanvel/Proc/Kernels/PixelOpsSse2.h"
 
 #include <algorithm>
 #include <cmath>
@@ -312,8 +313,13 @@ void WarpMap::draw(PictureFrames const& frames, RowRange rows) const
     for (int y = rows.begin; y < rows.end; ++y) {
         std::uint8_t* out = frames.out.row(y);
         std::int32_t const* source = &sources_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) * 2];
-        for (int x = 0; x < width_; ++x, source += 2)
+        for (int x = 0; x < width_; ++x, source += 2) {
+#if defined(__SSE2__)
+            storePixelSse2(sampleBilinearSse2(frames.in, source[0], source[1]), out + x * kBytesPerPixel);
+#else
             sampleBilinear(frames.in, source[0], source[1], out + x * kBytesPerPixel);
+#endif
+        }
     }
 }
 
