@@ -1,10 +1,11 @@
 // The kernels that look at a pixel's neighbourhood against the plain sums and extremes they
-// stand for: the box blurs (vector and plain code, and three passes against a Gaussian) and
+// stand for: the oil paint's quadrants, the box blurs (vector and plain code, and three passes against a Gaussian) and
 // the erosion and dilation.
 
 #include "Zanvel/Proc/DataVideoFF.h"
 #include "Zanvel/Proc/EffectFilterGraph.h"
 #include "Zanvel/Proc/Kernels/BoxBlur.h"
+#include "Zanvel/Proc/Kernels/EffectArtistic.h"
 #include "Zanvel/Proc/Kernels/EffectRegion.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,71 @@ TEST(Morphology, EqualsTheExtremeOverTheSquare)
                 EXPECT_EQ(out[0], 7);
             }
         }
+    }
+}
+
+// The mean colour of the quadrant whose luma varies least, the first of equals, by whole sums.
+std::vector<std::uint8_t> oilPaintByQuadrants(std::vector<std::uint8_t> const& picture, int width, int height, int radius)
+{
+    std::vector<std::uint8_t> out(picture.size());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::int64_t bestSpread = -1;
+            std::int64_t bestScale = 1;
+            std::int64_t best[4] = {};
+            for (int quadrant = 0; quadrant < 4; ++quadrant) {
+                int const left = (quadrant & 1) ? x : std::max(x - radius, 0);
+                int const right = (quadrant & 1) ? std::min(x + radius, width - 1) : x;
+                int const top = (quadrant >> 1) ? y : std::max(y - radius, 0);
+                int const bottom = (quadrant >> 1) ? std::min(y + radius, height - 1) : y;
+                std::int64_t sums[5] = {};
+                for (int sy = top; sy <= bottom; ++sy) {
+                    for (int sx = left; sx <= right; ++sx) {
+                        std::uint8_t const* pixel = &picture[(static_cast<std::size_t>(sy) * width + sx) * 4];
+                        int const luma = (29 * pixel[0] + 150 * pixel[1] + 77 * pixel[2]) >> 8;
+                        std::int64_t const values[5] = {pixel[0], pixel[1], pixel[2], luma, luma * luma};
+                        for (int sum = 0; sum < 5; ++sum)
+                            sums[sum] += values[sum];
+                    }
+                }
+                std::int64_t const count = static_cast<std::int64_t>(right - left + 1) * (bottom - top + 1);
+                std::int64_t const spread = count * sums[4] - sums[3] * sums[3];
+                if (bestSpread < 0 || spread * bestScale < bestSpread * count * count) {
+                    bestSpread = spread;
+                    bestScale = count * count;
+                    for (int channel = 0; channel < 3; ++channel)
+                        best[channel] = (sums[channel] + count / 2) / count;
+                }
+            }
+            std::uint8_t* target = &out[(static_cast<std::size_t>(y) * width + x) * 4];
+            for (int channel = 0; channel < 3; ++channel)
+                target[channel] = static_cast<std::uint8_t>(best[channel]);
+            target[3] = picture[(static_cast<std::size_t>(y) * width + x) * 4 + 3];
+        }
+    }
+    return out;
+}
+
+TEST(OilPaint, TakesTheMeanOfTheQuadrantThatVariesLeast)
+{
+    int const width = 33;
+    int const height = 21;
+    std::vector<std::uint8_t> const picture = neighbourhoodPicture(width, height);
+    struct Case
+    {
+        int radius;
+        int begin, end;
+    };
+    for (Case const& piece : {Case{1, 0, height}, Case{3, 4, 9}, Case{7, 0, height}, Case{25, 15, 21}}) {
+        SCOPED_TRACE(::testing::Message() << "radius " << piece.radius << " rows " << piece.begin << " .. " << piece.end);
+        std::vector<std::uint8_t> const expected = oilPaintByQuadrants(picture, width, height, piece.radius);
+        std::vector<std::uint8_t> out(picture.size(), 0);
+        Kernels::PictureFrames const frames{viewOf(picture, width, height),
+                                            {out.data(), static_cast<std::ptrdiff_t>(width) * 4, width, height}};
+        Kernels::drawOilPaint(frames, Kernels::RowRange{piece.begin, piece.end}, piece.radius);
+        std::size_t const first = static_cast<std::size_t>(piece.begin) * width * 4;
+        std::size_t const last = static_cast<std::size_t>(piece.end) * width * 4;
+        EXPECT_TRUE(std::equal(out.begin() + first, out.begin() + last, expected.begin() + first));
     }
 }
 

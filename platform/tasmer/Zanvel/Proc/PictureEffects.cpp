@@ -980,35 +980,14 @@ int pixelsAtHeight(int pixelsAt1080, int height)
 
 // radius: the brush's radius in pixels of a 360-line frame, scaled to the frame's height,
 // 1 .. 40, and then at least one pixel and at most 40 pixels or an eighth of the height.
-class OilPaintRenderer : public KernelRenderer
-{
-public:
-    explicit OilPaintRenderer(int radius)
-        : KernelRenderer([this](PictureFrames const& frames, RowRange rows) {
-            int const pixels = std::clamp(pixelsAtHeight(radius_ * 3, frames.in.height), 1,
-                                          std::clamp(frames.in.height / 8, 1, Kernels::OilPaintSums::kMaxRadius));
-            sums_.draw(frames, rows, pixels);
-        })
-        , radius_(radius)
-    {
-    }
-
-    void Release() override
-    {
-        KernelRenderer::Release();
-        sums_ = {};
-    }
-
-private:
-    void prepare(Kernels::FrameView const& in) override { sums_.measure(in); }
-
-    int radius_;
-    Kernels::OilPaintSums sums_;
-};
-
 std::unique_ptr<PictureRenderer> createOilPaint(Settings const& settings)
 {
-    return std::make_unique<OilPaintRenderer>(heldTo(settingsAs<SettingsEffectOilPaint>(settings).radius, 1, 40));
+    int const radius = heldTo(settingsAs<SettingsEffectOilPaint>(settings).radius, 1, 40);
+    return ownKernel([radius](PictureFrames const& frames, RowRange rows) {
+        int const pixels = std::clamp(pixelsAtHeight(radius * 3, frames.in.height), 1,
+                                      std::clamp(frames.in.height / 8, 1, Kernels::kOilPaintMaxRadius));
+        Kernels::drawOilPaint(frames, rows, pixels);
+    });
 }
 
 // angle: the strokes' direction in degrees (any value, taken modulo 360); size: their length
