@@ -1,5 +1,5 @@
 // The kernels that look at a pixel's neighbourhood against the plain sums and extremes they
-// stand for: the oil paint's quadrants, the box blurs (vector and plain code, and three passes against a Gaussian) and
+// stand for: the oil paint's quadrants, the unsharp mask, the box blurs (vector and plain code, and three passes against a Gaussian) and
 // the erosion and dilation.
 
 #include "Zanvel/Proc/DataVideoFF.h"
@@ -243,6 +243,44 @@ TEST(OilPaint, TakesTheMeanOfTheQuadrantThatVariesLeast)
         std::size_t const first = static_cast<std::size_t>(piece.begin) * width * 4;
         std::size_t const last = static_cast<std::size_t>(piece.end) * width * 4;
         EXPECT_TRUE(std::equal(out.begin() + first, out.begin() + last, expected.begin() + first));
+    }
+}
+
+// Beside a step from dark to bright grey the unsharp mask darkens the dark side and brightens
+// the bright one, more with a higher amount; away from the step and on flat parts it changes
+// nothing, and greys stay grey.
+TEST(Unsharp, LiftsBothSidesOfAnEdgeAndLeavesFlatPartsAlone)
+{
+    int const width = 24;
+    int const height = 6;
+    std::vector<std::uint8_t> picture(static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* pixel = &picture[(static_cast<std::size_t>(y) * width + x) * 4];
+            std::fill(pixel, pixel + 3, static_cast<std::uint8_t>(x < width / 2 ? 80 : 160));
+            pixel[3] = 255;
+        }
+    }
+    Kernels::BoxBlur blur;
+    blur.blur(viewOf(picture, width, height), 2, 1);
+    int previousDip = 0;
+    for (double const amount : {0.5, 1.25, 5.0}) {
+        SCOPED_TRACE(amount);
+        std::vector<std::uint8_t> out(picture.size(), 0);
+        Kernels::PictureFrames const frames{viewOf(picture, width, height),
+                                            {out.data(), static_cast<std::ptrdiff_t>(width) * 4, width, height}};
+        Kernels::drawUnsharp(frames, Kernels::RowRange{0, height}, blur.view(), amount);
+        auto const at = [&](int x, int channel) { return out[(static_cast<std::size_t>(2) * width + x) * 4 + channel]; };
+        EXPECT_LT(at(width / 2 - 1, 0), 80);
+        EXPECT_GT(at(width / 2, 0), 160);
+        EXPECT_EQ(at(2, 0), 80);
+        EXPECT_EQ(at(width - 3, 0), 160);
+        EXPECT_EQ(at(width / 2 - 1, 1), at(width / 2 - 1, 0));
+        EXPECT_EQ(at(width / 2 - 1, 2), at(width / 2 - 1, 0));
+        EXPECT_EQ(at(width / 2 - 1, 3), 255);
+        int const dip = 80 - at(width / 2 - 1, 0);
+        EXPECT_GT(dip, previousDip);
+        previousDip = dip;
     }
 }
 

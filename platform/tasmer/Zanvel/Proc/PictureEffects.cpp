@@ -53,7 +53,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -84,16 +83,6 @@ struct LookUpTables
 {
     std::uint8_t values[3][256] = {};
 };
-
-// A number for a filter description, in the C locale's form whatever the process's locale.
-std::string filterNumber(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6f", value);
-    std::string number(text);
-    std::replace(number.begin(), number.end(), ',', '.');
-    return number;
-}
 
 template <class SettingsClass>
 SettingsClass const& settingsAs(Settings const& settings)
@@ -400,12 +389,6 @@ private:
 std::unique_ptr<PictureRenderer> createEnhance(Settings const& settings)
 {
     return std::make_unique<EnhanceRenderer>(settingsAs<SettingsEffectMagicEnhance>(settings));
-}
-
-std::unique_ptr<PictureRenderer> createSharpen(Settings const& settings)
-{
-    double const level = heldTo(settingsAs<SettingsEffectSharpen>(settings).level, 0.0, 4.0, 0.0);
-    return filterGraph("unsharp=luma_msize_x=5:luma_msize_y=5:luma_amount=" + filterNumber(level * 1.25));
 }
 
 // Frames pass through the filter in order, so it compares each with the one before.
@@ -717,18 +700,20 @@ std::unique_ptr<PictureRenderer> createDiffuse(Settings const& settings)
     });
 }
 
-// What a kernel draws over a whole-frame blur of the input, made before the rows are drawn:
-// the blur's radius is a share of the frame's height, at least one pixel and at most 64.
+// What a kernel draws over a whole-frame blur of the input, made before the rows are drawn
+// by `passes` box passes of the radius `radiusAt` gives for the frame's height.
 class BlurredKernelRenderer : public KernelRenderer
 {
 public:
     using BlurredDraw = std::function<void(PictureFrames const& frames, RowRange rows, Kernels::FrameView const& blurred)>;
+    using RadiusAt = std::function<int(int height)>;
 
-    BlurredKernelRenderer(double radiusShare, BlurredDraw draw)
+    BlurredKernelRenderer(RadiusAt radiusAt, int passes, BlurredDraw draw)
         : KernelRenderer([this](PictureFrames const& frames, RowRange rows) {
             draw_(frames, rows, blurred_.view());
         })
-        , radiusShare_(radiusShare)
+        , radiusAt_(std::move(radiusAt))
+        , passes_(passes)
         , draw_(std::move(draw))
     {
     }
@@ -740,16 +725,34 @@ public:
     }
 
 private:
-    void prepare(Kernels::FrameView const& in) override
-    {
-        int const radius = std::clamp(static_cast<int>(std::lround(radiusShare_ * in.height)), 1, 64);
-        blurred_.blur(in, radius, 2);
-    }
+    void prepare(Kernels::FrameView const& in) override { blurred_.blur(in, radiusAt_(in.height), passes_); }
 
-    double radiusShare_;
+    RadiusAt radiusAt_;
+    int passes_;
     BlurredDraw draw_;
     Kernels::BoxBlur blurred_;
 };
+
+// Two box passes of a radius that is a share of the frame's height, at least one pixel and at
+// most 64.
+std::unique_ptr<PictureRenderer> overSoftBlur(double radiusShare, BlurredKernelRenderer::BlurredDraw draw)
+{
+    auto const radiusAt = [radiusShare](int height) {
+        return std::clamp(static_cast<int>(std::lround(radiusShare * height)), 1, 64);
+    };
+    return std::make_unique<BlurredKernelRenderer>(radiusAt, 2, std::move(draw));
+}
+
+// An unsharp mask: level 0 .. 4 (NaN 0) times 1.25 is the share of the luma's difference from
+// its average over the 5 x 5 pixels around that is added to every channel.
+std::unique_ptr<PictureRenderer> createSharpen(Settings const& settings)
+{
+    double const amount = heldTo(settingsAs<SettingsEffectSharpen>(settings).level, 0.0, 4.0, 0.0) * 1.25;
+    return std::make_unique<BlurredKernelRenderer>([](int) { return 2; }, 1,
+                                                   [amount](PictureFrames const& frames, RowRange rows, Kernels::FrameView const& blurred) {
+                                                       Kernels::drawUnsharp(frames, rows, blurred, amount);
+                                                   });
+}
 
 // A line's three numbers held to -10 .. 10; NaN gives the default line's.
 void heldLine(double const* line, double const (&fallback)[3], double (&into)[3])
@@ -768,7 +771,7 @@ std::unique_ptr<PictureRenderer> createTiltShift(Settings const& settings)
     heldLine(tilt.GetLowerLine(), {0.0, 1.0, 0.9}, band.lower);
     band.softness = heldTo(tilt.GetSmoothness(), 0.0, 1.0, 0.2);
     double const radius = heldTo(tilt.GetBlurRadius(), 0.0, 0.05, 0.01);
-    return std::make_unique<BlurredKernelRenderer>(
+    return overSoftBlur(
         radius, [band](PictureFrames const& frames, RowRange rows, Kernels::FrameView const& blurred) {
             Kernels::drawTiltShift(frames, rows, blurred, band);
         });
@@ -808,7 +811,7 @@ std::unique_ptr<PictureRenderer> createMask(Settings const& settings)
     };
     if (mask.maskType == 0)
         return ownKernel([draw](PictureFrames const& frames, RowRange rows) { draw(frames, rows, Kernels::FrameView{}); });
-    return std::make_unique<BlurredKernelRenderer>(width * 0.04, draw);
+    return overSoftBlur(width * 0.04, draw);
 }
 
 // A framing rectangle in frame fractions.

@@ -218,6 +218,26 @@ void drawEdges(PictureFrames const& frames, RowRange rows, bool laplace, double 
     }
 }
 
+void drawUnsharp(PictureFrames const& frames, RowRange rows, FrameView const& blurred, double amount)
+{
+    int const gain = static_cast<int>(std::lround(std::clamp(amount, 0.0, 5.0) * kWeightOne));
+    int const width = frames.in.width;
+    for (int y = rows.begin; y < rows.end; ++y) {
+        std::uint8_t const* in = frames.in.row(y);
+        std::uint8_t const* soft = blurred.row(y);
+        std::uint8_t* out = frames.out.row(y);
+        for (int x = 0; x < width; ++x, in += kBytesPerPixel, soft += kBytesPerPixel, out += kBytesPerPixel) {
+            // Rounded to the nearest, halves away from zero.
+            int const difference = (lumaOfPixel(in) - lumaOfPixel(soft)) * gain;
+            int const lift = difference >= 0 ? (difference + kWeightOne / 2) >> kWeightShift
+                                             : -((-difference + kWeightOne / 2) >> kWeightShift);
+            for (int channel = 0; channel < 3; ++channel)
+                out[channel] = static_cast<std::uint8_t>(std::clamp(in[channel] + lift, 0, 255));
+            out[3] = in[3];
+        }
+    }
+}
+
 void drawTiltShift(PictureFrames const& frames, RowRange rows, FrameView const& blurred, TiltShiftBand const& band)
 {
     int const width = frames.in.width;

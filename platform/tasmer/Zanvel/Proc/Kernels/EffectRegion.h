@@ -6,7 +6,8 @@
 #include <vector>
 
 // The picture-effect kernels that look at a pixel's neighbourhood or at a region of the frame:
-// erosion and dilation, edges, and what mixes a blurred picture in (tilt-shift, censor mask).
+// erosion and dilation, edges, and what mixes a blurred picture in (sharpening, tilt-shift,
+// censor mask).
 // Parameters come held to their ranges already.
 namespace Zanvel {
 namespace Proc {
@@ -19,6 +20,10 @@ void drawMorphology(PictureFrames const& frames, RowRange rows, int radius, bool
 // Edges of the luma, white on black, mixed over the picture by `blend` (0 .. 1): Sobel, or with
 // `laplace` the four-neighbour Laplacian; `sensitivity` (0 .. 10) scales the edge strength.
 void drawEdges(PictureFrames const& frames, RowRange rows, bool laplace, double blend, double sensitivity);
+
+// The picture sharpened by `amount` (0 .. 5) times the difference of its luma from the luma of
+// `blurred`, added to every colour channel.
+void drawUnsharp(PictureFrames const& frames, RowRange rows, FrameView const& blurred, double amount);
 
 // Sharp between two lines a * x + b * y + c = 0 (x, y frame fractions; in either order): the
 // picture is sharp where the two lines' values have opposite signs, and turns into `blurred`
