@@ -53,6 +53,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -326,11 +327,16 @@ public:
         bool const whole = to.width == picture.width && to.height == picture.height;
         if (whole && from.width == picture.width && from.height == picture.height)
             return BgraFrames::Copy(input);
-        boost::intrusive_ptr<DataVideoFF> output = BgraFrames::Transparent(picture.width, picture.height);
-        if (from.width > 0 && from.height > 0 && to.width > 0 && to.height > 0)
+        boost::intrusive_ptr<DataVideoFF> output =
+            frames_.Get(AV_PIX_FMT_BGRA, picture.width, picture.height, AVRational{1, 1});
+        bool const scaled = from.width > 0 && from.height > 0 && to.width > 0 && to.height > 0;
+        clearOutside(output->GetAVFrame(), scaled ? to : PixelRect{});
+        if (scaled)
             scaler_.Scale(picture, from, output->GetAVFrame(), to, SWS_BILINEAR);
         return output;
     }
+
+    void Release() override { frames_.Release(); }
 
 private:
     struct Edges
@@ -339,6 +345,25 @@ private:
     };
 
     static double edge(double value) { return heldTo(value, 0.0, 1.0, 0.0); }
+
+    // Makes the frame transparent black outside the target rectangle, which the scaler fills.
+    static void clearOutside(AVFrame& frame, PixelRect const& target)
+    {
+        int const left = std::clamp(target.x, 0, frame.width);
+        int const right = target.width > 0 && target.height > 0 ? std::clamp(target.x + target.width, left, frame.width) : left;
+        int const top = std::clamp(target.y, 0, frame.height);
+        int const bottom = right > left ? std::clamp(target.y + target.height, top, frame.height) : top;
+        auto const rowBytes = static_cast<std::size_t>(frame.width) * Kernels::kBytesPerPixel;
+        for (int y = 0; y < frame.height; ++y) {
+            std::uint8_t* row = frame.data[0] + static_cast<std::ptrdiff_t>(y) * frame.linesize[0];
+            if (y < top || y >= bottom) {
+                std::memset(row, 0, rowBytes);
+                continue;
+            }
+            std::memset(row, 0, static_cast<std::size_t>(left) * Kernels::kBytesPerPixel);
+            std::memset(row + right * Kernels::kBytesPerPixel, 0, static_cast<std::size_t>(frame.width - right) * Kernels::kBytesPerPixel);
+        }
+    }
 
     static PixelRect pixelsOf(Edges const& edges, int width, int height)
     {
@@ -352,6 +377,7 @@ private:
     Edges source_;
     Edges target_;
     FrameScaler scaler_;
+    FramePool frames_;
 };
 
 // Quarter turns clockwise; odd ones swap the frame's width and height, everywhere in the stream.

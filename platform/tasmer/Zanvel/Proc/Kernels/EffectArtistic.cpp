@@ -165,19 +165,41 @@ void drawBrushStrokes(PictureFrames const& frames, RowRange rows, BrushStrokes c
         offsetY[point] = static_cast<int>(std::lround(along * std::sin(brush.angle)));
     }
     auto const span = static_cast<std::uint32_t>(2 * brush.roughness + 1);
+    // Where no point of a stroke can leave the frame, the points are read without holding.
+    int reachX = 0;
+    int reachY = 0;
+    std::ptrdiff_t pointOffsets[kPoints];
+    for (int point = 0; point < kPoints; ++point) {
+        reachX = std::max(reachX, std::abs(offsetX[point]));
+        reachY = std::max(reachY, std::abs(offsetY[point]));
+        pointOffsets[point] = offsetY[point] * frames.in.stride + offsetX[point] * kBytesPerPixel;
+    }
+    reachX += brush.roughness;
+    reachY += brush.roughness;
     for (int y = rows.begin; y < rows.end; ++y) {
         std::uint8_t* out = frames.out.row(y);
+        bool const rowInside = y - reachY >= 0 && y + reachY < height;
+        std::uint32_t hash = 0;
         for (int x = 0; x < width; ++x) {
-            std::uint32_t const hash = positionHash(x / 3, y / 3);
+            if (x % 3 == 0)
+                hash = positionHash(x / 3, y / 3);
             int const jitterX = static_cast<int>((hash & 0xFF) * span >> 8) - brush.roughness;
             int const jitterY = static_cast<int>(((hash >> 8) & 0xFF) * span >> 8) - brush.roughness;
             int sums[3] = {};
-            for (int point = 0; point < kPoints; ++point) {
-                int const sx = std::clamp(x + jitterX + offsetX[point], 0, width - 1);
-                int const sy = std::clamp(y + jitterY + offsetY[point], 0, height - 1);
-                std::uint8_t const* source = frames.in.row(sy) + sx * kBytesPerPixel;
-                for (int channel = 0; channel < 3; ++channel)
-                    sums[channel] += source[channel];
+            if (rowInside && x - reachX >= 0 && x + reachX < width) {
+                std::uint8_t const* centre = frames.in.row(y + jitterY) + (x + jitterX) * kBytesPerPixel;
+                for (std::ptrdiff_t const offset : pointOffsets) {
+                    for (int channel = 0; channel < 3; ++channel)
+                        sums[channel] += centre[offset + channel];
+                }
+            } else {
+                for (int point = 0; point < kPoints; ++point) {
+                    int const sx = std::clamp(x + jitterX + offsetX[point], 0, width - 1);
+                    int const sy = std::clamp(y + jitterY + offsetY[point], 0, height - 1);
+                    std::uint8_t const* source = frames.in.row(sy) + sx * kBytesPerPixel;
+                    for (int channel = 0; channel < 3; ++channel)
+                        sums[channel] += source[channel];
+                }
             }
             std::uint8_t* target = out + x * kBytesPerPixel;
             for (int channel = 0; channel < 3; ++channel) {
