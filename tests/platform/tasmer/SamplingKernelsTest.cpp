@@ -1,5 +1,7 @@
-// The vector code of the geometry kernels' sampling against its plain reference.
+// Vector code of the kernels against its plain reference: the geometry kernels' sampling and
+// the noise.
 
+#include "Zanvel/Proc/Kernels/EffectColor.h"
 #include "Zanvel/Proc/Kernels/EffectGeometry.h"
 #include "Zanvel/Proc/Kernels/PixelOps.h"
 
@@ -46,6 +48,31 @@ TEST(GeometrySampling, VectorCodeEqualsThePlainCode)
         Kernels::sampleGeometryRow(frame, xs.data(), ys.data(), kCount, fast.data());
         Kernels::sampleGeometryRowPlain(frame, xs.data(), ys.data(), kCount, plain.data());
         EXPECT_EQ(fast, plain);
+    }
+}
+
+TEST(Noise, VectorCodeEqualsThePlainCode)
+{
+    int const width = 29;
+    int const height = 7;
+    std::vector<std::uint8_t> picture(static_cast<std::size_t>(width) * height * 4);
+    std::uint32_t state = 5u;
+    for (std::uint8_t& byte : picture) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<std::uint8_t>(state >> 24);
+    }
+    Kernels::FrameView const in{picture.data(), static_cast<std::ptrdiff_t>(width) * 4, width, height};
+    for (bool const colourful : {false, true}) {
+        for (double const level : {0.0, 0.3, 1.0}) {
+            SCOPED_TRACE(::testing::Message() << "level " << level << (colourful ? " colourful" : " grey"));
+            std::vector<std::uint8_t> fast(picture.size());
+            std::vector<std::uint8_t> plain(picture.size());
+            Kernels::drawNoise({in, {fast.data(), in.stride, width, height}, 2.5}, {0, height}, level, colourful);
+            Kernels::drawNoisePlain({in, {plain.data(), in.stride, width, height}, 2.5}, {0, height}, level, colourful);
+            EXPECT_EQ(fast, plain);
+            // Alpha keeps its value.
+            EXPECT_EQ(fast[3], picture[3]);
+        }
     }
 }
 

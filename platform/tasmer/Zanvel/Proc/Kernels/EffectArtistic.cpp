@@ -103,13 +103,20 @@ void drawDiffuse(PictureFrames const& frames, RowRange rows, int distance, doubl
     int const height = frames.in.height;
     auto const chance = static_cast<std::uint32_t>(std::clamp(probability, 0.0, 1.0) * 65535.0);
     auto const span = static_cast<std::uint32_t>(2 * distance + 1);
+    // A row's hashes first, in a loop that vectorises.
+    std::vector<std::uint32_t> hashes(static_cast<std::size_t>(std::max(width, 0)));
     for (int y = rows.begin; y < rows.end; ++y) {
         std::uint8_t* out = frames.out.row(y);
         copyRow(frames.in.row(y), out, width);
         if (distance <= 0)
             continue;
+        int const body = vectorBody(width);
+        for (int x = 0; x < body; ++x)
+            hashes[static_cast<std::size_t>(x)] = positionHash(x, y);
+        for (int x = body; x < width; ++x)
+            hashes[static_cast<std::size_t>(x)] = positionHash(x, y);
         for (int x = 0; x < width; ++x) {
-            std::uint32_t const hash = positionHash(x, y);
+            std::uint32_t const hash = hashes[static_cast<std::size_t>(x)];
             if ((hash & 0xFFFF) >= chance)
                 continue;
             int const sx = std::clamp(x + static_cast<int>(((hash >> 16) & 0xFF) * span >> 8) - distance, 0, width - 1);

@@ -111,7 +111,21 @@ void drawWornTape(PictureFrames const& frames, RowRange rows, WornTape const& ta
         double const fromBand = std::fabs(y - bandCentre);
         int const jitter = fromBand < bandHalf ? static_cast<int>((hashUnit(static_cast<std::uint32_t>(y), picture) - 0.5) * width * 0.02) : 0;
         int const lineNoise = static_cast<int>((hashUnit(static_cast<std::uint32_t>(y), picture + 77u) - 0.5) * 60.0 * tape.relief);
-        for (int x = 0; x < width; ++x) {
+        // Where neither the neighbours nor the split channels leave the row, nothing is held.
+        int const firstFree = std::max({1 - jitter, split - jitter, 0});
+        int const lastFree = std::min({width - 1 - jitter, width - split - jitter, width});
+        for (int x = firstFree; x < lastFree; ++x) {
+            int const at = x + jitter;
+            std::uint8_t* target = out + x * kBytesPerPixel;
+            std::uint8_t const* middle = in + at * kBytesPerPixel;
+            int const centres[3] = {middle[-split * kBytesPerPixel], middle[1], middle[split * kBytesPerPixel + 2]};
+            for (int channel = 0; channel < 3; ++channel) {
+                int const around = (middle[channel - kBytesPerPixel] + middle[channel + kBytesPerPixel]) / 2;
+                target[channel] = filmByte(mixByte(centres[channel], around, smooth) + lineNoise);
+            }
+            target[3] = middle[3];
+        }
+        auto const heldPixel = [&](int x) {
             int const at = std::clamp(x + jitter, 0, width - 1);
             int const left = std::max(at - 1, 0);
             int const right = std::min(at + 1, width - 1);
@@ -125,7 +139,11 @@ void drawWornTape(PictureFrames const& frames, RowRange rows, WornTape const& ta
                 target[channel] = filmByte(mixByte(centre, around, smooth) + lineNoise);
             }
             target[3] = in[at * kBytesPerPixel + 3];
-        }
+        };
+        for (int x = 0; x < std::min(firstFree, width); ++x)
+            heldPixel(x);
+        for (int x = std::max(lastFree, firstFree); x < width; ++x)
+            heldPixel(x);
     }
 }
 
