@@ -1,7 +1,8 @@
 // Vector code of the kernels against its plain reference: the geometry kernels' sampling and
-// the noise.
+// the noise and the worn tape.
 
 #include "Zanvel/Proc/Kernels/EffectColor.h"
+#include "Zanvel/Proc/Kernels/EffectFilm.h"
 #include "Zanvel/Proc/Kernels/EffectGeometry.h"
 #include "Zanvel/Proc/Kernels/PixelOps.h"
 
@@ -72,6 +73,31 @@ TEST(Noise, VectorCodeEqualsThePlainCode)
             EXPECT_EQ(fast, plain);
             // Alpha keeps its value.
             EXPECT_EQ(fast[3], picture[3]);
+        }
+    }
+}
+
+TEST(WornTape, VectorCodeEqualsThePlainCode)
+{
+    int const width = 203;
+    int const height = 40;
+    std::vector<std::uint8_t> picture(static_cast<std::size_t>(width) * height * 4);
+    std::uint32_t state = 17u;
+    for (std::uint8_t& byte : picture) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<std::uint8_t>(state >> 24);
+    }
+    Kernels::FrameView const in{picture.data(), static_cast<std::ptrdiff_t>(width) * 4, width, height};
+    // The band passes the rows at these times, so rows jitter too.
+    for (Kernels::WornTape const tape : {Kernels::WornTape{0.07, 0.05, 0.07, 0.05}, Kernels::WornTape{1.0, 1.0, 1.0, 1.0},
+                                         Kernels::WornTape{0.5, 0.0, 0.0, 0.0}}) {
+        for (double const seconds : {0.0, 0.6, 1.3}) {
+            SCOPED_TRACE(::testing::Message() << "shift " << tape.shift << " at " << seconds);
+            std::vector<std::uint8_t> fast(picture.size());
+            std::vector<std::uint8_t> plain(picture.size());
+            Kernels::drawWornTape({in, {fast.data(), in.stride, width, height}, seconds}, {0, height}, tape);
+            Kernels::drawWornTapePlain({in, {plain.data(), in.stride, width, height}, seconds}, {0, height}, tape);
+            EXPECT_EQ(fast, plain);
         }
     }
 }
