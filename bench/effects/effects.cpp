@@ -7,7 +7,7 @@
 // replace).
 // The flying objects fly the pictures that the build draws for the previews. Prints the frames per second of both sides and their
 // ratio beside the goals: every kind at least its filter's rate and at least 60 frames per
-// second. Prints, asserts nothing.
+// second. Prints, asserts nothing. An argument measures only the effects whose names contain it.
 
 #include "Effects/Catalogue.h"
 #include "Effects/SettingsFactory.h"
@@ -148,6 +148,7 @@ std::vector<std::unique_ptr<Effect::Object>> const& measuredEffects()
 std::map<std::string, std::string> const referenceFilters = {
     {"EffectChromakey", "hsvkey=hue=120:sat=0.7:val=0.4:similarity=0.3"},
     {"EffectMagicEnhance", "grayworld"},
+    {"EffectBlurGaussian", "gblur=sigma=7.02"},
     {"EffectMosaic", "pixelize=w=24:h=24"},
     {"EffectAddNoize", "noise=alls=30:allf=u"},
     {"EffectSubFrame", "scale=960:540"},
@@ -217,8 +218,10 @@ Row measure(Effect::Object const& effect, boost::intrusive_ptr<DataVideoFF> cons
 
 } // namespace
 
-int main(int, char** argv)
+// An argument measures only the effects whose names contain it.
+int main(int argc, char** argv)
 {
+    std::string const only = argc > 1 ? argv[1] : "";
     google::InitGoogleLogging(argv[0]);
     qputenv("PELORIN_RESOURCES", PELORIN_EFFECT_PICTURES);
     Effect::SettingsFactory const factory;
@@ -243,6 +246,8 @@ int main(int, char** argv)
     double slowest = 1e9;
     std::string slowestName;
     for (Effect::Object const* effect : effects) {
+        if (effect->tag.find(only) == std::string::npos)
+            continue;
         Row row;
         try {
             row = measure(*effect, picture);

@@ -188,8 +188,10 @@ double xfadeFps(std::string const& transition, AVFrame const* from, AVFrame cons
 
 } // namespace
 
-int main(int, char** argv)
+// An argument measures only the classes whose names contain it.
+int main(int argc, char** argv)
 {
+    std::string const only = argc > 1 ? argv[1] : "";
     google::InitGoogleLogging(argv[0]);
     Transition::SettingsFactory const factory;
     std::vector<std::uint8_t> const from = picture(0);
@@ -206,6 +208,8 @@ int main(int, char** argv)
         if (requester.settings == nullptr || !measured.insert(requester.settings->GetClassId()).second)
             continue;
         std::string const classId = requester.settings->GetClassId();
+        if (classId.find(only) == std::string::npos)
+            continue;
         Zanvel::Proc::TransitionRenderer renderer(*Zanvel::Proc::FindTransitionKernel(classId));
         renderer.setSettings(*requester.settings);
         double const ours = kernelFps(renderer, from, to);

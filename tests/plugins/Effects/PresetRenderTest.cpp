@@ -58,7 +58,8 @@ std::map<std::string, std::uint64_t> const goldenHashes = {
 #include "PresetGoldenHashes.inc"
 };
 
-// The kinds drawn from files or through a libavfilter graph of their own.
+// The kinds drawn from files, and the blur, whose presets' deviations stay below a pixel at
+// this size, so that it would draw the picture itself.
 std::set<std::string> const notHashed = {"EffectFlyingObjects", "EffectBlurGaussian"};
 
 TEST(EffectPresetRender, OwnKernelsDrawTheirPresetsAsBefore)

@@ -4,6 +4,7 @@
 #include "Zanvel/Proc/EffectFilterGraph.h"
 #include "Zanvel/Proc/FramePool.h"
 #include "Zanvel/Proc/FrameScaler.h"
+#include "Zanvel/Proc/Kernels/BoxBlur.h"
 #include "Zanvel/Proc/Kernels/EffectArtistic.h"
 #include "Zanvel/Proc/Kernels/EffectColor.h"
 #include "Zanvel/Proc/Kernels/EffectFilm.h"
@@ -52,7 +53,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -83,16 +84,6 @@ struct LookUpTables
 {
     std::uint8_t values[3][256] = {};
 };
-
-// A number for a filter description, in the C locale's form whatever the process's locale.
-std::string filterNumber(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6f", value);
-    std::string number(text);
-    std::replace(number.begin(), number.end(), ',', '.');
-    return number;
-}
 
 template <class SettingsClass>
 SettingsClass const& settingsAs(Settings const& settings)
@@ -336,11 +327,16 @@ public:
         bool const whole = to.width == picture.width && to.height == picture.height;
         if (whole && from.width == picture.width && from.height == picture.height)
             return BgraFrames::Copy(input);
-        boost::intrusive_ptr<DataVideoFF> output = BgraFrames::Transparent(picture.width, picture.height);
-        if (from.width > 0 && from.height > 0 && to.width > 0 && to.height > 0)
+        boost::intrusive_ptr<DataVideoFF> output =
+            frames_.Get(AV_PIX_FMT_BGRA, picture.width, picture.height, AVRational{1, 1});
+        bool const scaled = from.width > 0 && from.height > 0 && to.width > 0 && to.height > 0;
+        clearOutside(output->GetAVFrame(), scaled ? to : PixelRect{});
+        if (scaled)
             scaler_.Scale(picture, from, output->GetAVFrame(), to, SWS_BILINEAR);
         return output;
     }
+
+    void Release() override { frames_.Release(); }
 
 private:
     struct Edges
@@ -349,6 +345,25 @@ private:
     };
 
     static double edge(double value) { return heldTo(value, 0.0, 1.0, 0.0); }
+
+    // Makes the frame transparent black outside the target rectangle, which the scaler fills.
+    static void clearOutside(AVFrame& frame, PixelRect const& target)
+    {
+        int const left = std::clamp(target.x, 0, frame.width);
+        int const right = target.width > 0 && target.height > 0 ? std::clamp(target.x + target.width, left, frame.width) : left;
+        int const top = std::clamp(target.y, 0, frame.height);
+        int const bottom = right > left ? std::clamp(target.y + target.height, top, frame.height) : top;
+        auto const rowBytes = static_cast<std::size_t>(frame.width) * Kernels::kBytesPerPixel;
+        for (int y = 0; y < frame.height; ++y) {
+            std::uint8_t* row = frame.data[0] + static_cast<std::ptrdiff_t>(y) * frame.linesize[0];
+            if (y < top || y >= bottom) {
+                std::memset(row, 0, rowBytes);
+                continue;
+            }
+            std::memset(row, 0, static_cast<std::size_t>(left) * Kernels::kBytesPerPixel);
+            std::memset(row + right * Kernels::kBytesPerPixel, 0, static_cast<std::size_t>(frame.width - right) * Kernels::kBytesPerPixel);
+        }
+    }
 
     static PixelRect pixelsOf(Edges const& edges, int width, int height)
     {
@@ -362,6 +377,7 @@ private:
     Edges source_;
     Edges target_;
     FrameScaler scaler_;
+    FramePool frames_;
 };
 
 // Quarter turns clockwise; odd ones swap the frame's width and height, everywhere in the stream.
@@ -399,12 +415,6 @@ private:
 std::unique_ptr<PictureRenderer> createEnhance(Settings const& settings)
 {
     return std::make_unique<EnhanceRenderer>(settingsAs<SettingsEffectMagicEnhance>(settings));
-}
-
-std::unique_ptr<PictureRenderer> createSharpen(Settings const& settings)
-{
-    double const level = heldTo(settingsAs<SettingsEffectSharpen>(settings).level, 0.0, 4.0, 0.0);
-    return filterGraph("unsharp=luma_msize_x=5:luma_msize_y=5:luma_amount=" + filterNumber(level * 1.25));
 }
 
 // Frames pass through the filter in order, so it compares each with the one before.
@@ -457,29 +467,35 @@ std::unique_ptr<PictureRenderer> createMirror(Settings const& settings)
     });
 }
 
-// The deviation is a share of the frame's height, so the graph is made per size.
-class BlurRenderer : public PictureRenderer
+// The deviation is a share of the frame's height: three box passes whose spread is the
+// Gaussian's, measured before the rows are drawn.
+class BlurRenderer : public KernelRenderer
 {
 public:
-    explicit BlurRenderer(double scale) : scale_(scale) {}
-
-    boost::intrusive_ptr<DataVideoFF> Render(DataVideoFF const& input, double seconds) override
+    explicit BlurRenderer(double scale)
+        : KernelRenderer([this](PictureFrames const& frames, RowRange rows) {
+            Kernels::FrameView const blurred = blur_.view();
+            for (int y = rows.begin; y < rows.end; ++y)
+                Kernels::copyRow(blurred.row(y), frames.out.row(y), frames.out.width);
+        })
+        , scale_(scale)
     {
-        int const height = input.GetAVFrame().height;
-        if (!graph_ || height != height_) {
-            double const sigma = scale_ * height;
-            graph_ = std::make_unique<FilterGraphRenderer>(sigma > 0.0 ? "gblur=sigma=" + filterNumber(sigma) : "null");
-            height_ = height;
-        }
-        return graph_->Render(input, seconds);
     }
 
-    void Release() override { graph_.reset(); }
+    void Release() override
+    {
+        KernelRenderer::Release();
+        blur_ = {};
+    }
 
 private:
+    void prepare(Kernels::FrameView const& in) override
+    {
+        blur_.blur(in, Kernels::boxRadiusForGaussian(scale_ * in.height), 3);
+    }
+
     double scale_;
-    int height_ = 0;
-    std::unique_ptr<FilterGraphRenderer> graph_;
+    Kernels::BoxBlur blur_;
 };
 
 std::unique_ptr<PictureRenderer> createBlur(Settings const& settings)
@@ -710,18 +726,20 @@ std::unique_ptr<PictureRenderer> createDiffuse(Settings const& settings)
     });
 }
 
-// What a kernel draws over a whole-frame blur of the input, made before the rows are drawn:
-// the blur's radius is a share of the frame's height, at least one pixel and at most 64.
+// What a kernel draws over a whole-frame blur of the input, made before the rows are drawn
+// by `passes` box passes of the radius `radiusAt` gives for the frame's height.
 class BlurredKernelRenderer : public KernelRenderer
 {
 public:
     using BlurredDraw = std::function<void(PictureFrames const& frames, RowRange rows, Kernels::FrameView const& blurred)>;
+    using RadiusAt = std::function<int(int height)>;
 
-    BlurredKernelRenderer(double radiusShare, BlurredDraw draw)
+    BlurredKernelRenderer(RadiusAt radiusAt, int passes, BlurredDraw draw)
         : KernelRenderer([this](PictureFrames const& frames, RowRange rows) {
-            draw_(frames, rows, Kernels::packedView(blurred_, frames.in.width, frames.in.height));
+            draw_(frames, rows, blurred_.view());
         })
-        , radiusShare_(radiusShare)
+        , radiusAt_(std::move(radiusAt))
+        , passes_(passes)
         , draw_(std::move(draw))
     {
     }
@@ -733,16 +751,34 @@ public:
     }
 
 private:
-    void prepare(Kernels::FrameView const& in) override
-    {
-        int const radius = std::clamp(static_cast<int>(std::lround(radiusShare_ * in.height)), 1, 64);
-        Kernels::blurFrame(in, radius, blurred_);
-    }
+    void prepare(Kernels::FrameView const& in) override { blurred_.blur(in, radiusAt_(in.height), passes_); }
 
-    double radiusShare_;
+    RadiusAt radiusAt_;
+    int passes_;
     BlurredDraw draw_;
-    std::vector<std::uint8_t> blurred_;
+    Kernels::BoxBlur blurred_;
 };
+
+// Two box passes of a radius that is a share of the frame's height, at least one pixel and at
+// most 64.
+std::unique_ptr<PictureRenderer> overSoftBlur(double radiusShare, BlurredKernelRenderer::BlurredDraw draw)
+{
+    auto const radiusAt = [radiusShare](int height) {
+        return std::clamp(static_cast<int>(std::lround(radiusShare * height)), 1, 64);
+    };
+    return std::make_unique<BlurredKernelRenderer>(radiusAt, 2, std::move(draw));
+}
+
+// An unsharp mask: level 0 .. 4 (NaN 0) times 1.25 is the share of the luma's difference from
+// its average over the 5 x 5 pixels around that is added to every channel.
+std::unique_ptr<PictureRenderer> createSharpen(Settings const& settings)
+{
+    double const amount = heldTo(settingsAs<SettingsEffectSharpen>(settings).level, 0.0, 4.0, 0.0) * 1.25;
+    return std::make_unique<BlurredKernelRenderer>([](int) { return 2; }, 1,
+                                                   [amount](PictureFrames const& frames, RowRange rows, Kernels::FrameView const& blurred) {
+                                                       Kernels::drawUnsharp(frames, rows, blurred, amount);
+                                                   });
+}
 
 // A line's three numbers held to -10 .. 10; NaN gives the default line's.
 void heldLine(double const* line, double const (&fallback)[3], double (&into)[3])
@@ -761,7 +797,7 @@ std::unique_ptr<PictureRenderer> createTiltShift(Settings const& settings)
     heldLine(tilt.GetLowerLine(), {0.0, 1.0, 0.9}, band.lower);
     band.softness = heldTo(tilt.GetSmoothness(), 0.0, 1.0, 0.2);
     double const radius = heldTo(tilt.GetBlurRadius(), 0.0, 0.05, 0.01);
-    return std::make_unique<BlurredKernelRenderer>(
+    return overSoftBlur(
         radius, [band](PictureFrames const& frames, RowRange rows, Kernels::FrameView const& blurred) {
             Kernels::drawTiltShift(frames, rows, blurred, band);
         });
@@ -801,7 +837,7 @@ std::unique_ptr<PictureRenderer> createMask(Settings const& settings)
     };
     if (mask.maskType == 0)
         return ownKernel([draw](PictureFrames const& frames, RowRange rows) { draw(frames, rows, Kernels::FrameView{}); });
-    return std::make_unique<BlurredKernelRenderer>(width * 0.04, draw);
+    return overSoftBlur(width * 0.04, draw);
 }
 
 // A framing rectangle in frame fractions.
@@ -973,35 +1009,14 @@ int pixelsAtHeight(int pixelsAt1080, int height)
 
 // radius: the brush's radius in pixels of a 360-line frame, scaled to the frame's height,
 // 1 .. 40, and then at least one pixel and at most 40 pixels or an eighth of the height.
-class OilPaintRenderer : public KernelRenderer
-{
-public:
-    explicit OilPaintRenderer(int radius)
-        : KernelRenderer([this](PictureFrames const& frames, RowRange rows) {
-            int const pixels = std::clamp(pixelsAtHeight(radius_ * 3, frames.in.height), 1,
-                                          std::clamp(frames.in.height / 8, 1, Kernels::OilPaintSums::kMaxRadius));
-            sums_.draw(frames, rows, pixels);
-        })
-        , radius_(radius)
-    {
-    }
-
-    void Release() override
-    {
-        KernelRenderer::Release();
-        sums_ = {};
-    }
-
-private:
-    void prepare(Kernels::FrameView const& in) override { sums_.measure(in); }
-
-    int radius_;
-    Kernels::OilPaintSums sums_;
-};
-
 std::unique_ptr<PictureRenderer> createOilPaint(Settings const& settings)
 {
-    return std::make_unique<OilPaintRenderer>(heldTo(settingsAs<SettingsEffectOilPaint>(settings).radius, 1, 40));
+    int const radius = heldTo(settingsAs<SettingsEffectOilPaint>(settings).radius, 1, 40);
+    return ownKernel([radius](PictureFrames const& frames, RowRange rows) {
+        int const pixels = std::clamp(pixelsAtHeight(radius * 3, frames.in.height), 1,
+                                      std::clamp(frames.in.height / 8, 1, Kernels::kOilPaintMaxRadius));
+        Kernels::drawOilPaint(frames, rows, pixels);
+    });
 }
 
 // angle: the strokes' direction in degrees (any value, taken modulo 360); size: their length

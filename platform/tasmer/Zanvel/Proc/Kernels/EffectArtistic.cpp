@@ -1,10 +1,12 @@
 #include "Zanvel/Proc/Kernels/EffectArtistic.h"
 
 #include "Zanvel/Proc/Kernels/PixelOps.h"
+#include "Zanvel/Proc/Kernels/PixelOpsSse2.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace Zanvel {
 namespace Proc {
@@ -101,13 +103,20 @@ void drawDiffuse(PictureFrames const& frames, RowRange rows, int distance, doubl
     int const height = frames.in.height;
     auto const chance = static_cast<std::uint32_t>(std::clamp(probability, 0.0, 1.0) * 65535.0);
     auto const span = static_cast<std::uint32_t>(2 * distance + 1);
+    // A row's hashes first, in a loop that vectorises.
+    std::vector<std::uint32_t> hashes(static_cast<std::size_t>(std::max(width, 0)));
     for (int y = rows.begin; y < rows.end; ++y) {
         std::uint8_t* out = frames.out.row(y);
         copyRow(frames.in.row(y), out, width);
         if (distance <= 0)
             continue;
+        int const body = vectorBody(width);
+        for (int x = 0; x < body; ++x)
+            hashes[static_cast<std::size_t>(x)] = positionHash(x, y);
+        for (int x = body; x < width; ++x)
+            hashes[static_cast<std::size_t>(x)] = positionHash(x, y);
         for (int x = 0; x < width; ++x) {
-            std::uint32_t const hash = positionHash(x, y);
+            std::uint32_t const hash = hashes[static_cast<std::size_t>(x)];
             if ((hash & 0xFFFF) >= chance)
                 continue;
             int const sx = std::clamp(x + static_cast<int>(((hash >> 16) & 0xFF) * span >> 8) - distance, 0, width - 1);
@@ -163,19 +172,41 @@ void drawBrushStrokes(PictureFrames const& frames, RowRange rows, BrushStrokes c
         offsetY[point] = static_cast<int>(std::lround(along * std::sin(brush.angle)));
     }
     auto const span = static_cast<std::uint32_t>(2 * brush.roughness + 1);
+    // Where no point of a stroke can leave the frame, the points are read without holding.
+    int reachX = 0;
+    int reachY = 0;
+    std::ptrdiff_t pointOffsets[kPoints];
+    for (int point = 0; point < kPoints; ++point) {
+        reachX = std::max(reachX, std::abs(offsetX[point]));
+        reachY = std::max(reachY, std::abs(offsetY[point]));
+        pointOffsets[point] = offsetY[point] * frames.in.stride + offsetX[point] * kBytesPerPixel;
+    }
+    reachX += brush.roughness;
+    reachY += brush.roughness;
     for (int y = rows.begin; y < rows.end; ++y) {
         std::uint8_t* out = frames.out.row(y);
+        bool const rowInside = y - reachY >= 0 && y + reachY < height;
+        std::uint32_t hash = 0;
         for (int x = 0; x < width; ++x) {
-            std::uint32_t const hash = positionHash(x / 3, y / 3);
+            if (x % 3 == 0)
+                hash = positionHash(x / 3, y / 3);
             int const jitterX = static_cast<int>((hash & 0xFF) * span >> 8) - brush.roughness;
             int const jitterY = static_cast<int>(((hash >> 8) & 0xFF) * span >> 8) - brush.roughness;
             int sums[3] = {};
-            for (int point = 0; point < kPoints; ++point) {
-                int const sx = std::clamp(x + jitterX + offsetX[point], 0, width - 1);
-                int const sy = std::clamp(y + jitterY + offsetY[point], 0, height - 1);
-                std::uint8_t const* source = frames.in.row(sy) + sx * kBytesPerPixel;
-                for (int channel = 0; channel < 3; ++channel)
-                    sums[channel] += source[channel];
+            if (rowInside && x - reachX >= 0 && x + reachX < width) {
+                std::uint8_t const* centre = frames.in.row(y + jitterY) + (x + jitterX) * kBytesPerPixel;
+                for (std::ptrdiff_t const offset : pointOffsets) {
+                    for (int channel = 0; channel < 3; ++channel)
+                        sums[channel] += centre[offset + channel];
+                }
+            } else {
+                for (int point = 0; point < kPoints; ++point) {
+                    int const sx = std::clamp(x + jitterX + offsetX[point], 0, width - 1);
+                    int const sy = std::clamp(y + jitterY + offsetY[point], 0, height - 1);
+                    std::uint8_t const* source = frames.in.row(sy) + sx * kBytesPerPixel;
+                    for (int channel = 0; channel < 3; ++channel)
+                        sums[channel] += source[channel];
+                }
             }
             std::uint8_t* target = out + x * kBytesPerPixel;
             for (int channel = 0; channel < 3; ++channel) {
@@ -189,72 +220,129 @@ void drawBrushStrokes(PictureFrames const& frames, RowRange rows, BrushStrokes c
     }
 }
 
-void OilPaintSums::measure(FrameView const& in)
-{
-    width_ = in.width;
-    height_ = in.height;
-    std::size_t const stride = static_cast<std::size_t>(width_ + 1) * kSums;
-    sums_.assign(stride * static_cast<std::size_t>(height_ + 1), 0u);
-    for (int y = 0; y < height_; ++y) {
-        std::uint8_t const* pixel = in.row(y);
-        std::uint32_t running[kSums] = {};
-        std::uint32_t const* above = &sums_[stride * static_cast<std::size_t>(y)];
-        std::uint32_t* here = &sums_[stride * static_cast<std::size_t>(y + 1)];
-        for (int x = 0; x < width_; ++x, pixel += kBytesPerPixel) {
-            auto const luma = static_cast<std::uint32_t>(artisticLuma(pixel));
-            std::uint32_t const values[kSums] = {pixel[0], pixel[1], pixel[2], luma, luma * luma};
-            for (int sum = 0; sum < kSums; ++sum) {
-                running[sum] += values[sum];
-                std::size_t const at = static_cast<std::size_t>(x + 1) * kSums + static_cast<std::size_t>(sum);
-                here[at] = above[at] + running[sum];
+namespace {
+
+    // The oil paint's sums of one box: blue, green, red, luma, luma squared.
+    int constexpr kPaintSums = 5;
+
+    // What the oil paint needs of one box: how much its luma varies (the spread over the count
+    // squared) and its mean colour.
+    struct PaintBox
+    {
+        double spread = 0.0;
+        std::uint8_t colour[4] = {};
+    };
+
+    // The boxes of the oil paint: box (x0, y0) covers the pixels x0 .. x0 + radius across and
+    // y0 .. y0 + radius down, cut to the frame, for x0 and y0 from -radius. A pixel's four
+    // quadrants are the boxes at (x - radius or x, y - radius or y). Boxes are made a row at a
+    // time by running sums down the columns and then across.
+    class PaintBoxRows
+    {
+    public:
+        PaintBoxRows(FrameView const& in, int radius, int firstRow)
+            : in_(in)
+            , radius_(radius)
+            , columns_(static_cast<std::size_t>(in.width) * kPaintSums, 0u)
+            , inverse_(static_cast<std::size_t>(radius + 1) * static_cast<std::size_t>(radius + 1) + 1, 0.0)
+            , row_(firstRow)
+        {
+            for (std::size_t count = 1; count < inverse_.size(); ++count)
+                inverse_[count] = 1.0 / static_cast<double>(count);
+            for (int y = std::max(firstRow, 0); y <= std::min(firstRow + radius, in.height - 1); ++y)
+                addRow(y, 1u);
+        }
+
+        // The boxes of the current row, x0 from -radius, and then moves on a row.
+        void next(PaintBox* boxes)
+        {
+            int const width = in_.width;
+            int const rowsIn = std::min(row_ + radius_, in_.height - 1) - std::max(row_, 0) + 1;
+            std::uint32_t sums[kPaintSums] = {};
+            for (int sum = 0; sum < kPaintSums; ++sum)
+                sums[sum] = columns_[static_cast<std::size_t>(sum)];
+            for (int x0 = -radius_; x0 < width; ++x0) {
+                int const columnsIn = std::min(x0 + radius_, width - 1) - std::max(x0, 0) + 1;
+                auto const count = static_cast<std::uint32_t>(columnsIn * rowsIn);
+                PaintBox& box = boxes[x0 + radius_];
+                double const inverse = inverse_[count];
+                std::int64_t const spread = static_cast<std::int64_t>(count) * sums[4]
+                    - static_cast<std::int64_t>(sums[3]) * sums[3];
+                box.spread = static_cast<double>(spread) * inverse * inverse;
+                for (int channel = 0; channel < 3; ++channel)
+                    box.colour[channel] = static_cast<std::uint8_t>((sums[channel] + count / 2) * inverse + 1e-7);
+                // The box one to the right: a column enters, one leaves.
+                std::uint32_t const* entering = x0 + radius_ + 1 < width ? &columns_[static_cast<std::size_t>(x0 + radius_ + 1) * kPaintSums] : nullptr;
+                std::uint32_t const* leaving = x0 >= 0 ? &columns_[static_cast<std::size_t>(x0) * kPaintSums] : nullptr;
+                for (int sum = 0; sum < kPaintSums; ++sum)
+                    sums[sum] += (entering ? entering[sum] : 0u) - (leaving ? leaving[sum] : 0u);
+            }
+            if (row_ + radius_ + 1 < in_.height)
+                addRow(row_ + radius_ + 1, 1u);
+            if (row_ >= 0)
+                addRow(row_, ~0u);
+            ++row_;
+        }
+
+    private:
+        // Adds row y's values to the column sums, times `sign` (1 or -1 as unsigned).
+        void addRow(int y, std::uint32_t sign)
+        {
+            std::uint8_t const* pixel = in_.row(y);
+            std::uint32_t* column = columns_.data();
+            for (int x = 0; x < in_.width; ++x, pixel += kBytesPerPixel, column += kPaintSums) {
+                auto const luma = static_cast<std::uint32_t>(artisticLuma(pixel));
+                std::uint32_t const values[kPaintSums] = {pixel[0], pixel[1], pixel[2], luma, luma * luma};
+                for (int sum = 0; sum < kPaintSums; ++sum)
+                    column[sum] += values[sum] * sign;
             }
         }
-    }
-}
 
-void OilPaintSums::draw(PictureFrames const& frames, RowRange rows, int radius) const
+        FrameView in_;
+        int radius_;
+        // Per column of the frame, the sums over the current row's boxes' rows.
+        std::vector<std::uint32_t> columns_;
+        // 1 / count for every count of pixels a box can hold.
+        std::vector<double> inverse_;
+        int row_;
+    };
+
+} // namespace
+
+void drawOilPaint(PictureFrames const& frames, RowRange rows, int radius)
 {
-    radius = std::clamp(radius, 1, kMaxRadius);
-    std::size_t const stride = static_cast<std::size_t>(width_ + 1) * kSums;
-    auto const corner = [&](int x, int y) { return &sums_[stride * static_cast<std::size_t>(y) + static_cast<std::size_t>(x) * kSums]; };
-    for (int y = rows.begin; y < rows.end; ++y) {
+    int const width = frames.in.width;
+    if (rows.begin >= rows.end || width <= 0)
+        return;
+    radius = std::clamp(radius, 1, kOilPaintMaxRadius);
+    // The box rows from `radius` above the first row on; row y's quadrants lie in box rows
+    // y - radius and y, kept in a ring of radius + 1 rows.
+    int const boxesPerRow = width + radius;
+    int const ring = radius + 1;
+    std::vector<PaintBox> boxes(static_cast<std::size_t>(boxesPerRow) * static_cast<std::size_t>(ring));
+    auto const boxRow = [&](int y0) {
+        return &boxes[static_cast<std::size_t>((y0 - rows.begin + radius) % ring) * static_cast<std::size_t>(boxesPerRow)];
+    };
+    PaintBoxRows maker(frames.in, radius, rows.begin - radius);
+    for (int y0 = rows.begin - radius; y0 < rows.end; ++y0) {
+        maker.next(boxRow(y0));
+        if (y0 < rows.begin)
+            continue;
+        int const y = y0;
+        PaintBox const* above = boxRow(y - radius);
+        PaintBox const* below = boxRow(y);
         std::uint8_t const* in = frames.in.row(y);
         std::uint8_t* out = frames.out.row(y);
-        int const tops[2] = {std::max(y - radius, 0), y};
-        int const bottoms[2] = {y + 1, std::min(y + radius + 1, height_)};
-        for (int x = 0; x < width_; ++x) {
-            int const lefts[2] = {std::max(x - radius, 0), x};
-            int const rights[2] = {x + 1, std::min(x + radius + 1, width_)};
-            // A quadrant's spread is (count * squares - sum * sum) / count^2; spreads compare by
-            // cross multiplication, which stays within 64 bits up to kMaxRadius.
-            std::int64_t bestSpread = -1;
-            std::int64_t bestScale = 1;
-            std::uint32_t best[3] = {};
-            std::uint32_t bestCount = 1;
-            for (int quadrant = 0; quadrant < 4; ++quadrant) {
-                int const across = quadrant & 1;
-                int const down = quadrant >> 1;
-                std::uint32_t const* a = corner(lefts[across], tops[down]);
-                std::uint32_t const* b = corner(rights[across], tops[down]);
-                std::uint32_t const* c = corner(lefts[across], bottoms[down]);
-                std::uint32_t const* d = corner(rights[across], bottoms[down]);
-                std::uint32_t window[kSums];
-                for (int sum = 0; sum < kSums; ++sum)
-                    window[sum] = d[sum] - b[sum] - c[sum] + a[sum];
-                auto const count = static_cast<std::uint32_t>((rights[across] - lefts[across]) * (bottoms[down] - tops[down]));
-                std::int64_t const spread = static_cast<std::int64_t>(count) * window[4]
-                    - static_cast<std::int64_t>(window[3]) * window[3];
-                std::int64_t const scale = static_cast<std::int64_t>(count) * count;
-                if (bestSpread < 0 || spread * bestScale < bestSpread * scale) {
-                    bestSpread = spread;
-                    bestScale = scale;
-                    std::memcpy(best, window, sizeof best);
-                    bestCount = count;
-                }
+        for (int x = 0; x < width; ++x) {
+            // Box index x0 + radius: the left quadrants at x - radius, the right ones at x.
+            PaintBox const* const quadrants[4] = {&above[x], &above[x + radius], &below[x], &below[x + radius]};
+            PaintBox const* best = quadrants[0];
+            for (int quadrant = 1; quadrant < 4; ++quadrant) {
+                if (quadrants[quadrant]->spread < best->spread)
+                    best = quadrants[quadrant];
             }
             std::uint8_t* target = out + x * kBytesPerPixel;
-            for (int channel = 0; channel < 3; ++channel)
-                target[channel] = static_cast<std::uint8_t>((best[channel] + bestCount / 2) / bestCount);
+            std::memcpy(target, best->colour, 3);
             target[3] = in[x * kBytesPerPixel + 3];
         }
     }
@@ -312,8 +400,13 @@ void WarpMap::draw(PictureFrames const& frames, RowRange rows) const
     for (int y = rows.begin; y < rows.end; ++y) {
         std::uint8_t* out = frames.out.row(y);
         std::int32_t const* source = &sources_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) * 2];
-        for (int x = 0; x < width_; ++x, source += 2)
+        for (int x = 0; x < width_; ++x, source += 2) {
+#if defined(__SSE2__)
+            storePixelSse2(sampleBilinearSse2(frames.in, source[0], source[1]), out + x * kBytesPerPixel);
+#else
             sampleBilinear(frames.in, source[0], source[1], out + x * kBytesPerPixel);
+#endif
+        }
     }
 }
 

@@ -51,26 +51,10 @@ struct BrushStrokes
 void drawBrushStrokes(PictureFrames const& frames, RowRange rows, BrushStrokes const& brush);
 
 // The oil paint (a Kuwahara filter): each pixel takes the mean colour of the one of its four
-// quadrants of `radius` pixels whose luma varies least. Sums over the whole frame make the cost
-// of a pixel the same for every radius.
-class OilPaintSums
-{
-public:
-    // The largest radius whose spreads compare exactly in 64 bits.
-    static int constexpr kMaxRadius = 40;
-
-    // Sums the whole frame; call before drawing rows.
-    void measure(FrameView const& in);
-    void draw(PictureFrames const& frames, RowRange rows, int radius) const;
-
-private:
-    static int constexpr kSums = 5; // blue, green, red, luma, luma squared
-    int width_ = 0;
-    int height_ = 0;
-    // Sums of the rectangle from the origin to each corner, (width_ + 1) x (height_ + 1) corners;
-    // window sums are exact by unsigned wrap-around while a window stays below 2^32.
-    std::vector<std::uint32_t> sums_;
-};
+// quadrants of `radius` (1 .. kOilPaintMaxRadius) pixels whose luma varies least, the quadrants
+// cut to the frame. Running sums make the cost of a pixel the same for every radius.
+int constexpr kOilPaintMaxRadius = 40;
+void drawOilPaint(PictureFrames const& frames, RowRange rows, int radius);
 
 // An inverse map: out(x, y) = in(map(x, y)), bilinear, built once per frame size and settings.
 class WarpMap

@@ -6,6 +6,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Zanvel {
 namespace Proc {
 namespace Kernels {
@@ -129,28 +133,96 @@ void drawStripes(PictureFrames const& frames, RowRange rows, int count, double d
     }
 }
 
-void drawNoise(PictureFrames const& frames, RowRange rows, double level, bool colourful)
-{
-    auto const seed = static_cast<std::uint32_t>(std::llround(frames.seconds * 1000.0)) * 0x9E3779B1u;
-    int const amplitude = static_cast<int>(std::lround(std::clamp(level, 0.0, 1.0) * 128.0));
-    for (int y = rows.begin; y < rows.end; ++y) {
-        std::uint8_t const* in = frames.in.row(y);
-        std::uint8_t* out = frames.out.row(y);
-        std::uint32_t state = (static_cast<std::uint32_t>(y) * 0x85EBCA77u) ^ seed;
-        for (int x = 0; x < frames.in.width; ++x, in += kBytesPerPixel, out += kBytesPerPixel) {
-            // One step of a xorshift-multiply hash gives a byte of noise a channel.
+namespace {
+
+    // One row's noise: a byte a channel from one step of a xorshift-multiply hash, laid over
+    // the row's pixels' bytes (the bytes of a 32-bit value in memory order, one value a pixel).
+    void noiseOfRow(std::uint32_t state, bool colourful, std::uint32_t* values, int width)
+    {
+        auto const noiseAt = [state, colourful](int x) {
             std::uint32_t value = state + static_cast<std::uint32_t>(x) * 0x27D4EB2Fu;
             value ^= value >> 15;
             value *= 0x2C1B3C6Du;
             value ^= value >> 13;
-            for (int channel = 0; channel < 3; ++channel) {
-                int const byte = colourful ? static_cast<int>((value >> (channel * 8)) & 0xFF) : static_cast<int>(value & 0xFF);
-                int const noise = ((byte - 128) * amplitude) >> 7;
-                out[channel] = static_cast<std::uint8_t>(std::clamp(in[channel] + noise, 0, 255));
-            }
-            out[3] = in[3];
+            return colourful ? value : (value & 0xFFu) * 0x01010101u;
+        };
+        int const body = vectorBody(width);
+        for (int x = 0; x < body; ++x)
+            values[x] = noiseAt(x);
+        for (int x = body; x < width; ++x)
+            values[x] = noiseAt(x);
+    }
+
+    // The noise bytes added to the colour bytes from `from` on, scaled by amplitude / 128
+    // around 128; alpha bytes keep their value.
+    void addNoiseBytes(std::uint8_t const* in, std::uint8_t const* noise, std::uint8_t* out, int from, int count,
+                       int amplitude)
+    {
+        for (int index = from; index < count; ++index) {
+            int const noisy = std::clamp(in[index] + (((noise[index] - 128) * amplitude) >> 7), 0, 255);
+            out[index] = (index & 3) == 3 ? in[index] : static_cast<std::uint8_t>(noisy);
         }
     }
+
+#if defined(__SSE2__)
+
+    // addNoiseBytes sixteen bytes at a time; returns how many it did.
+    int addNoiseBytesSse2(std::uint8_t const* in, std::uint8_t const* noise, std::uint8_t* out, int count, int amplitude)
+    {
+        __m128i const zero = _mm_setzero_si128();
+        __m128i const middle = _mm_set1_epi16(128);
+        __m128i const gain = _mm_set1_epi16(static_cast<short>(amplitude));
+        __m128i const alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        int const body = vectorBody(count);
+        for (int index = 0; index < body; index += 16) {
+            __m128i const pixels = _mm_loadu_si128(reinterpret_cast<__m128i const*>(in + index));
+            __m128i const bytes = _mm_loadu_si128(reinterpret_cast<__m128i const*>(noise + index));
+            auto const half = [&](__m128i pixelHalf, __m128i noiseHalf) {
+                __m128i const scaled = _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(noiseHalf, middle), gain), 7);
+                return _mm_add_epi16(pixelHalf, scaled);
+            };
+            __m128i const noisy = _mm_packus_epi16(half(_mm_unpacklo_epi8(pixels, zero), _mm_unpacklo_epi8(bytes, zero)),
+                                                   half(_mm_unpackhi_epi8(pixels, zero), _mm_unpackhi_epi8(bytes, zero)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + index),
+                             _mm_or_si128(_mm_and_si128(pixels, alpha), _mm_andnot_si128(alpha, noisy)));
+        }
+        return body;
+    }
+
+#endif
+
+    template <bool kVector>
+    void drawNoiseRows(PictureFrames const& frames, RowRange rows, double level, bool colourful)
+    {
+        auto const seed = static_cast<std::uint32_t>(std::llround(frames.seconds * 1000.0)) * 0x9E3779B1u;
+        int const amplitude = static_cast<int>(std::lround(std::clamp(level, 0.0, 1.0) * 128.0));
+        int const width = frames.in.width;
+        int const bytes = width * kBytesPerPixel;
+        std::vector<std::uint32_t> noise(static_cast<std::size_t>(std::max(width, 0)));
+        for (int y = rows.begin; y < rows.end; ++y) {
+            std::uint8_t const* in = frames.in.row(y);
+            std::uint8_t* out = frames.out.row(y);
+            noiseOfRow((static_cast<std::uint32_t>(y) * 0x85EBCA77u) ^ seed, colourful, noise.data(), width);
+            auto const* noiseBytes = reinterpret_cast<std::uint8_t const*>(noise.data());
+            int done = 0;
+#if defined(__SSE2__)
+            if (kVector)
+                done = addNoiseBytesSse2(in, noiseBytes, out, bytes, amplitude);
+#endif
+            addNoiseBytes(in, noiseBytes, out, done, bytes, amplitude);
+        }
+    }
+
+} // namespace
+
+void drawNoise(PictureFrames const& frames, RowRange rows, double level, bool colourful)
+{
+    drawNoiseRows<true>(frames, rows, level, colourful);
+}
+
+void drawNoisePlain(PictureFrames const& frames, RowRange rows, double level, bool colourful)
+{
+    drawNoiseRows<false>(frames, rows, level, colourful);
 }
 
 void drawPopArt(PictureFrames const& frames, RowRange rows, PopArtParameters const& art)

@@ -44,8 +44,10 @@ private:
 void drawStripes(PictureFrames const& frames, RowRange rows, int count, double depth);
 
 // Noise of strength `level` (0 .. 1), one value for all channels or one per channel; the
-// pattern is a function of the pixel and of `seconds`.
+// pattern is a function of the pixel and of `seconds`. The plain code is the reference of the
+// vector code, equal to the byte.
 void drawNoise(PictureFrames const& frames, RowRange rows, double level, bool colourful);
+void drawNoisePlain(PictureFrames const& frames, RowRange rows, double level, bool colourful);
 
 struct PopArtParameters
 {

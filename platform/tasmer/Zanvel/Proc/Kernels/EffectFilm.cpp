@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Zanvel {
 namespace Proc {
 namespace Kernels {
@@ -23,7 +27,55 @@ namespace {
         return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
     }
 
+#if defined(__SSE2__)
+
+    // Four pixels of the worn tape inside the row, as the plain loop draws them: `middle` the
+    // first one's source pixel. The mix's products stay within 16 bits, as its weight is at
+    // most half.
+    void wornTapeQuadSse2(std::uint8_t const* middle, int split, int smooth, int lineNoise, std::uint8_t* target)
+    {
+        auto const load = [](std::uint8_t const* at) { return _mm_loadu_si128(reinterpret_cast<__m128i const*>(at)); };
+        __m128i const blue = _mm_set1_epi32(0x000000FF);
+        __m128i const red = _mm_set1_epi32(0x00FF0000);
+        __m128i const own = load(middle);
+        __m128i const centres = _mm_or_si128(_mm_or_si128(_mm_and_si128(load(middle - split * kBytesPerPixel), blue),
+                                                          _mm_and_si128(load(middle + split * kBytesPerPixel), red)),
+                                             _mm_andnot_si128(_mm_or_si128(blue, red), own));
+        __m128i const left = load(middle - kBytesPerPixel);
+        __m128i const right = load(middle + kBytesPerPixel);
+        __m128i const zero = _mm_setzero_si128();
+        __m128i const weight = _mm_set1_epi16(static_cast<short>(smooth));
+        __m128i const rounding = _mm_set1_epi16(kWeightOne / 2);
+        __m128i const lift = _mm_set1_epi16(static_cast<short>(lineNoise));
+        auto const half = [&](__m128i centre, __m128i a, __m128i b) {
+            __m128i const around = _mm_srli_epi16(_mm_add_epi16(a, b), 1);
+            __m128i const step = _mm_srai_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(around, centre), weight), rounding),
+                                                kWeightShift);
+            return _mm_add_epi16(_mm_add_epi16(centre, step), lift);
+        };
+        __m128i const mixed = _mm_packus_epi16(
+            half(_mm_unpacklo_epi8(centres, zero), _mm_unpacklo_epi8(left, zero), _mm_unpacklo_epi8(right, zero)),
+            half(_mm_unpackhi_epi8(centres, zero), _mm_unpackhi_epi8(left, zero), _mm_unpackhi_epi8(right, zero)));
+        __m128i const alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target), _mm_or_si128(_mm_and_si128(own, alpha), _mm_andnot_si128(alpha, mixed)));
+    }
+
+#endif
+
+    template <bool kVector>
+    void drawWornTapeRows(PictureFrames const& frames, RowRange rows, WornTape const& tape);
+
 } // namespace
+
+void drawWornTape(PictureFrames const& frames, RowRange rows, WornTape const& tape)
+{
+    drawWornTapeRows<true>(frames, rows, tape);
+}
+
+void drawWornTapePlain(PictureFrames const& frames, RowRange rows, WornTape const& tape)
+{
+    drawWornTapeRows<false>(frames, rows, tape);
+}
 
 void drawRetroFilm(PictureFrames const& frames, RowRange rows, RetroFilm const& film)
 {
@@ -96,7 +148,10 @@ void drawRetroFilm(PictureFrames const& frames, RowRange rows, RetroFilm const& 
     }
 }
 
-void drawWornTape(PictureFrames const& frames, RowRange rows, WornTape const& tape)
+namespace {
+
+template <bool kVector>
+void drawWornTapeRows(PictureFrames const& frames, RowRange rows, WornTape const& tape)
 {
     int const width = frames.in.width;
     int const height = frames.in.height;
@@ -111,7 +166,26 @@ void drawWornTape(PictureFrames const& frames, RowRange rows, WornTape const& ta
         double const fromBand = std::fabs(y - bandCentre);
         int const jitter = fromBand < bandHalf ? static_cast<int>((hashUnit(static_cast<std::uint32_t>(y), picture) - 0.5) * width * 0.02) : 0;
         int const lineNoise = static_cast<int>((hashUnit(static_cast<std::uint32_t>(y), picture + 77u) - 0.5) * 60.0 * tape.relief);
-        for (int x = 0; x < width; ++x) {
+        // Where neither the neighbours nor the split channels leave the row, nothing is held.
+        int const firstFree = std::max({1 - jitter, split - jitter, 0});
+        int const lastFree = std::min({width - 1 - jitter, width - split - jitter, width});
+        int x = firstFree;
+#if defined(__SSE2__)
+        for (; kVector && x + 4 <= lastFree; x += 4)
+            wornTapeQuadSse2(in + (x + jitter) * kBytesPerPixel, split, smooth, lineNoise, out + x * kBytesPerPixel);
+#endif
+        for (; x < lastFree; ++x) {
+            int const at = x + jitter;
+            std::uint8_t* target = out + x * kBytesPerPixel;
+            std::uint8_t const* middle = in + at * kBytesPerPixel;
+            int const centres[3] = {middle[-split * kBytesPerPixel], middle[1], middle[split * kBytesPerPixel + 2]};
+            for (int channel = 0; channel < 3; ++channel) {
+                int const around = (middle[channel - kBytesPerPixel] + middle[channel + kBytesPerPixel]) / 2;
+                target[channel] = filmByte(mixByte(centres[channel], around, smooth) + lineNoise);
+            }
+            target[3] = middle[3];
+        }
+        auto const heldPixel = [&](int x) {
             int const at = std::clamp(x + jitter, 0, width - 1);
             int const left = std::max(at - 1, 0);
             int const right = std::min(at + 1, width - 1);
@@ -125,9 +199,15 @@ void drawWornTape(PictureFrames const& frames, RowRange rows, WornTape const& ta
                 target[channel] = filmByte(mixByte(centre, around, smooth) + lineNoise);
             }
             target[3] = in[at * kBytesPerPixel + 3];
-        }
+        };
+        for (int held = 0; held < std::min(firstFree, width); ++held)
+            heldPixel(held);
+        for (int held = std::max(lastFree, firstFree); held < width; ++held)
+            heldPixel(held);
     }
 }
+
+} // namespace
 
 void drawFlyingSprites(PictureFrames const& frames, RowRange rows, FlyingSprites const& sprites)
 {

@@ -26,7 +26,9 @@ struct WornTape
     double smoothness = 0.0; // 0 .. 1
     double relief = 0.0;     // strength of the tape noise, 0 .. 1
 };
+// The plain code is the reference of the vector code, equal to the byte.
 void drawWornTape(PictureFrames const& frames, RowRange rows, WornTape const& tape);
+void drawWornTapePlain(PictureFrames const& frames, RowRange rows, WornTape const& tape);
 
 // One picture flying over the frame, many times.
 struct FlyingSprites

@@ -2,6 +2,10 @@
 
 #include "Zanvel/Proc/Kernels/PixelOps.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -64,7 +68,113 @@ namespace {
         return static_cast<std::int32_t>(std::clamp(coordinate, -limit, limit) * kFixedOne);
     }
 
+    // The most pixels a geometry row piece samples at once.
+    int constexpr kGeometryPiece = 64;
+
+#if defined(__SSE2__)
+
+    // Whether a sample and its right and lower neighbours lie inside the frame.
+    bool geometryInside(FrameView const& frame, std::int32_t fx, std::int32_t fy)
+    {
+        return static_cast<unsigned>(fx >> kFixedShift) < static_cast<unsigned>(frame.width - 1)
+            && static_cast<unsigned>(fy >> kFixedShift) < static_cast<unsigned>(frame.height - 1);
+    }
+
+    // A weight of each of two samples in 16-bit lanes: the first's in lanes 0 .. 3, the second's
+    // in 4 .. 7.
+    [[gnu::always_inline]] inline __m128i geometryWeightsSse2(std::int32_t first, std::int32_t second)
+    {
+        __m128i const pair = _mm_cvtsi32_si128(static_cast<int>((static_cast<std::uint32_t>(second) << 16) | static_cast<std::uint32_t>(first)));
+        __m128i const doubled = _mm_unpacklo_epi16(pair, pair);
+        return _mm_unpacklo_epi32(doubled, doubled);
+    }
+
+    // (a * (256 - weight) + b * weight) >> 8 a channel, as mixGeometryPixels: every sum stays
+    // below 2^16.
+    [[gnu::always_inline]] inline __m128i mixGeometryLanesSse2(__m128i a, __m128i b, __m128i weight)
+    {
+        __m128i const keep = _mm_sub_epi16(_mm_set1_epi16(256), weight);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, keep), _mm_mullo_epi16(b, weight)), 8);
+    }
+
+    // Two samples inside the frame, as sampleGeometryPixel gives them.
+    [[gnu::always_inline]] inline void sampleGeometryPairSse2(FrameView const& frame, std::int32_t const* xs,
+                                                              std::int32_t const* ys, std::uint8_t* out)
+    {
+        __m128i const zero = _mm_setzero_si128();
+        std::uint8_t const* first = frame.row(ys[0] >> kFixedShift) + (xs[0] >> kFixedShift) * kBytesPerPixel;
+        std::uint8_t const* second = frame.row(ys[1] >> kFixedShift) + (xs[1] >> kFixedShift) * kBytesPerPixel;
+        // Each register: the first sample's left pixel, the second's, the first's right, the second's.
+        __m128i const top = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(first)),
+                                               _mm_loadl_epi64(reinterpret_cast<__m128i const*>(second)));
+        __m128i const bottom = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(first + frame.stride)),
+                                                  _mm_loadl_epi64(reinterpret_cast<__m128i const*>(second + frame.stride)));
+        __m128i const across = geometryWeightsSse2((xs[0] & (kFixedOne - 1)) >> (kFixedShift - 8),
+                                                   (xs[1] & (kFixedOne - 1)) >> (kFixedShift - 8));
+        __m128i const down = geometryWeightsSse2((ys[0] & (kFixedOne - 1)) >> (kFixedShift - 8),
+                                                 (ys[1] & (kFixedOne - 1)) >> (kFixedShift - 8));
+        __m128i const upper = mixGeometryLanesSse2(_mm_unpacklo_epi8(top, zero), _mm_unpackhi_epi8(top, zero), across);
+        __m128i const lower = mixGeometryLanesSse2(_mm_unpacklo_epi8(bottom, zero), _mm_unpackhi_epi8(bottom, zero), across);
+        __m128i const mixed = mixGeometryLanesSse2(upper, lower, down);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(mixed, mixed));
+    }
+
+#endif
+
+    // Runs `drawPiece(y, left, right)` over the rows in tiles of a few dozen pixels either
+    // way: a turned picture is read across many of its rows for one output row, and a tile's
+    // pixels read rows that stay in the cache.
+    template <class DrawPiece>
+    void forGeometryTiles(PictureFrames const& frames, RowRange rows, DrawPiece const& drawPiece)
+    {
+        int constexpr kTileWidth = kGeometryPiece;
+        int constexpr kTileHeight = 32;
+        int const width = frames.out.width;
+        for (int top = rows.begin; top < rows.end; top += kTileHeight) {
+            int const bottom = std::min(top + kTileHeight, rows.end);
+            for (int left = 0; left < width; left += kTileWidth) {
+                int const right = std::min(left + kTileWidth, width);
+                for (int y = top; y < bottom; ++y)
+                    drawPiece(y, left, right);
+            }
+        }
+    }
+
 } // namespace
+
+void sampleGeometryRowPlain(FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys, int count,
+                            std::uint8_t* out)
+{
+    for (int index = 0; index < count; ++index)
+        sampleGeometryPixel(frame, xs[index], ys[index], out + index * kBytesPerPixel);
+}
+
+#if defined(__SSE2__)
+
+void sampleGeometryRow(FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys, int count, std::uint8_t* out)
+{
+    int index = 0;
+    for (; index + 1 < count; index += 2) {
+        std::uint8_t* target = out + index * kBytesPerPixel;
+        if (geometryInside(frame, xs[index], ys[index]) && geometryInside(frame, xs[index + 1], ys[index + 1])) {
+            sampleGeometryPairSse2(frame, xs + index, ys + index, target);
+        } else {
+            sampleGeometryPixel(frame, xs[index], ys[index], target);
+            sampleGeometryPixel(frame, xs[index + 1], ys[index + 1], target + kBytesPerPixel);
+        }
+    }
+    if (index < count)
+        sampleGeometryPixel(frame, xs[index], ys[index], out + index * kBytesPerPixel);
+}
+
+#else
+
+void sampleGeometryRow(FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys, int count, std::uint8_t* out)
+{
+    sampleGeometryRowPlain(frame, xs, ys, count, out);
+}
+
+#endif
 
 void drawMirror(PictureFrames const& frames, RowRange rows, int vertical, int horizontal)
 {
@@ -161,14 +271,22 @@ void MosaicCells::draw(PictureFrames const& frames, RowRange rows, bool interpol
 
 void drawAffine(PictureFrames const& frames, RowRange rows, AffineMap const& map)
 {
+    std::int32_t const stepX = toFixed(map.a);
+    std::int32_t const stepY = toFixed(map.d);
+    std::int32_t xs[kGeometryPiece];
+    std::int32_t ys[kGeometryPiece];
     for (int y = rows.begin; y < rows.end; ++y) {
         std::uint8_t* out = frames.out.row(y);
         std::int32_t fx = toFixed(map.b * y + map.c);
         std::int32_t fy = toFixed(map.e * y + map.f);
-        std::int32_t const stepX = toFixed(map.a);
-        std::int32_t const stepY = toFixed(map.d);
-        for (int x = 0; x < frames.in.width; ++x, fx += stepX, fy += stepY)
-            sampleGeometryPixel(frames.in, fx, fy, out + x * kBytesPerPixel);
+        for (int left = 0; left < frames.out.width; left += kGeometryPiece) {
+            int const count = std::min(kGeometryPiece, frames.out.width - left);
+            for (int index = 0; index < count; ++index, fx += stepX, fy += stepY) {
+                xs[index] = fx;
+                ys[index] = fy;
+            }
+            sampleGeometryRow(frames.in, xs, ys, count, out + left * kBytesPerPixel);
+        }
     }
 }
 
@@ -189,18 +307,20 @@ void drawTwirl(PictureFrames const& frames, RowRange rows, double turns, double 
         sines[static_cast<std::size_t>(step)] = static_cast<float>(std::sin(angle));
     }
     double const toStep = kSteps / reach;
-    for (int y = rows.begin; y < rows.end; ++y) {
-        std::uint8_t* out = frames.out.row(y);
+    std::int32_t xs[kGeometryPiece];
+    std::int32_t ys[kGeometryPiece];
+    forGeometryTiles(frames, rows, [&](int y, int left, int right) {
         double const dy = y - centreY;
-        for (int x = 0; x < frames.in.width; ++x) {
+        for (int x = left; x < right; ++x) {
             double const dx = x - centreX;
             auto const step = static_cast<std::size_t>(std::min((dx * dx + dy * dy) * toStep, static_cast<double>(kSteps)));
             double const cosine = cosines[step];
             double const sine = sines[step];
-            sampleGeometryPixel(frames.in, geometryFixed(centreX + dx * cosine - dy * sine),
-                                geometryFixed(centreY + dx * sine + dy * cosine), out + x * kBytesPerPixel);
+            xs[x - left] = geometryFixed(centreX + dx * cosine - dy * sine);
+            ys[x - left] = geometryFixed(centreY + dx * sine + dy * cosine);
         }
-    }
+        sampleGeometryRow(frames.in, xs, ys, right - left, frames.out.row(y) + left * kBytesPerPixel);
+    });
 }
 
 } // namespace Kernels

@@ -32,6 +32,13 @@ private:
     std::vector<std::uint8_t> averages_;
 };
 
+// Samples `count` pixels at the fixed-point places (xs, ys) into `out`, bilinear with each
+// mix rounded down, held to the edge: the sampling of the affine warp and the twirl. The plain
+// code is the reference of the vector code, equal to the byte.
+void sampleGeometryRow(FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys, int count, std::uint8_t* out);
+void sampleGeometryRowPlain(FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys, int count,
+                            std::uint8_t* out);
+
 // out(x, y) = in(a * x + b * y + c, d * x + e * y + f), bilinear, held to the edge.
 struct AffineMap
 {

@@ -11,66 +11,81 @@ namespace Proc {
 namespace Kernels {
 namespace {
 
-    // One row's extreme over the `radius` pixels either side, the row padded by its edge
-    // pixels in `padded`. Byte-wise over shifted copies, which the compiler vectorises.
-    void morphologyRow(std::uint8_t const* in, int width, int radius, bool dilate, std::vector<std::uint8_t>& padded,
+    // out = the byte-wise extreme of a and b; the body in whole vectors, which the compiler
+    // vectorises at -O2, the rest plainly.
+    void extremeOfBytes(std::uint8_t const* __restrict a, std::uint8_t const* __restrict b, std::uint8_t* __restrict out,
+                        int count, bool dilate)
+    {
+        int const body = vectorBody(count);
+        if (dilate) {
+            for (int index = 0; index < body; ++index)
+                out[index] = std::max(a[index], b[index]);
+            for (int index = body; index < count; ++index)
+                out[index] = std::max(a[index], b[index]);
+        } else {
+            for (int index = 0; index < body; ++index)
+                out[index] = std::min(a[index], b[index]);
+            for (int index = body; index < count; ++index)
+                out[index] = std::min(a[index], b[index]);
+        }
+    }
+
+    // into = the byte-wise extreme of into and from.
+    void accumulateExtreme(std::uint8_t* __restrict into, std::uint8_t const* __restrict from, int count, bool dilate)
+    {
+        int const body = vectorBody(count);
+        if (dilate) {
+            for (int index = 0; index < body; ++index)
+                into[index] = std::max(into[index], from[index]);
+            for (int index = body; index < count; ++index)
+                into[index] = std::max(into[index], from[index]);
+        } else {
+            for (int index = 0; index < body; ++index)
+                into[index] = std::min(into[index], from[index]);
+            for (int index = body; index < count; ++index)
+                into[index] = std::min(into[index], from[index]);
+        }
+    }
+
+    // Scratch rows of the morphology, one call's worth.
+    struct MorphologyRows
+    {
+        std::vector<std::uint8_t> padded;
+        std::vector<std::uint8_t> spans[2];
+    };
+
+    // One row's extreme over the `radius` pixels either side, held to the edge. Extremes over
+    // spans that double each step (1, 2, 4, ... pixels) until the next would pass the window;
+    // the window is then the extreme of two overlapping spans: O(log radius) a pixel.
+    void morphologyRow(std::uint8_t const* in, int width, int radius, bool dilate, MorphologyRows& rows,
                        std::uint8_t* out)
     {
-        int const bytes = width * kBytesPerPixel;
-        padded.resize(static_cast<std::size_t>(width + 2 * radius) * kBytesPerPixel);
+        int const window = 2 * radius + 1;
+        int const padded = width + 2 * radius;
+        rows.padded.resize(static_cast<std::size_t>(padded) * kBytesPerPixel);
+        for (std::vector<std::uint8_t>& span : rows.spans)
+            span.resize(rows.padded.size());
         for (int x = 0; x < radius; ++x) {
-            std::memcpy(&padded[static_cast<std::size_t>(x) * kBytesPerPixel], in, kBytesPerPixel);
-            std::memcpy(&padded[static_cast<std::size_t>(radius + width + x) * kBytesPerPixel],
+            std::memcpy(&rows.padded[static_cast<std::size_t>(x) * kBytesPerPixel], in, kBytesPerPixel);
+            std::memcpy(&rows.padded[static_cast<std::size_t>(radius + width + x) * kBytesPerPixel],
                         in + (width - 1) * kBytesPerPixel, kBytesPerPixel);
         }
-        std::memcpy(&padded[static_cast<std::size_t>(radius) * kBytesPerPixel], in, static_cast<std::size_t>(bytes));
-        std::memcpy(out, padded.data(), static_cast<std::size_t>(bytes));
-        for (int shift = 1; shift <= 2 * radius; ++shift) {
-            std::uint8_t const* source = padded.data() + shift * kBytesPerPixel;
-            if (dilate) {
-                for (int index = 0; index < bytes; ++index)
-                    out[index] = std::max(out[index], source[index]);
-            } else {
-                for (int index = 0; index < bytes; ++index)
-                    out[index] = std::min(out[index], source[index]);
-            }
+        std::memcpy(&rows.padded[static_cast<std::size_t>(radius) * kBytesPerPixel], in,
+                    static_cast<std::size_t>(width) * kBytesPerPixel);
+        // `spans` holds at pixel i the extreme of pixels i .. i + span - 1.
+        std::uint8_t const* spans = rows.padded.data();
+        int span = 1;
+        for (int next = 0; span * 2 <= window; span *= 2, next ^= 1) {
+            std::uint8_t* doubled = rows.spans[next].data();
+            extremeOfBytes(spans, spans + span * kBytesPerPixel, doubled, (padded - 2 * span + 1) * kBytesPerPixel, dilate);
+            spans = doubled;
         }
+        extremeOfBytes(spans, spans + (window - span) * kBytesPerPixel, out, width * kBytesPerPixel, dilate);
     }
 
     int lumaOfPixel(std::uint8_t const* pixel)
     {
         return (29 * pixel[0] + 150 * pixel[1] + 77 * pixel[2]) >> 8;
-    }
-
-    // One box pass along a line of `count` packed pixels into pixels `outStep` bytes apart, held
-    // to the ends; `reciprocal` is 65536 / (2 * radius + 1). The four channels run side by side.
-    void boxLine(std::uint8_t const* in, std::uint8_t* out, int count, std::ptrdiff_t outStep, int radius,
-                 std::uint32_t reciprocal)
-    {
-        auto const pixelAt = [&](int index) { return in + std::clamp(index, 0, count - 1) * kBytesPerPixel; };
-        std::uint32_t sums[kBytesPerPixel] = {};
-        for (int index = -radius; index <= radius; ++index) {
-            std::uint8_t const* pixel = pixelAt(index);
-            for (int channel = 0; channel < kBytesPerPixel; ++channel)
-                sums[channel] += pixel[channel];
-        }
-        // Only the ends need holding; the middle reads straight.
-        int const firstFree = std::min(radius, count);
-        int const lastFree = count - radius - 1;
-        int index = 0;
-        auto const put = [&](std::uint8_t const* entering, std::uint8_t const* leaving) {
-            std::uint8_t* target = out + index * outStep;
-            for (int channel = 0; channel < kBytesPerPixel; ++channel) {
-                target[channel] = static_cast<std::uint8_t>((sums[channel] * reciprocal + (1u << 15)) >> 16);
-                sums[channel] += static_cast<std::uint32_t>(entering[channel]) - leaving[channel];
-            }
-        };
-        for (; index < firstFree; ++index)
-            put(pixelAt(index + radius + 1), pixelAt(index - radius));
-        for (; index < lastFree; ++index)
-            put(in + (index + radius + 1) * kBytesPerPixel, in + (index - radius) * kBytesPerPixel);
-        for (; index < count; ++index)
-            put(pixelAt(index + radius + 1), pixelAt(index - radius));
     }
 
     // A rectangle or ellipse, in pixels.
@@ -98,35 +113,59 @@ void drawMorphology(PictureFrames const& frames, RowRange rows, int radius, bool
 {
     int const width = frames.in.width;
     int const height = frames.in.height;
-    if (radius <= 0 || rows.begin >= rows.end) {
+    if (radius <= 0 || rows.begin >= rows.end || width <= 0) {
         for (int y = rows.begin; y < rows.end; ++y)
             copyRow(frames.in.row(y), frames.out.row(y), width);
         return;
     }
-    // The rows the vertical pass reads, each taken to its extreme across first.
-    int const first = std::max(rows.begin - radius, 0);
-    int const last = std::min(rows.end + radius, height);
-    std::size_t const rowBytes = static_cast<std::size_t>(width) * kBytesPerPixel;
-    std::vector<std::uint8_t> across(rowBytes * static_cast<std::size_t>(last - first));
-    std::vector<std::uint8_t> padded;
-    for (int y = first; y < last; ++y)
-        morphologyRow(frames.in.row(y), width, radius, dilate, padded, &across[rowBytes * static_cast<std::size_t>(y - first)]);
-    int const bytes = static_cast<int>(rowBytes);
-    for (int y = rows.begin; y < rows.end; ++y) {
-        std::uint8_t* out = frames.out.row(y);
-        int const top = std::max(y - radius, first);
-        int const bottom = std::min(y + radius, last - 1);
-        std::memcpy(out, &across[rowBytes * static_cast<std::size_t>(top - first)], rowBytes);
-        for (int source = top + 1; source <= bottom; ++source) {
-            std::uint8_t const* line = &across[rowBytes * static_cast<std::size_t>(source - first)];
-            if (dilate) {
-                for (int index = 0; index < bytes; ++index)
-                    out[index] = std::max(out[index], line[index]);
-            } else {
-                for (int index = 0; index < bytes; ++index)
-                    out[index] = std::min(out[index], line[index]);
-            }
+    // Down the columns by van Herk and Gil-Werman: the rows from `radius` above the first output
+    // row to `radius` below the last, held to the frame, fall into blocks of one window's
+    // height. The window of output row o starts at block row o: it takes the extreme of the
+    // rows from there to its block's end (the block's suffix) and of the next block's rows up
+    // to its own end (that block's prefix), three extremes a byte whatever the radius.
+    int const window = 2 * radius + 1;
+    int const count = rows.end - rows.begin;
+    int const bytes = width * kBytesPerPixel;
+    std::size_t const rowBytes = static_cast<std::size_t>(bytes);
+    MorphologyRows scratch;
+    // A block's rows taken to their extreme across, its suffixes, and the running prefix.
+    std::vector<std::uint8_t> block(rowBytes * static_cast<std::size_t>(window));
+    std::vector<std::uint8_t> suffixes(block.size());
+    std::vector<std::uint8_t> prefix(rowBytes);
+    auto const blockRow = [&](std::vector<std::uint8_t>& rowsOf, int index) {
+        return &rowsOf[rowBytes * static_cast<std::size_t>(index)];
+    };
+    auto const loadBlock = [&](int firstVirtualRow) {
+        for (int index = 0; index < window; ++index) {
+            int const y = std::clamp(rows.begin - radius + firstVirtualRow + index, 0, height - 1);
+            morphologyRow(frames.in.row(y), width, radius, dilate, scratch, blockRow(block, index));
         }
+    };
+    auto const makeSuffixes = [&]() {
+        std::memcpy(blockRow(suffixes, window - 1), blockRow(block, window - 1), rowBytes);
+        for (int index = window - 2; index >= 0; --index)
+            extremeOfBytes(blockRow(block, index), blockRow(suffixes, index + 1), blockRow(suffixes, index), bytes, dilate);
+    };
+    loadBlock(0);
+    makeSuffixes();
+    for (int first = 0; first < count; first += window) {
+        // The next block's rows give the prefixes of the windows that start in this one.
+        loadBlock(first + window);
+        for (int offset = 0; offset < window && first + offset < count; ++offset) {
+            std::uint8_t* out = frames.out.row(rows.begin + first + offset);
+            if (offset == 0) {
+                std::memcpy(out, blockRow(suffixes, 0), rowBytes);
+                continue;
+            }
+            std::uint8_t const* entering = blockRow(block, offset - 1);
+            if (offset == 1)
+                std::memcpy(prefix.data(), entering, rowBytes);
+            else
+                accumulateExtreme(prefix.data(), entering, bytes, dilate);
+            extremeOfBytes(blockRow(suffixes, offset), prefix.data(), out, bytes, dilate);
+        }
+        if (first + window < count)
+            makeSuffixes();
     }
 }
 
@@ -179,47 +218,24 @@ void drawEdges(PictureFrames const& frames, RowRange rows, bool laplace, double 
     }
 }
 
-void blurFrame(FrameView const& in, int radius, std::vector<std::uint8_t>& out)
+void drawUnsharp(PictureFrames const& frames, RowRange rows, FrameView const& blurred, double amount)
 {
-    int const width = in.width;
-    int const height = in.height;
-    std::size_t const rowBytes = static_cast<std::size_t>(width) * kBytesPerPixel;
-    out.resize(rowBytes * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&out[rowBytes * static_cast<std::size_t>(y)], in.row(y), rowBytes);
-    if (radius <= 0 || width <= 0 || height <= 0)
-        return;
-    auto const reciprocal = static_cast<std::uint32_t>((1u << 16) / static_cast<unsigned>(2 * radius + 1));
-    std::vector<std::uint8_t> across(out.size());
-    std::vector<std::uint32_t> sums(rowBytes);
-    auto const rowAt = [&](int y) { return &across[rowBytes * static_cast<std::size_t>(std::clamp(y, 0, height - 1))]; };
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int y = 0; y < height; ++y) {
-            boxLine(&out[rowBytes * static_cast<std::size_t>(y)], &across[rowBytes * static_cast<std::size_t>(y)], width, kBytesPerPixel, radius,
-                    reciprocal);
-        }
-        // Down the columns a row at a time: running sums per byte, which the compiler vectorises.
-        std::fill(sums.begin(), sums.end(), 0u);
-        for (int y = -radius; y <= radius; ++y) {
-            std::uint8_t const* source = rowAt(y);
-            for (std::size_t index = 0; index < rowBytes; ++index)
-                sums[index] += source[index];
-        }
-        for (int y = 0; y < height; ++y) {
-            std::uint8_t* target = &out[rowBytes * static_cast<std::size_t>(y)];
-            std::uint8_t const* entering = rowAt(y + radius + 1);
-            std::uint8_t const* leaving = rowAt(y - radius);
-            for (std::size_t index = 0; index < rowBytes; ++index) {
-                target[index] = static_cast<std::uint8_t>((sums[index] * reciprocal + (1u << 15)) >> 16);
-                sums[index] += static_cast<std::uint32_t>(entering[index]) - leaving[index];
-            }
+    int const gain = static_cast<int>(std::lround(std::clamp(amount, 0.0, 5.0) * kWeightOne));
+    int const width = frames.in.width;
+    for (int y = rows.begin; y < rows.end; ++y) {
+        std::uint8_t const* in = frames.in.row(y);
+        std::uint8_t const* soft = blurred.row(y);
+        std::uint8_t* out = frames.out.row(y);
+        for (int x = 0; x < width; ++x, in += kBytesPerPixel, soft += kBytesPerPixel, out += kBytesPerPixel) {
+            // Rounded to the nearest, halves away from zero.
+            int const difference = (lumaOfPixel(in) - lumaOfPixel(soft)) * gain;
+            int const lift = difference >= 0 ? (difference + kWeightOne / 2) >> kWeightShift
+                                             : -((-difference + kWeightOne / 2) >> kWeightShift);
+            for (int channel = 0; channel < 3; ++channel)
+                out[channel] = static_cast<std::uint8_t>(std::clamp(in[channel] + lift, 0, 255));
+            out[3] = in[3];
         }
     }
-}
-
-FrameView packedView(std::vector<std::uint8_t> const& bytes, int width, int height)
-{
-    return FrameView{bytes.data(), static_cast<std::ptrdiff_t>(width) * kBytesPerPixel, width, height};
 }
 
 void drawTiltShift(PictureFrames const& frames, RowRange rows, FrameView const& blurred, TiltShiftBand const& band)

@@ -6,7 +6,8 @@
 #include <vector>
 
 // The picture-effect kernels that look at a pixel's neighbourhood or at a region of the frame:
-// erosion and dilation, edges, the box blur and what mixes it in (tilt-shift, censor mask).
+// erosion and dilation, edges, and what mixes a blurred picture in (sharpening, tilt-shift,
+// censor mask).
 // Parameters come held to their ranges already.
 namespace Zanvel {
 namespace Proc {
@@ -20,12 +21,9 @@ void drawMorphology(PictureFrames const& frames, RowRange rows, int radius, bool
 // `laplace` the four-neighbour Laplacian; `sensitivity` (0 .. 10) scales the edge strength.
 void drawEdges(PictureFrames const& frames, RowRange rows, bool laplace, double blend, double sensitivity);
 
-// A whole BGRA frame blurred by two passes of a box of `radius` pixels each side (near a
-// Gaussian), held to the edge; `out` is resized to the frame's bytes, rows packed.
-void blurFrame(FrameView const& in, int radius, std::vector<std::uint8_t>& out);
-
-// The view of a packed frame made by blurFrame.
-FrameView packedView(std::vector<std::uint8_t> const& bytes, int width, int height);
+// The picture sharpened by `amount` (0 .. 5) times the difference of its luma from the luma of
+// `blurred`, added to every colour channel.
+void drawUnsharp(PictureFrames const& frames, RowRange rows, FrameView const& blurred, double amount);
 
 // Sharp between two lines a * x + b * y + c = 0 (x, y frame fractions; in either order): the
 // picture is sharp where the two lines' values have opposite signs, and turns into `blurred`

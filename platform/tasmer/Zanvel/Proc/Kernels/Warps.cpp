@@ -588,16 +588,17 @@ void drawPinwheel(SettingsTransitionPinwheel const& settings, TransitionFrames c
     std::vector<std::uint16_t> weights;
     thresholdWeights(weights, progress, map.softness);
     WarpRow row(frames.out.width);
+    // The incoming picture stays still: its places across are the same on every row.
+    for (int x = 0; x < frames.out.width; ++x)
+        row.toX[static_cast<std::size_t>(x)] = toFixed(x);
     for (int y = rows.begin; y < rows.end; ++y) {
         std::uint16_t const* thresholds = map.row(y);
         double const dy = y - shape.cy;
-        std::int32_t const stillY = toFixed(y);
+        std::fill(row.toY.begin(), row.toY.end(), toFixed(y));
         for (int x = 0; x < frames.out.width; ++x) {
             auto const at = static_cast<std::size_t>(x);
             int const weight = weights[thresholds[x]];
             row.weight[at] = weight;
-            row.toX[at] = toFixed(x);
-            row.toY[at] = stillY;
             if (weight == kWeightOne)
                 continue;
             double const dx = x - shape.cx;

@@ -1,0 +1,105 @@
+// Vector code of the kernels against its plain reference: the geometry kernels' sampling and
+// the noise and the worn tape.
+
+#include "Zanvel/Proc/Kernels/EffectColor.h"
+#include "Zanvel/Proc/Kernels/EffectFilm.h"
+#include "Zanvel/Proc/Kernels/EffectGeometry.h"
+#include "Zanvel/Proc/Kernels/PixelOps.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using namespace Zanvel::Proc;
+
+TEST(GeometrySampling, VectorCodeEqualsThePlainCode)
+{
+    struct Size
+    {
+        int width, height;
+    };
+    for (Size const size : {Size{1, 1}, Size{2, 2}, Size{37, 23}}) {
+        SCOPED_TRACE(::testing::Message() << size.width << "x" << size.height);
+        std::vector<std::uint8_t> picture(static_cast<std::size_t>(size.width) * size.height * 4);
+        std::uint32_t state = 99u;
+        for (std::uint8_t& byte : picture) {
+            state = state * 1664525u + 1013904223u;
+            byte = static_cast<std::uint8_t>(state >> 24);
+        }
+        Kernels::FrameView const frame{picture.data(), static_cast<std::ptrdiff_t>(size.width) * 4, size.width, size.height};
+        // Places inside, on the edges, just outside and far outside, with every fraction.
+        int constexpr kCount = 301;
+        std::vector<std::int32_t> xs(kCount);
+        std::vector<std::int32_t> ys(kCount);
+        for (int index = 0; index < kCount; ++index) {
+            state = state * 1664525u + 1013904223u;
+            xs[static_cast<std::size_t>(index)] =
+                static_cast<std::int32_t>(state % static_cast<std::uint32_t>((size.width + 4) << Kernels::kFixedShift)) - (2 << Kernels::kFixedShift);
+            state = state * 1664525u + 1013904223u;
+            ys[static_cast<std::size_t>(index)] =
+                static_cast<std::int32_t>(state % static_cast<std::uint32_t>((size.height + 4) << Kernels::kFixedShift)) - (2 << Kernels::kFixedShift);
+        }
+        xs[7] = -(1 << 30);
+        ys[8] = 1 << 30;
+        std::vector<std::uint8_t> fast(kCount * 4);
+        std::vector<std::uint8_t> plain(kCount * 4);
+        Kernels::sampleGeometryRow(frame, xs.data(), ys.data(), kCount, fast.data());
+        Kernels::sampleGeometryRowPlain(frame, xs.data(), ys.data(), kCount, plain.data());
+        EXPECT_EQ(fast, plain);
+    }
+}
+
+TEST(Noise, VectorCodeEqualsThePlainCode)
+{
+    int const width = 29;
+    int const height = 7;
+    std::vector<std::uint8_t> picture(static_cast<std::size_t>(width) * height * 4);
+    std::uint32_t state = 5u;
+    for (std::uint8_t& byte : picture) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<std::uint8_t>(state >> 24);
+    }
+    Kernels::FrameView const in{picture.data(), static_cast<std::ptrdiff_t>(width) * 4, width, height};
+    for (bool const colourful : {false, true}) {
+        for (double const level : {0.0, 0.3, 1.0}) {
+            SCOPED_TRACE(::testing::Message() << "level " << level << (colourful ? " colourful" : " grey"));
+            std::vector<std::uint8_t> fast(picture.size());
+            std::vector<std::uint8_t> plain(picture.size());
+            Kernels::drawNoise({in, {fast.data(), in.stride, width, height}, 2.5}, {0, height}, level, colourful);
+            Kernels::drawNoisePlain({in, {plain.data(), in.stride, width, height}, 2.5}, {0, height}, level, colourful);
+            EXPECT_EQ(fast, plain);
+            // Alpha keeps its value.
+            EXPECT_EQ(fast[3], picture[3]);
+        }
+    }
+}
+
+TEST(WornTape, VectorCodeEqualsThePlainCode)
+{
+    int const width = 203;
+    int const height = 40;
+    std::vector<std::uint8_t> picture(static_cast<std::size_t>(width) * height * 4);
+    std::uint32_t state = 17u;
+    for (std::uint8_t& byte : picture) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<std::uint8_t>(state >> 24);
+    }
+    Kernels::FrameView const in{picture.data(), static_cast<std::ptrdiff_t>(width) * 4, width, height};
+    // The band passes the rows at these times, so rows jitter too.
+    for (Kernels::WornTape const tape : {Kernels::WornTape{0.07, 0.05, 0.07, 0.05}, Kernels::WornTape{1.0, 1.0, 1.0, 1.0},
+                                         Kernels::WornTape{0.5, 0.0, 0.0, 0.0}}) {
+        for (double const seconds : {0.0, 0.6, 1.3}) {
+            SCOPED_TRACE(::testing::Message() << "shift " << tape.shift << " at " << seconds);
+            std::vector<std::uint8_t> fast(picture.size());
+            std::vector<std::uint8_t> plain(picture.size());
+            Kernels::drawWornTape({in, {fast.data(), in.stride, width, height}, seconds}, {0, height}, tape);
+            Kernels::drawWornTapePlain({in, {plain.data(), in.stride, width, height}, seconds}, {0, height}, tape);
+            EXPECT_EQ(fast, plain);
+        }
+    }
+}
+
+} // namespace
