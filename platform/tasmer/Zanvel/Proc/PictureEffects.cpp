@@ -40,7 +40,6 @@
 #include "Zanvel/Proc/SettingsEffectRetroArtefacts.h"
 #include "Zanvel/Proc/SettingsEffectRetroColors.h"
 #include "Zanvel/Proc/SettingsEffectSharpen.h"
-#include "Zanvel/Proc/SettingsEffectDeshake.h"
 #include "Zanvel/Proc/SettingsEffectStripes.h"
 #include "Zanvel/Proc/SettingsEffectSubFrame.h"
 #include "Zanvel/Proc/SettingsEffectTiltShiftVEM.h"
@@ -405,15 +404,6 @@ std::unique_ptr<PictureRenderer> createSharpen(Settings const& settings)
 {
     double const level = heldTo(settingsAs<SettingsEffectSharpen>(settings).level, 0.0, 4.0, 0.0);
     return filterGraph("unsharp=luma_msize_x=5:luma_msize_y=5:luma_amount=" + filterNumber(level * 1.25));
-}
-
-// Frames pass through the filter in order, so it compares each with the one before.
-std::unique_ptr<PictureRenderer> createDeshake(Settings const& settings)
-{
-    auto const& deshake = settingsAs<SettingsEffectDeshake>(settings);
-    std::string const range = std::to_string(heldTo(deshake.searchRange, 0, 64));
-    return filterGraph("deshake=rx=" + range + ":ry=" + range + ":blocksize=32:contrast=100:edge=mirror:search="
-                       + (deshake.exhaustiveSearch ? "exhaustive" : "less"));
 }
 
 std::unique_ptr<PictureRenderer> createRetroArtefacts(Settings const& settings)
@@ -1063,7 +1053,6 @@ std::vector<PictureEffectKind> const& PictureEffectKindTable()
     static std::vector<PictureEffectKind> const table = {
         {&SettingsEffectMagicEnhance::CLASS_ID, &createEnhance},
         {&SettingsEffectSharpen::CLASS_ID, &createSharpen},
-        {&SettingsEffectDeshake::CLASS_ID, &createDeshake},
         {&SettingsEffectRetroArtefacts::CLASS_ID, &createRetroArtefacts},
         {&SettingsEffectRetroColors::CLASS_ID, &createRetroColors},
         {&SettingsEffectFlip::CLASS_ID, &createFlip},
