@@ -147,6 +147,7 @@ TEST(StabilizedCopyName, IsTheUpperCaseDigestOfTheLoweredTrimmedKey)
 {
     QString const name = FileStabilizerImpl::copyName(QStringLiteral("mp4 clip.mov"), QStringLiteral("MP4"));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{32}\\.mp4$")).match(name).hasMatch()) << name.toStdString();
+    EXPECT_EQ(name, QStringLiteral("8899B7C0EBF79971C74791E0833BC25E.mp4")) << "the MD5 of the key";
     struct Case
     {
         QString key;

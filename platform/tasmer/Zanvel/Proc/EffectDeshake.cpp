@@ -7,6 +7,8 @@
 
 #include <QTemporaryDir>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -118,6 +120,18 @@ void drainDeshakeGraph(AVFilterContext* sink)
         checkDeshakeStep(result, "take a frame");
 }
 
+// vid.stab measures with OpenMP teams whose idle workers spin between frames; on a busy
+// machine they spin against the decoder, the encoder and each other. Letting the runtime size
+// each team by the machine's load avoids that. The setting belongs to the calling thread.
+// OpenMP's runtime comes with vid.stab, so it is looked up rather than linked.
+void letDeshakeTeamsFollowTheLoad()
+{
+    using SetDynamic = void (*)(int);
+    static auto const setDynamic = reinterpret_cast<SetDynamic>(dlsym(RTLD_DEFAULT, "omp_set_dynamic"));
+    if (setDynamic)
+        setDynamic(1);
+}
+
 } // namespace
 
 EffectDeshake::~EffectDeshake()
@@ -148,6 +162,7 @@ void EffectDeshake::Prepare(IStreamVideo& input)
         ZANVEL_THROW(FilterException, "The deshake effect needs its settings before it reads the stream");
     freeTransform();
     prepared_ = 0.0;
+    letDeshakeTeamsFollowTheLoad();
     QTemporaryDir folder;
     if (!folder.isValid())
         ZANVEL_THROW(FilterException, "No temporary folder for the transforms of the deshake effect");

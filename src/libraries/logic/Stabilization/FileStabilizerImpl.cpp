@@ -9,6 +9,8 @@
 #include "Zanvel/Conf/IFormatFile.h"
 #include "Zanvel/Conf/Properties.h"
 #include "Zanvel/Core/CoreManager.h"
+#include "Zanvel/Core/DataInputString.h"
+#include "Zanvel/Core/MD5Generate.h"
 #include "Zanvel/Core/DataOutputFF.h"
 #include "Zanvel/Exception.h"
 #include "Zanvel/Proc/CreateStreamProcessor.h"
@@ -20,7 +22,6 @@
 #include "Zanvel/Proc/TranscodingErrors.h"
 #include "Zanvel/Util/StringConversion.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -96,7 +97,10 @@ FileStabilizerImpl::~FileStabilizerImpl() = default;
 QString FileStabilizerImpl::copyName(QString const& key, QString const& extension)
 {
     QByteArray const lowered = asciiLowered(key.toUtf8().trimmed());
-    QByteArray const digest = QCryptographicHash::hash(lowered, QCryptographicHash::Md5).toHex().toUpper();
+    std::string const bytes = lowered.toStdString();
+    Zanvel::Core::DataInputString input(bytes);
+    std::string const md5 = Zanvel::Core::MD5Generate(input, std::string());
+    QByteArray const digest = QByteArray(md5.data(), static_cast<int>(md5.size())).toHex().toUpper();
     return QStringLiteral("%1.%2").arg(QString::fromLatin1(digest), extension.toLower());
 }
 
