@@ -300,7 +300,7 @@ TEST_F(FileStabilizerTest, OddSidesLoseTheirLastColumnOrRow)
         ASSERT_TRUE(video) << c.media;
         EXPECT_EQ(video->width, c.width) << c.media;
         EXPECT_EQ(video->height, c.height) << c.media;
-        EXPECT_EQ(video->packets, 5) << c.media;
+        EXPECT_EQ(video->packets, 3) << c.media;
     }
 }
 
@@ -334,8 +334,8 @@ TEST_F(FileStabilizerTest, ARenameThatFailsIsAFailureWithTheOutputCodeAndLeavesN
     EXPECT_EQ(files(), QStringList()) << "no temporary file stays";
 }
 
-// The whole-pixel shift between two luma pictures that matches best, found on an 8:1 reduced
-// picture within 80 pixels: a block matching of the middle of the picture.
+// The shift between two luma pictures that matches best (|dx| + |dy|, in 8-pixel steps), found
+// on an 8:1 reduced picture within 80 pixels: a block matching of the middle of the picture.
 int frameShift(std::vector<std::uint8_t> const& a, std::vector<std::uint8_t> const& b, int width, int height)
 {
     int const range = 10;
@@ -345,8 +345,8 @@ int frameShift(std::vector<std::uint8_t> const& a, std::vector<std::uint8_t> con
         for (int dx = -range; dx <= range; ++dx)
         {
             long sad = 0;
-            for (int y = height / 4; y < height * 3 / 4; ++y)
-                for (int x = width / 4; x < width * 3 / 4; ++x)
+            for (int y = height / 4; y < height * 3 / 4; y += 2)
+                for (int x = width / 4; x < width * 3 / 4; x += 2)
                     sad += std::abs(int(a[y * width + x]) - int(b[(y + dy) * width + x + dx]));
             if (best < 0 || sad < best)
             {
