@@ -1,8 +1,8 @@
 // Stabilizes a generated 10 s shaky 1080p25 clip (a still picture cut at a place that jumps
 // every frame, with a tone) through the file stabilizer, and beside it, in the same run, the
-// FFmpeg command line on the same clip with libx264 and AAC: its deshake filter at the settings
-// the stabilizer uses, and where the build has them, vidstabdetect then vidstabtransform. Prints
-// the frames per second of each side, the frame counts, and the ratio of the stabilizer to each
+// FFmpeg command line on the same clip doing the same work: vidstabdetect, then
+// vidstabtransform with libx264 and AAC, at the options the deshake effect sets. Prints the
+// frames per second of each side, the frame counts, and the ratio of the stabilizer to the
 // peer beside the goal (at least 1.0). Prints, asserts nothing.
 
 #include "TestStore.h"
@@ -109,20 +109,19 @@ int main(int argc, char** argv)
 
     int result = 0;
     double const ours = stabilizerSeconds(source, result);
-    std::printf("%-40s %7.1f fps (%d frames in %.2f s), result %d\n", "file stabilizer (deshake, libx264, aac)",
+    std::printf("%-40s %7.1f fps (%d frames in %.2f s), result %d\n", "file stabilizer (vid.stab, libx264, aac)",
                 kFrames / ours, kFrames, ours, result);
 
-    QStringList const encode = {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac"};
-    Clock::time_point start = Clock::now();
-    if (runFfmpeg(ffmpeg, QStringList{"-i", source, "-vf", "deshake=rx=64:ry=64:blocksize=32:contrast=100:edge=mirror:search=exhaustive"} + encode
-                              + QStringList{folder.filePath(QStringLiteral("deshake.mp4"))}))
-        printPeer("ffmpeg deshake + libx264", ours, seconds(start));
-
+    // The options of the deshake effect at the stabilizer's settings (SettingsEffectDeshake).
     QString const transforms = folder.filePath(QStringLiteral("transforms.trf"));
-    start = Clock::now();
-    bool const detected = runFfmpeg(ffmpeg, {"-i", source, "-vf", "vidstabdetect=result=" + transforms, "-f", "null", "-"});
+    QString const detect = QStringLiteral("vidstabdetect=shakiness=5:accuracy=15:result=") + transforms;
+    QString const transform = QStringLiteral("vidstabtransform=maxshift=128:smoothing=15:optzoom=1:crop=keep:"
+                                             "interpol=bilinear:input=") + transforms;
+    QStringList const encode = {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac"};
+    Clock::time_point const start = Clock::now();
+    bool const detected = runFfmpeg(ffmpeg, {"-i", source, "-vf", detect, "-f", "null", "-"});
     if (detected
-        && runFfmpeg(ffmpeg, QStringList{"-i", source, "-vf", "vidstabtransform=input=" + transforms} + encode
+        && runFfmpeg(ffmpeg, QStringList{"-i", source, "-vf", transform} + encode
                                  + QStringList{folder.filePath(QStringLiteral("vidstab.mp4"))}))
         printPeer("ffmpeg vidstabdetect, vidstabtransform", ours, seconds(start));
     else

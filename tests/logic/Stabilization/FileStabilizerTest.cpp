@@ -27,6 +27,7 @@
 
 #include <atomic>
 #include <memory>
+#include <cstdint>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -146,6 +147,7 @@ TEST(StabilizedCopyName, IsTheUpperCaseDigestOfTheLoweredTrimmedKey)
 {
     QString const name = FileStabilizerImpl::copyName(QStringLiteral("mp4 clip.mov"), QStringLiteral("MP4"));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{32}\\.mp4$")).match(name).hasMatch()) << name.toStdString();
+    EXPECT_EQ(name, QStringLiteral("8899B7C0EBF79971C74791E0833BC25E.mp4")) << "the MD5 of the key";
     struct Case
     {
         QString key;
@@ -276,6 +278,121 @@ TEST_F(FileStabilizerTest, AMissingSourceFails)
     EXPECT_EQ(stabilizer.result(), FileStabilizer::ResultFailed);
     EXPECT_TRUE(stabilizer.filePathOutput().isEmpty());
     EXPECT_TRUE(files().isEmpty());
+}
+
+TEST_F(FileStabilizerTest, OddSidesLoseTheirLastColumnOrRow)
+{
+    struct Case
+    {
+        char const* media;
+        int width;
+        int height;
+    } const cases[] = {
+        {"stabilize_1279x719.mp4", 1278, 718},
+        {"stabilize_1280x720.mp4", 1280, 720},
+        {"stabilize_1280x719.mp4", 1280, 718},
+    };
+    for (Case const& c : cases)
+    {
+        QString output;
+        ASSERT_EQ(stabilize(c.media, &output), FileStabilizer::ResultCompleted) << c.media;
+        ProbedStream const* const video = ProbeMediaFile(output.toStdString()).find("video");
+        ASSERT_TRUE(video) << c.media;
+        EXPECT_EQ(video->width, c.width) << c.media;
+        EXPECT_EQ(video->height, c.height) << c.media;
+        EXPECT_EQ(video->packets, 3) << c.media;
+    }
+}
+
+TEST_F(FileStabilizerTest, OfTwoAudioStreamsTheCopyKeepsTheFirst)
+{
+    QString output;
+    ASSERT_EQ(stabilize("stabilize_two_audio.mkv", &output), FileStabilizer::ResultCompleted);
+    ProbedFile const copy = ProbeMediaFile(output.toStdString());
+    int audioStreams = 0;
+    for (ProbedStream const& stream : copy.streams)
+        audioStreams += stream.type == "audio";
+    EXPECT_EQ(audioStreams, 1);
+    ASSERT_TRUE(copy.find("audio"));
+    EXPECT_EQ(copy.find("audio")->channels, 1) << "the first, mono stream";
+}
+
+TEST_F(FileStabilizerTest, ARenameThatFailsIsAFailureWithTheOutputCodeAndLeavesNoFile)
+{
+    QString output;
+    ASSERT_EQ(stabilize("shaky_video_only.mp4", &output), FileStabilizer::ResultCompleted);
+    // A folder under the copy's name cannot be replaced by the finished file.
+    ASSERT_TRUE(QFile::remove(output));
+    ASSERT_TRUE(QDir().mkpath(output + QStringLiteral("/taken")));
+    Types::String const path(QString::fromStdString(SharedTestMedia("shaky_video_only.mp4")));
+    FileStabilizerImpl stabilizer(path, *Zanvel::Core::CoreManager::Instance());
+    RecordingReporter reporter;
+    run(stabilizer, reporter);
+    EXPECT_EQ(stabilizer.result(), FileStabilizer::ResultFailed);
+    EXPECT_TRUE(stabilizer.filePathOutput().isEmpty());
+    EXPECT_EQ(stabilizer.errorCode(), 27);
+    EXPECT_EQ(files(), QStringList()) << "no temporary file stays";
+}
+
+// The shift between two luma pictures that matches best (|dx| + |dy|, in 8-pixel steps), found
+// on an 8:1 reduced picture within 80 pixels: a block matching of the middle of the picture.
+int frameShift(std::vector<std::uint8_t> const& a, std::vector<std::uint8_t> const& b, int width, int height)
+{
+    int const range = 10;
+    long best = -1;
+    int bestShift = 0;
+    for (int dy = -range; dy <= range; ++dy)
+        for (int dx = -range; dx <= range; ++dx)
+        {
+            long sad = 0;
+            for (int y = height / 4; y < height * 3 / 4; y += 2)
+                for (int x = width / 4; x < width * 3 / 4; x += 2)
+                    sad += std::abs(int(a[y * width + x]) - int(b[(y + dy) * width + x + dx]));
+            if (best < 0 || sad < best)
+            {
+                best = sad;
+                bestShift = std::abs(dx) + std::abs(dy);
+            }
+        }
+    return bestShift * 8;
+}
+
+// The mean frame-to-frame shift of a 1080p clip, in pixels.
+double meanFrameShift(QString const& path)
+{
+    boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> stream =
+        Zanvel::Proc::DecodingStreamVideo::Open(Zanvel::ioPath(path.toStdString()), 0);
+    int const width = 240;
+    int const height = 135;
+    std::vector<std::vector<std::uint8_t>> pictures;
+    while (boost::intrusive_ptr<Zanvel::Proc::IDataVideo> const frame = stream->Read())
+    {
+        Zanvel::Proc::VideoPlanes const planes = frame->GetPlanes();
+        std::vector<std::uint8_t> reduced(width * height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                reduced[y * width + x] = planes.data[0][y * 8 * planes.lineSize[0] + x * 8];
+        pictures.push_back(std::move(reduced));
+    }
+    double sum = 0;
+    for (std::size_t i = 1; i < pictures.size(); ++i)
+        sum += frameShift(pictures[i - 1], pictures[i], width, height);
+    return pictures.size() > 1 ? sum / double(pictures.size() - 1) : 0.0;
+}
+
+TEST_F(FileStabilizerTest, A1080pJitterIsMostlyGoneWhileDurationAndRateStay)
+{
+    QString output;
+    ASSERT_EQ(stabilize("stabilize_1080p_jitter.mp4", &output), FileStabilizer::ResultCompleted);
+    ProbedStream const source = *ProbeMediaFile(SharedTestMedia("stabilize_1080p_jitter.mp4")).find("video");
+    ProbedFile const copy = ProbeMediaFile(output.toStdString());
+    ASSERT_TRUE(copy.find("video"));
+    EXPECT_EQ(copy.find("video")->packets, source.packets);
+    EXPECT_NEAR(copy.find("video")->seconds, source.seconds, 0.001);
+    EXPECT_NEAR(copy.find("video")->frameRate, source.frameRate, 0.01);
+    double const shaky = meanFrameShift(QString::fromStdString(SharedTestMedia("stabilize_1080p_jitter.mp4")));
+    double const steady = meanFrameShift(output);
+    EXPECT_LT(steady, shaky / 4) << "source " << shaky << " px, copy " << steady << " px";
 }
 
 } // namespace

@@ -193,6 +193,10 @@ TEST_F(StabilizationController, FinishedTasksReportTheirStatusWithProgressOne)
          QStringLiteral("/c/a.mp4")},
         {FileStabilizer::ResultNone, QStringLiteral("/c/a.mp4"), 0, FileStabilizeNotification::StatusFailed, QString()},
         {FileStabilizer::ResultFailed, QString(), 27, FileStabilizeNotification::StatusFailed, QString()},
+        {FileStabilizer::ResultFailed, QStringLiteral("/c/a.mp4"), 27, FileStabilizeNotification::StatusFailed,
+         QString()},
+        {FileStabilizer::ResultCancelled, QStringLiteral("/c/a.mp4"), 0, FileStabilizeNotification::StatusFailed,
+         QString()},
     };
     for (Case const& c : cases)
     {

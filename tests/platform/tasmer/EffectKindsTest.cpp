@@ -122,7 +122,7 @@ std::vector<std::uint8_t> bytesOf(IDataVideo const& frame)
 TEST(EffectKindsEngine, EveryPictureKindIsMadeByTheFactory)
 {
     boost::intrusive_ptr<EffectFactory> const factory(new EffectFactory);
-    EXPECT_EQ(PictureEffectKindTable().size(), 39u);
+    EXPECT_EQ(PictureEffectKindTable().size(), 38u);
     for (PictureEffectKind const& kind : PictureEffectKindTable())
         EXPECT_NE(factory->CreateEffect(*kind.classId, ImplNames::OGL), nullptr) << *kind.classId;
 }

@@ -139,4 +139,38 @@ TEST(SettingsResizer, OutputFrameSizeUsesTheInputsPixelAspect)
     EXPECT_EQ(settings.GetOutputFrameSize(empty).width, 0u) << "nothing to resize stays as it is";
 }
 
+SettingsResizer cropped(unsigned left, unsigned right, unsigned top, unsigned bottom, SettingsResizer settings = {})
+{
+    settings.SetCrop(left, right, top, bottom);
+    return settings;
+}
+
+TEST(SettingsResizer, CropValuesComeOffFirstAndAloneMakeAPlainCrop)
+{
+    boost::rational<int> const square(1);
+    std::vector<GeometryCase> const cases = {
+        {"odd width and height", cropped(0, 1, 0, 1), 1279, 719, square, {1278, 718, 0, 0, 1278, 718, 0, 0, 1278, 718}},
+        {"odd height", cropped(0, 0, 0, 1), 1280, 719, square, {1280, 718, 0, 0, 1280, 718, 0, 0, 1280, 718}},
+        {"every side", cropped(2, 4, 6, 8), 100, 100, square, {94, 86, 2, 6, 94, 86, 0, 0, 94, 86}},
+        {"then stretched", cropped(10, 10, 0, 0, box(1, 50, 50)), 120, 100, square,
+         {50, 50, 10, 0, 100, 100, 0, 0, 50, 50}},
+    };
+    for (GeometryCase const& c : cases)
+        expectGeometry(c);
+
+    SettingsResizer const plain = cropped(0, 1, 0, 1);
+    EXPECT_TRUE(plain.Check().empty());
+    Zanvel::Conf::FrameInfo anamorphic;
+    anamorphic.width = 1279;
+    anamorphic.height = 719;
+    anamorphic.aspectX = 16;
+    anamorphic.aspectY = 15;
+    Zanvel::Conf::FrameInfo const output = plain.GetOutputFrameSize(anamorphic);
+    EXPECT_EQ(output.width, 1278u);
+    EXPECT_EQ(output.aspectX, 16u) << "a plain crop keeps the pixel aspect";
+    EXPECT_EQ(output.aspectY, 15u);
+    EXPECT_FALSE(cropped(50, 50, 0, 0).ComputeGeometry(100, 100, square)) << "nothing left";
+    EXPECT_FALSE(SettingsResizer().Check().empty()) << "no size and no crop is no resize";
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "Zanvel/Proc/ImplNames.h"
 #include "Zanvel/Proc/ProcException.h"
 #include "Zanvel/Proc/SettingsEffectAudioFadeInFadeOut.h"
+#include "Zanvel/Proc/SettingsEffectDeshake.h"
 #include "Zanvel/Proc/SettingsEffectVideoFadeInFadeOut.h"
 #include "Zanvel/Proc/SettingsFrameUploader.h"
 #include "Zanvel/Proc/SettingsResizer.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -284,6 +287,41 @@ TEST(Resizer, AsAFilterPassesFramesUntilItHasSettings)
     EXPECT_EQ(resizer->GetFormatCodec()->GetFrameInfo().width, 114u) << "refused settings change nothing";
     EXPECT_THROW(Zanvel::Core::CoreManager::Instance()->GetFilterFactory()->CreateResizer(nullptr, ImplNames::DEFAULT),
                  FilterException);
+}
+
+TEST(Deshake, ReadsTheWholeStreamBeforeTheFirstFrameAndLeavesNoTransformsFile)
+{
+    std::filesystem::path const temporary = std::filesystem::temp_directory_path() / "deshake-effect-test";
+    std::filesystem::remove_all(temporary);
+    std::filesystem::create_directories(temporary);
+    std::string const previous = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+    setenv("TMPDIR", temporary.c_str(), 1);
+
+    boost::intrusive_ptr<IEffect> const deshake = createEffect(Zanvel::Proc::SettingsEffectDeshake::CLASS_ID);
+    boost::intrusive_ptr<IDataVideo> first = decodedVideo()->Read();
+    EXPECT_THROW(deshake->Apply(first), FilterException) << "no frame before the stream was read";
+    deshake->SetSettings(Zanvel::Proc::SettingsEffectDeshake());
+    boost::intrusive_ptr<IFilterEffectVideo> const filter =
+        Zanvel::Core::CoreManager::Instance()->GetFilterFactory()->CreateVideoEffectFilter(decodedVideo(), ImplNames::DEFAULT);
+    filter->AddEffect(deshake);
+    EXPECT_EQ(deshake->GetPreparedFraction(), 0.0);
+    int frames = 0;
+    while (boost::intrusive_ptr<IDataVideo> const frame = filter->Read())
+    {
+        EXPECT_EQ(deshake->GetPreparedFraction(), 1.0);
+        EXPECT_EQ(frame->GetFrameInfo().width, first->GetFrameInfo().width);
+        EXPECT_EQ(frame->GetPixFmt(), first->GetPixFmt());
+        EXPECT_EQ(frame->GetTime(), frames * kFrameDuration);
+        ++frames;
+    }
+    EXPECT_EQ(frames, kFrameCount) << "the analysis rewinds to the start";
+    EXPECT_TRUE(std::filesystem::is_empty(temporary));
+
+    if (previous.empty())
+        unsetenv("TMPDIR");
+    else
+        setenv("TMPDIR", previous.c_str(), 1);
+    std::filesystem::remove_all(temporary);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace Zanvel {
 namespace Proc {
@@ -92,7 +93,7 @@ std::string SettingsResizer::Check() const
         return "Unknown resize alignment " + std::to_string(alignment_);
     if (!GetScaleKernel())
         return "Unknown resize algorithm " + std::to_string(algorithm_);
-    if (outputWidth_ == 0 || outputHeight_ == 0)
+    if ((outputWidth_ == 0 || outputHeight_ == 0) && !IsPlainCrop())
         return "The resize output size is not set";
     if (aspectX_ == 0 || aspectY_ == 0)
         return "The resize output aspect needs two positive terms";
@@ -106,6 +107,28 @@ std::optional<ResizeGeometry> SettingsResizer::ComputeGeometry(unsigned sourceWi
 {
     if (!Check().empty() || sourceWidth == 0 || sourceHeight == 0)
         return std::nullopt;
+    // The crop comes off first; what is left is the source that is fitted.
+    if (std::uint64_t(cropLeft_) + cropRight_ >= sourceWidth || std::uint64_t(cropTop_) + cropBottom_ >= sourceHeight)
+        return std::nullopt;
+    unsigned const croppedWidth = sourceWidth - cropLeft_ - cropRight_;
+    unsigned const croppedHeight = sourceHeight - cropTop_ - cropBottom_;
+    if (IsPlainCrop()) {
+        ResizeGeometry plain;
+        plain.outputWidth = plain.cropWidth = plain.pictureWidth = croppedWidth;
+        plain.outputHeight = plain.cropHeight = plain.pictureHeight = croppedHeight;
+        plain.cropX = cropLeft_;
+        plain.cropY = cropTop_;
+        return plain;
+    }
+    std::optional<ResizeGeometry> geometry = fitGeometry(croppedWidth, croppedHeight, sourceAspect);
+    geometry->cropX += cropLeft_;
+    geometry->cropY += cropTop_;
+    return geometry;
+}
+
+std::optional<ResizeGeometry> SettingsResizer::fitGeometry(unsigned sourceWidth, unsigned sourceHeight,
+                                                           boost::rational<int> sourceAspect) const
+{
     boost::rational<int> const aspect = positive(sourceAspect) ? sourceAspect : sourceAspect_;
 
     // The source's width counted in output pixels, so that both sides share one unit.
@@ -166,8 +189,8 @@ Conf::FrameInfo SettingsResizer::GetOutputFrameSize(Conf::FrameInfo const& input
     Conf::FrameInfo output;
     output.width = geometry->outputWidth;
     output.height = geometry->outputHeight;
-    output.aspectX = aspectX_;
-    output.aspectY = aspectY_;
+    output.aspectX = IsPlainCrop() ? input.aspectX : aspectX_;
+    output.aspectY = IsPlainCrop() ? input.aspectY : aspectY_;
     return output;
 }
 

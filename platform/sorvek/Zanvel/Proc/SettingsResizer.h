@@ -56,6 +56,10 @@ enum class ScaleKernel
 // algorithm    0 bicubic, 1 bilinear, 2 nearest neighbour, 9 area averaging (best for
 //              shrinking a lot, as for previews)
 //
+// crop         pixels cut off the source's left, right, top and bottom before anything else;
+//              with RESIZE_TYPE_NONE, no output size set and some crop, the rest is the
+//              output as it is (a plain crop, no fitting, the source's pixel aspect kept)
+//
 // Aspects are pixel aspects (width : height of one pixel): the output's, and the one assumed
 // for source frames that carry none. The implementation name says which engine the resize is
 // meant for (one of ImplNames); it does not change the geometry.
@@ -76,6 +80,13 @@ public:
     void SetAlgorithm(int algorithm) { algorithm_ = algorithm; }        // [0, bicubic]
     void SetSourceAspect(boost::rational<int> const& aspect) { sourceAspect_ = aspect; } // [1/1]
     void SetImplName(std::string name) { implName_ = std::move(name); } // [ImplNames::DEFAULT]
+    void SetCrop(unsigned left, unsigned right, unsigned top, unsigned bottom) // [0, 0, 0, 0]
+    {
+        cropLeft_ = left;
+        cropRight_ = right;
+        cropTop_ = top;
+        cropBottom_ = bottom;
+    }
 
     unsigned GetPadColor() const { return padColor_; }
     int GetAlignment() const { return alignment_; }
@@ -87,6 +98,10 @@ public:
     int GetAlgorithm() const { return algorithm_; }
     boost::rational<int> const& GetSourceAspect() const { return sourceAspect_; }
     std::string const& GetImplName() const { return implName_; }
+    unsigned GetCropLeft() const { return cropLeft_; }
+    unsigned GetCropRight() const { return cropRight_; }
+    unsigned GetCropTop() const { return cropTop_; }
+    unsigned GetCropBottom() const { return cropBottom_; }
 
     // Whether a preset resizes at all: RESIZE_TYPE_NONE keeps the project's frame,
     // RESIZE_TYPE_FIXED_FRAME resizes to the output size by the resize mode.
@@ -94,6 +109,13 @@ public:
     static int constexpr RESIZE_TYPE_FIXED_FRAME = 4;
     void SetResizeType(int type) { resizeType_ = type; }                // [0, none]
     int GetResizeType() const { return resizeType_; }
+    // Whether the output is the cropped source as it is: RESIZE_TYPE_NONE, no output size and
+    // some crop.
+    bool IsPlainCrop() const
+    {
+        bool const cropped = cropLeft_ != 0 || cropRight_ != 0 || cropTop_ != 0 || cropBottom_ != 0;
+        return resizeType_ == RESIZE_TYPE_NONE && outputWidth_ == 0 && outputHeight_ == 0 && cropped;
+    }
 
     // The kernel the algorithm value names; empty for a value outside the table.
     std::optional<ScaleKernel> GetScaleKernel() const;
@@ -110,6 +132,10 @@ public:
     Conf::FrameInfo GetOutputFrameSize(Conf::FrameInfo const& input) const;
 
 private:
+    // The geometry of fitting a source of that size, with no crop.
+    std::optional<ResizeGeometry> fitGeometry(unsigned sourceWidth, unsigned sourceHeight,
+                                              boost::rational<int> sourceAspect) const;
+
     unsigned padColor_ = 0;
     int alignment_ = 4;
     int resizeMode_ = 3;
@@ -121,6 +147,10 @@ private:
     boost::rational<int> sourceAspect_{1};
     std::string implName_ = ImplNames::DEFAULT;
     int resizeType_ = RESIZE_TYPE_NONE;
+    unsigned cropLeft_ = 0;
+    unsigned cropRight_ = 0;
+    unsigned cropTop_ = 0;
+    unsigned cropBottom_ = 0;
 };
 
 } // namespace Proc

@@ -5,6 +5,7 @@
 #include "Zanvel/Proc/EffectAudioMixer.h"
 #include "Zanvel/Proc/EffectColorspaceConverter.h"
 #include "Zanvel/Proc/EffectCrossDissolve.h"
+#include "Zanvel/Proc/EffectDeshake.h"
 #include "Zanvel/Proc/EffectFramePassThrough.h"
 #include "Zanvel/Proc/EffectImageBlender.h"
 #include "Zanvel/Proc/EffectResizer.h"
@@ -53,6 +54,7 @@ std::map<std::string, VideoEffectCreator> const& videoEffects()
             {SettingsEffectVideoFadeInFadeOut::CLASS_ID, [] { return effect(new EffectVideoFadeInFadeOut); }},
             {SettingsEffectImageBlender::CLASS_ID, [] { return effect(new EffectImageBlender); }},
             {SettingsTransitionCrossDissolve::CLASS_ID, [] { return effect(new EffectCrossDissolve); }},
+            {SettingsEffectDeshake::CLASS_ID, [] { return effect(new EffectDeshake); }},
         };
         for (TransitionKernel const& kernel : TransitionKernelTable())
             table.emplace(*kernel.classId, [&kernel] { return kernel.createEffect(kernel); });

@@ -71,7 +71,7 @@ void EffectResizer::Apply(boost::intrusive_ptr<IDataVideo>& frame)
 
     boost::intrusive_ptr<DataVideoFF> resized = frames_.Get(static_cast<AVPixelFormat>(source.format),
                                                             static_cast<int>(geometry.outputWidth),
-                                                            static_cast<int>(geometry.outputHeight), outputAspect());
+                                                            static_cast<int>(geometry.outputHeight), outputAspect(source));
     bool const padded = geometry.pictureWidth < geometry.outputWidth || geometry.pictureHeight < geometry.outputHeight;
     if (padded)
         paintBackground(*resized);
@@ -89,8 +89,11 @@ void EffectResizer::Apply(boost::intrusive_ptr<IDataVideo>& frame)
     frame = resized;
 }
 
-AVRational EffectResizer::outputAspect() const
+AVRational EffectResizer::outputAspect(AVFrame const& source) const
 {
+    if (settings_->IsPlainCrop())
+        return source.sample_aspect_ratio.num > 0 && source.sample_aspect_ratio.den > 0 ? source.sample_aspect_ratio
+                                                                                        : AVRational{1, 1};
     return AVRational{static_cast<int>(settings_->GetAspectX()), static_cast<int>(settings_->GetAspectY())};
 }
 
@@ -116,13 +119,14 @@ void EffectResizer::ReleaseInternalData()
 
 boost::intrusive_ptr<IDataVideo> EffectResizer::withOutputAspect(boost::intrusive_ptr<IDataVideo> const& frame) const
 {
-    AVRational const aspect = DataVideoFF::From(frame.get()).GetAVFrame().sample_aspect_ratio;
-    if (aspect.num > 0 && aspect.den > 0 && av_cmp_q(aspect, outputAspect()) == 0)
+    AVFrame const& source = DataVideoFF::From(frame.get()).GetAVFrame();
+    AVRational const aspect = source.sample_aspect_ratio;
+    if (aspect.num > 0 && aspect.den > 0 && av_cmp_q(aspect, outputAspect(source)) == 0)
         return frame;
     boost::intrusive_ptr<DataVideoFF> const relabelled = boost::dynamic_pointer_cast<DataVideoFF>(frame->Duplicate());
     if (!relabelled)
         ZANVEL_THROW(FilterException, "Cannot share a frame");
-    relabelled->GetAVFrame().sample_aspect_ratio = outputAspect();
+    relabelled->GetAVFrame().sample_aspect_ratio = outputAspect(source);
     return relabelled;
 }
 

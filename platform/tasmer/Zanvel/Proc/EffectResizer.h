@@ -28,8 +28,9 @@ private:
     // The pad colour over the whole of `target`, from a picture kept for the last output.
     void paintBackground(DataVideoFF& target);
 
-    // The pixel aspect of resized frames.
-    AVRational outputAspect() const;
+    // The pixel aspect of frames resized from `source`: the settings' own, or the source's for
+    // a plain crop.
+    AVRational outputAspect(AVFrame const& source) const;
     // Whether `geometry` maps the whole of `source` onto the whole output of its own size.
     static bool isIdentity(AVFrame const& source, ResizeGeometry const& geometry);
     // `frame`, or a copy sharing its pixels, labelled with the output's pixel aspect.

@@ -1,6 +1,7 @@
 #include "Zanvel/Proc/EncodingStreamVideo.h"
 
 #include "Zanvel/Conf/Properties.h"
+#include "Zanvel/Proc/DataVideoFF.h"
 #include "Zanvel/Proc/PixFmtFF.h"
 #include "Zanvel/Proc/ProcessingError.h"
 
@@ -162,7 +163,10 @@ AVFrame* EncodingStreamVideo::renderNext(long long& end)
         return nullptr;
     AVCodecContext& encoder = context();
     Conf::FrameInfo const size = picture->GetFrameInfo();
-    AVPixelFormat const from = ToAVPixelFormat(picture->GetPixFmt());
+    // FFmpeg's own format, which also names formats that PixFmt has no name for.
+    auto const* const ffmpegFrame = dynamic_cast<DataVideoFF const*>(picture.get());
+    AVPixelFormat const from = ffmpegFrame ? static_cast<AVPixelFormat>(ffmpegFrame->GetAVFrame().format)
+                                           : ToAVPixelFormat(picture->GetPixFmt());
     scaler_ = sws_getCachedContext(scaler_, static_cast<int>(size.width), static_cast<int>(size.height), from,
                                    encoder.width, encoder.height, encoder.pix_fmt, SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (!scaler_)

@@ -39,6 +39,11 @@ void FilterEffectVideo::ReleaseInternalData()
 
 boost::intrusive_ptr<IDataVideo> FilterEffectVideo::Read()
 {
+    if (!prepared_) {
+        prepared_ = true;
+        for (auto const& effect : effects_)
+            effect->Prepare(source());
+    }
     boost::intrusive_ptr<IDataVideo> frame = source().Read();
     for (auto const& effect : effects_) {
         if (!frame)

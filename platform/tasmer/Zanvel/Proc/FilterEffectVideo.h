@@ -8,7 +8,8 @@
 namespace Zanvel {
 namespace Proc {
 
-// Runs its effects on every frame of its source, in the order they were added.
+// Runs its effects on every frame of its source, in the order they were added; before the
+// first frame, each effect may read the whole source ahead (IEffect::Prepare).
 class FilterEffectVideo : public FilterBase<IFilterEffectVideo, IStreamVideo>
 {
 public:
@@ -30,6 +31,8 @@ public:
 
 private:
     std::vector<boost::intrusive_ptr<IEffect>> effects_;
+    // Owned by the reading thread: whether the effects have seen the stream before its first frame.
+    bool prepared_ = false;
 };
 
 } // namespace Proc

@@ -9,6 +9,8 @@
 namespace Zanvel {
 namespace Proc {
 
+class IStreamVideo;
+
 // Works on one video frame at a time.
 class IEffect : public IEffectBase
 {
@@ -28,6 +30,16 @@ public:
     // Frees what the effect keeps from frame to frame (scalers, pictures) while its stream is
     // not read; the effect makes them again when next applied.
     virtual void ReleaseInternalData() {}
+
+    // Effects that must see the whole stream before its first frame (a two-pass stabilizer)
+    // read the input stream here from its start to its end and leave it at 0; the others do
+    // nothing.
+    // The effect filter calls it once, before its first frame, with its own source.
+    virtual void Prepare(IStreamVideo& /*input*/) {}
+
+    // How much of that reading is done, 0 .. 1; 1 for effects that read nothing ahead. Safe
+    // from any thread.
+    virtual double GetPreparedFraction() const { return 1.0; }
 };
 
 } // namespace Proc

@@ -41,7 +41,6 @@
 #include "Zanvel/Proc/SettingsEffectRetroArtefacts.h"
 #include "Zanvel/Proc/SettingsEffectRetroColors.h"
 #include "Zanvel/Proc/SettingsEffectSharpen.h"
-#include "Zanvel/Proc/SettingsEffectDeshake.h"
 #include "Zanvel/Proc/SettingsEffectStripes.h"
 #include "Zanvel/Proc/SettingsEffectSubFrame.h"
 #include "Zanvel/Proc/SettingsEffectTiltShiftVEM.h"
@@ -415,15 +414,6 @@ private:
 std::unique_ptr<PictureRenderer> createEnhance(Settings const& settings)
 {
     return std::make_unique<EnhanceRenderer>(settingsAs<SettingsEffectMagicEnhance>(settings));
-}
-
-// Frames pass through the filter in order, so it compares each with the one before.
-std::unique_ptr<PictureRenderer> createDeshake(Settings const& settings)
-{
-    auto const& deshake = settingsAs<SettingsEffectDeshake>(settings);
-    std::string const range = std::to_string(heldTo(deshake.searchRange, 0, 64));
-    return filterGraph("deshake=rx=" + range + ":ry=" + range + ":blocksize=32:contrast=100:edge=mirror:search="
-                       + (deshake.exhaustiveSearch ? "exhaustive" : "less"));
 }
 
 std::unique_ptr<PictureRenderer> createRetroArtefacts(Settings const& settings)
@@ -1078,7 +1068,6 @@ std::vector<PictureEffectKind> const& PictureEffectKindTable()
     static std::vector<PictureEffectKind> const table = {
         {&SettingsEffectMagicEnhance::CLASS_ID, &createEnhance},
         {&SettingsEffectSharpen::CLASS_ID, &createSharpen},
-        {&SettingsEffectDeshake::CLASS_ID, &createDeshake},
         {&SettingsEffectRetroArtefacts::CLASS_ID, &createRetroArtefacts},
         {&SettingsEffectRetroColors::CLASS_ID, &createRetroColors},
         {&SettingsEffectFlip::CLASS_ID, &createFlip},

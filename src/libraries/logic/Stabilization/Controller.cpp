@@ -115,14 +115,15 @@ void Controller::isFinished(Task::Object const* task)
     {
         Types::String const output(stabilizer->filePathOutput());
         int const result = stabilizer->result();
-        int status = FileStabilizeNotification::StatusReused;
+        // Only a completed or a reused copy is a file; a run that stopped short of its end,
+        // failed or was cancelled made none, whatever name it had chosen.
+        int status = FileStabilizeNotification::StatusFailed;
         if (task->isCancelled)
             status = FileStabilizeNotification::StatusCancelled;
-        else if (output.isEmpty() || result == FileStabilizer::ResultNone)
-            status = FileStabilizeNotification::StatusFailed;
-        else if (result == FileStabilizer::ResultCompleted)
+        else if (!output.isEmpty() && result == FileStabilizer::ResultCompleted)
             status = FileStabilizeNotification::StatusCreated;
-        // A run that stopped short of its end made no file, whatever name it had chosen.
+        else if (!output.isEmpty() && result == FileStabilizer::ResultReused)
+            status = FileStabilizeNotification::StatusReused;
         Types::String const empty;
         bool const withoutFile = status == FileStabilizeNotification::StatusFailed;
         publishStatus(task, 1.0, withoutFile ? &empty : &output, status, stabilizer->errorCode());

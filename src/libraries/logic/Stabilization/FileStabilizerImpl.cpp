@@ -9,17 +9,19 @@
 #include "Zanvel/Conf/IFormatFile.h"
 #include "Zanvel/Conf/Properties.h"
 #include "Zanvel/Core/CoreManager.h"
+#include "Zanvel/Core/DataInputString.h"
+#include "Zanvel/Core/MD5Generate.h"
 #include "Zanvel/Core/DataOutputFF.h"
 #include "Zanvel/Exception.h"
 #include "Zanvel/Proc/CreateStreamProcessor.h"
 #include "Zanvel/Proc/ImplNames.h"
 #include "Zanvel/Proc/ProcessingError.h"
 #include "Zanvel/Proc/SettingsEffectDeshake.h"
+#include "Zanvel/Proc/SettingsResizer.h"
 #include "Zanvel/Proc/TimeToProgress.h"
 #include "Zanvel/Proc/TranscodingErrors.h"
 #include "Zanvel/Util/StringConversion.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -95,7 +97,10 @@ FileStabilizerImpl::~FileStabilizerImpl() = default;
 QString FileStabilizerImpl::copyName(QString const& key, QString const& extension)
 {
     QByteArray const lowered = asciiLowered(key.toUtf8().trimmed());
-    QByteArray const digest = QCryptographicHash::hash(lowered, QCryptographicHash::Md5).toHex().toUpper();
+    std::string const bytes = lowered.toStdString();
+    Zanvel::Core::DataInputString input(bytes);
+    std::string const md5 = Zanvel::Core::MD5Generate(input, std::string());
+    QByteArray const digest = QByteArray(md5.data(), static_cast<int>(md5.size())).toHex().toUpper();
     return QStringLiteral("%1.%2").arg(QString::fromLatin1(digest), extension.toLower());
 }
 
@@ -181,8 +186,9 @@ void FileStabilizerImpl::createSourceStreams(QString const& path, VideoPtr& vide
         if (type == Zanvel::Proc::IStreamRaw::MEDIA_TYPE_VIDEO && !video)
         {
             video = filters->CreateVideoFilterStream(codecs->CreateVideoDecoder(raw), Zanvel::Proc::ImplNames::DEFAULT);
+            // vid.stab takes even sides only, so the crop to even sides comes first.
             if (applyFilters)
-                video = applyStabilizer(video);
+                video = applyStabilizer(applyResizer(video));
         }
         else if (type == Zanvel::Proc::IStreamRaw::MEDIA_TYPE_AUDIO && !audio)
         {
@@ -224,7 +230,30 @@ FileStabilizerImpl::VideoPtr FileStabilizerImpl::applyStabilizer(VideoPtr const&
     effect->SetSettings(settings);
     effect->SetTimeInterval(0, filter->GetDuration(), &Zanvel::Proc::TimeToProgress::Linear);
     filter->AddEffect(effect);
+    QMutexLocker const lock(&mutex);
+    deshake = effect;
+    deshaken = filter;
     return filter;
+}
+
+FileStabilizerImpl::VideoPtr FileStabilizerImpl::applyResizer(VideoPtr const& video)
+{
+    Zanvel::Conf::FrameInfo const frame = video->GetFormatCodec()->GetFrameInfo();
+    unsigned const oddWidth = frame.width % 2;
+    unsigned const oddHeight = frame.height % 2;
+    if (oddWidth == 0 && oddHeight == 0)
+        return video;
+    boost::intrusive_ptr<Zanvel::Proc::IFilterResizer> const resizer = coreManager.GetFilterFactory()->CreateResizer(
+        video, Zanvel::Proc::ImplNames::DEFAULT);
+    if (!resizer)
+        return video;
+    // The encoders want even sides: one column off the right, one row off the bottom.
+    Zanvel::Proc::SettingsResizer settings;
+    settings.SetImplName(Zanvel::Proc::ImplNames::FFMPEG);
+    settings.SetResizeType(Zanvel::Proc::SettingsResizer::RESIZE_TYPE_NONE);
+    settings.SetCrop(0, oddWidth, 0, oddHeight);
+    resizer->SetSettings(settings);
+    return resizer;
 }
 
 void FileStabilizerImpl::startStabilizing(VideoPtr const& video, AudioPtr const& audio)
@@ -294,22 +323,30 @@ void FileStabilizerImpl::fail(boost::exception_ptr const& error)
 void FileStabilizerImpl::reportProgress()
 {
     boost::intrusive_ptr<Zanvel::Proc::IStreamProcessor> toStop;
+    VideoPtr toTerminate;
     {
         QMutexLocker const lock(&mutex);
         if (reporter && resultCode != ResultCancelled)
         {
             try
             {
-                reporter->report(progress / 100.0);
+                // The deshake effect reads the whole clip before the encoders get their
+                // first frame: that reading is the first half, the encoding the second.
+                double const read = deshake ? deshake->GetPreparedFraction() : 1.0;
+                reporter->report((read + progress / 100.0) / 2.0);
             }
             catch (Task::Object::Cancelled const&)
             {
                 resultCode = ResultCancelled;
                 toStop = processor;
+                toTerminate = deshaken;
             }
         }
     }
     // Stopping waits for nothing, but it calls back into the events; so outside the lock.
+    // Ending the deshaken stream also ends the effect's reading ahead.
+    if (toTerminate)
+        toTerminate->Terminate();
     if (toStop)
         toStop->Stop();
     scheduler.schedule();

@@ -3,6 +3,7 @@
 #include "Stabilization/FileStabilizer.h"
 #include "Util/Scheduler.h"
 
+#include "Zanvel/Proc/IEffect.h"
 #include "Zanvel/Proc/IProcessingEvents.h"
 #include "Zanvel/Proc/IStreamAudio.h"
 #include "Zanvel/Proc/IStreamProcessor.h"
@@ -25,8 +26,9 @@ class CoreManager;
 
 namespace Stabilization {
 
-// Makes the stabilized copy of one file: decoder, deshake effect, encoders and muxer into a temporary file of its own, renamed onto the copy's name
-// once the chain has reported its end. The name is the MD5 of the source's description, file
+// Makes the stabilized copy of one file: decoder, deshake effect, even-size crop, encoders and
+// muxer into a temporary file of its own, renamed onto the copy's name once the chain has
+// reported its end. The name is the MD5 of the source's description, file
 // name, size and modification time, so an unchanged source maps to the copy made before,
 // which is then reused without encoding.
 //
@@ -66,6 +68,8 @@ private:
     void generateOutputPath(QString const& description);
     void generateOutputPathTemp();
     VideoPtr applyStabilizer(VideoPtr const& video);
+    // Crops odd sides to even ones, which the encoders need.
+    VideoPtr applyResizer(VideoPtr const& video);
     void startStabilizing(VideoPtr const& video, AudioPtr const& audio);
     bool existingCopyIsValid();
     void cleanup();
@@ -81,6 +85,8 @@ private:
     mutable QMutex mutex;
     QString outputPath;              // guarded by mutex
     boost::intrusive_ptr<Zanvel::Proc::IStreamProcessor> processor; // guarded by mutex
+    boost::intrusive_ptr<Zanvel::Proc::IEffect> deshake;            // guarded by mutex
+    VideoPtr deshaken;                                               // guarded by mutex
     Task::Object::Reporter* reporter = nullptr;                      // guarded by mutex
     int progress = 0;                // percent; guarded by mutex
     int resultCode = ResultNone;     // guarded by mutex
