@@ -2,7 +2,8 @@
 // cross-dissolves of 1 s and music under them (the editor lengthens each photo by half of each
 // dissolve it takes part in, so the show lasts 60 s, 1800 frames), by an MP4 preset of libx264
 // (medium, crf 23) and AAC. Beside it, in the same run, libx264 alone with the same settings on
-// the frames of that export decoded to yuv420p (decoding and encoding less decoding alone), and,
+// the frames of that export decoded to yuv420p (decoding and encoding less decoding alone) and on
+// the slideshow rendered beforehand (the peer of the goal's ratio: only its encoding is timed), and,
 // where the FFmpeg command line is installed, the same slideshow by its xfade filter. Prints the
 // milliseconds per frame of each and the ratio of the export to the encoder alone (the goal:
 // at most 1.2), and, to tell rendering from encoding, the same export with MPEG-4 video only.
