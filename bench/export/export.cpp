@@ -2,7 +2,8 @@
 // cross-dissolves of 1 s and music under them (the editor lengthens each photo by half of each
 // dissolve it takes part in, so the show lasts 60 s, 1800 frames), by an MP4 preset of libx264
 // (medium, crf 23) and AAC. Beside it, in the same run, libx264 alone with the same settings on
-// the frames of that export decoded to yuv420p (decoding and encoding less decoding alone), and,
+// the frames of that export decoded to yuv420p (decoding and encoding less decoding alone) and on
+// the slideshow rendered beforehand (the peer of the goal's ratio: only its encoding is timed), and,
 // where the FFmpeg command line is installed, the same slideshow by its xfade filter. Prints the
 // milliseconds per frame of each and the ratio of the export to the encoder alone (the goal:
 // at most 1.2), and, to tell rendering from encoding, the same export with MPEG-4 video only.
@@ -24,15 +25,20 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/opt.h>
+#include <libswscale/swscale.h>
 }
 
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -46,7 +52,9 @@ int constexpr kPhotoMs = 4000;
 int constexpr kDissolveMs = 1000;
 int constexpr kRate = 30;
 
-// Runs the event loop until the condition holds; false after `minutes`.
+// Runs the event loop until the condition holds; false after `minutes`. Between checks the
+// loop runs for 50 ms, sleeping while no event comes as the application's own loop does, so
+// that waiting takes no processor time from the export.
 template <class Condition>
 bool waitLong(Condition condition, int minutes = 2)
 {
@@ -55,7 +63,9 @@ bool waitLong(Condition condition, int minutes = 2)
     {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QEventLoop loop;
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();
     }
     return true;
 }
@@ -258,6 +268,108 @@ double decodeAndEncode(std::string const& path, bool encodeFrames, int& frames)
     return encoding;
 }
 
+// A photo fitted into the 1080p frame (letterboxed, as the project shows it) in yuv420p.
+AVFrame* fittedPhoto(QString const& path, SwsContext*& converter)
+{
+    QImage frame(1920, 1080, QImage::Format_RGB32);
+    frame.fill(Qt::black);
+    QImage const photo = QImage(path).scaled(frame.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPainter(&frame).drawImage((frame.width() - photo.width()) / 2, (frame.height() - photo.height()) / 2, photo);
+    converter = sws_getCachedContext(converter, 1920, 1080, AV_PIX_FMT_BGRA, 1920, 1080, AV_PIX_FMT_YUV420P, SWS_BICUBIC,
+                                     nullptr, nullptr, nullptr);
+    AVFrame* picture = av_frame_alloc();
+    picture->format = AV_PIX_FMT_YUV420P;
+    picture->width = 1920;
+    picture->height = 1080;
+    av_frame_get_buffer(picture, 0);
+    uint8_t const* const source[] = {frame.constBits()};
+    int const stride[] = {static_cast<int>(frame.bytesPerLine())};
+    sws_scale(converter, source, stride, 0, 1080, picture->data, picture->linesize);
+    return picture;
+}
+
+// `from` and `to` mixed by `weight` into `target`, plane by plane.
+void mixPictures(AVFrame const& from, AVFrame const& to, double weight, AVFrame& target)
+{
+    int const toWeight = static_cast<int>(weight * 256);
+    for (int plane = 0; plane < 3; ++plane)
+    {
+        int const rows = plane == 0 ? 1080 : 540;
+        int const columns = plane == 0 ? 1920 : 960;
+        for (int row = 0; row < rows; ++row)
+        {
+            uint8_t const* a = from.data[plane] + row * from.linesize[plane];
+            uint8_t const* b = to.data[plane] + row * to.linesize[plane];
+            uint8_t* out = target.data[plane] + row * target.linesize[plane];
+            for (int column = 0; column < columns; ++column)
+                out[column] = static_cast<uint8_t>((a[column] * (256 - toWeight) + b[column] * toWeight) >> 8);
+        }
+    }
+}
+
+// libx264 alone on the slideshow rendered beforehand: each photo fitted to the frame once, the
+// dissolves mixed in yuv420p, as the timeline places them; only the encoding is timed.
+double encodeRenderedSlideshow(Slideshow const& show, int frameCount)
+{
+    SwsContext* converter = nullptr;
+    std::vector<AVFrame*> photos;
+    for (QString const& photo : show.photos)
+        photos.push_back(fittedPhoto(photo, converter));
+    sws_freeContext(converter);
+    AVFrame* mixed = av_frame_alloc();
+    mixed->format = AV_PIX_FMT_YUV420P;
+    mixed->width = 1920;
+    mixed->height = 1080;
+    av_frame_get_buffer(mixed, 0);
+
+    AVCodec const* x264 = avcodec_find_encoder_by_name("libx264");
+    AVCodecContext* encoder = avcodec_alloc_context3(x264);
+    encoder->width = 1920;
+    encoder->height = 1080;
+    encoder->pix_fmt = AV_PIX_FMT_YUV420P;
+    encoder->time_base = {1, kRate};
+    encoder->framerate = {kRate, 1};
+    av_opt_set(encoder->priv_data, "preset", "medium", 0);
+    av_opt_set(encoder->priv_data, "crf", "23", 0);
+    avcodec_open2(encoder, x264, nullptr);
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* sent = av_frame_alloc();
+    double encoding = 0;
+    auto const encode = [&](AVFrame* picture) {
+        Clock::time_point const start = Clock::now();
+        avcodec_send_frame(encoder, picture);
+        while (avcodec_receive_packet(encoder, packet) == 0)
+            av_packet_unref(packet);
+        encoding += secondsSince(start);
+    };
+    for (int frame = 0; frame < frameCount; ++frame)
+    {
+        double const ms = frame * 1000.0 / kRate;
+        int const nearest = static_cast<int>(std::lround(ms / kPhotoMs));
+        double const fromBoundary = ms - nearest * kPhotoMs;
+        AVFrame const* picture = photos[std::min<std::size_t>(static_cast<std::size_t>(ms / kPhotoMs), photos.size() - 1)];
+        if (nearest > 0 && nearest < kPhotos && std::abs(fromBoundary) < kDissolveMs / 2.0)
+        {
+            av_frame_make_writable(mixed);
+            mixPictures(*photos[static_cast<std::size_t>(nearest - 1)], *photos[static_cast<std::size_t>(nearest)],
+                        (fromBoundary + kDissolveMs / 2.0) / kDissolveMs, *mixed);
+            picture = mixed;
+        }
+        av_frame_ref(sent, picture);
+        sent->pts = frame;
+        encode(sent);
+        av_frame_unref(sent);
+    }
+    encode(nullptr);
+    av_frame_free(&sent);
+    av_packet_free(&packet);
+    avcodec_free_context(&encoder);
+    av_frame_free(&mixed);
+    for (AVFrame*& photo : photos)
+        av_frame_free(&photo);
+    return encoding;
+}
+
 // The slideshow by the FFmpeg command line's xfade; its wall time, or negative without ffmpeg.
 double ffmpegXfade(Slideshow const& show, QString const& output)
 {
@@ -333,7 +445,11 @@ int main(int argc, char** argv)
                 1000 * ours / frames);
     std::printf("libx264 alone on the decoded yuv420p frames:             %d frames, %.2f ms per frame\n", aloneFrames,
                 1000 * alone / std::max(1, aloneFrames));
-    std::printf("ratio export / encoder alone: %.2fx (goal: at most 1.20x)\n", (ours / frames) / (alone / std::max(1, aloneFrames)));
+    std::printf("ratio export / encoder alone on the decoded frames: %.2fx\n", (ours / frames) / (alone / std::max(1, aloneFrames)));
+    double const rendered = encodeRenderedSlideshow(show, frames);
+    std::printf("libx264 alone on the slideshow rendered beforehand:      %d frames, %.2f ms per frame\n", frames,
+                1000 * rendered / frames);
+    std::printf("ratio export / encoder alone on the rendered frames: %.2fx (goal: at most 1.20x)\n", ours / rendered);
     int fastFrames = 0;
     double const fast = exportThroughTranscoder(show, "BenchFast", work.filePath("fast.avi"), fastFrames);
     if (fast > 0)

@@ -13,6 +13,7 @@
 
 #include "Zanvel/Proc/DecodingStreamAudio.h"
 #include "Zanvel/Proc/DecodingStreamVideo.h"
+#include "Zanvel/Util/WidgetLook.h"
 
 #include <gtest/gtest.h>
 
@@ -337,6 +338,64 @@ TEST_F(ExportDialogTest, QualityAndSizeFollowTheChoices)
         EXPECT_EQ(dialog->exportRecord().estimatedSize, 0) << "under a second";
         shown.reject();
     });
+}
+
+// The presets' bit-rate ranges give size ranges over the project's 3 s; the record estimates
+// the larger end.
+TEST_F(ExportDialogTest, TheSizeFollowsThePresetsBitRates)
+{
+    struct Case
+    {
+        std::string tag;
+        std::string preset;
+    } const cases[] = {
+        {"Video", "MP4 H.264 AAC - Project Frame"},
+        {"Audio", "MP3 - 44.1 kHz Stereo 320 kbit/s"},
+    };
+    for (Case const& sample : cases)
+    {
+        Settings::setLastUsedPresetGroup(sample.tag);
+        Settings::setLastUsedPresetId(sample.preset);
+        dialog = std::make_unique<ExportDialog>(nullptr);
+        dialog->timelineObserve(&timeline);
+        dialog->videoObserve(&video);
+        dialog->audioObserve(&audio);
+        auto* const presets = dialog->findChild<Export::PresetProvider*>();
+        ASSERT_NE(presets, nullptr);
+        runWith(folder.path(), "trip", [&](ExportDialog& shown) {
+            ASSERT_EQ(presets->preset()->GetId(), sample.preset);
+            Zanvel::ClientAPI::BitrateRange range = presets->bitrate(&video);
+            range += presets->bitrate(&audio);
+            ASSERT_LT(range.minimum, range.maximum) << sample.preset;
+            QString const expected = QString("%1 - %2").arg(Zanvel::Util::FormatFileSize(3 * range.minimum / 8, -1),
+                                                            Zanvel::Util::FormatFileSize(3 * range.maximum / 8, -1));
+            EXPECT_EQ(part<QLabel>("fileSize")->text(), expected) << sample.preset;
+            EXPECT_EQ(dialog->exportRecord().estimatedSize, 3 * range.maximum / 8) << sample.preset;
+            shown.reject();
+        });
+    }
+}
+
+// A language change writes the tab titles and the buttons' texts anew.
+TEST_F(ExportDialogTest, ALanguageChangeRetitlesTheTabs)
+{
+    QTabWidget* const tabs = part<QTabWidget>("tabWidget");
+    QPushButton* const ok = part<QDialogButtonBox>("exportButtonBox")->button(QDialogButtonBox::Ok);
+    QStringList titles;
+    for (int index = 0; index < tabs->count(); ++index)
+    {
+        titles << tabs->tabText(index);
+        tabs->setTabText(index, "stale");
+    }
+    ok->setText("stale");
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(dialog.get(), &change);
+    QCoreApplication::processEvents();
+    for (int index = 0; index < tabs->count(); ++index)
+        EXPECT_EQ(tabs->tabText(index), titles[index]);
+    EXPECT_EQ(titles.first(), "Video");
+    EXPECT_EQ(ok->text(), "Start");
+    EXPECT_EQ(ok->toolTip(), "Start saving the project");
 }
 
 // An audio preset for a project without sound clips: the audio message wins over the name's.

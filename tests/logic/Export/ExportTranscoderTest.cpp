@@ -17,7 +17,11 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -407,6 +411,96 @@ TEST_F(ExportEndToEndTest, AviOfAFixedFrameIsResizedAndResampled)
     EXPECT_EQ(audio->sampleRate, 44100);
     auto const frames = Zanvel::Proc::DecodingStreamVideo::Open(path.toStdString(), 0);
     EXPECT_EQ(pictureAt(*frames, 2000 * 1000).counter, 2 * kFrameRate);
+}
+
+// The document type in a Matroska file's header: "matroska" or "webm".
+std::string matroskaDocType(QString const& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray const header = file.read(64);
+    for (char const* type : {"webm", "matroska"})
+    {
+        if (header.contains(type))
+            return type;
+    }
+    return {};
+}
+
+// Copies the shipped presets into `folder` with the WebM preset's frame made `width` x
+// `height`, so that its VP9 encoding stays short.
+void writeShippedPresetsWithWebMFrame(QString const& folder, int width, int height)
+{
+    QDir const shipped(exportTestResources());
+    QFile::copy(shipped.filePath("PresetsOrder-utf8-framewell.json"), QDir(folder).filePath("PresetsOrder-utf8-framewell.json"));
+    QFile source(shipped.filePath("Presets-utf8-framewell.json"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QJsonObject root = QJsonDocument::fromJson(source.readAll()).object();
+    QJsonArray presets = root["children"].toArray();
+    for (QJsonValueRef preset : presets)
+    {
+        QString text = QString::fromUtf8(QJsonDocument(preset.toObject()).toJson(QJsonDocument::Compact));
+        if (!text.contains("\"WebM VP9 Opus - 720p\""))
+            continue;
+        preset = QJsonDocument::fromJson(text.replace("\"value\":1280", QString("\"value\":%1").arg(width))
+                                             .replace("\"value\":720", QString("\"value\":%1").arg(height))
+                                             .toUtf8())
+                     .object();
+    }
+    root["children"] = presets;
+    QFile target(QDir(folder).filePath("Presets-utf8-framewell.json"));
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.write(QJsonDocument(root).toJson());
+}
+
+// The Matroska kinds: H.264 and AAC in the project's frame, VP9 and Opus resized to a fixed
+// frame (the shipped 720p made smaller) at 30 frames per second and 48 kHz stereo.
+TEST_F(ExportEndToEndTest, MatroskaAndWebMHoldTheTimeline)
+{
+    QTemporaryDir presets;
+    writeShippedPresetsWithWebMFrame(presets.path(), 320, 180);
+    ResourcesOverride resources(presets.path());
+    struct Case
+    {
+        std::string preset;
+        QString file;
+        std::string docType;
+        std::string videoCodec;
+        int width;
+        int height;
+        int rate;
+        std::string audioCodec;
+    } const cases[] = {
+        {"Matroska H.264 AAC - Project Frame", "holiday.mkv", "matroska", "h264", kFrameWidth, kFrameHeight, kFrameRate, "aac"},
+        {"WebM VP9 Opus - 720p", "holiday.webm", "webm", "vp9", 320, 180, 30, "opus"},
+    };
+    for (Case const& sample : cases)
+    {
+        QString const path = folder.filePath(sample.file);
+        ASSERT_TRUE(exportBy("Video", sample.preset, path).isEmpty()) << sample.preset;
+        EXPECT_EQ(matroskaDocType(path), sample.docType);
+        ProbedFile const file = ProbeMediaFile(path.toStdString());
+        ASSERT_TRUE(file.opened) << sample.preset;
+        ProbedStream const* video = file.find("video");
+        ProbedStream const* audio = file.find("audio");
+        ASSERT_NE(video, nullptr) << sample.preset;
+        ASSERT_NE(audio, nullptr) << sample.preset;
+        EXPECT_EQ(video->codec, sample.videoCodec);
+        EXPECT_EQ(video->width, sample.width);
+        EXPECT_EQ(video->height, sample.height);
+        EXPECT_EQ(video->packets, static_cast<int>(end * sample.rate / 1000)) << sample.preset;
+        EXPECT_NEAR(video->seconds, end / 1000.0, 1.0 / sample.rate) << sample.preset;
+        EXPECT_EQ(audio->codec, sample.audioCodec);
+        EXPECT_EQ(audio->sampleRate, kSampleRate);
+        EXPECT_EQ(audio->channels, 2);
+        EXPECT_NEAR(audio->seconds, end / 1000.0, 0.05) << sample.preset;
+        auto const frames = Zanvel::Proc::DecodingStreamVideo::Open(path.toStdString(), 0);
+        EXPECT_EQ(pictureAt(*frames, 2000 * 1000).counter, 2 * kFrameRate) << sample.preset;
+        EXPECT_GT(pictureAt(*frames, (videoLength + 1500) * 1000).red, 180) << sample.preset << ": the red photo";
+        EXPECT_EQ(pictureAt(*frames, (end - 2000) * 1000).counter, 7) << sample.preset << ": the counted photo";
+    }
+    EXPECT_EQ(FilesIn(folder.path().toStdString()), (std::vector<std::string>{"holiday.mkv", "holiday.webm"}));
 }
 
 TEST_F(ExportEndToEndTest, AnAudioPresetWritesTheSoundAlone)

@@ -131,6 +131,32 @@ TEST(Resizer, PassesAFrameThatKeepsItsSizeOnAndOnlyRelabelsItsAspect)
     EXPECT_NE(letterboxed->GetPlanes().data[0], wide->GetPlanes().data[0]) << "a padded picture is a new one";
 }
 
+// A still picture repeated at a frame rate comes as frames sharing its pixels: the picture
+// scaled for the first is shared by the next at their own times; other pixels are scaled anew.
+TEST(Resizer, AFrameOfTheSamePixelsSharesThePictureScaledBefore)
+{
+    boost::intrusive_ptr<IEffect> resizer = createEffect(Zanvel::Proc::IResize::CLASS_ID);
+    resizer->SetSettings(resizeTo(1, 114, 114));
+    boost::intrusive_ptr<IDataVideo> const still = decodedFrame();
+    boost::intrusive_ptr<IDataVideo> first = still->Duplicate();
+    resizer->Apply(first);
+    boost::intrusive_ptr<IDataVideo> repeated = still->Duplicate();
+    repeated->SetTime(40000);
+    repeated->SetDuration(40000);
+    resizer->Apply(repeated);
+    EXPECT_EQ(repeated->GetPlanes().data[0], first->GetPlanes().data[0]) << "the scaled picture is shared";
+    EXPECT_EQ(repeated->GetTime(), 40000);
+    EXPECT_EQ(repeated->GetDuration(), 40000);
+    EXPECT_EQ(first->GetTime(), still->GetTime()) << "the first frame keeps its time";
+
+    boost::intrusive_ptr<IDataVideo> other = resized(decodedFrame(), resizeTo(1, 114, 114));
+    boost::intrusive_ptr<IDataVideo> fresh = decodedFrame();
+    resizer->Apply(fresh);
+    EXPECT_NE(fresh->GetPlanes().data[0], first->GetPlanes().data[0]) << "new pixels are scaled anew";
+    EXPECT_EQ(0, std::memcmp(fresh->GetPlanes().data[0], other->GetPlanes().data[0], 114))
+        << "and show the same picture as a resizer of its own makes";
+}
+
 // Large pictures are scaled in slices on several threads; the seams must not show.
 TEST(Resizer, ScalesALargePictureExactlyAsOneScalerOnOneThreadWould)
 {

@@ -1,6 +1,7 @@
 #include "Zanvel/Proc/EffectResizer.h"
 
 #include "Zanvel/Proc/ProcException.h"
+#include "Zanvel/Proc/SamePixels.h"
 
 extern "C" {
 #include <libavutil/pixdesc.h>
@@ -55,6 +56,7 @@ void EffectResizer::SetSettings(Settings const& settings)
     settings_ = *resizer;
     scaleFlags_ = scaleFlagsOf(*resizer->GetScaleKernel());
     background_.reset();
+    forgetLastPicture();
 }
 
 void EffectResizer::Apply(boost::intrusive_ptr<IDataVideo>& frame)
@@ -66,6 +68,12 @@ void EffectResizer::Apply(boost::intrusive_ptr<IDataVideo>& frame)
                                                                 static_cast<unsigned>(source.height), aspectOf(source));
     if (isIdentity(source, geometry)) {
         frame = withOutputAspect(frame);
+        return;
+    }
+    if (boost::intrusive_ptr<IDataVideo> reused = reusedFor(*frame)) {
+        reused->SetTime(frame->GetTime());
+        reused->SetDuration(frame->GetDuration());
+        frame = reused;
         return;
     }
 
@@ -86,7 +94,22 @@ void EffectResizer::Apply(boost::intrusive_ptr<IDataVideo>& frame)
 
     resized->SetTime(frame->GetTime());
     resized->SetDuration(frame->GetDuration());
+    lastSource_ = frame;
+    lastResized_ = resized;
     frame = resized;
+}
+
+boost::intrusive_ptr<IDataVideo> EffectResizer::reusedFor(IDataVideo const& frame) const
+{
+    if (!lastSource_ || !SamePixels(*lastSource_, frame))
+        return nullptr;
+    return lastResized_->Duplicate();
+}
+
+void EffectResizer::forgetLastPicture()
+{
+    lastSource_.reset();
+    lastResized_.reset();
 }
 
 AVRational EffectResizer::outputAspect(AVFrame const& source) const
@@ -115,6 +138,7 @@ void EffectResizer::ReleaseInternalData()
     scaler_ = FrameScaler();
     backgroundScaler_ = FrameScaler();
     background_.reset();
+    forgetLastPicture();
 }
 
 boost::intrusive_ptr<IDataVideo> EffectResizer::withOutputAspect(boost::intrusive_ptr<IDataVideo> const& frame) const

@@ -13,7 +13,8 @@ namespace Proc {
 
 // Scales frames as SettingsResizer describes, in their own pixel format. A frame that would
 // keeps its size (the whole picture, no padding) passes unchanged, only labelled with the
-// output's pixel aspect.
+// output's pixel aspect. A frame showing the pixels of the frame before (a still picture
+// repeated at a frame rate) shares the picture made for that one instead of being scaled again.
 class EffectResizer : public EffectBase<IResize>
 {
 public:
@@ -35,6 +36,9 @@ private:
     static bool isIdentity(AVFrame const& source, ResizeGeometry const& geometry);
     // `frame`, or a copy sharing its pixels, labelled with the output's pixel aspect.
     boost::intrusive_ptr<IDataVideo> withOutputAspect(boost::intrusive_ptr<IDataVideo> const& frame) const;
+    // The picture made for the frame before, for `frame` when it shows the same pixels; null otherwise.
+    boost::intrusive_ptr<IDataVideo> reusedFor(IDataVideo const& frame) const;
+    void forgetLastPicture();
 
     std::optional<SettingsResizer> settings_;
     int scaleFlags_ = 0;
@@ -42,6 +46,9 @@ private:
     FrameScaler scaler_;
     FrameScaler backgroundScaler_;
     boost::intrusive_ptr<DataVideoFF> background_;
+    // The frame last scaled, held so that its pixels stay its own, and what it was scaled to.
+    boost::intrusive_ptr<IDataVideo> lastSource_;
+    boost::intrusive_ptr<IDataVideo> lastResized_;
 };
 
 } // namespace Proc

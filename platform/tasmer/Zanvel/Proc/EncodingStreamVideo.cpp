@@ -4,6 +4,7 @@
 #include "Zanvel/Proc/DataVideoFF.h"
 #include "Zanvel/Proc/PixFmtFF.h"
 #include "Zanvel/Proc/ProcessingError.h"
+#include "Zanvel/Proc/SamePixels.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -81,6 +82,7 @@ EncodingStreamVideo::~EncodingStreamVideo()
     for (Rendered& rendered : ahead_)
         av_frame_free(&rendered.frame);
     av_frame_free(&current_);
+    av_frame_free(&lastConverted_);
     sws_freeContext(scaler_);
 }
 
@@ -161,6 +163,28 @@ AVFrame* EncodingStreamVideo::renderNext(long long& end)
     boost::intrusive_ptr<IDataVideo> const picture = source_->Read();
     if (!picture)
         return nullptr;
+    AVFrame* const frame = convert(picture);
+    // The source runs at the encoder's constant rate: frames are numbered on from the first.
+    lastPts_ = lastPts_ < 0 ? av_rescale_q(picture->GetTime(), {1, 1000000}, context().time_base) : lastPts_ + 1;
+    frame->pts = lastPts_;
+    end = picture->GetTime() + picture->GetDuration();
+    return frame;
+}
+
+AVFrame* EncodingStreamVideo::convert(boost::intrusive_ptr<IDataVideo> const& picture)
+{
+    AVFrame* frame = av_frame_alloc();
+    if (!frame)
+        ThrowTranscodingError(OUT_OF_MEMORY, GetCodecId(), AVERROR(ENOMEM), "No frame to encode");
+    if (lastPicture_ && SamePixels(*lastPicture_, *picture))
+    {
+        if (int const result = av_frame_ref(frame, lastConverted_); result < 0)
+        {
+            av_frame_free(&frame);
+            ThrowTranscodingError(OUT_OF_MEMORY, GetCodecId(), result, "No frame to encode");
+        }
+        return frame;
+    }
     AVCodecContext& encoder = context();
     Conf::FrameInfo const size = picture->GetFrameInfo();
     // FFmpeg's own format, which also names formats that PixFmt has no name for.
@@ -170,10 +194,10 @@ AVFrame* EncodingStreamVideo::renderNext(long long& end)
     scaler_ = sws_getCachedContext(scaler_, static_cast<int>(size.width), static_cast<int>(size.height), from,
                                    encoder.width, encoder.height, encoder.pix_fmt, SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (!scaler_)
+    {
+        av_frame_free(&frame);
         ThrowTranscodingError(ENCODER_FAILED, GetCodecId(), 0, "The frames cannot be converted for the encoder");
-    AVFrame* frame = av_frame_alloc();
-    if (!frame)
-        ThrowTranscodingError(OUT_OF_MEMORY, GetCodecId(), AVERROR(ENOMEM), "No frame to encode");
+    }
     frame->format = encoder.pix_fmt;
     frame->width = encoder.width;
     frame->height = encoder.height;
@@ -185,10 +209,9 @@ AVFrame* EncodingStreamVideo::renderNext(long long& end)
     VideoPlanes const planes = picture->GetPlanes();
     sws_scale(scaler_, planes.data.data(), planes.lineSize.data(), 0, static_cast<int>(size.height), frame->data,
               frame->linesize);
-    // The source runs at the encoder's constant rate: frames are numbered on from the first.
-    lastPts_ = lastPts_ < 0 ? av_rescale_q(picture->GetTime(), {1, 1000000}, encoder.time_base) : lastPts_ + 1;
-    frame->pts = lastPts_;
-    end = picture->GetTime() + picture->GetDuration();
+    av_frame_free(&lastConverted_);
+    lastConverted_ = av_frame_clone(frame);
+    lastPicture_ = lastConverted_ ? picture : nullptr;
     return frame;
 }
 

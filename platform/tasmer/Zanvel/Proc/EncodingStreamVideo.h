@@ -18,7 +18,8 @@ namespace Proc {
 // Encodes the frames of a video stream at its size, pixel aspect and frame rate, converted to
 // the encoder's pixel format (4:2:0 where it has it). A render thread of its own reads and
 // converts the next few frames while the encoder works on the current one; it starts with the
-// first frame the encoder asks for.
+// first frame the encoder asks for. A frame showing the pixels of the frame before (a still
+// picture held on screen) shares that one's converted picture instead of being converted again.
 class EncodingStreamVideo final : public EncodingStreamBase
 {
 public:
@@ -46,6 +47,9 @@ private:
     void renderAhead();
     // The source's next frame in the encoder's format; null at the source's end.
     AVFrame* renderNext(long long& end);
+    // `picture` in the encoder's format: a new frame sharing the last converted one's pixels when
+    // it shows the same picture.
+    AVFrame* convert(boost::intrusive_ptr<IDataVideo> const& picture);
     void stopRendering();
 
     boost::intrusive_ptr<IStreamVideo> const source_;
@@ -54,6 +58,8 @@ private:
     // Owned by the render thread once it runs.
     SwsContext* scaler_ = nullptr;
     long long lastPts_ = -1;
+    boost::intrusive_ptr<IDataVideo> lastPicture_;
+    AVFrame* lastConverted_ = nullptr;
 
     // Guarded by renderMutex_: the rendered frames ahead, the end of the source, a failure of
     // the render thread and the request to stop it.

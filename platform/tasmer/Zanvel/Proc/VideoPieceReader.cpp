@@ -1,6 +1,7 @@
 #include "Zanvel/Proc/VideoPieceReader.h"
 
 #include "Zanvel/Proc/BgraFrames.h"
+#include "Zanvel/Proc/SamePixels.h"
 
 namespace Zanvel {
 namespace Proc {
@@ -25,7 +26,8 @@ boost::intrusive_ptr<IDataVideo> VideoPieceReader::Converted(unsigned width, uns
 {
     bool const sameSize =
         converted_ && converted_->GetFrameInfo().width == width && converted_->GetFrameInfo().height == height;
-    if (convertedFrom_ != current_ || !sameSize) {
+    bool const samePicture = convertedFrom_ && current_ && SamePixels(*convertedFrom_, *current_);
+    if (!samePicture || !sameSize) {
         converted_ = BgraFrames::Converted(current_, width, height, scaler_);
         convertedFrom_ = current_;
     }

@@ -26,7 +26,8 @@ public:
     // When the frame last given makes way for the next; none while no next frame follows.
     std::optional<long long> NextChange() const;
 
-    // The frame last given as BGRA of `width` x `height`; kept while the frame stays the same.
+    // The frame last given as BGRA of `width` x `height`; kept while the frames given show the
+    // same pixels (a still picture repeated at a frame rate).
     boost::intrusive_ptr<IDataVideo> Converted(unsigned width, unsigned height);
 
     // Forgets the frames, so that the next call seeks.
