@@ -217,8 +217,11 @@ TEST_F(CaptureController, AMissingDeviceFailsThePreparation)
     page.remove(record);
 }
 
+// The recordings of whole files run as a suite of their own, beside the others.
+using CaptureRecording = CaptureController;
+
 // A three-second recording: the file is a whole WAV of the tone, and the meter saw its peak.
-TEST_F(CaptureController, ARecordingWritesTheDeviceIntoAWavFile)
+TEST_F(CaptureRecording, ARecordingWritesTheDeviceIntoAWavFile)
 {
     Capture::Audio record;
     record.deviceId = "tone";
@@ -270,7 +273,7 @@ TEST_F(CaptureController, ARecordingWritesTheDeviceIntoAWavFile)
 }
 
 // Presets outside the list record as 44.1 kHz stereo.
-TEST_F(CaptureController, QualitiesRecordTheirPresets)
+TEST_F(CaptureRecording, QualitiesRecordTheirPresets)
 {
     struct Case
     {
@@ -390,6 +393,73 @@ TEST_F(CaptureController, ADeviceGoingAwayFailsTheRecording)
     ASSERT_FALSE(errors.empty());
     EXPECT_THAT(errors.front(), HasSubstr("Erorr in conversion while saving captured audio"));
     page.remove(record);
+}
+
+} // namespace
+
+namespace {
+
+// Hears the device lists, as the voice-over page does.
+class ListLog
+    : public Message::Subscriber<Capture::AudioDeviceListNotification>
+    , public Message::Publisher<Capture::AudioDeviceListRequest>
+{
+public:
+    ListLog() : Message::Details::Agent("ListLog") { subscribe(static_cast<Capture::Audio const*>(nullptr)); }
+
+    void notify(Capture::AudioDeviceListNotification const& list) override { lists.push_back(list); }
+
+    void ask() { publish(Capture::AudioDeviceListRequest{{nullptr}}); }
+
+    std::vector<Capture::AudioDeviceListNotification> lists;
+};
+
+using CaptureDevices = CaptureController;
+
+// The server's sine input is listed under its description; the monitor of its output is not.
+TEST_F(CaptureDevices, ARequestListsTheInputsButNoGrabber)
+{
+    ListLog log;
+    log.ask();
+    ASSERT_FALSE(log.lists.empty());
+    Capture::AudioDeviceListNotification const& list = log.lists.back();
+    EXPECT_THAT(list.deviceIds, ElementsAre("tone"));
+    ASSERT_EQ(list.deviceNames.count("tone"), 1u);
+    EXPECT_FALSE(list.deviceNames.at("tone").empty());
+    EXPECT_EQ(list.deviceNames.count("speakers.monitor"), 0u);
+}
+
+// A device that comes while nobody asks still brings a new list, on this thread.
+TEST_F(CaptureDevices, ANewDeviceBringsANewList)
+{
+    ListLog log;
+    QString const module = PulseServer::control({QStringLiteral("load-module"), QStringLiteral("module-sine-source"),
+                                                  QStringLiteral("source_name=headset")})
+                               .trimmed();
+    ASSERT_FALSE(module.isEmpty());
+    bool const listed = waitUntil([&] {
+        return !log.lists.empty() && log.lists.back().deviceNames.count("headset") == 1;
+    });
+    PulseServer::control({QStringLiteral("unload-module"), module});
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(waitUntil([&] { return log.lists.back().deviceNames.count("headset") == 0; }));
+}
+
+// Of two records on one device only one gets its levels in a tick.
+TEST_F(CaptureDevices, TwoRecordsOfOneDeviceShareOneReading)
+{
+    Capture::Audio first;
+    first.deviceId = "tone";
+    Capture::Audio second;
+    second.deviceId = "tone";
+    page.add(first);
+    page.add(second);
+    page.heard.clear();
+    ASSERT_TRUE(waitUntil([&] { return page.heard.size() >= 4; }));
+    page.remove(first);
+    page.remove(second);
+    EXPECT_TRUE(first.peakValue == 0.0 || second.peakValue == 0.0) << first.peakValue << " " << second.peakValue;
+    EXPECT_GT(std::max(first.peakValue, second.peakValue), 0.0);
 }
 
 } // namespace

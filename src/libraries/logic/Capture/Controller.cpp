@@ -60,9 +60,12 @@ void Controller::changeRequested(Audio* record, Audio* copy)
 
 void Controller::removeRequested(Audio* record)
 {
+    // A running recording is finished before anyone hears of the removal, so that the file is
+    // whole by then.
+    std::unique_ptr<Engine> const engine(engines.take(record));
+    if (engine && engine->isRecording())
+        engine->stop();
     AudioView::removeRequested(record);
-    // The engine finishes a running recording before it goes.
-    delete engines.take(record);
 }
 
 void Controller::timerEvent(QTimerEvent*)
