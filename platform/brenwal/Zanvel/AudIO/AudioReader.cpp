@@ -76,7 +76,7 @@ void AudioReader::Stop()
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!stopped_)
-            endFrames_ = clockSeen_ ? framesOnClock() : deliveredFrames_;
+            endFrames_ = timing_ && timing_->HasStarted() ? framesOnClock() : deliveredFrames_;
         stopped_ = true;
     }
     changed_.notify_all();
@@ -141,7 +141,6 @@ void AudioReader::keep(void const* data, std::size_t size)
         std::lock_guard<std::mutex> lock(mutex_);
         if (stopped_ || !timing_ || !timing_->IsRunning())
             return;
-        clockSeen_ = true;
         if (queue_.size() + size > queueLimit(format_))
         {
             if (!overflowReported_)

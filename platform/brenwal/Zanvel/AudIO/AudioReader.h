@@ -68,8 +68,6 @@ private:
     boost::shared_ptr<IAudioTiming> timing_;
     bool stopped_ = false;
     bool failed_ = false;
-    // Whether sound arrived while the timing ran.
-    bool clockSeen_ = false;
     long long deliveredFrames_ = 0;
     // The frames a stopped reader gives in all; -1 after a failure.
     long long endFrames_ = -1;

@@ -13,6 +13,8 @@ public:
     virtual ~IAudioTiming() = default;
 
     virtual bool IsRunning() const = 0;
+    // Whether Start() was ever called.
+    virtual bool HasStarted() const = 0;
     // The instant of the last Start(); the construction instant before the first.
     virtual Util::SteadyTime GetStartTime() const = 0;
 };

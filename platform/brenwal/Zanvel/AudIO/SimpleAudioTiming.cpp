@@ -13,6 +13,7 @@ void SimpleAudioTiming::Start()
     std::lock_guard<std::mutex> lock(mutex_);
     startTime_ = Util::SteadyTime::Now();
     running_ = true;
+    started_ = true;
 }
 
 void SimpleAudioTiming::Stop()
@@ -25,6 +26,12 @@ bool SimpleAudioTiming::IsRunning() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     return running_;
+}
+
+bool SimpleAudioTiming::HasStarted() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return started_;
 }
 
 Util::SteadyTime SimpleAudioTiming::GetStartTime() const

@@ -17,6 +17,7 @@ public:
     void Stop();
 
     bool IsRunning() const override;
+    bool HasStarted() const override;
     Util::SteadyTime GetStartTime() const override;
 
 private:
@@ -24,6 +25,7 @@ private:
     mutable std::mutex mutex_;
     Util::SteadyTime startTime_;
     bool running_ = false;
+    bool started_ = false;
 };
 
 } // namespace AudIO
