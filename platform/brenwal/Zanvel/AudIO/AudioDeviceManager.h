@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Zanvel/AudIO/AudioDeviceInfo.h"
+#include "Zanvel/AudIO/AudioQuality.h"
+#include "Zanvel/AudIO/IAudioDeviceManagerObserver.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Zanvel {
+namespace AudIO {
+
+class AudioReader;
+class PulseConnection;
+struct PeakMeter;
+struct ManagerCallbacks;
+
+// The process's audio input devices on the sound server: their list, input levels and peaks,
+// readers that record them, and observers that hear of changes. It connects on first use and
+// again after Uninitialize(). Usable from any thread but the observers' calls.
+class AudioDeviceManager
+{
+public:
+    static AudioDeviceManager* Instance();
+    // Disconnects from the server; no observer is called after it returns.
+    static void Uninitialize();
+
+    void RegisterObserver(IAudioDeviceManagerObserver* observer);
+    void UnregisterObserver(IAudioDeviceManagerObserver* observer);
+
+    // Every input device, grabbers too, in the server's order; empty without a server.
+    std::vector<AudioDeviceInfo> GetInputs();
+    // The device of that uid, or a description with an empty uid.
+    AudioDeviceInfo FindDeviceByUid(std::string const& uid);
+
+    // Levels are linear, 1.0 the device's nominal level.
+    void SetInputMasterVolume(long long id, float level);
+    float GetInputMasterVolume(long long id);
+    // The device's latest peak, 0.0 until its meter has measured one.
+    float GetInputPeakValue(long long id);
+
+    // A reader recording the device in the quality's rate and channels as 16-bit samples;
+    // empty when the device cannot be recorded.
+    boost::shared_ptr<AudioReader> CreateReader(AudioDeviceInfo const& device, AudioQuality quality, bool exclusive);
+
+private:
+    AudioDeviceManager();
+
+    std::shared_ptr<PulseConnection> connection();
+    void disconnect();
+    void notifyDevicesChanged(std::vector<AudioDeviceInfo> const& devices);
+    friend struct ManagerCallbacks;
+
+    // Guards connection_ and meters_.
+    std::mutex mutex_;
+    std::shared_ptr<PulseConnection> connection_;
+    std::map<long long, std::unique_ptr<PeakMeter>> meters_;
+
+    // Guards observers_; held while they are called (on the server's loop thread).
+    std::mutex observersMutex_;
+    std::vector<IAudioDeviceManagerObserver*> observers_;
+};
+
+} // namespace AudIO
+} // namespace Zanvel

@@ -1,0 +1,60 @@
+#include "Capture/CountDownController.h"
+
+#include "Settings/Settings.h"
+
+#include <QPainter>
+
+namespace Capture {
+
+CountDownController::CountDownController()
+    : Message::Details::Agent("Capture::CountDownController")
+    , padImage(QPixmap(Settings::countDownImagePath()))
+{
+    Details::CountDownViewBase::observer.adder.subscribe(nullptr);
+    Details::CountDownViewBase::owner.adder.subscribe(nullptr);
+}
+
+CountDownController::~CountDownController() = default;
+
+void CountDownController::added(CountDown const* countDown)
+{
+    Details::CountDownViewBase::added(countDown);
+    setOverlayImage(countDown->value);
+}
+
+void CountDownController::changed(CountDown const* countDown, CountDown const* old)
+{
+    Details::CountDownViewBase::changed(countDown, old);
+    setOverlayImage(countDown->value);
+}
+
+void CountDownController::removed(CountDown const* countDown)
+{
+    Details::CountDownViewBase::removed(countDown);
+    resetOverlayImage();
+}
+
+void CountDownController::setOverlayImage(int number)
+{
+    overlayImage = padImage;
+    if (!overlayImage.isNull())
+    {
+        QPainter painter(&overlayImage);
+        painter.setFont(Settings::countFiguresDownFont());
+        painter.drawText(overlayImage.rect(), Qt::AlignCenter, QString::number(number, 10));
+    }
+    Device::DisplayOverlayImageRequest request;
+    request.target = nullptr;
+    request.image = &overlayImage;
+    publish(request);
+}
+
+void CountDownController::resetOverlayImage()
+{
+    Device::DisplayOverlayImageRequest request;
+    request.target = nullptr;
+    request.image = nullptr;
+    publish(request);
+}
+
+} // namespace Capture

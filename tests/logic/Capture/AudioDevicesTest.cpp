@@ -1,0 +1,119 @@
+#include "PulseServer.h"
+
+#include "Zanvel/AudIO/AudioDeviceManager.h"
+#include "Zanvel/AudIO/AudioReader.h"
+#include "Zanvel/AudIO/RecordingStream.h"
+#include "Zanvel/AudIO/SimpleAudioTiming.h"
+#include "Zanvel/Util/SteadyTime.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using namespace Zanvel::AudIO;
+
+class AudioDevices : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { serverStarted = PulseServer::start(serverError); }
+    static void TearDownTestSuite()
+    {
+        AudioDeviceManager::Uninitialize();
+        PulseServer::stop();
+    }
+
+    void SetUp() override { ASSERT_TRUE(serverStarted) << serverError.toStdString(); }
+
+    AudioDeviceInfo find(std::string const& uid)
+    {
+        std::vector<AudioDeviceInfo> const inputs = AudioDeviceManager::Instance()->GetInputs();
+        auto const found = std::find_if(inputs.begin(), inputs.end(), [&](AudioDeviceInfo const& device) {
+            return device.uid == uid;
+        });
+        return found == inputs.end() ? AudioDeviceInfo{} : *found;
+    }
+
+    static bool serverStarted;
+    static QString serverError;
+};
+
+bool AudioDevices::serverStarted = false;
+QString AudioDevices::serverError;
+
+TEST_F(AudioDevices, InputsCarryTheServersNamesAndKinds)
+{
+    AudioDeviceInfo const tone = find("tone");
+    ASSERT_EQ(tone.uid, "tone");
+    EXPECT_GE(tone.id, 0);
+    EXPECT_FALSE(tone.name.empty());
+    EXPECT_EQ(tone.flags, AudioDeviceInfo::FLAG_NOT_HARDWARE) << "a generated input is no hardware";
+    EXPECT_FALSE(tone.IsGrabber());
+    AudioDeviceInfo const monitor = find("speakers.monitor");
+    ASSERT_EQ(monitor.uid, "speakers.monitor");
+    EXPECT_TRUE(monitor.IsGrabber());
+
+    EXPECT_EQ(AudioDeviceManager::Instance()->FindDeviceByUid("tone").id, tone.id);
+    EXPECT_TRUE(AudioDeviceManager::Instance()->FindDeviceByUid("no-such-device").uid.empty());
+    EXPECT_TRUE(AudioDeviceManager::Instance()->FindDeviceByUid("").uid.empty());
+}
+
+TEST_F(AudioDevices, TheInputLevelIsSetAndRead)
+{
+    AudioDeviceManager* const devices = AudioDeviceManager::Instance();
+    long long const id = find("tone").id;
+    devices->SetInputMasterVolume(id, 0.5f);
+    EXPECT_NEAR(devices->GetInputMasterVolume(id), 0.5f, 0.001f);
+    devices->SetInputMasterVolume(id, 1.0f);
+    EXPECT_NEAR(devices->GetInputMasterVolume(id), 1.0f, 0.001f);
+    EXPECT_EQ(devices->GetInputMasterVolume(987654), 0.0f) << "no such device";
+}
+
+TEST_F(AudioDevices, AReaderOfNoDeviceIsNotMade)
+{
+    AudioDeviceInfo absent;
+    absent.uid = "no-such-device";
+    EXPECT_FALSE(AudioDeviceManager::Instance()->CreateReader(absent, QUALITY_44100_STEREO, false));
+    EXPECT_FALSE(AudioDeviceManager::Instance()->CreateReader(AudioDeviceInfo{}, QUALITY_44100_STEREO, false));
+}
+
+// The stream gives 16-bit blocks of the preset that join without gaps, as long in all as the
+// clock ran until the stop, and then ends.
+TEST_F(AudioDevices, ARecordingStreamFollowsItsClock)
+{
+    boost::shared_ptr<AudioReader> const reader
+        = AudioDeviceManager::Instance()->CreateReader(find("tone"), QUALITY_22050_MONO, false);
+    ASSERT_TRUE(reader);
+    boost::shared_ptr<SimpleAudioTiming> const timing(new SimpleAudioTiming);
+    reader->SetTiming(timing);
+    boost::intrusive_ptr<RecordingStream> const stream(new RecordingStream(reader));
+    stream->Start();
+    timing->Start();
+    long long expectedTime = 0;
+    while (expectedTime < 300000)
+    {
+        boost::intrusive_ptr<Zanvel::Proc::IDataAudio> const block = stream->Read();
+        ASSERT_TRUE(block);
+        EXPECT_EQ(block->GetSampleInfo().sampleRate, 22050);
+        EXPECT_EQ(block->GetChannelCount(), 1);
+        EXPECT_EQ(block->GetSampleInfo().sampleFormat, Zanvel::Conf::SAMPLE_FMT_S16);
+        EXPECT_EQ(block->GetTime(), expectedTime);
+        expectedTime = block->GetTime() + block->GetDuration();
+    }
+    long long const before = (Zanvel::Util::SteadyTime::Now() - timing->GetStartTime()).Microseconds();
+    timing->Stop();
+    reader->Stop();
+    long long const after = (Zanvel::Util::SteadyTime::Now() - timing->GetStartTime()).Microseconds();
+    while (boost::intrusive_ptr<Zanvel::Proc::IDataAudio> const block = stream->Read())
+    {
+        EXPECT_EQ(block->GetTime(), expectedTime);
+        expectedTime = block->GetTime() + block->GetDuration();
+    }
+    EXPECT_GE(expectedTime, before - 100);
+    EXPECT_LE(expectedTime, after + 100);
+    EXPECT_EQ(stream->GetDuration(), expectedTime);
+}
+
+} // namespace
