@@ -52,6 +52,7 @@ OnsetDetector::OnsetDetector(int sampleRate, double hop, double window)
     , frame_(frameLength_)
     , previous_(frameLength_)
     , imaginary_(frameLength_)
+    , transform_(static_cast<unsigned>(frameLength_))
     , weights_(frameLength_)
 {
     Fourier::makeWindow(weights_.data(), frameLength_, frameLength_);
@@ -64,8 +65,7 @@ void OnsetDetector::AddFrame(char const* bytes, std::size_t count)
 {
     storeSamples(bytes, count);
     windowFrame();
-    unsigned const n = static_cast<unsigned>(frameLength_);
-    Fourier::fftPedantic(n, false, frame_.data(), nullptr, frame_.data(), imaginary_.data());
+    transform_.forwardReal(frame_.data(), imaginary_.data());
     toMagnitudes();
     onset_.push_back(flux());
     frame_.swap(previous_);

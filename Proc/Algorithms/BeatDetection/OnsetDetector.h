@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FourierPlan.h"
+
 #include <cstddef>
 #include <map>
 #include <vector>
@@ -42,6 +44,7 @@ private:
     std::vector<double> frame_;
     std::vector<double> previous_;
     std::vector<double> imaginary_;
+    FourierPlan transform_;
     std::vector<double> weights_;
     std::vector<double> onset_;
 };
