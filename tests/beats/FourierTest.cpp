@@ -1,4 +1,5 @@
 #include "Fourier.h"
+#include "FourierPlan.h"
 
 #include <gtest/gtest.h>
 
@@ -138,4 +139,23 @@ TEST(Fourier, FrequencyOfABin)
     EXPECT_DOUBLE_EQ(Fourier::getFrequencyByIndex(44100, 2048, 1025), -44100.0 * 1023 / 2048);
     EXPECT_EQ(Fourier::getFrequencyByIndex(44100, 2048, 2048), 0.0);
     EXPECT_EQ(Fourier::getFrequencyByIndex(44100, 0, 0), 0.0);
+}
+
+// The detector's planned transform gives the very values of the pedantic one, bit for bit.
+TEST(FourierPlan, RealTransformMatchesThePedanticOneExactly)
+{
+    for (unsigned const n : {2u, 8u, 256u, 2048u}) {
+        std::vector<double> input(n);
+        for (unsigned i = 0; i < n; ++i)
+            input[i] = std::sin(0.37 * i) + 0.25 * std::cos(1.9 * i * i);
+        std::vector<double> expectedRe(n), expectedIm(n);
+        Fourier::fftPedantic(n, false, input.data(), nullptr, expectedRe.data(), expectedIm.data());
+
+        std::vector<double> re = input, im(n, 1.0);
+        Zanvel::Proc::BeatDetection::FourierPlan(n).forwardReal(re.data(), im.data());
+        for (unsigned k = 0; k < n; ++k) {
+            EXPECT_EQ(re[k], expectedRe[k]) << n << " " << k;
+            EXPECT_EQ(im[k], expectedIm[k]) << n << " " << k;
+        }
+    }
 }

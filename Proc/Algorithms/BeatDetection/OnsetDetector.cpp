@@ -51,7 +51,8 @@ OnsetDetector::OnsetDetector(int sampleRate, double hop, double window)
     , ring_(frameLength_)
     , frame_(frameLength_)
     , previous_(frameLength_)
-    , phase_(frameLength_)
+    , imaginary_(frameLength_)
+    , transform_(static_cast<unsigned>(frameLength_))
     , weights_(frameLength_)
 {
     Fourier::makeWindow(weights_.data(), frameLength_, frameLength_);
@@ -64,8 +65,8 @@ void OnsetDetector::AddFrame(char const* bytes, std::size_t count)
 {
     storeSamples(bytes, count);
     windowFrame();
-    unsigned const n = static_cast<unsigned>(frameLength_);
-    Fourier::magnitudePhaseFFT(n, frame_.data(), phase_.data(), frame_.data(), phase_.data());
+    transform_.forwardReal(frame_.data(), imaginary_.data());
+    toMagnitudes();
     onset_.push_back(flux());
     frame_.swap(previous_);
 }
@@ -89,16 +90,28 @@ void OnsetDetector::storeSamples(char const* bytes, std::size_t count)
         auto const high = static_cast<std::uint8_t>(bytes[i + 1]);
         auto const sample = static_cast<std::int16_t>(static_cast<std::uint16_t>(low | high << 8));
         ring_[position_] = sample * kSampleScale;
-        position_ = (position_ + 1) % frameLength_;
+        if (++position_ == frameLength_)
+            position_ = 0;
     }
 }
 
-// The last N samples, oldest first, under the window; the imaginary parts start at 0.
+// The last N samples, oldest first, under the window: the ring from the write position to its
+// end, then from its start.
 void OnsetDetector::windowFrame()
 {
-    for (int i = 0; i < frameLength_; ++i)
-        frame_[i] = weights_[i] * ring_[(position_ + i) % frameLength_];
-    std::fill(phase_.begin(), phase_.end(), 0.0);
+    int const older = frameLength_ - position_;
+    for (int i = 0; i < older; ++i)
+        frame_[i] = weights_[i] * ring_[position_ + i];
+    for (int i = older; i < frameLength_; ++i)
+        frame_[i] = weights_[i] * ring_[i - older];
+}
+
+// The magnitudes of the bins the flux reads, DC to Nyquist, over the real parts; the upper half
+// mirrors the lower one for real input and is left as it is.
+void OnsetDetector::toMagnitudes()
+{
+    for (int k = 0; k <= frameLength_ / 2; ++k)
+        frame_[k] = std::sqrt(frame_[k] * frame_[k] + imaginary_[k] * imaginary_[k]);
 }
 
 // The half-wave rectified growth of the magnitudes from the previous frame, DC to Nyquist.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FourierPlan.h"
+
 #include <cstddef>
 #include <map>
 #include <vector>
@@ -31,6 +33,7 @@ public:
 private:
     void storeSamples(char const* bytes, std::size_t count);
     void windowFrame();
+    void toMagnitudes();
     double flux() const;
 
     double hop_;
@@ -40,7 +43,8 @@ private:
     int position_ = 0;
     std::vector<double> frame_;
     std::vector<double> previous_;
-    std::vector<double> phase_;
+    std::vector<double> imaginary_;
+    FourierPlan transform_;
     std::vector<double> weights_;
     std::vector<double> onset_;
 };

@@ -31,6 +31,29 @@ void followTiming(ClipTiming& timing, ClipTiming const& from)
     timing.track = track;
 }
 
+std::multiset<long long> editRulesVideoStarts(Object const* timeline)
+{
+    std::multiset<long long> starts;
+    for (auto const& [clip, timing] : timeline->clips)
+    {
+        if (timing.track == VideoTrack)
+            starts.insert(timing.timestamp);
+    }
+    return starts;
+}
+
+// Whether a link makes a video clip follow a master.
+bool editRulesVideoClipFollows(Object const* timeline)
+{
+    for (auto const& [slave, link] : timeline->links)
+    {
+        ClipTiming const* const timing = timeline->timingOf(slave);
+        if (timing != nullptr && timing->track == VideoTrack)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void Controller::processClipsAdded(Object const* current, Object const* proposed, Object const* owner)
@@ -95,8 +118,30 @@ void Controller::processClipsChanges(Object const* current, Object* proposed)
         updateDuration(proposed, current, clip);
     for (Clip const* clip : changed)
         handleClipMoved(proposed, current, clip);
+    // Once the video track is laid out, a video clip inserted at a start no other video clip
+    // shares, whose timing its own rules leave as it is, keeps every place as it stands: the
+    // shift behind it keeps the order, and the layout of an unchanged order gives the same
+    // result again. Such clips skip the walk over the track, so that a change of many clips
+    // costs linear time. A video clip that follows a master is moved by the layout itself, so
+    // then every clip takes the walk.
+    std::multiset<long long> videoStarts;
+    bool videoLaidOut = false;
     for (Clip const* clip : inserted)
+    {
+        ClipTiming* const timing = proposed->timingOf(clip);
+        if (videoLaidOut && timing != nullptr && timing->track == VideoTrack
+            && videoStarts.count(timing->timestamp) == 1)
+        {
+            ClipTiming const before(*timing);
+            updateTiming(proposed, clip);
+            if (timing->sameTiming(before))
+                continue;
+        }
         handleClipInserted(proposed, clip);
+        videoLaidOut = timing != nullptr && timing->track == VideoTrack && !editRulesVideoClipFollows(proposed);
+        if (videoLaidOut)
+            videoStarts = editRulesVideoStarts(proposed);
+    }
     for (Clip const* clip : removed)
         handleClipRemoved(proposed, current, clip);
 }
