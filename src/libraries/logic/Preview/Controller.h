@@ -6,6 +6,29 @@
 
 namespace Preview {
 
+template <class T>
+class Controller;
+template <class T>
+class SampleEngine;
+class StockMediaEngine;
+
+namespace Details {
+
+// The engine of each kind: sample pictures under the item, or a stock item's own file.
+template <class T>
+struct EngineOf
+{
+    using type = SampleEngine<T>;
+};
+
+template <>
+struct EngineOf<Import::Object>
+{
+    using type = StockMediaEngine;
+};
+
+} // namespace Details
+
 // Gives each preview record of items of type T that is added its own engine, which then owns
 // the record and builds the composition that plays it. The table only finds an engine again:
 // an engine strikes out its entry and frees itself when its record is removed, and engines
@@ -15,9 +38,8 @@ class Controller : public View<T>
 {
 public:
     using Record = Object<T>;
-    // The engine of one record; stock media previews have one of their own, which plays the
-    // item's file instead of sample pictures.
-    class Engine;
+    // The engine of one record.
+    using Engine = typename Details::EngineOf<T>::type;
 
     Controller();
     ~Controller() override;

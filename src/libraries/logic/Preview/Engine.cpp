@@ -33,14 +33,14 @@ void previewDisconnect(Links& links, Composition::Range const* range)
 } // namespace
 
 template <class T>
-Controller<T>::Engine::Engine(Controller& creator)
+SampleEngine<T>::SampleEngine(Controller<T>& creator)
     : Message::Details::Agent(static_cast<Message::Details::Agent const&>(creator))
     , controller(creator)
 {
 }
 
 template <class T>
-void Controller<T>::Engine::init(Record* served)
+void SampleEngine<T>::init(Record* served)
 {
     record = served;
 
@@ -60,7 +60,7 @@ void Controller<T>::Engine::init(Record* served)
 // retired stream, and a file without a picture would give a source without a stream: both
 // count as failures.
 template <class T>
-void Controller<T>::Engine::fileOpened(Media::File const* file)
+void SampleEngine<T>::fileOpened(Media::File const* file)
 {
     if (record == nullptr)
         return;
@@ -80,7 +80,7 @@ void Controller<T>::Engine::fileOpened(Media::File const* file)
 }
 
 template <class T>
-void Controller<T>::Engine::addPicture(Media::File const* file)
+void SampleEngine<T>::addPicture(Media::File const* file)
 {
     auto const& files = record->files;
     auto const position = std::find(files.begin(), files.end(), file);
@@ -105,13 +105,13 @@ void Controller<T>::Engine::addPicture(Media::File const* file)
 }
 
 template <class T>
-void Controller<T>::Engine::fileFailed(Media::File const* file)
+void SampleEngine<T>::fileFailed(Media::File const* file)
 {
     reportFailure(file);
 }
 
 template <class T>
-void Controller<T>::Engine::reportFailure(Media::File const* file)
+void SampleEngine<T>::reportFailure(Media::File const* file)
 {
     brokenFile = true;
     LOG(ERROR) << "Preview image loading failed. Path: "
@@ -119,7 +119,7 @@ void Controller<T>::Engine::reportFailure(Media::File const* file)
 }
 
 template <class T>
-bool Controller<T>::Engine::isCompositionValid() const
+bool SampleEngine<T>::isCompositionValid() const
 {
     if (brokenFile)
         return false;
@@ -132,12 +132,34 @@ bool Controller<T>::Engine::isCompositionValid() const
 }
 
 template <class T>
-void Controller<T>::Engine::addRequested(Record*)
+void SampleEngine<T>::addRequested(Record*)
 {
 }
 
 template <class T>
-void Controller<T>::Engine::changeRequested(Record* current, Record* proposed)
+void SampleEngine<T>::attachTarget(T const* target)
+{
+    TargetLinks::removeConnection(firstRange);
+    TargetLinks::addConnection(firstRange, target);
+}
+
+// Each picture's source carries the effect and is connected to its range again, which
+// rebuilds the picture with it.
+template <>
+void SampleEngine<Effect::Object>::attachTarget(Effect::Object const* target)
+{
+    for (auto entry = videoSources.cbegin(); entry != videoSources.cend(); ++entry)
+    {
+        Media::Source<Media::Video>* const source = entry.value();
+        Composition::Range const* const range = pictureRanges.value(entry.key());
+        source->effects = {target};
+        SourceLinks::removeConnection(range, source);
+        SourceLinks::addConnection(range, source);
+    }
+}
+
+template <class T>
+void SampleEngine<T>::changeRequested(Record* current, Record* proposed)
 {
     if (current != record)
         return;
@@ -152,29 +174,7 @@ void Controller<T>::Engine::changeRequested(Record* current, Record* proposed)
 }
 
 template <class T>
-void Controller<T>::Engine::attachTarget(T const* target)
-{
-    TargetLinks::removeConnection(firstRange);
-    TargetLinks::addConnection(firstRange, target);
-}
-
-// Each picture's source carries the effect and is connected to its range again, which
-// rebuilds the picture with it.
-template <>
-void Controller<Effect::Object>::Engine::attachTarget(Effect::Object const* target)
-{
-    for (auto entry = videoSources.cbegin(); entry != videoSources.cend(); ++entry)
-    {
-        Media::Source<Media::Video>* const source = entry.value();
-        Composition::Range const* const range = pictureRanges.value(entry.key());
-        source->effects = {target};
-        SourceLinks::removeConnection(range, source);
-        SourceLinks::addConnection(range, source);
-    }
-}
-
-template <class T>
-void Controller<T>::Engine::removeRequested(Record* served)
+void SampleEngine<T>::removeRequested(Record* served)
 {
     if (served != record)
         return;
@@ -185,7 +185,7 @@ void Controller<T>::Engine::removeRequested(Record* served)
 // The connections go first, so that no table refers to a part of the composition that is
 // freed; then the composition is emptied before its parts go.
 template <class T>
-Controller<T>::Engine::~Engine()
+SampleEngine<T>::~SampleEngine()
 {
     if (record == nullptr)
         return;
@@ -203,7 +203,7 @@ Controller<T>::Engine::~Engine()
 }
 
 template <class T>
-void Controller<T>::Engine::disconnectAll()
+void SampleEngine<T>::disconnectAll()
 {
     for (Composition::Range const* range : pictureRanges)
         previewDisconnect<SourceLinks>(*this, range);
@@ -213,6 +213,6 @@ void Controller<T>::Engine::disconnectAll()
 
 } // namespace Preview
 
-template class Preview::Controller<Transition::Object>::Engine;
-template class Preview::Controller<Overlay::Preset>::Engine;
-template class Preview::Controller<Effect::Object>::Engine;
+template class Preview::SampleEngine<Transition::Object>;
+template class Preview::SampleEngine<Overlay::Preset>;
+template class Preview::SampleEngine<Effect::Object>;

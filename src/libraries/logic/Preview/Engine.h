@@ -21,7 +21,7 @@ namespace Preview {
 // first picture, an effect to the pictures' sources. A sample file that fails, opens a second
 // time or has no picture keeps the preview from ever becoming ready. GUI thread only.
 template <class T>
-class Controller<T>::Engine
+class SampleEngine
     : public Media::View<Media::File>
     , public Connection::View<Composition::Range, Media::Source<Media::Video>>
     , public Connection::View<Composition::Range, T>
@@ -29,11 +29,13 @@ class Controller<T>::Engine
     , public View<T>
 {
 public:
-    explicit Engine(Controller& creator);
-    ~Engine() override;
+    using Record = Object<T>;
 
-    Engine(Engine const&) = delete;
-    Engine& operator=(Engine const&) = delete;
+    explicit SampleEngine(Controller<T>& creator);
+    ~SampleEngine() override;
+
+    SampleEngine(SampleEngine const&) = delete;
+    SampleEngine& operator=(SampleEngine const&) = delete;
 
     // Builds the composition, asks for the sample files and takes the record over.
     void init(Record* served);
@@ -58,7 +60,7 @@ private:
     void reportFailure(Media::File const* file);
     void disconnectAll();
 
-    Controller& controller;
+    Controller<T>& controller;
     Record* record = nullptr;
     Composition::Range const* firstRange = nullptr;
     QMap<Media::File const*, Media::Source<Media::Video>*> videoSources;
@@ -69,3 +71,15 @@ private:
 };
 
 } // namespace Preview
+
+namespace Preview {
+
+// An effect has no range of its own: it goes into every picture's source.
+template <>
+void SampleEngine<Effect::Object>::attachTarget(Effect::Object const* target);
+
+} // namespace Preview
+
+extern template class Preview::SampleEngine<Transition::Object>;
+extern template class Preview::SampleEngine<Overlay::Preset>;
+extern template class Preview::SampleEngine<Effect::Object>;

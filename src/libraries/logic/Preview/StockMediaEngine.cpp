@@ -15,8 +15,6 @@ namespace Preview {
 
 namespace {
 
-using StockEngine = Controller<Import::Object>::Engine;
-
 std::string stockPreviewPathOf(Media::File const* file)
 {
     return file->path != nullptr ? file->path->toStdString() : std::string();
@@ -24,7 +22,7 @@ std::string stockPreviewPathOf(Media::File const* file)
 
 } // namespace
 
-StockEngine::Engine(Controller& creator)
+StockMediaEngine::StockMediaEngine(Controller<Import::Object>& creator)
     : Message::Details::Agent(static_cast<Message::Details::Agent const&>(creator))
     , controller(creator)
     , linkKeys{{QStringLiteral("VIDEOBLOCKS"), Zanvel::URLKeys::VIDEOBLOCKS_URL_other_import},
@@ -33,7 +31,7 @@ StockEngine::Engine(Controller& creator)
 {
 }
 
-void StockEngine::init(Record* served)
+void StockMediaEngine::init(Record* served)
 {
     record = served;
 
@@ -49,11 +47,11 @@ void StockEngine::init(Record* served)
     Preview::View<Import::Object>::addRequested(record);
 }
 
-void StockEngine::addRequested(Record*)
+void StockMediaEngine::addRequested(Record*)
 {
 }
 
-void StockEngine::changeRequested(Record* current, Record* proposed)
+void StockMediaEngine::changeRequested(Record* current, Record* proposed)
 {
     if (current != record)
         return;
@@ -81,7 +79,7 @@ void StockEngine::changeRequested(Record* current, Record* proposed)
     Preview::View<Import::Object>::changeRequested(current, proposed);
 }
 
-void StockEngine::openItemFile(Import::Object const& item)
+void StockMediaEngine::openItemFile(Import::Object const& item)
 {
     itemPath = Types::String(QString::fromStdString(item.location));
     mediaFile = new Media::File;
@@ -90,7 +88,7 @@ void StockEngine::openItemFile(Import::Object const& item)
     Media::View<Media::File>::doAdd(mediaFile, false);
 }
 
-void StockEngine::fileOpened(Media::File const* file)
+void StockMediaEngine::fileOpened(Media::File const* file)
 {
     if (record == nullptr)
         return;
@@ -106,7 +104,7 @@ void StockEngine::fileOpened(Media::File const* file)
 }
 
 // A still picture lasts the record's length, anything else its own.
-void StockEngine::initComposition(Media::File const* file)
+void StockMediaEngine::initComposition(Media::File const* file)
 {
     Composition::Object const* const own = file->composition;
     if (own == nullptr)
@@ -132,7 +130,7 @@ void StockEngine::initComposition(Media::File const* file)
 }
 
 // The item's own picture, else the sample picture, else none.
-Media::Source<Media::Video>* StockEngine::pictureSource(Media::File const* file, long long length)
+Media::Source<Media::Video>* StockMediaEngine::pictureSource(Media::File const* file, long long length)
 {
     Media::Source<Media::Video>* source = nullptr;
     if (file->composition->video != nullptr)
@@ -160,27 +158,27 @@ Media::Source<Media::Video>* StockEngine::pictureSource(Media::File const* file,
 }
 
 template <class Source>
-void StockEngine::addConnectedRange(Source const* source, long long length)
+void StockMediaEngine::addConnectedRange(Source const* source, long long length)
 {
     Connection::View<Composition::Range, Source>::addConnection(addRange(0, length), source);
 }
 
 // The item shown stays in place when its file cannot be opened, but the record no longer
 // plays the empty composition.
-void StockEngine::fileFailed(Media::File const* file)
+void StockMediaEngine::fileFailed(Media::File const* file)
 {
     LOG(ERROR) << "Cant not open file for preview: " << stockPreviewPathOf(file);
     if (file == mediaFile && record != nullptr && record->composition != nullptr)
         withdrawComposition();
 }
 
-void StockEngine::withdrawComposition()
+void StockMediaEngine::withdrawComposition()
 {
     Preview::View<Import::Object>::SetterChain withdrawn(*this, record);
     withdrawn->composition = nullptr;
 }
 
-void StockEngine::disconnect(Composition::Range const* range)
+void StockMediaEngine::disconnect(Composition::Range const* range)
 {
     if (!VideoLinks::targetsOf(range).empty())
         VideoLinks::removeConnection(range);
@@ -192,7 +190,7 @@ void StockEngine::disconnect(Composition::Range const* range)
         AudioLinks::removeSource(range);
 }
 
-void StockEngine::flush()
+void StockMediaEngine::flush()
 {
     std::vector<Composition::Range*> ranges;
     for (auto const& [range, owned] : Composition::RangeView::records)
@@ -217,7 +215,7 @@ void StockEngine::flush()
     Media::View<Media::File>::doRemove(std::exchange(mediaFile, nullptr));
 }
 
-void StockEngine::openLink(std::string const& location) const
+void StockMediaEngine::openLink(std::string const& location) const
 {
     auto const key = linkKeys.constFind(QString::fromStdString(location));
     if (key == linkKeys.constEnd())
@@ -228,7 +226,7 @@ void StockEngine::openLink(std::string const& location) const
     application->GetLinksManager()->OpenLink(key.value());
 }
 
-void StockEngine::removeRequested(Record* served)
+void StockMediaEngine::removeRequested(Record* served)
 {
     if (served != record)
         return;
@@ -238,7 +236,7 @@ void StockEngine::removeRequested(Record* served)
 
 // The connections go first, then the composition is emptied before its parts go; every file
 // the engine asked for is given back once.
-StockEngine::~Engine()
+StockMediaEngine::~StockMediaEngine()
 {
     if (record == nullptr)
         return;

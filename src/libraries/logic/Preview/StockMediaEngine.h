@@ -25,8 +25,7 @@ namespace Preview {
 // record's length, with the record's sample picture behind an item without a picture of its
 // own; a link item opens its link instead. The record carries the composition while a file
 // item is shown or opening; a file that cannot be opened withdraws it. GUI thread only.
-template <>
-class Controller<Import::Object>::Engine
+class StockMediaEngine
     : public Media::View<Media::File>
     , public View<Import::Object>
     , public Details::PrivateComposition
@@ -34,11 +33,13 @@ class Controller<Import::Object>::Engine
     , public Connection::View<Composition::Range, Media::Source<Media::Audio>>
 {
 public:
-    explicit Engine(Controller& creator);
-    ~Engine() override;
+    using Record = Object<Import::Object>;
 
-    Engine(Engine const&) = delete;
-    Engine& operator=(Engine const&) = delete;
+    explicit StockMediaEngine(Controller<Import::Object>& creator);
+    ~StockMediaEngine() override;
+
+    StockMediaEngine(StockMediaEngine const&) = delete;
+    StockMediaEngine& operator=(StockMediaEngine const&) = delete;
 
     // Builds the composition with an empty root range, asks for the sample files and takes
     // the record over.
@@ -66,7 +67,7 @@ private:
     void openLink(std::string const& location) const;
     void withdrawComposition();
 
-    Controller& controller;
+    Controller<Import::Object>& controller;
     Record* record = nullptr;
     Media::File* mediaFile = nullptr;
     Media::File const* pictureFile = nullptr;
