@@ -8,7 +8,9 @@
 
 #include <glog/logging.h>
 
+#include <algorithm>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace Preview {

@@ -6,6 +6,7 @@
 #include "Media/Video.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace Preview {
