@@ -376,12 +376,10 @@ void Context::Impl::SendQueue()
             continue;
         }
         bool const fits = message.packet.size() - packetPrefixSize <= maxHeaderSize + maxBodySize;
-        if (!connected || !fits || socket->write(message.packet) != message.packet.size())
+        if (!connected || !fits || !WriteAtOnce(socket, message.packet))
             notSent.push_back(message.id);
     }
     queue = kept;
-    if (connected)
-        socket->flush();
     for (long long const id : notSent)
     {
         ForAllListeners(

@@ -247,9 +247,7 @@ bool Context::Impl::WriteWithoutWaiting(QLocalSocket* connection, QByteArray con
         closeLater(connection);
         return false;
     }
-    bool const written = connection->write(packet) == packet.size();
-    connection->flush();
-    return written;
+    return WriteAtOnce(connection, packet);
 }
 
 } // namespace Bazaar

@@ -85,5 +85,20 @@ bool HoldsBytesToRead(QLocalSocket* socket, int count)
     return socket->bytesAvailable() >= count;
 }
 
+bool WriteAtOnce(QLocalSocket* socket, QByteArray const& bytes)
+{
+    qint64 sent = 0;
+    if (socket->bytesToWrite() == 0 && socket->state() == QLocalSocket::ConnectedState)
+    {
+        ssize_t const result = send(static_cast<int>(socket->socketDescriptor()), bytes.constData(),
+                                    static_cast<size_t>(bytes.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+        // On an error the socket's own write below meets it again and reports it its way.
+        if (result > 0)
+            sent = result;
+    }
+    qint64 const rest = bytes.size() - sent;
+    return rest == 0 || socket->write(bytes.constData() + sent, rest) == rest;
+}
+
 } // namespace Bazaar
 } // namespace Zanvel
