@@ -47,7 +47,7 @@ template <class T>
 void expectReadBackHoldsDefaults(std::string const& name)
 {
     Media::File file;
-    T const item;
+    T const item{};
     Composition::Object composition;
     Preview::Object<T> original;
     original.files = {&file, &file};
@@ -80,7 +80,7 @@ TEST(PreviewRecord, AFilledRecordReadBackHoldsTheDefaultsUnderEachKindsName)
 
 TEST(PreviewRecord, TheLogOfADefaultRecordListsItsFourFieldsInOrder)
 {
-    Preview::Object<Effect::Object> const record;
+    Preview::Object<Effect::Object> const record{};
     std::string const dump = previewDump(record);
 
     std::vector<std::size_t> positions;
@@ -94,7 +94,7 @@ TEST(PreviewRecord, TheLogOfADefaultRecordListsItsFourFieldsInOrder)
 
 TEST(PreviewRecord, ACopyHasItsOwnIdAndAnAssignmentKeepsTheTargetsId)
 {
-    Transition::Object const item;
+    Transition::Object const item{};
     Preview::Object<Transition::Object> source;
     source.duration = 2000;
     source.target = &item;
@@ -129,10 +129,10 @@ protected:
     Connection::Synchronizer synchronizer;
     RecordOwner owner;
     Holder<Transition::Object> holder{{}, 2000};
-    Transition::Object const first;
-    Transition::Object const second;
-    Composition::Object const firstComposition;
-    Composition::Object const secondComposition;
+    Transition::Object const first{};
+    Transition::Object const second{};
+    Composition::Object const firstComposition{};
+    Composition::Object const secondComposition{};
 };
 
 TEST_F(PreviewViewCallbacks, AnArrivalWithATargetAndACompositionComparesThemFromNull)
