@@ -95,9 +95,11 @@ void Controller::removed(Output<Media::Audio> const* output)
 }
 
 // A null or empty picture removes the overlay; a picture that cannot be made into a frame is
-// logged and leaves the overlay as it was.
+// logged and leaves the overlay as it was. Without a window there is nothing to lay it on.
 void Controller::notify(DisplayOverlayImageRequest const& request)
 {
+    if (!video->hasOverlayTarget())
+        return;
     try
     {
         if (request.image == nullptr || request.image->isNull())

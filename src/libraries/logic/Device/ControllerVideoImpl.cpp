@@ -110,16 +110,24 @@ void Controller::VideoImpl::changePaddingColor(Record const* output)
                                static_cast<unsigned char>(colour.blue()));
 }
 
-void Controller::VideoImpl::setOverlayImage(boost::intrusive_ptr<Zanvel::Proc::IDataVideo> frame,
-                                            Zanvel::Player::IVideoRenderer::AlignmentFlag alignment)
+boost::intrusive_ptr<Zanvel::Player::IVideoRenderer> Controller::VideoImpl::overlayTarget() const
 {
     auto const& observed = controller.VideoOutputView::records;
     if (observed.empty())
-        return;
-    boost::intrusive_ptr<Zanvel::Player::IVideoRenderer> const renderer = videoRenderers.value(observed.begin()->first);
-    if (!renderer)
-        return;
-    renderer->DisplayOverlayImage(std::move(frame), alignment);
+        return nullptr;
+    return videoRenderers.value(observed.begin()->first);
+}
+
+bool Controller::VideoImpl::hasOverlayTarget() const
+{
+    return overlayTarget() != nullptr;
+}
+
+void Controller::VideoImpl::setOverlayImage(boost::intrusive_ptr<Zanvel::Proc::IDataVideo> frame,
+                                            Zanvel::Player::IVideoRenderer::AlignmentFlag alignment)
+{
+    if (boost::intrusive_ptr<Zanvel::Player::IVideoRenderer> const renderer = overlayTarget())
+        renderer->DisplayOverlayImage(std::move(frame), alignment);
 }
 
 void Controller::VideoImpl::changeFullScreen(Record const* output)
@@ -153,8 +161,10 @@ void Controller::VideoImpl::enterFullScreen(Record const* output)
         widget->installEventFilter(receiver);
     }
     widget->setGeometry(firstScreenArea());
-    widget->showMaximized();
     layout->setContentsMargins(0, 0, 0, 0);
+    // Shown full screen at once: a window shown maximized first and then switched would be
+    // reported back as maximized by a window manager that has not taken the switch yet,
+    // which reads as an exit from full screen.
     widget->showFullScreen();
     fullScreenFilter = new FullScreenExitFilter(receiver, widget);
     widget->installEventFilter(fullScreenFilter);

@@ -42,6 +42,8 @@ public:
     void outputRemoved(Record const* output);
     void changePaddingColor(Record const* output);
     void changeFullScreen(Record const* output);
+    // Whether the first video output (by address) has a window to take an overlay.
+    bool hasOverlayTarget() const;
     // Onto the window of the first video output (by address); a null frame removes it.
     void setOverlayImage(boost::intrusive_ptr<Zanvel::Proc::IDataVideo> frame,
                          Zanvel::Player::IVideoRenderer::AlignmentFlag alignment);
@@ -53,6 +55,7 @@ protected:
     void connectionRemoved(Record const* output, QObject const* receiver) override;
 
 private:
+    boost::intrusive_ptr<Zanvel::Player::IVideoRenderer> overlayTarget() const;
     void enterFullScreen(Record const* output);
     void leaveFullScreen(Record const* output);
 
