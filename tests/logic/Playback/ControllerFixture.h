@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFrame>
+
 #include <deque>
 #include <set>
 
@@ -71,8 +73,10 @@ class Outputs
     , public Device::AudioOutputView
     , public Connection::View<Device::VideoOutput, Zanvel::Player::IVideoRenderer>
     , public Connection::View<Device::AudioOutput, Zanvel::Player::IAudioRenderer>
+    , public Connection::View<Device::VideoOutput, QFrame>
 {
 public:
+    using FrameLinks = Connection::View<Device::VideoOutput, QFrame>;
     using VideoLinks = Connection::View<Device::VideoOutput, Zanvel::Player::IVideoRenderer>;
     using AudioLinks = Connection::View<Device::AudioOutput, Zanvel::Player::IAudioRenderer>;
 
@@ -112,6 +116,18 @@ public:
     void connect(Device::AudioOutput const* output, Zanvel::Player::IAudioRenderer* renderer)
     {
         AudioLinks::addConnection(output, renderer);
+    }
+
+    // The player view's frame, in which the device controller builds the window.
+    void linkFrame(Device::VideoOutput const* output, QFrame const* frame)
+    {
+        FrameLinks::addConnection(output, frame);
+    }
+
+    void setVolume(Device::AudioOutput const* output, double volume)
+    {
+        Device::AudioOutputView::SetterChain chain(*this, output);
+        chain->volume = volume;
     }
 
     void point(Device::VideoOutput const* output, Playback::Object const* playback)

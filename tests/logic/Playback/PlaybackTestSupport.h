@@ -56,11 +56,12 @@ public:
         }
     }
 
-    Composition::Marker const* add(long long position)
+    // On this owner's composition unless another one is given.
+    Composition::Marker const* add(long long position, Composition::Object const* parent = nullptr)
     {
         markers.push_back(std::make_unique<Composition::Marker>());
         Composition::Marker* const marker = markers.back().get();
-        marker->parent = &composition;
+        marker->parent = parent != nullptr ? parent : &composition;
         marker->position = position;
         doAdd(marker, true);
         return marker;

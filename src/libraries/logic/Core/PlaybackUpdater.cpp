@@ -2,6 +2,8 @@
 
 #include "Zanvel/Conf/SampleInfo.h"
 #include "Zanvel/Core/CoreManager.h"
+#include "Zanvel/Ogl/OglManager.h"
+#include "Zanvel/Ogl/StreamFrameUploader.h"
 #include "Zanvel/Player/PlayerCoreImpl.h"
 #include "Zanvel/Proc/ImplNames.h"
 
@@ -23,6 +25,13 @@ long long constexpr playbackShowAheadUs = 999;
 // Audio further than this from the video is brought to the video's position.
 long long constexpr playbackDriftUs = 100000;
 unsigned int constexpr playbackReadAhead = 10;
+
+boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> uploading(boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> const& video)
+{
+    if (!video || !Zanvel::Ogl::OglManager::GetInstance().IsInitialized())
+        return video;
+    return new Zanvel::Ogl::StreamFrameUploader(video);
+}
 
 void seekStreamTo(Zanvel::Proc::IStream& stream, long long time)
 {
@@ -130,6 +139,8 @@ void PlaybackUpdater::update()
     releaseStreams();
 }
 
+// The OpenGL windows take only uploaded frames: once a window has started the OpenGL manager,
+// the core reads the video through an upload step.
 void PlaybackUpdater::setStreamsOnCore()
 {
     if (streamsChanged)
@@ -143,14 +154,14 @@ void PlaybackUpdater::setStreamsOnCore()
         seekStreamTo(*audio, video->GetPosition());
     if (!audio)
     {
-        core->SetStreamsSync(video, nullptr);
+        core->SetStreamsSync(uploading(video), nullptr);
         return;
     }
     auto const factory = Zanvel::Core::CoreManager::Instance()->GetFilterFactory();
     auto const converter = factory->CreateAudioConverter(audio, Zanvel::Proc::ImplNames::DEFAULT);
     converter->SetOutputSampleInfo(
         Zanvel::Conf::SampleInfo().Init(Zanvel::Conf::SAMPLE_FMT_S16, 48000, Zanvel::Conf::CH_LAYOUT_STEREO));
-    core->SetStreamsSync(video, converter);
+    core->SetStreamsSync(uploading(video), converter);
 }
 
 void PlaybackUpdater::releaseStreams()
