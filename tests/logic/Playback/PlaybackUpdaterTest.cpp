@@ -107,7 +107,6 @@ TEST_F(UpdaterTest, AStopWithNewStreamsPositionsThemAfterThePlayHeadAndKeepsTheF
     EXPECT_EQ(core->GetAudioStream(), nullptr);
     ASSERT_NE(core->GetCurrentImage(), nullptr);
     EXPECT_EQ(core->GetCurrentImage()->GetTime(), 1000000) << "the frame at the play head plus 999 us";
-    EXPECT_EQ(core->GetBufferSize(), 10u);
 }
 
 TEST_F(UpdaterTest, KnownStreamsFurtherApartThanATenthOfASecondAreBroughtTogether)
@@ -134,7 +133,9 @@ TEST_F(UpdaterTest, KnownStreamsFurtherApartThanATenthOfASecondAreBroughtTogethe
     }
 }
 
-TEST_F(UpdaterTest, FrameStepsWithVideoReadOnDemand)
+// A still picture or a frame step reads frames on demand; playing, or stepping sound alone,
+// reads ahead.
+TEST_F(UpdaterTest, StillPicturesAndFrameStepsWithVideoReadOnDemand)
 {
     struct Case
     {
@@ -143,7 +144,8 @@ TEST_F(UpdaterTest, FrameStepsWithVideoReadOnDemand)
         unsigned int readAhead;
     };
     for (Case const test : {Case{Core::PlaybackUpdater::NextFrame, true, 0}, Case{Core::PlaybackUpdater::PreviousFrame, true, 0},
-                            Case{Core::PlaybackUpdater::Stop, true, 10}, Case{Core::PlaybackUpdater::NextFrame, false, 10}})
+                            Case{Core::PlaybackUpdater::Stop, true, 0}, Case{Core::PlaybackUpdater::NextFrame, false, 10},
+                            Case{Core::PlaybackUpdater::Play, true, 10}})
     {
         SCOPED_TRACE(test.mode);
         run(test.mode, 1000, test.withVideo, true, true);

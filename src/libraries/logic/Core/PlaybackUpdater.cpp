@@ -114,8 +114,12 @@ void PlaybackUpdater::update()
 {
     core->StopSync();
     core->GetEventSender()->RegisterEventHandler(observer);
-    bool const steps = mode == PreviousFrame || mode == NextFrame;
-    core->SetBufferSize(video && steps ? 0 : playbackReadAhead);
+    // A still picture and a frame step read the frames they show on demand: reading ahead
+    // would decode frames nobody sees before the picture appears. A release reads nothing and
+    // keeps the buffer, and with it the picture it leaves.
+    bool const onDemand = mode == PreviousFrame || mode == NextFrame || mode == Stop;
+    if (mode != Release)
+        core->SetBufferSize(video && onDemand ? 0 : playbackReadAhead);
     if (mode != Release)
     {
         if (video || audio)
