@@ -147,6 +147,8 @@ std::vector<Recipe> const& Recipes()
         {"holiday_stabilized.mp4", [](G g, S name, S) { g.WriteVideo(name, WithTone(Video(160, 120, 25, 75, true), 48000, 440)); }},
         {"short.mp4", [](G g, S name, S) { g.WriteVideo(name, WithTone(Video(160, 120, 25, 25, true), 48000, 550)); }},
         {"music.wav", [](G g, S name, S) { g.WriteWav(name, 4.0, Tone(48000, 660)); }},
+        // Playback: 4 s of 320x240 at 25 fps with a 440 Hz tone at 48 kHz.
+        {"playback_4s.mp4", [](G g, S name, S) { g.WriteVideo(name, WithTone(Video(320, 240, 25, 100, true), 48000, 440)); }},
         {"beach.png", [](G, S, S path) { WritePhoto(path, 160, 120, QColor(230, 20, 20)); }},
         {"notes.txt", [](G, S, S path) { WriteText(path, "not a media file\n"); }},
 

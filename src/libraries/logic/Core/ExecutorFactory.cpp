@@ -2,9 +2,19 @@
 
 #include "Core/AudioDecoderImpl.h"
 #include "Core/FileParserImpl.h"
+#include "Core/PlaybackCreator.h"
+#include "Core/PlaybackDestroyer.h"
+#include "Core/PlaybackUpdater.h"
 #include "Core/VideoDecoderImpl.h"
 
 namespace Core {
+
+ExecutorFactory::ExecutorFactory()
+    : ExecutorFactoryHelper<ExecutorFactory, Playback::Controller::Creator>(this, &ExecutorFactory::createPlaybackCreator)
+    , ExecutorFactoryHelper<ExecutorFactory, Playback::Controller::Updater>(this, &ExecutorFactory::createPlaybackUpdater)
+    , ExecutorFactoryHelper<ExecutorFactory, Playback::Controller::Destroyer>(this, &ExecutorFactory::createPlaybackDestroyer)
+{
+}
 
 Media::FileParser* ExecutorFactory::CreateFileParser(Types::String const& path)
 {
@@ -21,6 +31,21 @@ Media::VideoDecoder* ExecutorFactory::CreateVideoDecoder(Types::String const& pa
 Media::AudioDecoder* ExecutorFactory::CreateAudioDecoder(Types::String const& path, int index, long long length)
 {
     return new AudioDecoderImpl(path, index, length);
+}
+
+Playback::Controller::Creator* ExecutorFactory::createPlaybackCreator()
+{
+    return new PlaybackCreator;
+}
+
+Playback::Controller::Updater* ExecutorFactory::createPlaybackUpdater()
+{
+    return new PlaybackUpdater;
+}
+
+Playback::Controller::Destroyer* ExecutorFactory::createPlaybackDestroyer()
+{
+    return new PlaybackDestroyer;
 }
 
 } // namespace Core

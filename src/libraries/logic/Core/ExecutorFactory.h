@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Core/ExecutorFactoryHelper.h"
 #include "Media/ICreatorAudioDecoder.h"
 #include "Media/ICreatorFileParser.h"
 #include "Media/ICreatorVideoDecoder.h"
+#include "Playback/Controller.h"
 
 namespace Core {
 
@@ -13,13 +15,23 @@ class ExecutorFactory
     : public Media::ICreatorFileParser
     , public Media::ICreatorVideoDecoder
     , public Media::ICreatorAudioDecoder
+    , public ExecutorFactoryHelper<ExecutorFactory, Playback::Controller::Creator>
+    , public ExecutorFactoryHelper<ExecutorFactory, Playback::Controller::Updater>
+    , public ExecutorFactoryHelper<ExecutorFactory, Playback::Controller::Destroyer>
 {
 public:
+    ExecutorFactory();
+
     Media::FileParser* CreateFileParser(Types::String const& path) override;
     Media::VideoDecoder* CreateVideoDecoder(Types::String const& path, int index,
                                             boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> const& stream,
                                             std::set<long long> const& positions, long long length) override;
     Media::AudioDecoder* CreateAudioDecoder(Types::String const& path, int index, long long length) override;
+
+    // The executors of the playback controller; an updater starts in stop mode.
+    Playback::Controller::Creator* createPlaybackCreator();
+    Playback::Controller::Updater* createPlaybackUpdater();
+    Playback::Controller::Destroyer* createPlaybackDestroyer();
 };
 
 } // namespace Core

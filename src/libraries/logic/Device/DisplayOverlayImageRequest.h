@@ -1,17 +1,19 @@
 #pragma once
 
-#include "Media/Video.h"
-
 #include "Message/Types/Messages.h"
 
 class QPixmap;
 
+namespace Media {
+class Video;
+} // namespace Media
+
 namespace Device {
 
-// Asks the output devices to lay a picture over the video; a null image removes it.
+// Lays a picture over the video picture, centred; a null image removes the overlay. The
+// image is the sender's and valid only while the request is delivered.
 struct DisplayOverlayImageRequest : ::Message::Types::Message<Media::Video>
 {
-    // Not owned; valid only while the request is delivered.
     QPixmap const* image = nullptr;
 };
 
