@@ -1,5 +1,6 @@
 #include "Capture/CountDownController.h"
 
+#include "Media/Video.h"
 #include "Settings/Settings.h"
 
 #include <QPainter>

@@ -10,7 +10,6 @@ namespace Device {
 
 Controller::AudioImpl::AudioImpl(Controller& owner)
     : Message::Details::Agent(static_cast<Message::Details::Agent const&>(owner))
-    , controller(owner)
 {
 }
 

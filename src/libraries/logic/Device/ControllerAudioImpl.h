@@ -32,7 +32,6 @@ public:
 private:
     void applyVolume(Record const* output);
 
-    Controller& controller;
     QMap<Record const*, boost::intrusive_ptr<Zanvel::Player::IAudioOutputDevice>> audioDevices;
     QMap<Record const*, boost::intrusive_ptr<Zanvel::Player::IAudioRendererControl>> audioControls;
     QMap<Record const*, boost::intrusive_ptr<Zanvel::Player::IAudioRenderer>> audioRenderers;
