@@ -38,6 +38,24 @@ FileStabilizeHandler::~FileStabilizeHandler()
         QFile::remove(path);
 }
 
+void FileStabilizeHandler::setPlayback(Playback::Object const* record)
+{
+    if (playback != nullptr)
+        PlaybackRecords::forget(playback);
+    playback = record;
+    if (playback != nullptr)
+        PlaybackRecords::observe(playback);
+}
+
+void FileStabilizeHandler::stopPlayback()
+{
+    if (playback == nullptr || playback->state != Playback::Object::Play)
+        return;
+    Playback::Object stopped = *playback;
+    stopped.state = Playback::Object::Stop;
+    PlaybackRecords::doChange(playback, &stopped);
+}
+
 void FileStabilizeHandler::retranslate()
 {
     if (!progressDialog)
@@ -70,6 +88,7 @@ void FileStabilizeHandler::notify(Stabilization::ClipStabilizeRequest const& req
     }
     if (currentClip != nullptr)
         return;
+    stopPlayback();
     currentClip = clip;
     switchCurrentClip = true;
     subscribe(source);

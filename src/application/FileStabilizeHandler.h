@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Playback/View.h"
 #include "Stabilization/ClipStabilizeRequest.h"
 #include "Stabilization/FileStabilizeCancelRequest.h"
 #include "Stabilization/FileStabilizeNotification.h"
@@ -21,9 +22,11 @@ class QPushButton;
 // Turns a clip's stabilize switch into a stabilization of its source file, one at a time,
 // with a modal progress dialog and a cancel button; switches the clip to the stabilized copy,
 // or back to its source, and warns when stabilizing fails. At the end it deletes the copies
-// made during this run that no project saved meanwhile uses. GUI thread only.
+// made during this run that no project saved meanwhile uses. A playing playback is stopped
+// before a stabilization starts. GUI thread only.
 class FileStabilizeHandler
     : public QObject
+    , public Playback::View
     , public Message::Subscriber<Stabilization::ClipStabilizeRequest, Stabilization::FileStabilizeNotification>
     , public Message::Publisher<Stabilization::FileStabilizeRequest, Stabilization::FileStabilizeCancelRequest,
                                 Timeline::ClipPathChangeRequest>
@@ -39,6 +42,8 @@ public:
     // The stabilized copies the project just saved under `projectPath` uses; they outlive the
     // program. Replaces what an earlier save under that path listed.
     void keepFiles(QSet<QString> const& files, QString const& projectPath);
+    // The playback stopped before each stabilization; null for none. Not owned.
+    void setPlayback(Playback::Object const* playback);
 
 protected:
     void notify(Stabilization::ClipStabilizeRequest const& request) override;
@@ -50,7 +55,11 @@ private slots:
     void createProgress();
 
 private:
+    // The playback side of the view: the records themselves, without their markers.
+    using PlaybackRecords = Playback::Details::ObjectViewBase;
+
     void switchClip(Timeline::Clip const* clip, Types::String const* path);
+    void stopPlayback();
     // Ends the running stabilization: the dialog goes, the handler is idle again.
     void endRun();
 
@@ -58,6 +67,7 @@ private:
     QMainWindow* const mainWindow;
     QPushButton* cancelButton = nullptr;
     Timeline::Clip const* currentClip = nullptr;
+    Playback::Object const* playback = nullptr;
     // Whether the running stabilization switches its clip when it succeeds; a stabilize-off
     // for that clip clears it.
     bool switchCurrentClip = true;

@@ -1,6 +1,7 @@
 #include "BoxAnswerer.h"
 
 #include "FileStabilizeHandler.h"
+#include "Playback/Details/ObjectViewBase.h"
 #include "Timeline/Object.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +221,53 @@ TEST_F(FileStabilizeHandlerTest, AtTheEndOnlyCopiesMadeNowThatNoSavedProjectList
     EXPECT_FALSE(QFile::exists(made)) << "its project's last save no longer lists it";
     EXPECT_TRUE(QFile::exists(reused)) << "older than this run";
     EXPECT_TRUE(QFile::exists(kept));
+}
+
+// Stands for the playback controller: owns one playback record and keeps the states asked of it.
+class FakePlaybackOwner : public Playback::Details::ObjectViewBase
+{
+public:
+    FakePlaybackOwner() : Message::Details::Agent("FakePlaybackOwner") {}
+
+    void own(Playback::Object* record) { doAdd(record, true); }
+
+    std::vector<std::int32_t> requestedStates;
+
+protected:
+    void changeRequested(Playback::Object* record, Playback::Object* value) override
+    {
+        requestedStates.push_back(value->state);
+        ObjectViewBase::changeRequested(record, value);
+    }
+};
+
+// A stabilization stops the chosen playback when it plays, and only then; a playback no longer
+// chosen is left alone.
+TEST_F(FileStabilizeHandlerTest, AStabilizationStopsThePlaybackThatPlays)
+{
+    FakePlaybackOwner owner;
+    Playback::Object playing;
+    playing.state = Playback::Object::Play;
+    Playback::Object paused;
+    paused.state = Playback::Object::Stop;
+    owner.own(&playing);
+    owner.own(&paused);
+
+    handler->setPlayback(&paused);
+    stabilize(clipA, true);
+    EXPECT_TRUE(owner.requestedStates.empty()) << "a stopped playback gets no request";
+    model.report(&pathA, 1.0, FileStabilizeNotification::StatusReused, QStringLiteral("/media/a.stable.mp4"));
+
+    handler->setPlayback(&playing);
+    stabilize(clipB, true);
+    EXPECT_EQ(owner.requestedStates, std::vector<std::int32_t>{Playback::Object::Stop});
+    EXPECT_EQ(playing.state, Playback::Object::Stop);
+    model.report(&pathB, 1.0, FileStabilizeNotification::StatusReused, QStringLiteral("/media/b.stable.mp4"));
+
+    playing.state = Playback::Object::Play;
+    handler->setPlayback(nullptr);
+    stabilize(clipC, true);
+    EXPECT_EQ(owner.requestedStates.size(), 1u) << "no playback is chosen any more";
 }
 
 } // namespace
