@@ -7,6 +7,7 @@
 // Once it may run it prints "running" and waits for "exit" on its standard input; a guard
 // that ends the start exits with 1.
 #include "OtherInstancesHandler.h"
+#include "SanitizerDefaults.h"
 
 #include "Zanvel/App/SingleInstance.h"
 

@@ -91,10 +91,24 @@ protected:
 
 TEST_F(JobExecutorTest, TheFirstJobGetsIdOne)
 {
-    auto* job = new NotingJob("kind", "first", true, log, logMutex);
-    gateOpen = true;
-    ASSERT_TRUE(executor.SetJob(job, false, true));
-    EXPECT_EQ(job->GetJobInstanceId(), 1u);
+    // The executor frees a job once it has run it, so the job tells its id itself.
+    struct IdTellingJob : NotingJob
+    {
+        IdTellingJob(std::atomic<unsigned long>& told, std::vector<std::string>& log, std::mutex& mutex)
+            : NotingJob("kind", "first", true, log, mutex), told(told)
+        {
+        }
+        void DoJob() override
+        {
+            told = GetJobInstanceId();
+            NotingJob::DoJob();
+        }
+        std::atomic<unsigned long>& told;
+    };
+    std::atomic<unsigned long> told{0};
+    ASSERT_TRUE(executor.SetJob(new IdTellingJob(told, log, logMutex), false, true));
+    executor.WaitForQueueTermination();
+    EXPECT_EQ(told.load(), 1u);
 }
 
 TEST_F(JobExecutorTest, IdleQueueTerminationReturnsAtOnce)

@@ -1,7 +1,8 @@
 #pragma once
 
 // Included once by each test program's main file.
-// Leaks that Qt's platform plugins and font handling keep until exit are not ours; the
+// Leaks that Qt's platform plugins and font handling keep until exit are not ours, nor the
+// local motion lists that the system's vid.stab library never frees after a motion search; the
 // sanitizer build reads these suppressions from every test program.
 extern "C" char const* __lsan_default_suppressions()
 {
@@ -9,5 +10,6 @@ extern "C" char const* __lsan_default_suppressions()
            "leak:libQt5Gui\n"
            "leak:libQt5Widgets\n"
            "leak:libfontconfig\n"
-           "leak:libglib-2.0\n";
+           "leak:libglib-2.0\n"
+           "leak:libvidstab\n";
 }

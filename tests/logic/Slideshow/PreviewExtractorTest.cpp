@@ -299,11 +299,17 @@ public:
     {
     }
 
+    // The controller frees the slideshow it was given once it is removed.
+    ~SlideSorter() override
+    {
+        if (slideshow)
+            Message::View<Slideshow::Object>::doRemove(slideshow);
+    }
+
     Slideshow::Slide const* addSlideshowWithSlide()
     {
         auto* const slide = new Slideshow::Slide;
         slide->file = new Media::File;
-        Slideshow::Object const* slideshow = nullptr;
         {
             auto chain = slideshowAdd(nullptr);
             slideshow = &*chain;
@@ -318,6 +324,9 @@ public:
         Message::View<Slideshow::Slide>::SetterChain chain(*this, slide);
         chain->angle = angle;
     }
+
+private:
+    Slideshow::Object const* slideshow = nullptr;
 };
 
 TEST_F(SlideThumbnails, ASlideGetsItsThumbnailWhenItsPhotoOpensAndAgainWhenItTurns)

@@ -156,6 +156,30 @@ public:
     }
 };
 
+// Stands in for the media controller as the owner of the files the timeline's clips bring:
+// keeps them while they are listed and frees each when it is removed.
+class TimelineFiles : public Media::View<Media::File>
+{
+public:
+    TimelineFiles()
+        : Message::Details::Agent("TimelineFiles")
+    {
+        owner.adder.subscribe(static_cast<Media::File const*>(nullptr));
+    }
+
+    ~TimelineFiles() override
+    {
+        owner.adder.unsubscribe(static_cast<Media::File const*>(nullptr));
+    }
+
+protected:
+    void removeRequested(Media::File* file) override
+    {
+        Media::View<Media::File>::removeRequested(file);
+        delete file;
+    }
+};
+
 // A media file with its own composition, as the media controller keeps an opened one.
 struct OpenedMedia
 {
@@ -238,6 +262,7 @@ protected:
     }
 
     Connection::Synchronizer synchronizer;
+    TimelineFiles files;
     Composition::Controller compositions;
     Timeline::Controller timelines;
     TimelineOffer offer;

@@ -296,7 +296,8 @@ TEST_F(FileStabilizerTest, OddSidesLoseTheirLastColumnOrRow)
     {
         QString output;
         ASSERT_EQ(stabilize(c.media, &output), FileStabilizer::ResultCompleted) << c.media;
-        ProbedStream const* const video = ProbeMediaFile(output.toStdString()).find("video");
+        ProbedFile const copy = ProbeMediaFile(output.toStdString());
+        ProbedStream const* const video = copy.find("video");
         ASSERT_TRUE(video) << c.media;
         EXPECT_EQ(video->width, c.width) << c.media;
         EXPECT_EQ(video->height, c.height) << c.media;

@@ -13,8 +13,9 @@ public:
     static std::uint32_t constexpr ID = 11;
     static std::uint32_t constexpr GROUP = 11;
 
-    // The sets of flying pictures, one per stock preset.
-    enum Presets
+    // The sets of flying pictures, one per stock preset. Int-based, so that any stored number
+    // is a value of the type and can be checked before use.
+    enum Presets : std::int32_t
     {
         Autumn = 0,
         Baloons = 1,
