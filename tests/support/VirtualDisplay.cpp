@@ -1,0 +1,50 @@
+#include "VirtualDisplay.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+#include <vector>
+
+extern "C" char const* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen\n"
+           "leak:libqxcb\n"
+           "leak:libQt5Gui\n"
+           "leak:libQt5XcbQpa\n"
+           "leak:libQt5Widgets\n"
+           "leak:libfontconfig\n"
+           "leak:libglib-2.0\n"
+           "leak:libGLX\n"
+           "leak:libGLX_mesa\n"
+           "leak:libEGL\n"
+           "leak:swrast_dri\n"
+           "leak:libgallium\n"
+           "leak:libLLVM\n"
+           "leak:libxcb\n"
+           "leak:libX11\n"
+           "leak:libdbus-1\n";
+}
+
+bool needsVirtualDisplay()
+{
+    return !std::getenv("DISPLAY") && !std::getenv("PELORIN_GL_TEST_DISPLAY");
+}
+
+int runInsideVirtualDisplay(int argc, char** argv)
+{
+    setenv("PELORIN_GL_TEST_DISPLAY", "xvfb", 1);
+    std::vector<char*> arguments = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
+                                    const_cast<char*>("-screen 0 1280x1024x24 -nolisten tcp")};
+    for (int i = 0; i < argc; ++i)
+        arguments.push_back(argv[i]);
+    arguments.push_back(nullptr);
+    execvp("xvfb-run", arguments.data());
+    std::perror("xvfb-run (Debian's xvfb and xauth) is needed to run the OpenGL tests");
+    return 1;
+}
+
+void useSoftwareOpenGl()
+{
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+// For the mains of test programs that draw into real OpenGL windows: they run inside a virtual
+// X display (xvfb-run, Mesa's software renderer) when there is no display. VirtualDisplay.cpp is
+// compiled into each such program; it also carries the leak suppressions of the OpenGL and X
+// libraries, which keep their allocations to the end.
+
+// Whether the program must run itself again inside a virtual display before drawing.
+bool needsVirtualDisplay();
+
+// Runs the program again inside xvfb-run; returns only when that cannot start.
+int runInsideVirtualDisplay(int argc, char** argv);
+
+// Draws on the X display with Mesa's software renderer.
+void useSoftwareOpenGl();
