@@ -144,7 +144,8 @@ TEST(EndToEnd, AClipPlaysThroughCoreSoundAndWindowToItsEnd)
         ASSERT_TRUE(core->SetPositionSync(2000000));
         observer.clear();
         core->StartSync();
-        ASSERT_TRUE(pumpUntil([&] { return core->GetStatus() == IPlayerControl::Playing; }));
+        // The status changes before its observers hear of it, on the thread that changed it.
+        ASSERT_TRUE(pumpUntil([&] { return observer.sawStatus(IPlayerControl::Playing); }));
         EXPECT_EQ(observer.statuses(), (std::vector<int>{3, 2}));
         core->StopSync();
         core->Deinitialize();
