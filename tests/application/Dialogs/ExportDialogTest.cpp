@@ -1,4 +1,5 @@
 #include "BoxAnswerer.h"
+#include "ExportTestResources.h"
 #include "SharedTestMedia.h"
 #include "TestWaits.h"
 
@@ -31,6 +32,8 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
 
 #include <functional>
 #include <memory>
@@ -415,6 +418,203 @@ TEST_F(ExportDialogTest, AnAudioPresetWithoutSoundIsRefused)
         EXPECT_EQ(errorText(), "Cannot export project without audio to the audio only format");
         shown.reject();
     });
+}
+
+
+// The presets of every tag, in the storage's order.
+struct PresetCatalogue
+{
+    PresetCatalogue()
+    {
+        provider.setComboBox(&box);
+    }
+
+    std::vector<std::string> idsOf(std::string const& tag) const
+    {
+        std::vector<boost::intrusive_ptr<Zanvel::Conf::IPreset const>> presets;
+        provider.storage->GetPresetsByTag(tag, presets);
+        std::vector<std::string> ids;
+        for (auto const& preset : presets)
+            ids.push_back(preset->GetId());
+        return ids;
+    }
+
+    Export::PresetProvider provider;
+    QComboBox box;
+};
+
+// One tab per tag in the provider's order; the remembered tag's tab is current with its
+// remembered preset. Were the tabs' signal connected while they are built, the first tab would
+// select its tag before the remembered one is looked up. A remembered group or preset that is
+// gone gives the first of what is shown, so the provider and the tabs agree.
+TEST_F(ExportDialogTest, TabsFollowTheTagsAndTheRememberedChoice)
+{
+    PresetCatalogue catalogue;
+    std::vector<std::string> const tags = catalogue.provider.tags;
+    ASSERT_GE(tags.size(), 2u);
+    std::vector<std::string> const second = catalogue.idsOf(tags[1]);
+    ASSERT_GE(second.size(), 2u);
+    struct Case
+    {
+        std::string group;
+        std::string preset;
+        int tab;
+        std::string selected;
+    } const cases[] = {
+        {tags[1], second.back(), 1, second.back()},
+        {tags[1], "Gone preset", 1, second.front()},
+        {"Gone group", second.back(), 0, catalogue.idsOf(tags[0]).front()},
+    };
+    for (Case const& sample : cases)
+    {
+        Settings::setLastUsedPresetGroup(sample.group);
+        Settings::setLastUsedPresetId(sample.preset);
+        dialog = std::make_unique<ExportDialog>(nullptr);
+        auto* const presets = dialog->findChild<Export::PresetProvider*>();
+        ASSERT_NE(presets, nullptr);
+        QTabWidget* const tabs = part<QTabWidget>("tabWidget");
+        ASSERT_EQ(tabs->count(), static_cast<int>(tags.size()));
+        for (int index = 0; index < tabs->count(); ++index)
+        {
+            std::string const tag = tags[static_cast<std::size_t>(index)];
+            EXPECT_EQ(tabs->widget(index)->property("tag").toString().toStdString(), tag);
+            EXPECT_EQ(tabs->tabText(index), presets->localizeTag(tag));
+        }
+        EXPECT_EQ(tabs->currentIndex(), sample.tab) << sample.group;
+        EXPECT_EQ(presets->tag, tags[static_cast<std::size_t>(sample.tab)]) << sample.group;
+        EXPECT_EQ(presets->presetId, sample.selected) << sample.group;
+        EXPECT_EQ(part<QComboBox>("preset")->currentData().toString().toStdString(), sample.selected) << sample.group;
+    }
+}
+
+// Sees every export record come and go.
+class ExportWitness : public State::ExportStateView<Timeline::Object>
+{
+public:
+    ExportWitness()
+        : Message::Details::Agent("ExportWitness")
+    {
+        observer.adder.subscribe(nullptr);
+    }
+
+    int added = 0;
+    int removed = 0;
+
+protected:
+    void exportStateAdded(State::ExportState<Timeline::Object> const*) override
+    {
+        ++added;
+    }
+
+    void exportStateRemoved(State::ExportState<Timeline::Object> const*) override
+    {
+        ++removed;
+    }
+};
+
+// Owns the fixture's timeline, as the timeline provider owns the project's, so that it can go.
+class TimelineHolder : public Timeline::Details::ObjectViewBase
+{
+public:
+    explicit TimelineHolder(Timeline::Object& timeline)
+        : Message::Details::Agent("TimelineHolder")
+        , held(timeline)
+    {
+        SetterChain(*this, &held, true);
+    }
+
+    void drop()
+    {
+        doRemove(&held);
+    }
+
+private:
+    Timeline::Object& held;
+};
+
+// Each run starts from a fresh record aimed at the timeline; when the timeline goes, the
+// record goes with it.
+TEST_F(ExportDialogTest, EveryRunStartsFromAFreshRecordUntilTheTimelineGoes)
+{
+    TimelineHolder holder(timeline);
+    ExportWitness witness;
+    std::unique_ptr<QTimer> const savingLook = whenModal<TranscodingDialog>([](TranscodingDialog& saving) { saving.reject(); });
+    runWith(folder.path(), "first", [this](ExportDialog& shown) {
+        clickStart();
+        shown.reject();
+    });
+    ASSERT_TRUE(dialog->exportRecord().isAborted || dialog->exportRecord().isFinished);
+    EXPECT_EQ(witness.added, 1);
+
+    runWith(folder.path(), "second", [this, &witness](ExportDialog& shown) {
+        State::ExportState<Timeline::Object> const& record = dialog->exportRecord();
+        EXPECT_EQ(witness.removed, 1) << "the last run's record left first";
+        EXPECT_EQ(witness.added, 2);
+        EXPECT_EQ(record.target, &timeline);
+        EXPECT_FALSE(record.isStarted);
+        EXPECT_FALSE(record.isFinished);
+        EXPECT_FALSE(record.isAborted);
+        EXPECT_DOUBLE_EQ(record.progress, 0.0);
+        EXPECT_EQ(record.elapsedTime, 0);
+        EXPECT_EQ(record.presetId, "MP4 H.264 AAC - Project Frame") << "the show wrote the preset anew";
+        EXPECT_TRUE(witness.exportStateIsObserved(&record));
+        shown.reject();
+    });
+    holder.drop();
+    EXPECT_EQ(witness.removed, 2);
+    EXPECT_FALSE(witness.exportStateIsObserved(&dialog->exportRecord()));
+}
+
+// Nothing to export from: no composition, no presets, no project at all. The dialog shows,
+// says why it cannot export and stays open.
+TEST_F(ExportDialogTest, WithoutCompositionPresetsOrProjectItStaysUsable)
+{
+    timeline.composition = nullptr;
+    QString failure;
+    std::unique_ptr<QTimer> const outcomeLook = whenModal<ExportResultDialog>([&failure](ExportResultDialog& result) {
+        failure = result.findChild<QLabel*>("errorDescription")->text();
+        result.accept();
+    });
+    runWith(folder.path(), "none", [this](ExportDialog& shown) {
+        EXPECT_EQ(dialog->exportRecord().estimatedSize, 0);
+        clickStart();
+        EXPECT_TRUE(shown.isVisible());
+        shown.reject();
+    });
+    EXPECT_EQ(failure, "<p>No composition provided</p>");
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+
+    QTemporaryDir empty;
+    ResourcesOverride noPresets(empty.path());
+    dialog = std::make_unique<ExportDialog>(nullptr);
+    EXPECT_EQ(part<QTabWidget>("tabWidget")->count(), 0);
+    runWith(folder.path(), "none", [this](ExportDialog& shown) {
+        clickStart();
+        EXPECT_EQ(errorText(), "No preset selected");
+        EXPECT_TRUE(part<QLabel>("projectSettings")->text().isEmpty()) << "no project formats observed";
+        shown.reject();
+    });
+}
+
+// A preset change clears the error line; the help button tells where the settings come from.
+TEST_F(ExportDialogTest, APresetChangeClearsTheErrorAndHelpExplains)
+{
+    Settings::setLastTarget("");
+    runWith(folder.path(), "", [this](ExportDialog& shown) {
+        clickStart();
+        ASSERT_EQ(errorText(), "Output name can not be empty");
+        QComboBox* const presets = part<QComboBox>("preset");
+        ASSERT_GE(presets->count(), 2);
+        presets->setCurrentIndex(presets->currentIndex() == 0 ? 1 : 0);
+        EXPECT_TRUE(part<QLabel>("error")->text().isEmpty());
+        QToolButton* const help = part<QToolButton>("exportSettingsHelpButton");
+        help->click();
+        EXPECT_EQ(QToolTip::text(), "Your video will be saved with the same parameters as set for your project.\n"
+                                    "If you want to use other settings for your video adjust the project settings.");
+        QToolTip::hideText();
+        shown.reject();
+    });
+    EXPECT_TRUE(Settings::lastTarget().isEmpty()) << "a refused export commits no folder";
 }
 
 } // namespace
