@@ -1,4 +1,5 @@
 #include "BoxAnswerer.h"
+#include "DialogTestSupport.h"
 #include "ExportTestResources.h"
 #include "SharedTestMedia.h"
 #include "TestWaits.h"
@@ -19,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -59,25 +59,6 @@ public:
         chain->isAvailable = true;
     }
 };
-
-// Runs `action` on the first modal dialog of type T that turns up, from a timer inside its
-// loop; the look ends with the returned timer.
-template <class T>
-std::unique_ptr<QTimer> whenModal(std::function<void(T&)> action)
-{
-    auto timer = std::make_unique<QTimer>();
-    timer->setInterval(5);
-    QTimer* const looking = timer.get();
-    QObject::connect(looking, &QTimer::timeout, looking, [looking, action] {
-        T* const dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || !dialog->isVisible())
-            return;
-        looking->stop();
-        action(*dialog);
-    });
-    timer->start();
-    return timer;
-}
 
 // A project of 640x360 at 25 frames per second with stereo sound, 3 s long, whose streams the
 // test offers; the dialog observes its timeline and formats.
@@ -279,31 +260,6 @@ TEST_F(ExportDialogTest, ACancelledExportKeepsTheExistingFile)
     EXPECT_EQ(file.readAll(), "old");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"trip.mp4"});
 }
-
-// Catches the folders the program would open in the desktop's file browser.
-class RevealCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    RevealCatcher()
-    {
-        QDesktopServices::setUrlHandler("file", this, "open");
-    }
-
-    ~RevealCatcher() override
-    {
-        QDesktopServices::unsetUrlHandler("file");
-    }
-
-    QList<QUrl> opened;
-
-public slots:
-    void open(QUrl const& url)
-    {
-        opened << url;
-    }
-};
 
 TEST_F(ExportDialogTest, OkOnTheResultRevealsTheFileWhenAsked)
 {
@@ -619,4 +575,3 @@ TEST_F(ExportDialogTest, APresetChangeClearsTheErrorAndHelpExplains)
 
 } // namespace
 
-#include "ExportDialogTest.moc"

@@ -258,6 +258,7 @@ TEST(TranscodingDialogRun, ASuccessFinishesTheRecord)
     EXPECT_TRUE(owner.record.isFinished);
     EXPECT_FALSE(owner.record.isAborted);
     EXPECT_FALSE(owner.record.isFailed);
+    EXPECT_DOUBLE_EQ(owner.record.progress, 1.0) << "the last report came after the last refresh";
     EXPECT_TRUE(QFile::exists(folder.filePath("short.mp4")));
 
     long long const elapsed = owner.record.elapsedTime;
