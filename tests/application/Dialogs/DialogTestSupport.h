@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QList>
 #include <QObject>
+#include <QString>
 #include <QTimer>
 #include <QUrl>
 
@@ -32,21 +33,25 @@ std::unique_ptr<QTimer> whenModal(std::function<void(T&)> action)
     return timer;
 }
 
-// Catches the folders the program would open in the desktop's file browser.
+// Catches what the program would open on the desktop: folders in the file browser, or links of
+// another scheme in the browser.
 class RevealCatcher : public QObject
 {
     Q_OBJECT
 
 public:
-    RevealCatcher()
+    explicit RevealCatcher(QString const& scheme = "file")
+        : scheme(scheme)
     {
-        QDesktopServices::setUrlHandler("file", this, "open");
+        QDesktopServices::setUrlHandler(scheme, this, "open");
     }
 
     ~RevealCatcher() override
     {
-        QDesktopServices::unsetUrlHandler("file");
+        QDesktopServices::unsetUrlHandler(scheme);
     }
+
+    QString const scheme;
 
     QList<QUrl> opened;
 

@@ -573,5 +573,44 @@ TEST_F(ExportDialogTest, APresetChangeClearsTheErrorAndHelpExplains)
     EXPECT_TRUE(Settings::lastTarget().isEmpty()) << "a refused export commits no folder";
 }
 
+
+// Owns the fixture's video format, as the timeline does the project's, so that it can change.
+class VideoOwner : public Media::View<Media::Video>
+{
+public:
+    explicit VideoOwner(Media::Video& video)
+        : Message::Details::Agent("VideoOwner")
+        , held(video)
+    {
+        SetterChain(*this, &held, true);
+    }
+
+    void resize(int width, int height)
+    {
+        SetterChain chain(*this, static_cast<Media::Video const*>(&held));
+        chain->width = width;
+        chain->height = height;
+    }
+
+private:
+    Media::Video& held;
+};
+
+// New project settings while the dialog is open: both summaries and the record follow.
+TEST_F(ExportDialogTest, TheSummariesFollowTheProjectSettings)
+{
+    VideoOwner owner(video);
+    runWith(folder.path(), "trip", [this, &owner](ExportDialog& shown) {
+        QString const before = part<QLabel>("projectSettings")->text();
+        EXPECT_EQ(dialog->exportRecord().width, 640);
+        owner.resize(1280, 720);
+        EXPECT_NE(part<QLabel>("projectSettings")->text(), before);
+        EXPECT_TRUE(part<QLabel>("projectSettings")->text().contains("1280")) << part<QLabel>("projectSettings")->text().toStdString();
+        EXPECT_TRUE(part<QLabel>("exportSettings")->text().contains("1280")) << part<QLabel>("exportSettings")->text().toStdString();
+        EXPECT_EQ(dialog->exportRecord().width, 1280);
+        EXPECT_EQ(dialog->exportRecord().height, 720);
+        shown.reject();
+    });
+}
 } // namespace
 

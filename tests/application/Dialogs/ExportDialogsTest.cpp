@@ -1,3 +1,4 @@
+#include "DialogTestSupport.h"
 #include "ExportTestResources.h"
 #include "SharedTestMedia.h"
 #include "TestWaits.h"
@@ -346,4 +347,25 @@ TEST(ExportResultDialogRun, OkWritesTheChoiceEscapeDoesNot)
     Settings::setOpenOutputAfterExport(true);
 }
 
+
+// A link in the error description is reached with Tab and opened with Enter.
+TEST(ExportResultDialogRun, ADescriptionLinkOpensFromTheKeyboard)
+{
+    RevealCatcher browser("https");
+    ExportResultDialog dialog(nullptr);
+    dialog.setResult(ExportResultDialog::Failure);
+    dialog.setErrorDescription("See <a href=\"https://example.org/help\">the help</a>.");
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        QApplication::setActiveWindow(&dialog);
+        QLabel* const description = part<QLabel>(dialog, "errorDescription");
+        for (int step = 0; step == 0 || (step < 5 && QApplication::focusWidget() != description); ++step)
+            QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &dialog, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), description);
+        QTest::keyClick(description, Qt::Key_Return);
+        dialog.reject();
+    });
+    dialog.exec();
+    ASSERT_EQ(browser.opened.size(), 1);
+    EXPECT_EQ(browser.opened[0], QUrl("https://example.org/help"));
+}
 } // namespace
