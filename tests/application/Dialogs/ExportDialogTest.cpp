@@ -189,6 +189,7 @@ TEST_F(ExportDialogTest, AnExistingFileIsKeptOnNo)
     file.write("old");
     file.close();
     BoxAnswerer no(BoxAnswerer::click(QMessageBox::No));
+    Settings::setLastTarget("");
     runWith(folder.path(), "a%1b", [this](ExportDialog& shown) {
         part<QComboBox>("destination")->setFocus();
         clickStart();
@@ -199,6 +200,7 @@ TEST_F(ExportDialogTest, AnExistingFileIsKeptOnNo)
     EXPECT_TRUE(no.answered);
     EXPECT_TRUE(no.text.contains("a%1b.mp4"));
     EXPECT_FALSE(dialog->exportRecord().isStarted);
+    EXPECT_TRUE(Settings::lastTarget().isEmpty()) << "a refused overwrite commits no folder";
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "old");
 }
