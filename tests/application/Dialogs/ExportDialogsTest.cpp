@@ -368,4 +368,20 @@ TEST(ExportResultDialogRun, ADescriptionLinkOpensFromTheKeyboard)
     ASSERT_EQ(browser.opened.size(), 1);
     EXPECT_EQ(browser.opened[0], QUrl("https://example.org/help"));
 }
+
+// The Saving window and the result are fixed at the size they show with.
+TEST(ExportDialogsShown, CannotBeResized)
+{
+    RecordOwner owner;
+    TranscodingDialog saving(&owner.record, nullptr);
+    ExportResultDialog result(nullptr);
+    result.setResult(ExportResultDialog::Failure);
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&saving, &result})
+    {
+        dialog->show();
+        EXPECT_EQ(dialog->minimumSize(), dialog->size()) << dialog->objectName().toStdString();
+        EXPECT_EQ(dialog->maximumSize(), dialog->size()) << dialog->objectName().toStdString();
+        dialog->hide();
+    }
+}
 } // namespace
