@@ -174,8 +174,12 @@ void ExportDialog::showExportSettingsHelp()
 
 void ExportDialog::displayProjectSettings()
 {
-    if (isVisible())
-        ui->projectSettings->setText(Format::projectSettings(projectVideo(), projectAudio()));
+    if (!isVisible())
+        return;
+    Media::Video const* const video = projectVideo();
+    Media::Audio const* const audio = projectAudio();
+    // Without the project's formats there is nothing to describe.
+    ui->projectSettings->setText(video != nullptr && audio != nullptr ? Format::projectSettings(video, audio) : QString());
 }
 
 void ExportDialog::displayPresetSettings()
@@ -267,7 +271,8 @@ QString ExportDialog::inputProblem()
         message = destinationProvider->createPath();
     if (message.isEmpty() && !presetProvider->preset())
         message = tr("No preset selected");
-    if (!hasAudioClip() && !presetProvider->videoExists(projectVideo()))
+    // Only a chosen preset can be an audio-only one; without a preset the message above stands.
+    if (presetProvider->preset() && !hasAudioClip() && !presetProvider->videoExists(projectVideo()))
         message = tr("Cannot export project without audio to the audio only format");
     return message;
 }

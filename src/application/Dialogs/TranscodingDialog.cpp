@@ -66,13 +66,18 @@ void TranscodingDialog::setProgress(int newPercent, int newRemaining)
 
 void TranscodingDialog::updateView()
 {
+    showProgress();
+    if (errorText.isEmpty())
+        refresh.start();
+}
+
+void TranscodingDialog::showProgress()
+{
     int const seconds = elapsedSeconds();
     ui->progress->setText(QString("%1%").arg(percent));
     ui->elapsed->setText(Format::time(seconds));
     ui->remaining->setText(Format::time(remaining));
     ui->progressBar->setValue(percent);
-    if (errorText.isEmpty())
-        refresh.start();
     State::ExportState<Timeline::Object> const* const record = heldRecord();
     double const progress = percent / 100.0;
     if (record == nullptr || (record->elapsedTime == seconds && record->progress == progress))
@@ -96,6 +101,8 @@ void TranscodingDialog::handleError(QString message)
 void TranscodingDialog::accept()
 {
     refresh.stop();
+    // The last report (100 % after a normal end) came after the last refresh.
+    showProgress();
     {
         SetterChain chain(*this, heldRecord());
         chain->isFinished = true;

@@ -51,6 +51,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Shows the last reported progress and writes it into the record when it changed.
+    void showProgress();
     State::ExportState<Timeline::Object> const* heldRecord() const;
     int elapsedSeconds() const;
 

@@ -1,4 +1,6 @@
 #include "BoxAnswerer.h"
+#include "DialogTestSupport.h"
+#include "ExportTestResources.h"
 #include "SharedTestMedia.h"
 #include "TestWaits.h"
 
@@ -18,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -31,6 +32,8 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
 
 #include <functional>
 #include <memory>
@@ -56,25 +59,6 @@ public:
         chain->isAvailable = true;
     }
 };
-
-// Runs `action` on the first modal dialog of type T that turns up, from a timer inside its
-// loop; the look ends with the returned timer.
-template <class T>
-std::unique_ptr<QTimer> whenModal(std::function<void(T&)> action)
-{
-    auto timer = std::make_unique<QTimer>();
-    timer->setInterval(5);
-    QTimer* const looking = timer.get();
-    QObject::connect(looking, &QTimer::timeout, looking, [looking, action] {
-        T* const dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || !dialog->isVisible())
-            return;
-        looking->stop();
-        action(*dialog);
-    });
-    timer->start();
-    return timer;
-}
 
 // A project of 640x360 at 25 frames per second with stereo sound, 3 s long, whose streams the
 // test offers; the dialog observes its timeline and formats.
@@ -205,6 +189,7 @@ TEST_F(ExportDialogTest, AnExistingFileIsKeptOnNo)
     file.write("old");
     file.close();
     BoxAnswerer no(BoxAnswerer::click(QMessageBox::No));
+    Settings::setLastTarget("");
     runWith(folder.path(), "a%1b", [this](ExportDialog& shown) {
         part<QComboBox>("destination")->setFocus();
         clickStart();
@@ -215,6 +200,7 @@ TEST_F(ExportDialogTest, AnExistingFileIsKeptOnNo)
     EXPECT_TRUE(no.answered);
     EXPECT_TRUE(no.text.contains("a%1b.mp4"));
     EXPECT_FALSE(dialog->exportRecord().isStarted);
+    EXPECT_TRUE(Settings::lastTarget().isEmpty()) << "a refused overwrite commits no folder";
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "old");
 }
@@ -276,31 +262,6 @@ TEST_F(ExportDialogTest, ACancelledExportKeepsTheExistingFile)
     EXPECT_EQ(file.readAll(), "old");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"trip.mp4"});
 }
-
-// Catches the folders the program would open in the desktop's file browser.
-class RevealCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    RevealCatcher()
-    {
-        QDesktopServices::setUrlHandler("file", this, "open");
-    }
-
-    ~RevealCatcher() override
-    {
-        QDesktopServices::unsetUrlHandler("file");
-    }
-
-    QList<QUrl> opened;
-
-public slots:
-    void open(QUrl const& url)
-    {
-        opened << url;
-    }
-};
 
 TEST_F(ExportDialogTest, OkOnTheResultRevealsTheFileWhenAsked)
 {
@@ -417,6 +378,241 @@ TEST_F(ExportDialogTest, AnAudioPresetWithoutSoundIsRefused)
     });
 }
 
+
+// The presets of every tag, in the storage's order.
+struct PresetCatalogue
+{
+    PresetCatalogue()
+    {
+        provider.setComboBox(&box);
+    }
+
+    std::vector<std::string> idsOf(std::string const& tag) const
+    {
+        std::vector<boost::intrusive_ptr<Zanvel::Conf::IPreset const>> presets;
+        provider.storage->GetPresetsByTag(tag, presets);
+        std::vector<std::string> ids;
+        for (auto const& preset : presets)
+            ids.push_back(preset->GetId());
+        return ids;
+    }
+
+    Export::PresetProvider provider;
+    QComboBox box;
+};
+
+// One tab per tag in the provider's order; the remembered tag's tab is current with its
+// remembered preset. Were the tabs' signal connected while they are built, the first tab would
+// select its tag before the remembered one is looked up. A remembered group or preset that is
+// gone gives the first of what is shown, so the provider and the tabs agree.
+TEST_F(ExportDialogTest, TabsFollowTheTagsAndTheRememberedChoice)
+{
+    PresetCatalogue catalogue;
+    std::vector<std::string> const tags = catalogue.provider.tags;
+    ASSERT_GE(tags.size(), 2u);
+    std::vector<std::string> const second = catalogue.idsOf(tags[1]);
+    ASSERT_GE(second.size(), 2u);
+    struct Case
+    {
+        std::string group;
+        std::string preset;
+        int tab;
+        std::string selected;
+    } const cases[] = {
+        {tags[1], second.back(), 1, second.back()},
+        {tags[1], "Gone preset", 1, second.front()},
+        {"Gone group", second.back(), 0, catalogue.idsOf(tags[0]).front()},
+    };
+    for (Case const& sample : cases)
+    {
+        Settings::setLastUsedPresetGroup(sample.group);
+        Settings::setLastUsedPresetId(sample.preset);
+        dialog = std::make_unique<ExportDialog>(nullptr);
+        auto* const presets = dialog->findChild<Export::PresetProvider*>();
+        ASSERT_NE(presets, nullptr);
+        QTabWidget* const tabs = part<QTabWidget>("tabWidget");
+        ASSERT_EQ(tabs->count(), static_cast<int>(tags.size()));
+        for (int index = 0; index < tabs->count(); ++index)
+        {
+            std::string const tag = tags[static_cast<std::size_t>(index)];
+            EXPECT_EQ(tabs->widget(index)->property("tag").toString().toStdString(), tag);
+            EXPECT_EQ(tabs->tabText(index), presets->localizeTag(tag));
+        }
+        EXPECT_EQ(tabs->currentIndex(), sample.tab) << sample.group;
+        EXPECT_EQ(presets->tag, tags[static_cast<std::size_t>(sample.tab)]) << sample.group;
+        EXPECT_EQ(presets->presetId, sample.selected) << sample.group;
+        EXPECT_EQ(part<QComboBox>("preset")->currentData().toString().toStdString(), sample.selected) << sample.group;
+    }
+}
+
+// Sees every export record come and go.
+class ExportWitness : public State::ExportStateView<Timeline::Object>
+{
+public:
+    ExportWitness()
+        : Message::Details::Agent("ExportWitness")
+    {
+        observer.adder.subscribe(nullptr);
+    }
+
+    int added = 0;
+    int removed = 0;
+
+protected:
+    void exportStateAdded(State::ExportState<Timeline::Object> const*) override
+    {
+        ++added;
+    }
+
+    void exportStateRemoved(State::ExportState<Timeline::Object> const*) override
+    {
+        ++removed;
+    }
+};
+
+// Owns the fixture's timeline, as the timeline provider owns the project's, so that it can go.
+class TimelineHolder : public Timeline::Details::ObjectViewBase
+{
+public:
+    explicit TimelineHolder(Timeline::Object& timeline)
+        : Message::Details::Agent("TimelineHolder")
+        , held(timeline)
+    {
+        SetterChain(*this, &held, true);
+    }
+
+    void drop()
+    {
+        doRemove(&held);
+    }
+
+private:
+    Timeline::Object& held;
+};
+
+// Each run starts from a fresh record aimed at the timeline; when the timeline goes, the
+// record goes with it.
+TEST_F(ExportDialogTest, EveryRunStartsFromAFreshRecordUntilTheTimelineGoes)
+{
+    TimelineHolder holder(timeline);
+    ExportWitness witness;
+    std::unique_ptr<QTimer> const savingLook = whenModal<TranscodingDialog>([](TranscodingDialog& saving) { saving.reject(); });
+    runWith(folder.path(), "first", [this](ExportDialog& shown) {
+        clickStart();
+        shown.reject();
+    });
+    ASSERT_TRUE(dialog->exportRecord().isAborted || dialog->exportRecord().isFinished);
+    EXPECT_EQ(witness.added, 1);
+
+    runWith(folder.path(), "second", [this, &witness](ExportDialog& shown) {
+        State::ExportState<Timeline::Object> const& record = dialog->exportRecord();
+        EXPECT_EQ(witness.removed, 1) << "the last run's record left first";
+        EXPECT_EQ(witness.added, 2);
+        EXPECT_EQ(record.target, &timeline);
+        EXPECT_FALSE(record.isStarted);
+        EXPECT_FALSE(record.isFinished);
+        EXPECT_FALSE(record.isAborted);
+        EXPECT_DOUBLE_EQ(record.progress, 0.0);
+        EXPECT_EQ(record.elapsedTime, 0);
+        EXPECT_EQ(record.presetId, "MP4 H.264 AAC - Project Frame") << "the show wrote the preset anew";
+        EXPECT_TRUE(witness.exportStateIsObserved(&record));
+        shown.reject();
+    });
+    holder.drop();
+    EXPECT_EQ(witness.removed, 2);
+    EXPECT_FALSE(witness.exportStateIsObserved(&dialog->exportRecord()));
+}
+
+// Nothing to export from: no composition, no presets, no project at all. The dialog shows,
+// says why it cannot export and stays open.
+TEST_F(ExportDialogTest, WithoutCompositionPresetsOrProjectItStaysUsable)
+{
+    timeline.composition = nullptr;
+    QString failure;
+    std::unique_ptr<QTimer> const outcomeLook = whenModal<ExportResultDialog>([&failure](ExportResultDialog& result) {
+        failure = result.findChild<QLabel*>("errorDescription")->text();
+        result.accept();
+    });
+    runWith(folder.path(), "none", [this](ExportDialog& shown) {
+        EXPECT_EQ(dialog->exportRecord().estimatedSize, 0);
+        clickStart();
+        EXPECT_TRUE(shown.isVisible());
+        shown.reject();
+    });
+    EXPECT_EQ(failure, "<p>No composition provided</p>");
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+
+    QTemporaryDir empty;
+    ResourcesOverride noPresets(empty.path());
+    dialog = std::make_unique<ExportDialog>(nullptr);
+    EXPECT_EQ(part<QTabWidget>("tabWidget")->count(), 0);
+    runWith(folder.path(), "none", [this](ExportDialog& shown) {
+        clickStart();
+        EXPECT_EQ(errorText(), "No preset selected");
+        EXPECT_TRUE(part<QLabel>("projectSettings")->text().isEmpty()) << "no project formats observed";
+        shown.reject();
+    });
+}
+
+// A preset change clears the error line; the help button tells where the settings come from.
+TEST_F(ExportDialogTest, APresetChangeClearsTheErrorAndHelpExplains)
+{
+    Settings::setLastTarget("");
+    runWith(folder.path(), "", [this](ExportDialog& shown) {
+        clickStart();
+        ASSERT_EQ(errorText(), "Output name can not be empty");
+        QComboBox* const presets = part<QComboBox>("preset");
+        ASSERT_GE(presets->count(), 2);
+        presets->setCurrentIndex(presets->currentIndex() == 0 ? 1 : 0);
+        EXPECT_TRUE(part<QLabel>("error")->text().isEmpty());
+        QToolButton* const help = part<QToolButton>("exportSettingsHelpButton");
+        help->click();
+        EXPECT_EQ(QToolTip::text(), "Your video will be saved with the same parameters as set for your project.\n"
+                                    "If you want to use other settings for your video adjust the project settings.");
+        QToolTip::hideText();
+        shown.reject();
+    });
+    EXPECT_TRUE(Settings::lastTarget().isEmpty()) << "a refused export commits no folder";
+}
+
+
+// Owns the fixture's video format, as the timeline does the project's, so that it can change.
+class VideoOwner : public Media::View<Media::Video>
+{
+public:
+    explicit VideoOwner(Media::Video& video)
+        : Message::Details::Agent("VideoOwner")
+        , held(video)
+    {
+        SetterChain(*this, &held, true);
+    }
+
+    void resize(int width, int height)
+    {
+        SetterChain chain(*this, static_cast<Media::Video const*>(&held));
+        chain->width = width;
+        chain->height = height;
+    }
+
+private:
+    Media::Video& held;
+};
+
+// New project settings while the dialog is open: both summaries and the record follow.
+TEST_F(ExportDialogTest, TheSummariesFollowTheProjectSettings)
+{
+    VideoOwner owner(video);
+    runWith(folder.path(), "trip", [this, &owner](ExportDialog& shown) {
+        QString const before = part<QLabel>("projectSettings")->text();
+        EXPECT_EQ(dialog->exportRecord().width, 640);
+        owner.resize(1280, 720);
+        EXPECT_NE(part<QLabel>("projectSettings")->text(), before);
+        EXPECT_TRUE(part<QLabel>("projectSettings")->text().contains("1280")) << part<QLabel>("projectSettings")->text().toStdString();
+        EXPECT_TRUE(part<QLabel>("exportSettings")->text().contains("1280")) << part<QLabel>("exportSettings")->text().toStdString();
+        EXPECT_EQ(dialog->exportRecord().width, 1280);
+        EXPECT_EQ(dialog->exportRecord().height, 720);
+        shown.reject();
+    });
+}
 } // namespace
 
-#include "ExportDialogTest.moc"

@@ -1,3 +1,4 @@
+#include "DialogTestSupport.h"
 #include "ExportTestResources.h"
 #include "SharedTestMedia.h"
 #include "TestWaits.h"
@@ -258,6 +259,7 @@ TEST(TranscodingDialogRun, ASuccessFinishesTheRecord)
     EXPECT_TRUE(owner.record.isFinished);
     EXPECT_FALSE(owner.record.isAborted);
     EXPECT_FALSE(owner.record.isFailed);
+    EXPECT_DOUBLE_EQ(owner.record.progress, 1.0) << "the last report came after the last refresh";
     EXPECT_TRUE(QFile::exists(folder.filePath("short.mp4")));
 
     long long const elapsed = owner.record.elapsedTime;
@@ -345,4 +347,41 @@ TEST(ExportResultDialogRun, OkWritesTheChoiceEscapeDoesNot)
     Settings::setOpenOutputAfterExport(true);
 }
 
+
+// A link in the error description is reached with Tab and opened with Enter.
+TEST(ExportResultDialogRun, ADescriptionLinkOpensFromTheKeyboard)
+{
+    RevealCatcher browser("https");
+    ExportResultDialog dialog(nullptr);
+    dialog.setResult(ExportResultDialog::Failure);
+    dialog.setErrorDescription("See <a href=\"https://example.org/help\">the help</a>.");
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        QApplication::setActiveWindow(&dialog);
+        QLabel* const description = part<QLabel>(dialog, "errorDescription");
+        for (int step = 0; step == 0 || (step < 5 && QApplication::focusWidget() != description); ++step)
+            QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &dialog, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), description);
+        QTest::keyClick(description, Qt::Key_Return);
+        dialog.reject();
+    });
+    dialog.exec();
+    ASSERT_EQ(browser.opened.size(), 1);
+    EXPECT_EQ(browser.opened[0], QUrl("https://example.org/help"));
+}
+
+// The Saving window and the result are fixed at the size they show with.
+TEST(ExportDialogsShown, CannotBeResized)
+{
+    RecordOwner owner;
+    TranscodingDialog saving(&owner.record, nullptr);
+    ExportResultDialog result(nullptr);
+    result.setResult(ExportResultDialog::Failure);
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&saving, &result})
+    {
+        dialog->show();
+        EXPECT_EQ(dialog->minimumSize(), dialog->size()) << dialog->objectName().toStdString();
+        EXPECT_EQ(dialog->maximumSize(), dialog->size()) << dialog->objectName().toStdString();
+        dialog->hide();
+    }
+}
 } // namespace

@@ -231,6 +231,46 @@ TEST_F(ProjectSettingsTest, DialogOkAppliesCancelDoesNot)
     EXPECT_EQ(formats.changes, (std::vector<std::string>{"audio", "video"}));
 }
 
+// With the lock on, a picked resolution still gives the ratio the lock keeps; "Custom" keeps
+// the one there was.
+TEST_F(ProjectSettingsTest, APickedResolutionSetsTheLockedRatio)
+{
+    std::unique_ptr<ProjectSettingsWidget> const widget = bound();
+    QComboBox* const geometry = part<QComboBox>(*widget, "geometry");
+    QLineEdit* const width = part<QLineEdit>(*widget, "width");
+    QLineEdit* const height = part<QLineEdit>(*widget, "height");
+    part<QToolButton>(*widget, "keepRatioButton")->setChecked(true);
+    int const fourByThree = geometry->findText("1920x1440 (4:3)");
+    ASSERT_GE(fourByThree, 0);
+    geometry->setCurrentIndex(fourByThree);
+    EXPECT_EQ(width->text(), "1920");
+    EXPECT_EQ(height->text(), "1440");
+    typeInto(width, "1000");
+    EXPECT_EQ(height->text(), "750");
+    geometry->setCurrentIndex(geometry->findText("Custom"));
+    EXPECT_EQ(width->text(), "1000");
+    EXPECT_EQ(height->text(), "750");
+    typeInto(width, "800");
+    EXPECT_EQ(height->text(), "600") << "still the picked 4:3";
+}
+
+// Cancel keeps the project as it was but carries the lock over.
+TEST_F(ProjectSettingsTest, CancelKeepsTheLock)
+{
+    {
+        ProjectSettingsDialog dialog(nullptr);
+        dialog.setSources(&formats.video, &formats.audio);
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            dialog.findChild<QToolButton*>("keepRatioButton")->setChecked(true);
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+        EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    }
+    EXPECT_TRUE(formats.changes.empty());
+    EXPECT_TRUE(Settings::keepVideoAspect());
+    Settings::setKeepVideoAspect(false);
+}
+
 // Notes every text the program asks to have translated, with its context.
 class RecordingTranslator : public QTranslator
 {
