@@ -17,8 +17,9 @@ namespace Zanvel {
 namespace Proc {
 namespace {
 
-// Slices of fewer output rows cost more in waking threads than they save.
-int constexpr kMinRowsPerSlice = 64;
+// Slices of fewer output pixels than 64 rows of a full HD picture cost more in starting and
+// waking their threads than they save: a preview-sized picture is scaled on one or two.
+int constexpr kMinPixelsPerSlice = 64 * 1920;
 
 // A frame that shows the part `rect` of `frame`'s pixels, sharing them.
 AVFrameOwner viewOf(AVFrame const& frame, PixelRect rect)
@@ -68,9 +69,10 @@ bool inside(PixelRect rect, AVFrame const& frame)
            && rect.y + rect.height <= frame.height;
 }
 
-int threadsFor(int targetHeight)
+int threadsFor(int targetWidth, int targetHeight)
 {
-    return std::clamp(targetHeight / kMinRowsPerSlice, 1, std::max(av_cpu_count(), 1));
+    long long const slices = static_cast<long long>(targetWidth) * targetHeight / kMinPixelsPerSlice;
+    return static_cast<int>(std::clamp<long long>(slices, 1, std::max(av_cpu_count(), 1)));
 }
 
 std::string formatName(int format)
@@ -119,7 +121,7 @@ void FrameScaler::prepare(Job const& job)
                       && av_opt_set_int(context, "dsth", job.targetHeight, 0) >= 0
                       && av_opt_set_int(context, "dst_format", job.targetFormat, 0) >= 0
                       && av_opt_set_int(context, "sws_flags", job.flags, 0) >= 0
-                      && av_opt_set_int(context, "threads", threadsFor(job.targetHeight), 0) >= 0
+                      && av_opt_set_int(context, "threads", threadsFor(job.targetWidth, job.targetHeight), 0) >= 0
                       && sws_init_context(context, nullptr, nullptr) >= 0;
     if (!made) {
         context_.reset();
