@@ -85,13 +85,36 @@ public:
             doRemove(&record);
     }
 
+    // Whether the first frame came and shows a picture: a black frame is the composition
+    // played before its pictures were in.
     bool read()
     {
         if (!waitUntil([this] { return record.isAvailable && record.impl != nullptr; }))
             return false;
         record.impl->RequestSeek(0, nullptr);
         record.impl->DoSeek();
-        return static_cast<bool>(record.impl->Read());
+        boost::intrusive_ptr<Zanvel::Proc::IDataVideo> const frame = record.impl->Read();
+        return frame != nullptr && showsAPicture(*frame);
+    }
+
+    static bool showsAPicture(Zanvel::Proc::IDataVideo const& frame)
+    {
+        Zanvel::Conf::FrameInfo const info = frame.GetFrameInfo();
+        Zanvel::Proc::VideoPlanes const planes = frame.GetPlanes();
+        std::uint8_t const* const pixels = planes.data[0];
+        if (pixels == nullptr)
+            return false;
+        std::size_t const rowBytes = std::min<std::size_t>(static_cast<std::size_t>(planes.lineSize[0]), info.width * 4);
+        for (unsigned row = 0; row < info.height; ++row)
+        {
+            std::uint8_t const* const line = pixels + static_cast<std::size_t>(row) * planes.lineSize[0];
+            for (std::size_t index = 0; index < rowBytes; index += 4)
+            {
+                if (line[index] != 0 || line[index + 1] != 0 || line[index + 2] != 0)
+                    return true;
+            }
+        }
+        return false;
     }
 
     Stream::Object<Media::Video, Zanvel::Proc::IStreamVideo> record;
@@ -135,7 +158,8 @@ private:
     std::vector<std::unique_ptr<Types::String>> texts;
 };
 
-// ms from setting the target to the first frame of the preview's picture; -1 when none came.
+// ms from setting the target to the first frame of the preview's picture; -1 when none came or
+// it was black.
 template <class T>
 double previewFirstFrame(BenchHolder<T>& holder, T const* target,
                          std::function<bool(Composition::Object const*)> const& ready)

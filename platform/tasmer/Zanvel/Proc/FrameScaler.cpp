@@ -17,8 +17,11 @@ namespace Zanvel {
 namespace Proc {
 namespace {
 
-// Slices of fewer output rows cost more in waking threads than they save.
-int constexpr kMinRowsPerSlice = 64;
+// Slices of fewer output pixels than 64 rows of a full HD picture cost more in starting and
+// waking their threads than they save: a preview-sized picture is scaled on one or two. A
+// conversion that keeps the size costs far less per pixel, so its slices are four times larger.
+int constexpr kMinPixelsPerSlice = 64 * 1920;
+int constexpr kConversionSliceFactor = 4;
 
 // A frame that shows the part `rect` of `frame`'s pixels, sharing them.
 AVFrameOwner viewOf(AVFrame const& frame, PixelRect rect)
@@ -68,9 +71,12 @@ bool inside(PixelRect rect, AVFrame const& frame)
            && rect.y + rect.height <= frame.height;
 }
 
-int threadsFor(int targetHeight)
+int threadsFor(PixelRect from, PixelRect to)
 {
-    return std::clamp(targetHeight / kMinRowsPerSlice, 1, std::max(av_cpu_count(), 1));
+    bool const keepsSize = from.width == to.width && from.height == to.height;
+    long long const pixelsPerSlice = keepsSize ? kMinPixelsPerSlice * kConversionSliceFactor : kMinPixelsPerSlice;
+    long long const slices = static_cast<long long>(to.width) * to.height / pixelsPerSlice;
+    return static_cast<int>(std::clamp<long long>(slices, 1, std::max(av_cpu_count(), 1)));
 }
 
 std::string formatName(int format)
@@ -110,6 +116,8 @@ void FrameScaler::prepare(Job const& job)
 {
     if (context_ && job == job_)
         return;
+    int const threads = threadsFor(PixelRect{0, 0, job.sourceWidth, job.sourceHeight},
+                                   PixelRect{0, 0, job.targetWidth, job.targetHeight});
     context_.reset(sws_alloc_context());
     SwsContext* const context = context_.get();
     bool const made = context && av_opt_set_int(context, "srcw", job.sourceWidth, 0) >= 0
@@ -119,7 +127,7 @@ void FrameScaler::prepare(Job const& job)
                       && av_opt_set_int(context, "dsth", job.targetHeight, 0) >= 0
                       && av_opt_set_int(context, "dst_format", job.targetFormat, 0) >= 0
                       && av_opt_set_int(context, "sws_flags", job.flags, 0) >= 0
-                      && av_opt_set_int(context, "threads", threadsFor(job.targetHeight), 0) >= 0
+                      && av_opt_set_int(context, "threads", threads, 0) >= 0
                       && sws_init_context(context, nullptr, nullptr) >= 0;
     if (!made) {
         context_.reset();

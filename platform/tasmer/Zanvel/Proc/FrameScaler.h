@@ -21,7 +21,9 @@ struct PixelRect
 
 // Scales and converts pictures between frames with libswscale, keeping its scaler between
 // calls with the same sizes, formats and flags. Large pictures are scaled in horizontal slices
-// on as many threads as the machine has cores; the result is the same as on one thread.
+// on up to as many threads as the machine has cores, one per 64 rows' worth of full HD pixels
+// (four times that for a conversion that keeps the size); the result is the same as on one
+// thread.
 class FrameScaler
 {
 public:

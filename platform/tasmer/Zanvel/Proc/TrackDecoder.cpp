@@ -2,6 +2,7 @@
 
 #include "Zanvel/ClientAPI/OpenSource.h"
 #include "Zanvel/ClientAPI/SourceError.h"
+#include "Zanvel/Conf/IFormatCodecVideo.h"
 #include "Zanvel/Proc/ErrorText.h"
 #include "Zanvel/Proc/ProcException.h"
 
@@ -28,6 +29,12 @@ int constexpr kMaxThreads = 4;
 long long startOf(AVStream const& stream)
 {
     return stream.start_time == AV_NOPTS_VALUE ? 0 : stream.start_time;
+}
+
+bool isStillPicture(IStreamRaw const& raw)
+{
+    auto const video = boost::dynamic_pointer_cast<Conf::IFormatCodecVideo const>(raw.GetFormatCodecBase());
+    return video && Conf::GetChild(video->GetProperties(), Conf::IFormatCodecVideo::TAG_IMAGE_FLAG).GetBool();
 }
 
 } // namespace
@@ -72,7 +79,8 @@ void TrackDecoder::openCodec()
         throw std::bad_alloc();
     codec_->pkt_timebase = stream.time_base;
     codec_->thread_count = std::clamp(av_cpu_count(), 1, kMaxThreads);
-    codec_->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    // A still picture is a single frame: threads for further frames would only be started.
+    codec_->thread_type = isStillPicture(*raw_) ? FF_THREAD_SLICE : FF_THREAD_FRAME | FF_THREAD_SLICE;
     int result = avcodec_parameters_to_context(codec_.get(), stream.codecpar);
     if (result >= 0)
         result = avcodec_open2(codec_.get(), decoder, nullptr);

@@ -26,7 +26,8 @@ boost::intrusive_ptr<IStreamRaw> OpenRawStream(ioPath const& path, int index);
 class TrackDecoder
 {
 public:
-    // Opens the stream's file and its FFmpeg decoder, on at most 4 threads; throws ProcException.
+    // Opens the stream's file and its FFmpeg decoder, on at most 4 threads (a still picture's
+    // decoder only on threads of slices); throws ProcException.
     explicit TrackDecoder(boost::intrusive_ptr<IStreamRaw> raw);
 
     // Whether FFmpeg has a decoder for the codec of that id (an FFmpeg codec name).
