@@ -9,6 +9,18 @@
 
 namespace Zanvel {
 namespace Proc {
+namespace {
+
+// The DCT scales of JPEG go down to 1/8 a side.
+int constexpr kMaxLowres = 3;
+
+unsigned shrunkSide(unsigned side, int lowres)
+{
+    unsigned const factor = 1u << lowres;
+    return (side + factor - 1) / factor;
+}
+
+} // namespace
 
 boost::intrusive_ptr<DecodingStreamVideo> DecodingStreamVideo::Create(boost::intrusive_ptr<IStreamRaw> const& raw)
 {
@@ -83,6 +95,7 @@ Core::Property DecodingStreamVideo::GetStatistic() const
 {
     Core::Property statistic("DecodingStreamVideo");
     statistic.AddChild(Core::Property("framesDecoded")).SetInt(framesDecoded_);
+    statistic.AddChild(Core::Property("pixelsDecoded")).SetInt(pixelsDecoded_);
     return statistic;
 }
 
@@ -120,10 +133,34 @@ boost::intrusive_ptr<Conf::IFormatCodecVideo const> DecodingStreamVideo::GetForm
     return format_;
 }
 
+void DecodingStreamVideo::SetDecodingCover(unsigned width, unsigned height)
+{
+    if (!isPicture_)
+        return;
+    // The format describes the picture upright, as the frames come out.
+    Conf::FrameInfo const upright = format_->GetFrameInfo();
+    int const lowres = CoveringLowres(upright.width, upright.height, width, height);
+    if (lowres == lowres_)
+        return;
+    lowres_ = lowres;
+    ReleaseInternalData();
+}
+
+int DecodingStreamVideo::CoveringLowres(unsigned width, unsigned height, unsigned coverWidth, unsigned coverHeight)
+{
+    if (coverWidth == 0 || coverHeight == 0)
+        return 0;
+    int lowres = 0;
+    while (lowres < kMaxLowres && shrunkSide(width, lowres + 1) >= coverWidth
+           && shrunkSide(height, lowres + 1) >= coverHeight)
+        ++lowres;
+    return lowres;
+}
+
 TrackDecoder& DecodingStreamVideo::decoder()
 {
     if (!decoder_)
-        decoder_ = std::make_unique<TrackDecoder>(raw_);
+        decoder_ = std::make_unique<TrackDecoder>(raw_, lowres_);
     return *decoder_;
 }
 
@@ -137,6 +174,8 @@ bool DecodingStreamVideo::decodeAhead()
     upright_.Apply(*scratch_, orientationOf(*scratch_));
     ahead_.push_back(DataVideoFF::Adopt(*scratch_, time, 0));
     ++framesDecoded_;
+    Conf::FrameInfo const decoded = ahead_.back()->GetFrameInfo();
+    pixelsDecoded_ += static_cast<long long>(decoded.width) * decoded.height;
     return true;
 }
 

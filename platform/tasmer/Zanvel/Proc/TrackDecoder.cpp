@@ -42,8 +42,9 @@ boost::intrusive_ptr<IStreamRaw> OpenRawStream(ioPath const& path, int index)
     }
 }
 
-TrackDecoder::TrackDecoder(boost::intrusive_ptr<IStreamRaw> raw)
+TrackDecoder::TrackDecoder(boost::intrusive_ptr<IStreamRaw> raw, int lowres)
     : raw_(std::move(raw))
+    , lowres_(lowres)
     , packet_(av_packet_alloc())
     , peeked_(NewAVFrame())
 {
@@ -74,6 +75,7 @@ void TrackDecoder::openCodec()
     codec_->thread_count = std::clamp(av_cpu_count(), 1, kMaxThreads);
     codec_->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     int result = avcodec_parameters_to_context(codec_.get(), stream.codecpar);
+    codec_->lowres = std::clamp(lowres_, 0, static_cast<int>(decoder->max_lowres));
     if (result >= 0)
         result = avcodec_open2(codec_.get(), decoder, nullptr);
     if (result < 0)

@@ -124,6 +124,9 @@ void VideoDecoderImpl::extractPreviews()
     resizer->SetSettings(previewSize);
     Zanvel::Proc::SettingsStreamOneFrame const oneFrame(1);
     bool const isImage = Details::isStillImage(m_decoded->GetFormatCodec().get());
+    // A picture is decoded no larger than its preview needs; its readers get it full size.
+    if (isImage)
+        m_decoded->SetDecodingCover(previewSide, previewSide);
 
     boost::intrusive_ptr<IStreamVideo> imagePreview;
     for (long long position : m_positions) {
@@ -153,6 +156,8 @@ void VideoDecoderImpl::extractPreviews()
         if (isImage)
             imagePreview = preview;
     }
+    if (isImage)
+        m_decoded->SetDecodingCover(0, 0);
 }
 
 } // namespace Core

@@ -168,6 +168,7 @@ bool Controller::StreamProvider<T, IStreamT, Decoder, withPreviews>::provideStre
     }
     engine->free.remove(stream);
     engine->inUse.insert(stream);
+    setDecodingCover(stream, values.coverWidth, values.coverHeight);
     values.impl = stream;
     values.isAvailable = true;
     VLOG(1) << "Stream provided for: " << record;
@@ -222,6 +223,9 @@ bool Controller::StreamProvider<T, IStreamT, Decoder, withPreviews>::requestDeco
     }
     StreamPtr const stream = *engine->recycled.begin();
     engine->recycled.remove(stream);
+    // A given-back stream is full size again: previews are cut from it, and each reader sets
+    // the scale it needs.
+    setDecodingCover(stream, 0, 0);
     if constexpr (withPreviews)
     {
         if (!wanted.empty())
@@ -339,6 +343,14 @@ void Controller::StreamProvider<T, IStreamT, Decoder, withPreviews>::destroyEngi
 {
     this->engineToSource.remove(engine);
     delete engine;
+}
+
+template <class T, class IStreamT, class Decoder, bool withPreviews>
+void Controller::StreamProvider<T, IStreamT, Decoder, withPreviews>::setDecodingCover(StreamPtr const& stream,
+                                                                                     unsigned width, unsigned height)
+{
+    if constexpr (std::is_same_v<IStreamT, Zanvel::Proc::IStreamVideo>)
+        stream->SetDecodingCover(width, height);
 }
 
 template <class T, class IStreamT, class Decoder, bool withPreviews>
