@@ -77,7 +77,9 @@ private:
     std::optional<long long> requestedSeek_;
     long long framesDecoded_ = 0;
     long long pixelsDecoded_ = 0;
-    // The shrink exponent the decoder opens with; 0 for full size.
+    // The shrink exponent the decoder opens with; 0 for full size. Like every field, it belongs
+    // to the one thread that reads the stream at a time: SetDecodingCover is called only while
+    // nobody reads, and the stream is handed on from there.
     int lowres_ = 0;
 };
 

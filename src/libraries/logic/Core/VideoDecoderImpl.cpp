@@ -124,7 +124,8 @@ void VideoDecoderImpl::extractPreviews()
     resizer->SetSettings(previewSize);
     Zanvel::Proc::SettingsStreamOneFrame const oneFrame(1);
     bool const isImage = Details::isStillImage(m_decoded->GetFormatCodec().get());
-    // A picture is decoded no larger than its preview needs; its readers get it full size.
+    // A picture is decoded no larger than its preview needs; each reader that the stream is
+    // handed to later sets the scale it needs itself.
     if (isImage)
         m_decoded->SetDecodingCover(previewSide, previewSide);
 
@@ -156,8 +157,6 @@ void VideoDecoderImpl::extractPreviews()
         if (isImage)
             imagePreview = preview;
     }
-    if (isImage)
-        m_decoded->SetDecodingCover(0, 0);
 }
 
 } // namespace Core

@@ -168,6 +168,8 @@ bool Controller::StreamProvider<T, IStreamT, Decoder, withPreviews>::provideStre
     }
     engine->free.remove(stream);
     engine->inUse.insert(stream);
+    // Whatever scale the stream's last reader had, this one gets what it asks for: full size
+    // unless it needs only a small picture.
     setDecodingCover(stream, values.coverWidth, values.coverHeight);
     values.impl = stream;
     values.isAvailable = true;
@@ -223,9 +225,6 @@ bool Controller::StreamProvider<T, IStreamT, Decoder, withPreviews>::requestDeco
     }
     StreamPtr const stream = *engine->recycled.begin();
     engine->recycled.remove(stream);
-    // A given-back stream is full size again: previews are cut from it, and each reader sets
-    // the scale it needs.
-    setDecodingCover(stream, 0, 0);
     if constexpr (withPreviews)
     {
         if (!wanted.empty())
