@@ -14,10 +14,24 @@ namespace {
 // The DCT scales of JPEG go down to 1/8 a side.
 int constexpr kMaxLowres = 3;
 
+// A side shrunk by 2^lowres, rounded up as the decoders round it.
 unsigned shrunkSide(unsigned side, int lowres)
 {
     unsigned const factor = 1u << lowres;
-    return (side + factor - 1) / factor;
+    return side / factor + (side % factor != 0 ? 1 : 0);
+}
+
+// The largest shrink exponent, at most kMaxLowres, whose picture of `width` x `height` shrunk
+// by 2^exponent a side still covers `coverWidth` x `coverHeight`; 0 when a cover side is 0.
+int coveringLowres(unsigned width, unsigned height, unsigned coverWidth, unsigned coverHeight)
+{
+    if (coverWidth == 0 || coverHeight == 0)
+        return 0;
+    int lowres = 0;
+    while (lowres < kMaxLowres && shrunkSide(width, lowres + 1) >= coverWidth
+           && shrunkSide(height, lowres + 1) >= coverHeight)
+        ++lowres;
+    return lowres;
 }
 
 } // namespace
@@ -139,22 +153,11 @@ void DecodingStreamVideo::SetDecodingCover(unsigned width, unsigned height)
         return;
     // The format describes the picture upright, as the frames come out.
     Conf::FrameInfo const upright = format_->GetFrameInfo();
-    int const lowres = CoveringLowres(upright.width, upright.height, width, height);
+    int const lowres = coveringLowres(upright.width, upright.height, width, height);
     if (lowres == lowres_)
         return;
     lowres_ = lowres;
     ReleaseInternalData();
-}
-
-int DecodingStreamVideo::CoveringLowres(unsigned width, unsigned height, unsigned coverWidth, unsigned coverHeight)
-{
-    if (coverWidth == 0 || coverHeight == 0)
-        return 0;
-    int lowres = 0;
-    while (lowres < kMaxLowres && shrunkSide(width, lowres + 1) >= coverWidth
-           && shrunkSide(height, lowres + 1) >= coverHeight)
-        ++lowres;
-    return lowres;
 }
 
 TrackDecoder& DecodingStreamVideo::decoder()

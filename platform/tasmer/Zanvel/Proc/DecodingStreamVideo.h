@@ -49,10 +49,6 @@ public:
     // picture's decoder offers it. A change of scale starts the stream again.
     void SetDecodingCover(unsigned width, unsigned height) override;
 
-    // The shrink exponent whose picture of `width` x `height` shrunk by 2^exponent a side still
-    // covers `coverWidth` x `coverHeight`, at most 3; 0 when a cover side is 0.
-    static int CoveringLowres(unsigned width, unsigned height, unsigned coverWidth, unsigned coverHeight);
-
 private:
     explicit DecodingStreamVideo(boost::intrusive_ptr<IStreamRaw> raw);
 
