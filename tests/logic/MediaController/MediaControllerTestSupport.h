@@ -324,13 +324,22 @@ public:
 
     Record* request(T const* source, bool using_ = false, long long previewTime = 0)
     {
-        owned.push_back(std::make_unique<Record>());
-        Record* const record = owned.back().get();
-        record->source = source;
-        record->isUsing = using_;
-        record->previewTime = previewTime;
-        this->doAdd(record, false);
-        return record;
+        Record values;
+        values.source = source;
+        values.isUsing = using_;
+        values.previewTime = previewTime;
+        return request(values);
+    }
+
+    // A reader that needs only a picture covering width x height.
+    Record* requestCovering(T const* source, unsigned width, unsigned height)
+    {
+        Record values;
+        values.source = source;
+        values.isUsing = true;
+        values.coverWidth = width;
+        values.coverHeight = height;
+        return request(values);
     }
 
     void setUsing(Record const* record, bool using_)
@@ -359,6 +368,14 @@ protected:
     }
 
 private:
+    Record* request(Record const& values)
+    {
+        owned.push_back(std::make_unique<Record>(values));
+        Record* const record = owned.back().get();
+        this->doAdd(record, false);
+        return record;
+    }
+
     std::vector<std::unique_ptr<Record>> owned;
 };
 

@@ -7,6 +7,7 @@
 #include "Media/ControllerStreamProvider.h"
 
 #include <QFile>
+#include <QSize>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -188,6 +189,36 @@ TEST_F(RealMediaTest, ReadersShareNothingAndAReleasedStreamIsReused)
     EXPECT_TRUE(third->isAvailable);
     ASSERT_TRUE(settle());
     EXPECT_EQ(factory.videoDecoders, 2);
+}
+
+// A reader that needs only a small picture, as a slide thumbnail does, has the photo decoded at
+// a reduced scale; the stream it gives back serves the next reader, a clip being edited, at full
+// size.
+TEST_F(RealMediaTest, OnlyAReaderThatWantsASmallPictureGetsThePhotoDecodedSmaller)
+{
+    Media::File* const file = open(QString::fromStdString(generator.WriteImage("photo.jpg", ImageFormat::Jpeg, 4000, 3000)));
+    ASSERT_TRUE(file->isOpened);
+    Media::File::Track::Video const* const video = file->videoTracks.front();
+    auto const firstFrameSize = [](VideoStreamPtr const& stream) {
+        stream->RequestSeek(0, nullptr);
+        stream->DoSeek();
+        boost::intrusive_ptr<Zanvel::Proc::IDataVideo> const frame = stream->Read();
+        stream->ReleaseInternalData();
+        return frame ? QSize(frame->GetFrameInfo().width, frame->GetFrameInfo().height) : QSize();
+    };
+
+    VideoClient::Record const* const thumbnail = rig.videos.requestCovering(video, 150, 150);
+    ASSERT_TRUE(waitUntil([thumbnail] { return thumbnail->isAvailable; }));
+    EXPECT_EQ(firstFrameSize(thumbnail->impl), QSize(500, 375));
+    ASSERT_TRUE(waitUntil([thumbnail] { return bool(thumbnail->preview); }));
+
+    VideoStreamPtr const released = thumbnail->impl;
+    rig.videos.setUsing(thumbnail, false);
+    VideoClient::Record const* const clip = rig.videos.request(video, true);
+    ASSERT_TRUE(waitUntil([clip] { return clip->isAvailable; }));
+    EXPECT_EQ(clip->impl, released);
+    EXPECT_EQ(firstFrameSize(clip->impl), QSize(4000, 3000));
+    EXPECT_EQ(factory.videoDecoders, 1);
 }
 
 TEST_F(RealMediaTest, TrackWhoseFileIsGoneIsGivenUp)

@@ -24,6 +24,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QSize>
 
 #include <algorithm>
 #include <stdexcept>
@@ -67,7 +68,8 @@ boost::intrusive_ptr<IDataVideo> redOverBlue()
 }
 
 // Stands in for the providers of video streams: the picture for `photo`, nothing to read for
-// `empty`; it counts the records it is asked for and given back.
+// `empty`; it counts the records it is asked for and given back, and notes the picture size
+// the last one needs.
 class VideoStreams : public Stream::View<Media::Video, IStreamVideo>
 {
 public:
@@ -87,6 +89,7 @@ public:
     Media::Video broken;
     int added = 0;
     int removed = 0;
+    QSize cover;
 
 protected:
     void addRequested(StreamObject* record) override
@@ -94,6 +97,7 @@ protected:
         if (record->source != &photo && record->source != &empty && record->source != &broken)
             return;
         ++added;
+        cover = QSize(static_cast<int>(record->coverWidth), static_cast<int>(record->coverHeight));
         Stream::View<Media::Video, IStreamVideo>::addRequested(record);
         SetterChain chain(*this, record);
         if (record->source == &photo)
@@ -191,6 +195,7 @@ TEST_F(SlideThumbnails, AFrameIsFittedTo150By100AndTurnedByTheNearestQuarters)
         EXPECT_EQ(redSide(image), cases[index].red) << cases[index].angle;
     }
     EXPECT_EQ(streams.added, 1) << "later angles are made from the kept frame";
+    EXPECT_EQ(streams.cover, QSize(150, 150)) << "the photo need not be decoded larger than the first frame";
     ASSERT_TRUE(waitUntil([&] { return streams.removed == 1; }));
 }
 

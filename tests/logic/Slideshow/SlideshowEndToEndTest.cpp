@@ -29,6 +29,7 @@
 #include "Timeline/TrackType.h"
 #include "Types/String.h"
 
+#include "Zanvel/Conf/Properties.h"
 #include "Zanvel/Proc/IDataVideo.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,32 @@ public:
     }
 
     StreamObject record;
+};
+
+// Keeps every decoded video stream handed out to a reader, to read back what its decoder did.
+class HandedOutStreams : public Stream::View<Media::Video, Zanvel::Proc::IStreamVideo>
+{
+public:
+    HandedOutStreams()
+        : Message::Details::Agent("HandedOutStreams")
+    {
+        observer.adder.subscribe(nullptr);
+    }
+
+    ~HandedOutStreams() override
+    {
+        observer.adder.unsubscribe(nullptr);
+    }
+
+    std::vector<boost::intrusive_ptr<Zanvel::Proc::IStreamVideo>> streams;
+
+protected:
+    using Stream::View<Media::Video, Zanvel::Proc::IStreamVideo>::isAvailable;
+    void isAvailable(StreamObject const* record, bool now) override
+    {
+        if (now && record->impl)
+            streams.push_back(record->impl);
+    }
 };
 
 struct ShownClip
@@ -353,6 +380,31 @@ TEST_F(SlideshowEndToEnd, ThumbnailsShowPhotosUprightAsTheirOrientationTagSays)
         EXPECT_EQ(thumbnail.size(), QSize(150, 100)) << cases[index].name;
         EXPECT_EQ(redCorner(thumbnail), cases[index].red) << cases[index].name;
     }
+    wizard.removeSlideshow(slideshow);
+}
+
+// A photo of 12 megapixels is decoded at an eighth a side, the smallest scale that still covers
+// the thumbnail's first frame, for its preview and its thumbnail; the thumbnail shows it upright.
+TEST_F(SlideshowEndToEnd, ALargePhotoIsDecodedAtAnEighthForItsThumbnail)
+{
+    HandedOutStreams handedOut;
+    Slideshow::Object const* const slideshow = wizard.createSlideshowOf({"photo_large_orientation_6.jpg"});
+    ASSERT_TRUE(waitUntil([slideshow] {
+        return slideshow->slides.size() == 1 && slideshow->slides.front()->preview != nullptr;
+    }));
+    QImage const thumbnail = slideshow->slides.front()->preview->toImage();
+    EXPECT_EQ(thumbnail.size(), QSize(150, 100));
+    EXPECT_EQ(redCorner(thumbnail), "top right");
+    long long frames = 0;
+    long long pixels = 0;
+    for (auto const& stream : handedOut.streams)
+    {
+        Zanvel::Core::Property const statistic = stream->GetStatistic();
+        frames += Zanvel::Conf::GetChild(statistic, "framesDecoded").GetInt();
+        pixels += Zanvel::Conf::GetChild(statistic, "pixelsDecoded").GetInt();
+    }
+    ASSERT_GT(frames, 0);
+    EXPECT_EQ(pixels, frames * 375 * 500) << "shown 3000 x 4000, decoded at 375 x 500";
     wizard.removeSlideshow(slideshow);
 }
 

@@ -52,6 +52,8 @@ void expectDefaults(Object const& object)
     EXPECT_EQ(object.impl, nullptr);
     EXPECT_EQ(object.preview, nullptr);
     EXPECT_EQ(object.previewTime, 0);
+    EXPECT_EQ(object.coverWidth, 0u);
+    EXPECT_EQ(object.coverHeight, 0u);
     EXPECT_FALSE(object.isAvailable);
     EXPECT_EQ(object.version, 0);
 }
@@ -80,6 +82,8 @@ TEST(StreamObject, CopyHoldsItsOwnReferencesAndId)
     original.impl = stream;
     original.preview = preview;
     original.previewTime = 40000;
+    original.coverWidth = 150;
+    original.coverHeight = 100;
     original.isAvailable = true;
     original.version = 3;
     long const streamRefs = stream->GetRefCount();
@@ -93,6 +97,8 @@ TEST(StreamObject, CopyHoldsItsOwnReferencesAndId)
         EXPECT_EQ(copy.impl, stream);
         EXPECT_EQ(copy.preview, preview);
         EXPECT_EQ(copy.previewTime, 40000);
+        EXPECT_EQ(copy.coverWidth, 150u);
+        EXPECT_EQ(copy.coverHeight, 100u);
         EXPECT_TRUE(copy.isAvailable);
         EXPECT_EQ(copy.version, 3);
         EXPECT_EQ(stream->GetRefCount(), streamRefs + 1);
@@ -168,6 +174,7 @@ TEST(StreamObject, LogShowsTheFieldsInLoggedOrder)
     object.source = &format;
     object.impl = stream;
     object.previewTime = 1500;
+    object.coverWidth = 150;
     object.isUsing = true;
     object.version = 4;
     auto const names = [&stream](void const* pointer) {
@@ -176,7 +183,8 @@ TEST(StreamObject, LogShowsTheFieldsInLoggedOrder)
 
     EXPECT_EQ(loggedBody(object, "StreamObjectAudio", names),
         Calls({"body StreamObjectAudio", "name source", ref(format), "name impl", "pointer impl",
-            "name preview", "pointer null", "name previewTime", "int64 1500", "name isAvailable", "bool false",
+            "name preview", "pointer null", "name previewTime", "int64 1500", "name coverWidth", "uint 150",
+            "name coverHeight", "uint 0", "name isAvailable", "bool false",
             "name isUsing", "bool true", "name version", "int64 4", "end StreamObjectAudio"}));
 }
 
@@ -195,6 +203,8 @@ TEST(StreamObject, OnlyFlagChangesAreInsignificant)
         {"impl", [](VideoObject& o) { o.impl = otherStream; }, true},
         {"preview", [](VideoObject& o) { o.preview = otherStream; }, true},
         {"previewTime", [](VideoObject& o) { o.previewTime = 1; }, true},
+        {"coverWidth", [](VideoObject& o) { o.coverWidth = 150; }, true},
+        {"coverHeight", [](VideoObject& o) { o.coverHeight = 150; }, true},
         {"version", [](VideoObject& o) { ++o.version; }, true},
         {"isUsing", [](VideoObject& o) { o.isUsing = true; }, false},
         {"isAvailable", [](VideoObject& o) { o.isAvailable = true; }, false},

@@ -245,6 +245,76 @@ TEST(DecodingStreamVideo, FramesComeOutUpright)
     }
 }
 
+// A reader that needs only a small picture gets the photo at the smallest DCT scale that still
+// covers it, measured on the upright sides; a picture that cannot be shrunk so, or no wanted
+// size, gives the full size. The photos have their top left quarter red as stored.
+TEST(DecodingStreamVideo, PictureIsDecodedAtTheSmallestScaleThatCoversTheWantedSize)
+{
+    struct Case
+    {
+        char const* name;
+        unsigned coverWidth;
+        unsigned coverHeight;
+        unsigned width;
+        unsigned height;
+        Corner red;
+    };
+    Case const cases[] = {
+        {"photo_large.jpg", 0, 0, 4000, 3000, Corner::TopLeft},
+        {"photo_large.jpg", 150, 150, 500, 375, Corner::TopLeft},
+        {"photo_large.jpg", 1000, 750, 1000, 750, Corner::TopLeft},
+        {"photo_large.jpg", 1001, 750, 2000, 1500, Corner::TopLeft},
+        {"photo_large.jpg", 4000, 3000, 4000, 3000, Corner::TopLeft},
+        {"photo_large.jpg", 5000, 5000, 4000, 3000, Corner::TopLeft},
+        {"photo_large.jpg", 150, 0, 4000, 3000, Corner::TopLeft},
+        // Shown 3000 x 4000: by the stored sides 750 x 1000 would only be covered at half size.
+        {"photo_large_orientation_6.jpg", 750, 1000, 750, 1000, Corner::TopRight},
+        {"photo_large_orientation_6.jpg", 150, 150, 375, 500, Corner::TopRight},
+        {"photo_cjpeg.jpg", 150, 150, 320, 240, Corner::TopLeft},
+    };
+    Zanvel::Proc::FrameScaler scaler;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " covering " + std::to_string(c.coverWidth) + " x "
+                     + std::to_string(c.coverHeight));
+        boost::intrusive_ptr<IStreamVideo> const stream = openVideo(SharedTestMedia(c.name));
+        stream->SetDecodingCover(c.coverWidth, c.coverHeight);
+        boost::intrusive_ptr<IDataVideo> const frame = readAt(*stream, 0);
+        ASSERT_TRUE(frame);
+        ASSERT_EQ(frame->GetFrameInfo().width, c.width);
+        ASSERT_EQ(frame->GetFrameInfo().height, c.height);
+        boost::intrusive_ptr<IDataVideo> const bgra = Zanvel::Proc::BgraFrames::Converted(frame, c.width, c.height, scaler);
+        for (Corner corner : {Corner::TopLeft, Corner::TopRight, Corner::BottomLeft, Corner::BottomRight})
+            EXPECT_EQ(isRedAt(*bgra, corner), corner == c.red) << "corner " << static_cast<int>(corner);
+        EXPECT_EQ(GetChild(stream->GetStatistic(), "pixelsDecoded").GetInt(), static_cast<long long>(c.width) * c.height);
+    }
+}
+
+// The scale follows the reader the stream is handed to: the next one may want the full picture.
+TEST(DecodingStreamVideo, ANewWantedSizeTakesEffectAtTheNextRead)
+{
+    boost::intrusive_ptr<IStreamVideo> const stream = openVideo(SharedTestMedia("photo_large.jpg"));
+    stream->SetDecodingCover(150, 150);
+    ASSERT_TRUE(readAt(*stream, 0));
+    stream->SetDecodingCover(0, 0);
+    boost::intrusive_ptr<IDataVideo> const full = readAt(*stream, 0);
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->GetFrameInfo().width, 4000u);
+    EXPECT_EQ(full->GetFrameInfo().height, 3000u);
+}
+
+// A picture without DCT scales, and a video, ignore the wanted size.
+TEST(DecodingStreamVideo, StreamsWithoutDctScalesIgnoreTheWantedSize)
+{
+    for (std::string const& path : {TestMedia::Get().png, TestMedia::Get().videoOnly}) {
+        SCOPED_TRACE(path);
+        boost::intrusive_ptr<IStreamVideo> const stream = openVideo(path);
+        stream->SetDecodingCover(8, 8);
+        boost::intrusive_ptr<IDataVideo> const frame = readAt(*stream, 0);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->GetFrameInfo().width, stream->GetFormatCodec()->GetFrameInfo().width);
+    }
+}
+
 // H.264 in transport streams, which mark no key frames to seek to: in the open groups of
 // camcorders, in packets of 188 and of 192 bytes, and with a single key frame after the first.
 // After any seek, forwards or back, the first frame read is the one shown at the target.

@@ -9,6 +9,32 @@
 
 namespace Zanvel {
 namespace Proc {
+namespace {
+
+// The DCT scales of JPEG go down to 1/8 a side.
+int constexpr kMaxLowres = 3;
+
+// A side shrunk by 2^lowres, rounded up as the decoders round it.
+unsigned shrunkSide(unsigned side, int lowres)
+{
+    unsigned const factor = 1u << lowres;
+    return side / factor + (side % factor != 0 ? 1 : 0);
+}
+
+// The largest shrink exponent, at most kMaxLowres, whose picture of `width` x `height` shrunk
+// by 2^exponent a side still covers `coverWidth` x `coverHeight`; 0 when a cover side is 0.
+int coveringLowres(unsigned width, unsigned height, unsigned coverWidth, unsigned coverHeight)
+{
+    if (coverWidth == 0 || coverHeight == 0)
+        return 0;
+    int lowres = 0;
+    while (lowres < kMaxLowres && shrunkSide(width, lowres + 1) >= coverWidth
+           && shrunkSide(height, lowres + 1) >= coverHeight)
+        ++lowres;
+    return lowres;
+}
+
+} // namespace
 
 boost::intrusive_ptr<DecodingStreamVideo> DecodingStreamVideo::Create(boost::intrusive_ptr<IStreamRaw> const& raw)
 {
@@ -83,6 +109,7 @@ Core::Property DecodingStreamVideo::GetStatistic() const
 {
     Core::Property statistic("DecodingStreamVideo");
     statistic.AddChild(Core::Property("framesDecoded")).SetInt(framesDecoded_);
+    statistic.AddChild(Core::Property("pixelsDecoded")).SetInt(pixelsDecoded_);
     return statistic;
 }
 
@@ -120,10 +147,23 @@ boost::intrusive_ptr<Conf::IFormatCodecVideo const> DecodingStreamVideo::GetForm
     return format_;
 }
 
+void DecodingStreamVideo::SetDecodingCover(unsigned width, unsigned height)
+{
+    if (!isPicture_)
+        return;
+    // The format describes the picture upright, as the frames come out.
+    Conf::FrameInfo const upright = format_->GetFrameInfo();
+    int const lowres = coveringLowres(upright.width, upright.height, width, height);
+    if (lowres == lowres_)
+        return;
+    lowres_ = lowres;
+    ReleaseInternalData();
+}
+
 TrackDecoder& DecodingStreamVideo::decoder()
 {
     if (!decoder_)
-        decoder_ = std::make_unique<TrackDecoder>(raw_);
+        decoder_ = std::make_unique<TrackDecoder>(raw_, lowres_);
     return *decoder_;
 }
 
@@ -137,6 +177,8 @@ bool DecodingStreamVideo::decodeAhead()
     upright_.Apply(*scratch_, orientationOf(*scratch_));
     ahead_.push_back(DataVideoFF::Adopt(*scratch_, time, 0));
     ++framesDecoded_;
+    Conf::FrameInfo const decoded = ahead_.back()->GetFrameInfo();
+    pixelsDecoded_ += static_cast<long long>(decoded.width) * decoded.height;
     return true;
 }
 

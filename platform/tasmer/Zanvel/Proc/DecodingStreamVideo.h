@@ -23,7 +23,8 @@ class TrackDecoder;
 // first frame read is the one shown at t, whatever the distance to the previous key frame.
 // Each frame lasts until the next one starts; the last one until the stream's end. Frames come
 // out upright, as the stream is described. The file and its decoder are open only while the
-// stream is read: from the first read or seek until ReleaseInternalData().
+// stream is read: from the first read or seek until ReleaseInternalData(). A still picture
+// can be decoded at a reduced DCT scale for a reader that needs only a small picture.
 class DecodingStreamVideo : public StreamBase<IStreamVideo>
 {
 public:
@@ -44,6 +45,9 @@ public:
 
     boost::intrusive_ptr<IDataVideo> Read() override;
     boost::intrusive_ptr<Conf::IFormatCodecVideo const> GetFormatCodec() const override;
+    // The largest scale 1/2, 1/4 or 1/8 whose upright picture still covers the size, where the
+    // picture's decoder offers it. A change of scale starts the stream again.
+    void SetDecodingCover(unsigned width, unsigned height) override;
 
 private:
     explicit DecodingStreamVideo(boost::intrusive_ptr<IStreamRaw> raw);
@@ -68,6 +72,11 @@ private:
     long long position_ = 0;
     std::optional<long long> requestedSeek_;
     long long framesDecoded_ = 0;
+    long long pixelsDecoded_ = 0;
+    // The shrink exponent the decoder opens with; 0 for full size. Like every field, it belongs
+    // to the one thread that reads the stream at a time: SetDecodingCover is called only while
+    // nobody reads, and the stream is handed on from there.
+    int lowres_ = 0;
 };
 
 } // namespace Proc

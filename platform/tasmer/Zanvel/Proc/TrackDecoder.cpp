@@ -49,8 +49,9 @@ boost::intrusive_ptr<IStreamRaw> OpenRawStream(ioPath const& path, int index)
     }
 }
 
-TrackDecoder::TrackDecoder(boost::intrusive_ptr<IStreamRaw> raw)
+TrackDecoder::TrackDecoder(boost::intrusive_ptr<IStreamRaw> raw, int lowres)
     : raw_(std::move(raw))
+    , lowres_(lowres)
     , packet_(av_packet_alloc())
     , peeked_(NewAVFrame())
 {
@@ -82,6 +83,7 @@ void TrackDecoder::openCodec()
     // A still picture is a single frame: threads for further frames would only be started.
     codec_->thread_type = isStillPicture(*raw_) ? FF_THREAD_SLICE : FF_THREAD_FRAME | FF_THREAD_SLICE;
     int result = avcodec_parameters_to_context(codec_.get(), stream.codecpar);
+    codec_->lowres = std::clamp(lowres_, 0, static_cast<int>(decoder->max_lowres));
     if (result >= 0)
         result = avcodec_open2(codec_.get(), decoder, nullptr);
     if (result < 0)

@@ -27,8 +27,9 @@ class TrackDecoder
 {
 public:
     // Opens the stream's file and its FFmpeg decoder, on at most 4 threads (a still picture's
-    // decoder only on threads of slices); throws ProcException.
-    explicit TrackDecoder(boost::intrusive_ptr<IStreamRaw> raw);
+    // decoder only on threads of slices); throws ProcException. `lowres` asks the decoder for
+    // pictures shrunk by 2^lowres a side (the DCT scales of JPEG), as far as the decoder offers.
+    explicit TrackDecoder(boost::intrusive_ptr<IStreamRaw> raw, int lowres = 0);
 
     // Whether FFmpeg has a decoder for the codec of that id (an FFmpeg codec name).
     static bool CanDecode(std::string const& codecId);
@@ -74,6 +75,7 @@ private:
     long long timeOf(AVFrame const& frame);
 
     boost::intrusive_ptr<IStreamRaw> raw_;
+    int lowres_;
     boost::intrusive_ptr<ClientAPI::IPacketReader> reader_;
     std::unique_ptr<AVCodecContext, FreeCodec> codec_;
     std::unique_ptr<AVPacket, FreePacket> packet_;

@@ -124,6 +124,10 @@ void VideoDecoderImpl::extractPreviews()
     resizer->SetSettings(previewSize);
     Zanvel::Proc::SettingsStreamOneFrame const oneFrame(1);
     bool const isImage = Details::isStillImage(m_decoded->GetFormatCodec().get());
+    // A picture is decoded no larger than its preview needs; each reader that the stream is
+    // handed to later sets the scale it needs itself.
+    if (isImage)
+        m_decoded->SetDecodingCover(previewSide, previewSide);
 
     boost::intrusive_ptr<IStreamVideo> imagePreview;
     for (long long position : m_positions) {

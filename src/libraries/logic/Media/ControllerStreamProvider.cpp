@@ -168,6 +168,9 @@ bool Controller::StreamProvider<T, IStreamT, Decoder, withPreviews>::provideStre
     }
     engine->free.remove(stream);
     engine->inUse.insert(stream);
+    // Whatever scale the stream's last reader had, this one gets what it asks for: full size
+    // unless it needs only a small picture.
+    setDecodingCover(stream, values.coverWidth, values.coverHeight);
     values.impl = stream;
     values.isAvailable = true;
     VLOG(1) << "Stream provided for: " << record;
@@ -339,6 +342,14 @@ void Controller::StreamProvider<T, IStreamT, Decoder, withPreviews>::destroyEngi
 {
     this->engineToSource.remove(engine);
     delete engine;
+}
+
+template <class T, class IStreamT, class Decoder, bool withPreviews>
+void Controller::StreamProvider<T, IStreamT, Decoder, withPreviews>::setDecodingCover(StreamPtr const& stream,
+                                                                                     unsigned width, unsigned height)
+{
+    if constexpr (std::is_same_v<IStreamT, Zanvel::Proc::IStreamVideo>)
+        stream->SetDecodingCover(width, height);
 }
 
 template <class T, class IStreamT, class Decoder, bool withPreviews>

@@ -9,6 +9,7 @@
 #include <QMap>
 
 #include <set>
+#include <type_traits>
 
 namespace Media {
 
@@ -77,6 +78,9 @@ private:
     void releaseStream(Engine* engine, Record const* record);
     void destroyEngine(Engine* engine);
 
+    // The reader's cover size goes to the stream, so that a reader that needs only a small
+    // picture has a still picture decoded at a reduced scale (video only).
+    static void setDecodingCover(StreamPtr const& stream, unsigned width, unsigned height);
     // Marks the other records holding the stream unavailable; true when there were any.
     bool displace(Engine* engine, Record const* taker, StreamPtr const& stream);
     // Answers every record of the engine that has no stream with a null one.

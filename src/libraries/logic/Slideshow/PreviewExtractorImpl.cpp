@@ -77,6 +77,9 @@ void PreviewExtractor::Impl::requestStreams()
         auto* const record = new StreamRecord;
         record->source = video;
         record->isUsing = true;
+        // The first frame is shrunk to cover the square anyway: a photo need not be decoded larger.
+        record->coverWidth = PreviewFrameExtractor::firstFrameSide;
+        record->coverHeight = PreviewFrameExtractor::firstFrameSide;
         records.push_back(record);
         Message::View<StreamRecord>::doAdd(record, false);
         // A provider may answer inside the request; isAvailable() then started the extraction.

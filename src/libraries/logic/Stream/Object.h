@@ -72,6 +72,8 @@ public:
                     & Serialize::Name("impl") & self.impl.get()
                     & Serialize::Name("preview") & self.preview.get()
                     & Serialize::Name("previewTime") & self.previewTime
+                    & Serialize::Name("coverWidth") & self.coverWidth
+                    & Serialize::Name("coverHeight") & self.coverHeight
                     & Serialize::Name("isAvailable") & self.isAvailable
                     & Serialize::Name("isUsing") & self.isUsing
                     & Serialize::Name("version") & self.version;
@@ -83,7 +85,8 @@ public:
     static bool isSignificantChange(Object const* old, Object const* now)
     {
         return old->source != now->source || old->impl != now->impl || old->preview != now->preview
-            || old->previewTime != now->previewTime || old->version != now->version;
+            || old->previewTime != now->previewTime || old->coverWidth != now->coverWidth
+            || old->coverHeight != now->coverHeight || old->version != now->version;
     }
 
     // The format record whose stream is wanted; providers decide by it whether a request is
@@ -97,6 +100,11 @@ public:
     boost::intrusive_ptr<IStreamT> preview;
     // Set by the consumer: the time of the wanted preview, in microseconds.
     long long previewTime = 0;
+    // Set by the consumer of a video that needs only a small picture: a still picture may be
+    // decoded at a reduced scale whose upright picture still covers coverWidth x coverHeight.
+    // 0 x 0, the default, asks for full size, as editing and export need it.
+    unsigned coverWidth = 0;
+    unsigned coverHeight = 0;
     // Set by the provider: whether this consumer may use the stream in impl.
     bool isAvailable = false;
     // Raised by the provider with every new stream in impl, so consumers notice a replacement.

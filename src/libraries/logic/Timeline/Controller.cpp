@@ -152,15 +152,21 @@ Object const* Controller::editedTimeline(Object const* preferred) const
     return cpstEngines.isEmpty() ? nullptr : cpstEngines.firstKey();
 }
 
-void Controller::cleanup(Media::File const* file)
+// One walk over the clips still played, whatever the number of clips that left, so that a
+// timeline's removal or an edit that removes many clips takes linear time.
+void Controller::releaseUnneeded(std::vector<Media::File const*> const& candidates)
 {
+    if (candidates.empty())
+        return;
+    std::set<Media::File const*> kept;
     for (auto entry = clipEngines.constBegin(); entry != clipEngines.constEnd(); ++entry)
+        kept.insert(entry.key()->file);
+    for (Media::File const* file : candidates)
     {
-        if (entry.key()->file == file)
-            return;
+        // A file listed twice is released once: it is kept from then on.
+        if (kept.insert(file).second && sourceUpdates.value(file).isEmpty())
+            fileEngine->removeFile(file);
     }
-    if (sourceUpdates.value(file).isEmpty())
-        fileEngine->removeFile(file);
 }
 
 } // namespace Timeline

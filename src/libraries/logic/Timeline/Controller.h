@@ -57,8 +57,6 @@ public:
     // Called by the file engine when a followed file opens or fails.
     void fileOpened(Media::File const* file);
     void fileFailed(Media::File const* file);
-    // Releases the file unless a clip still plays it or clips wait to be switched to it.
-    void cleanup(Media::File const* file);
     // The composition of the timeline is rebuilt on its engine's next scheduled run.
     void invalidateComposition(Object const* timeline);
     // The timelines' composition pointers are brought in step with their engines later.
@@ -97,7 +95,11 @@ private:
     void handleClipInserted(Object* proposed, Clip const* clip);
     void handleClipRemoved(Object* proposed, Object const* current, Clip const* clip);
     static void updateTiming(Object* timeline, Clip const* clip);
-    void cleanup(Clip const* clip);
+    // Deletes the engine of a clip that left and notes the files it may have been the last to
+    // need: its own and the replacements that waited for it alone.
+    void cleanup(Clip const* clip, std::vector<Media::File const*>& candidates);
+    // Releases each file that no clip plays any more and no clip waits to be switched to.
+    void releaseUnneeded(std::vector<Media::File const*> const& candidates);
 
     // Track layout: the placement rules of one track or one clip.
     using SlaveIndex = std::map<Clip const*, std::vector<Clip const*>>;

@@ -148,11 +148,13 @@ void Controller::processClipsChanges(Object const* current, Object* proposed)
 
 void Controller::processClipsRemoved(Object const* previous, Object const* current)
 {
+    std::vector<Media::File const*> candidates;
     for (auto const& entry : previous->clips)
     {
         if (current->clips.count(entry.first) == 0)
-            cleanup(entry.first);
+            cleanup(entry.first, candidates);
     }
+    releaseUnneeded(candidates);
 }
 
 void Controller::updateDuration(Object* proposed, Object const* current, Clip const* clip)
@@ -311,7 +313,7 @@ void Controller::updateTiming(Object* timeline, Clip const* clip)
     timing.fadeOutDuraion = std::max(timing.fadeOutDuraion, 0LL);
 }
 
-void Controller::cleanup(Clip const* clip)
+void Controller::cleanup(Clip const* clip, std::vector<Media::File const*>& candidates)
 {
     // The engine deletes the record, so what the clip played is read first.
     if (ClipEngine* const engine = clipEngines.take(clip))
@@ -319,17 +321,14 @@ void Controller::cleanup(Clip const* clip)
         Media::File const* const file = clip->file;
         delete engine;
         if (file != nullptr)
-            cleanup(file);
+            candidates.push_back(file);
     }
 
-    QList<Media::File const*> released;
     for (auto entry = sourceUpdates.begin(); entry != sourceUpdates.end(); ++entry)
     {
         if (entry.value().removeAll(clip) != 0 && entry.value().isEmpty())
-            released.append(entry.key());
+            candidates.push_back(entry.key());
     }
-    for (Media::File const* replacement : released)
-        cleanup(replacement);
 }
 
 } // namespace Timeline
