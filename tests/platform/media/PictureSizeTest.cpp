@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 namespace {
 
 using Zanvel::ClientAPI::ClaimedPictureSize;
+using Zanvel::ClientAPI::JpegOrientation;
+using Zanvel::ClientAPI::Orientation;
 using Zanvel::ClientAPI::PictureSize;
 
 std::vector<std::uint8_t> bytesOf(std::string const& hex)
@@ -57,6 +60,62 @@ TEST(ClaimedPictureSize, ReadsTheHeadersOfPngBmpAndJpeg)
             EXPECT_EQ(size->width, c.size->width);
             EXPECT_EQ(size->height, c.size->height);
         }
+    }
+}
+
+// A JPEG's start, an APP1 segment holding `exif` (its length counted from the bytes), and a
+// frame header.
+std::string jpegWithSegment(std::string const& exif)
+{
+    char length[5];
+    std::snprintf(length, sizeof length, "%04zx", exif.size() / 2 + 2);
+    return "ffd8ffe1" + std::string(length) + exif + "ffc000110800f0014003012200021101031101";
+}
+
+// The orientation comes from the main picture's EXIF directory in either byte order, without a
+// decode; damaged or misplaced entries leave the picture upright and are never read past.
+TEST(JpegOrientation, ReadsTheExifEntryOfTheMainPicture)
+{
+    std::string const exif = "457869660000";
+    std::string const little = "49492a0008000000";
+    std::string const big = "4d4d002a00000008";
+    struct Case
+    {
+        char const* what;
+        std::string hex;
+        Orientation orientation;
+    };
+    Case const cases[] = {
+        {"little-endian, turned right", jpegWithSegment(exif + little + "0100" "120103000100000006000000" "00000000"),
+         Orientation::Clockwise},
+        {"big-endian, turned left", jpegWithSegment(exif + big + "0001" "011200030000000100080000" "00000000"),
+         Orientation::Counterclockwise},
+        {"after another entry",
+         jpegWithSegment(exif + little + "0200" "0f0102000100000000000000" "120103000100000003000000" "00000000"),
+         Orientation::HalfTurn},
+        {"transposed", jpegWithSegment(exif + little + "0100" "120103000100000005000000"), Orientation::Transposed},
+        {"a value beyond 8", jpegWithSegment(exif + little + "0100" "120103000100000009000000"), Orientation::Upright},
+        {"a value of 0", jpegWithSegment(exif + little + "0100" "120103000100000000000000"), Orientation::Upright},
+        {"not a short", jpegWithSegment(exif + little + "0100" "120104000100000006000000"), Orientation::Upright},
+        {"two values", jpegWithSegment(exif + little + "0100" "120103000200000006000600"), Orientation::Upright},
+        {"the directory beyond the segment", jpegWithSegment(exif + "49492a00ffffff7f"), Orientation::Upright},
+        {"more entries than the segment holds", jpegWithSegment(exif + little + "ffff" "0f0102000100000000000000"),
+         Orientation::Upright},
+        {"an entry cut short", jpegWithSegment(exif + little + "0100" "1201030001000000"), Orientation::Upright},
+        {"no TIFF header", jpegWithSegment(exif + "00000000" "08000000"), Orientation::Upright},
+        {"an APP1 segment of another kind",
+         jpegWithSegment("687474703a2f2f" + little + "0100" "120103000100000006000000"), Orientation::Upright},
+        {"a segment longer than the picture",
+         "ffd8ffe1ffff" + exif + little + "0100" "120103000100000006000000", Orientation::Clockwise},
+        {"EXIF after the frame header",
+         "ffd8ffc000110800f0014003012200021101031101ffe1001e" + exif + little + "0100" "120103000100000006000000",
+         Orientation::Upright},
+        {"not a JPEG", "89504e470d0a1a0a", Orientation::Upright},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> const bytes = bytesOf(c.hex);
+        EXPECT_EQ(JpegOrientation(bytes.data(), bytes.size()), c.orientation);
     }
 }
 

@@ -113,9 +113,6 @@ HeaderReader const headerReaders[] = {
     {AV_CODEC_ID_MJPEG, &jpegSize},
 };
 
-// Decoders that find the orientation in the picture and tell it with the decoded frame.
-AVCodecID const orientedCodecs[] = {AV_CODEC_ID_MJPEG};
-
 bool isWithinLimits(PictureSize const& size)
 {
     return size.width <= kMaxPictureSide && size.height <= kMaxPictureSide
@@ -140,28 +137,56 @@ struct FreePacket
 {
     void operator()(AVPacket* packet) const { av_packet_free(&packet); }
 };
-struct FreeCodec
-{
-    void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
-};
-struct FreeFrame
-{
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+
+// The orientations in the order of the EXIF values 1 to 8.
+Orientation const exifOrientations[] = {
+    Orientation::Upright,          Orientation::MirroredLeftRight, Orientation::HalfTurn,
+    Orientation::MirroredTopBottom, Orientation::Transposed,       Orientation::Clockwise,
+    Orientation::AntiTransposed,   Orientation::Counterclockwise,
 };
 
-// Decodes the picture at the smallest scale its decoder offers, for what comes with its frame.
-Orientation decodedOrientation(AVStream const& stream, AVPacket const& packet)
+std::uint16_t constexpr kOrientationTag = 0x0112;
+std::uint16_t constexpr kShortType = 3;
+
+// The 16- and 32-bit numbers of a TIFF structure, in the byte order its header names.
+struct TiffBytes
 {
-    AVCodec const* decoder = avcodec_find_decoder(stream.codecpar->codec_id);
-    std::unique_ptr<AVCodecContext, FreeCodec> codec(decoder ? avcodec_alloc_context3(decoder) : nullptr);
-    std::unique_ptr<AVFrame, FreeFrame> frame(av_frame_alloc());
-    if (!codec || !frame || avcodec_parameters_to_context(codec.get(), stream.codecpar) < 0)
+    std::uint8_t const* data;
+    std::size_t size;
+    bool littleEndian;
+
+    bool has(std::size_t offset, std::size_t length) const { return offset <= size && length <= size - offset; }
+    std::uint32_t at16(std::size_t offset) const
+    {
+        return static_cast<std::uint32_t>(littleEndian ? littleEndian16(data + offset) : bigEndian16(data + offset));
+    }
+    std::uint32_t at32(std::size_t offset) const
+    {
+        return littleEndian ? static_cast<std::uint32_t>(littleEndianSigned32(data + offset))
+                            : static_cast<std::uint32_t>(bigEndian32(data + offset));
+    }
+};
+
+// The orientation entry of the first directory of a TIFF structure (the main picture's; the
+// next directory describes the thumbnail).
+Orientation tiffOrientation(std::uint8_t const* data, std::size_t size)
+{
+    if (size < 8 || (std::memcmp(data, "II*\0", 4) != 0 && std::memcmp(data, "MM\0*", 4) != 0))
         return Orientation::Upright;
-    codec->lowres = decoder->max_lowres;
-    if (avcodec_open2(codec.get(), decoder, nullptr) < 0 || avcodec_send_packet(codec.get(), &packet) < 0
-        || avcodec_send_packet(codec.get(), nullptr) < 0 || avcodec_receive_frame(codec.get(), frame.get()) < 0)
+    TiffBytes const tiff{data, size, data[0] == 'I'};
+    std::size_t const directory = tiff.at32(4);
+    if (!tiff.has(directory, 2))
         return Orientation::Upright;
-    return OrientationOf(*frame);
+    std::size_t const entries = tiff.at16(directory);
+    for (std::size_t i = 0; i < entries && tiff.has(directory + 2 + 12 * i, 12); ++i) {
+        std::size_t const entry = directory + 2 + 12 * i;
+        if (tiff.at16(entry) != kOrientationTag)
+            continue;
+        std::uint32_t const value = tiff.at16(entry + 8);
+        bool const valid = tiff.at16(entry + 2) == kShortType && tiff.at32(entry + 4) == 1 && value >= 1 && value <= 8;
+        return valid ? exifOrientations[value - 1] : Orientation::Upright;
+    }
+    return Orientation::Upright;
 }
 
 } // namespace
@@ -183,6 +208,34 @@ std::optional<PictureSize> ClaimedPictureSize(AVCodecID codec, std::uint8_t cons
     return reader->read(data, size);
 }
 
+// The EXIF segment counts only before the first frame header.
+Orientation JpegOrientation(std::uint8_t const* data, std::size_t size)
+{
+    if (!data || size < 2 || data[0] != 0xff || data[1] != 0xd8)
+        return Orientation::Upright;
+    std::size_t position = 2;
+    while (position + 4 <= size && data[position] == 0xff) {
+        std::uint8_t const marker = data[position + 1];
+        if (marker == 0xff) {
+            ++position; // fill byte
+            continue;
+        }
+        if (isStandalone(marker)) {
+            position += 2;
+            continue;
+        }
+        if (isStartOfFrame(marker) || marker == 0xda)
+            return Orientation::Upright;
+        std::size_t const length = static_cast<std::size_t>(bigEndian16(data + position + 2));
+        std::size_t const body = position + 4;
+        std::size_t const bodySize = std::min(length >= 2 ? length - 2 : 0, size - body);
+        if (marker == 0xe1 && bodySize >= 6 && std::memcmp(data + body, "Exif\0\0", 6) == 0)
+            return tiffOrientation(data + body + 6, bodySize - 6);
+        position += 2 + length;
+    }
+    return Orientation::Upright;
+}
+
 Orientation InspectPicture(InputFile const& file, AVStream const& stream)
 {
     AVCodecParameters const& parameters = *stream.codecpar;
@@ -199,9 +252,9 @@ Orientation InspectPicture(InputFile const& file, AVStream const& stream)
     if (parameters.width <= 0 || parameters.height <= 0)
         file.fail("the size of the picture cannot be read; pictures of up to " + limitText() + " are opened", 0);
     refuseBeyondLimits(file, PictureSize{parameters.width, parameters.height});
-    bool const oriented = std::find(std::begin(orientedCodecs), std::end(orientedCodecs), parameters.codec_id)
-                          != std::end(orientedCodecs);
-    return oriented ? decodedOrientation(stream, *packet) : Orientation::Upright;
+    if (parameters.codec_id != AV_CODEC_ID_MJPEG)
+        return Orientation::Upright;
+    return JpegOrientation(packet->data, static_cast<std::size_t>(packet->size));
 }
 
 } // namespace ClientAPI

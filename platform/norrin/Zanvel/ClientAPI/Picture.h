@@ -34,6 +34,10 @@ bool IsPictureFormat(AVInputFormat const* format);
 // is not one whose header is read here or the header is cut short.
 std::optional<PictureSize> ClaimedPictureSize(AVCodecID codec, std::uint8_t const* data, std::size_t size);
 
+// How a JPEG picture is to be turned upright, by the orientation of its EXIF segment, read
+// without decoding; upright when it has none or the segment is damaged.
+Orientation JpegOrientation(std::uint8_t const* data, std::size_t size);
+
 // Reads the one picture of `file`, the stream `stream` of a picture format: refuses it through
 // file.fail when its size is beyond the limits or cannot be read, and gives how it is to be
 // turned upright. Reading moves the demuxer past the picture.
