@@ -1,6 +1,6 @@
 // Exports a 1080p30 slideshow through the transcoder: 15 photos of 3000x2000, 4 s each, with 14
-// cross-dissolves of 1 s and music under them (the editor lengthens each photo by half of each
-// dissolve it takes part in, so the show lasts 60 s, 1800 frames), by an MP4 preset of libx264
+// cross-dissolves of 1 s and music under them (each dissolve overlaps its two photos, so the show
+// lasts 46 s, 1380 frames), by an MP4 preset of libx264
 // (medium, crf 23) and AAC. Beside it, in the same run, libx264 alone with the same settings on
 // the frames of that export decoded to yuv420p (decoding and encoding less decoding alone) and on
 // the slideshow rendered beforehand (the peer of the goal's ratio: only its encoding is timed), and,
@@ -37,8 +37,8 @@ extern "C" {
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -51,6 +51,9 @@ int constexpr kPhotos = 15;
 int constexpr kPhotoMs = 4000;
 int constexpr kDissolveMs = 1000;
 int constexpr kRate = 30;
+// Photo i shows from i * kPhotoStepMs for kPhotoMs; its dissolve into the next starts where the next begins.
+int constexpr kPhotoStepMs = kPhotoMs - kDissolveMs;
+int constexpr kShowMs = (kPhotos - 1) * kPhotoStepMs + kPhotoMs;
 
 // Runs the event loop until the condition holds; false after `minutes`. Between checks the
 // loop runs for 50 ms, sleeping while no event comes as the application's own loop does, so
@@ -133,7 +136,7 @@ Slideshow writeMedia(std::string const& folder)
     for (int index = 0; index < kPhotos; ++index)
         show.photos.push_back(QString::fromStdString(generator.WriteImage(
             "photo" + std::to_string(index) + ".jpg", ImageFormat::Jpeg, 3000, 2000, index * 100)));
-    double const seconds = kPhotos * kPhotoMs / 1000.0;
+    double const seconds = kShowMs / 1000.0;
     ToneSpec tone;
     tone.toneHz = 440;
     show.music = QString::fromStdString(generator.WriteWav("music.wav", seconds, tone));
@@ -157,9 +160,23 @@ double exportThroughTranscoder(Slideshow const& show, std::string const& preset,
     std::vector<Placed> const pictures = clipsOn(*timeline, Timeline::VideoTrack);
     for (std::size_t index = 0; index + 1 < pictures.size(); ++index)
         user.addTransition(pictures[index].clip, kDissolveMs);
+    // The editor lengthens each photo by half of each of its dissolves; they go back to 4 s, so
+    // that each dissolve overlaps its two photos and the show ends at 46 s.
+    if (!waitLong([&] {
+            return std::all_of(pictures.begin(), pictures.end() - 1, [&](Placed const& placed) {
+                return timeline->clips.at(placed.clip).transitionDuration == kDissolveMs;
+            });
+        }))
+    {
+        std::printf("The dissolves did not arrive on the timeline.\n");
+        return -1;
+    }
+    user.edit([&](Timeline::Object& proposed) {
+        for (Placed const& placed : pictures)
+            proposed.clips.at(placed.clip).duration = kPhotoMs;
+    });
     user.addFile(show.music, 0);
-    // The editor keeps each photo's 4 s beside its dissolves: the show ends at 60 s.
-    long long const end = kPhotos * kPhotoMs;
+    long long const end = kShowMs;
     if (!waitLong([&] {
             return timeline->clips.size() == static_cast<std::size_t>(kPhotos + 1) && timeline->composition
                    && timeline->composition->range->to == end;
@@ -345,14 +362,14 @@ double encodeRenderedSlideshow(Slideshow const& show, int frameCount)
     for (int frame = 0; frame < frameCount; ++frame)
     {
         double const ms = frame * 1000.0 / kRate;
-        int const nearest = static_cast<int>(std::lround(ms / kPhotoMs));
-        double const fromBoundary = ms - nearest * kPhotoMs;
-        AVFrame const* picture = photos[std::min<std::size_t>(static_cast<std::size_t>(ms / kPhotoMs), photos.size() - 1)];
-        if (nearest > 0 && nearest < kPhotos && std::abs(fromBoundary) < kDissolveMs / 2.0)
+        // The photo that began last, and how long ago: its first second is its dissolve from the one before.
+        int const latest = std::min(static_cast<int>(ms / kPhotoStepMs), kPhotos - 1);
+        double const intoLatest = ms - latest * kPhotoStepMs;
+        AVFrame const* picture = photos[static_cast<std::size_t>(latest)];
+        if (latest > 0 && intoLatest < kDissolveMs)
         {
             av_frame_make_writable(mixed);
-            mixPictures(*photos[static_cast<std::size_t>(nearest - 1)], *photos[static_cast<std::size_t>(nearest)],
-                        (fromBoundary + kDissolveMs / 2.0) / kDissolveMs, *mixed);
+            mixPictures(*photos[static_cast<std::size_t>(latest - 1)], *picture, intoLatest / kDissolveMs, *mixed);
             picture = mixed;
         }
         av_frame_ref(sent, picture);
@@ -377,13 +394,10 @@ double ffmpegXfade(Slideshow const& show, QString const& output)
     if (ffmpeg.isEmpty())
         return -1;
     QStringList arguments{"-v", "error", "-y", "-nostdin"};
-    // As on the timeline: each photo 4 s plus half of each of its dissolves.
+    // As on the timeline: each photo 4 s, its first second mixed into the one before.
     for (int index = 0; index < kPhotos; ++index)
-    {
-        double const seconds = (kPhotoMs + (index > 0 ? kDissolveMs / 2 : 0) + (index + 1 < kPhotos ? kDissolveMs / 2 : 0)) / 1000.0;
-        arguments << "-loop" << "1" << "-framerate" << QString::number(kRate) << "-t" << QString::number(seconds)
+        arguments << "-loop" << "1" << "-framerate" << QString::number(kRate) << "-t" << QString::number(kPhotoMs / 1000.0)
                   << "-i" << show.photos[static_cast<std::size_t>(index)];
-    }
     arguments << "-i" << show.music;
     QString graph;
     for (int index = 0; index < kPhotos; ++index)
@@ -391,7 +405,7 @@ double ffmpegXfade(Slideshow const& show, QString const& output)
     QString last = "p0";
     for (int index = 1; index < kPhotos; ++index)
     {
-        double const offset = (index * kPhotoMs - kDissolveMs / 2) / 1000.0;
+        double const offset = index * kPhotoStepMs / 1000.0;
         QString const next = QString("x%1").arg(index);
         graph += QString("[%1][p%2]xfade=transition=fade:duration=1:offset=%3[%4];").arg(last).arg(index).arg(offset).arg(next);
         last = next;
