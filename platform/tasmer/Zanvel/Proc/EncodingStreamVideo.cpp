@@ -3,6 +3,7 @@
 #include "Zanvel/Conf/Properties.h"
 #include "Zanvel/Proc/DataVideoFF.h"
 #include "Zanvel/Proc/PixFmtFF.h"
+#include "Zanvel/Proc/ProcException.h"
 #include "Zanvel/Proc/ProcessingError.h"
 #include "Zanvel/Proc/SamePixels.h"
 
@@ -204,10 +205,7 @@ AVFrame* EncodingStreamVideo::convert(boost::intrusive_ptr<IDataVideo> const& pi
         av_frame_free(&frame);
         ThrowTranscodingError(ENCODER_FAILED, GetCodecId(), 0, "The frames cannot be converted for the encoder");
     }
-    frame->format = encoder.pix_fmt;
-    frame->width = encoder.width;
-    frame->height = encoder.height;
-    if (int const result = av_frame_get_buffer(frame, 0); result < 0)
+    if (int const result = takePixels(*frame); result < 0)
     {
         av_frame_free(&frame);
         ThrowTranscodingError(OUT_OF_MEMORY, GetCodecId(), result, "No frame to encode");
@@ -221,6 +219,20 @@ AVFrame* EncodingStreamVideo::convert(boost::intrusive_ptr<IDataVideo> const& pi
     lastConverted_ = av_frame_clone(frame);
     lastPicture_ = lastConverted_ ? picture : nullptr;
     return frame;
+}
+
+int EncodingStreamVideo::takePixels(AVFrame& frame)
+{
+    AVCodecContext const& encoder = context();
+    try
+    {
+        boost::intrusive_ptr<DataVideoFF> const pixels = frames_.Get(encoder.pix_fmt, encoder.width, encoder.height, {1, 1});
+        return av_frame_ref(&frame, &pixels->GetAVFrame());
+    }
+    catch (ProcException const&)
+    {
+        return AVERROR(ENOMEM);
+    }
 }
 
 } // namespace Proc

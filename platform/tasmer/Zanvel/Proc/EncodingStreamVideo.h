@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zanvel/Proc/EncodingStreamBase.h"
+#include "Zanvel/Proc/FramePool.h"
 #include "Zanvel/Proc/IStreamVideo.h"
 
 #include <boost/exception_ptr.hpp>
@@ -56,6 +57,9 @@ private:
     // `picture` in the encoder's format: a new frame sharing the last converted one's pixels when
     // it shows the same picture (`ownBytes` 0), else the size of its new pixels.
     AVFrame* convert(boost::intrusive_ptr<IDataVideo> const& picture, std::size_t& ownBytes);
+    // Gives `frame` pixels of the encoder's format and size, from memory that earlier converted
+    // frames have let go; an FFmpeg error code when there is none.
+    int takePixels(AVFrame& frame);
     void stopRendering();
 
     boost::intrusive_ptr<IStreamVideo> const source_;
@@ -63,6 +67,7 @@ private:
     AVFrame* current_ = nullptr;
     // Owned by the render thread once it runs.
     SwsContext* scaler_ = nullptr;
+    FramePool frames_; // its pixel memory may come back from any thread: FFmpeg's pools allow it
     long long lastPts_ = -1;
     boost::intrusive_ptr<IDataVideo> lastPicture_;
     AVFrame* lastConverted_ = nullptr;
