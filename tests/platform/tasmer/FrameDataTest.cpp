@@ -13,6 +13,7 @@ extern "C" {
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -159,16 +160,19 @@ boost::intrusive_ptr<DataVideoFF> countingFrame(unsigned width, unsigned first, 
 }
 
 // Rows are mixed sixteen bytes at a time and the rest byte by byte: at every width, each byte is
-// the rounded mean of its two sources by the weight in 255ths, as exactly as in integers.
+// the rounded mean of its two sources by the weight in 255ths, as exactly as in integers. The
+// mixed frames come from a pool, yet none that is still held lends its pixels to another.
 TEST(BgraFrames, DissolveGivesEachByteTheRoundedWeightedMeanAtEveryWidth)
 {
     Zanvel::Proc::FramePool frames;
+    std::vector<boost::intrusive_ptr<DataVideoFF>> held;
     for (unsigned width : {1u, 3u, 4u, 5u, 17u, 64u}) {
         boost::intrusive_ptr<DataVideoFF> const from = countingFrame(width, 0, 37);
         boost::intrusive_ptr<DataVideoFF> const to = countingFrame(width, 255, 251);
         for (double weight : {0.0, 0.2, 0.5, 0.73, 1.0}) {
             SCOPED_TRACE(testing::Message() << width << " pixels wide, weight " << weight);
             boost::intrusive_ptr<DataVideoFF> const mixed = Zanvel::Proc::BgraFrames::Dissolve(*from, *to, weight, frames);
+            held.push_back(mixed);
             unsigned const toWeight = static_cast<unsigned>(std::lround(weight * 255));
             VideoPlanes const a = from->GetPlanes();
             VideoPlanes const b = to->GetPlanes();
@@ -184,6 +188,10 @@ TEST(BgraFrames, DissolveGivesEachByteTheRoundedWeightedMeanAtEveryWidth)
             }
         }
     }
+    std::set<std::uint8_t const*> pixels;
+    for (boost::intrusive_ptr<DataVideoFF> const& frame : held)
+        pixels.insert(frame->GetPlanes().data[0]);
+    EXPECT_EQ(pixels.size(), held.size());
 }
 
 TEST(DataAudioFF, SilenceHasItsByteCountAndKeepingSamplesMovesTheBlock)
