@@ -1,12 +1,13 @@
 // Exports a 1080p30 slideshow through the transcoder: 15 photos of 3000x2000, 4 s each, with 14
-// cross-dissolves of 1 s and music under them (the editor lengthens each photo by half of each
-// dissolve it takes part in, so the show lasts 60 s, 1800 frames), by an MP4 preset of libx264
+// cross-dissolves of 1 s and music under them (each dissolve overlaps its two photos, so the show
+// lasts 46 s, 1380 frames), by an MP4 preset of libx264
 // (medium, crf 23) and AAC. Beside it, in the same run, libx264 alone with the same settings on
 // the frames of that export decoded to yuv420p (decoding and encoding less decoding alone) and on
 // the slideshow rendered beforehand (the peer of the goal's ratio: only its encoding is timed), and,
 // where the FFmpeg command line is installed, the same slideshow by its xfade filter. Prints the
 // milliseconds per frame of each and the ratio of the export to the encoder alone (the goal:
-// at most 1.2), and, to tell rendering from encoding, the same export with MPEG-4 video only.
+// at most 1.2; the pair is measured in three rounds, with the median ratio and that of the best
+// times), and, to tell rendering from encoding, the same export with MPEG-4 video only.
 // Prints, asserts nothing.
 
 #include "FilesTestSupport.h"
@@ -37,10 +38,11 @@ extern "C" {
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,6 +53,10 @@ int constexpr kPhotos = 15;
 int constexpr kPhotoMs = 4000;
 int constexpr kDissolveMs = 1000;
 int constexpr kRate = 30;
+int constexpr kRounds = 3;
+// Photo i shows from i * kPhotoStepMs for kPhotoMs; its dissolve into the next starts where the next begins.
+int constexpr kPhotoStepMs = kPhotoMs - kDissolveMs;
+int constexpr kShowMs = (kPhotos - 1) * kPhotoStepMs + kPhotoMs;
 
 // Runs the event loop until the condition holds; false after `minutes`. Between checks the
 // loop runs for 50 ms, sleeping while no event comes as the application's own loop does, so
@@ -68,6 +74,12 @@ bool waitLong(Condition condition, int minutes = 2)
         loop.exec();
     }
     return true;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 double secondsSince(Clock::time_point start)
@@ -133,7 +145,7 @@ Slideshow writeMedia(std::string const& folder)
     for (int index = 0; index < kPhotos; ++index)
         show.photos.push_back(QString::fromStdString(generator.WriteImage(
             "photo" + std::to_string(index) + ".jpg", ImageFormat::Jpeg, 3000, 2000, index * 100)));
-    double const seconds = kPhotos * kPhotoMs / 1000.0;
+    double const seconds = kShowMs / 1000.0;
     ToneSpec tone;
     tone.toneHz = 440;
     show.music = QString::fromStdString(generator.WriteWav("music.wav", seconds, tone));
@@ -157,9 +169,23 @@ double exportThroughTranscoder(Slideshow const& show, std::string const& preset,
     std::vector<Placed> const pictures = clipsOn(*timeline, Timeline::VideoTrack);
     for (std::size_t index = 0; index + 1 < pictures.size(); ++index)
         user.addTransition(pictures[index].clip, kDissolveMs);
+    // The editor lengthens each photo by half of each of its dissolves; they go back to 4 s, so
+    // that each dissolve overlaps its two photos and the show ends at 46 s.
+    if (!waitLong([&] {
+            return std::all_of(pictures.begin(), pictures.end() - 1, [&](Placed const& placed) {
+                return timeline->clips.at(placed.clip).transitionDuration == kDissolveMs;
+            });
+        }))
+    {
+        std::printf("The dissolves did not arrive on the timeline.\n");
+        return -1;
+    }
+    user.edit([&](Timeline::Object& proposed) {
+        for (Placed const& placed : pictures)
+            proposed.clips.at(placed.clip).duration = kPhotoMs;
+    });
     user.addFile(show.music, 0);
-    // The editor keeps each photo's 4 s beside its dissolves: the show ends at 60 s.
-    long long const end = kPhotos * kPhotoMs;
+    long long const end = kShowMs;
     if (!waitLong([&] {
             return timeline->clips.size() == static_cast<std::size_t>(kPhotos + 1) && timeline->composition
                    && timeline->composition->range->to == end;
@@ -307,8 +333,41 @@ void mixPictures(AVFrame const& from, AVFrame const& to, double weight, AVFrame&
     }
 }
 
+// The slideshow's frames in yuv420p, as the timeline places them: a still frame shares its
+// photo's pixels, a dissolve frame has its own.
+std::vector<AVFrame*> renderSlideshow(std::vector<AVFrame*> const& photos, int frameCount)
+{
+    std::vector<AVFrame*> frames;
+    for (int frame = 0; frame < frameCount; ++frame)
+    {
+        double const ms = frame * 1000.0 / kRate;
+        // The photo that began last, and how long ago: its first second is its dissolve from the one before.
+        int const latest = std::min(static_cast<int>(ms / kPhotoStepMs), kPhotos - 1);
+        double const intoLatest = ms - latest * kPhotoStepMs;
+        AVFrame* const photo = photos[static_cast<std::size_t>(latest)];
+        AVFrame* rendered = av_frame_alloc();
+        if (latest > 0 && intoLatest < kDissolveMs)
+        {
+            rendered->format = AV_PIX_FMT_YUV420P;
+            rendered->width = 1920;
+            rendered->height = 1080;
+            av_frame_get_buffer(rendered, 0);
+            mixPictures(*photos[static_cast<std::size_t>(latest - 1)], *photo, intoLatest / kDissolveMs, *rendered);
+        }
+        else
+        {
+            av_frame_ref(rendered, photo);
+        }
+        rendered->pts = frame;
+        frames.push_back(rendered);
+    }
+    return frames;
+}
+
 // libx264 alone on the slideshow rendered beforehand: each photo fitted to the frame once, the
-// dissolves mixed in yuv420p, as the timeline places them; only the encoding is timed.
+// dissolves mixed in yuv420p, every frame in memory before the encoding starts (1.3 GB, the
+// dissolves' frames), so that the encoder's threads never wait for a picture; only the encoding
+// is timed.
 double encodeRenderedSlideshow(Slideshow const& show, int frameCount)
 {
     SwsContext* converter = nullptr;
@@ -316,11 +375,7 @@ double encodeRenderedSlideshow(Slideshow const& show, int frameCount)
     for (QString const& photo : show.photos)
         photos.push_back(fittedPhoto(photo, converter));
     sws_freeContext(converter);
-    AVFrame* mixed = av_frame_alloc();
-    mixed->format = AV_PIX_FMT_YUV420P;
-    mixed->width = 1920;
-    mixed->height = 1080;
-    av_frame_get_buffer(mixed, 0);
+    std::vector<AVFrame*> frames = renderSlideshow(photos, frameCount);
 
     AVCodec const* x264 = avcodec_find_encoder_by_name("libx264");
     AVCodecContext* encoder = avcodec_alloc_context3(x264);
@@ -333,38 +388,20 @@ double encodeRenderedSlideshow(Slideshow const& show, int frameCount)
     av_opt_set(encoder->priv_data, "crf", "23", 0);
     avcodec_open2(encoder, x264, nullptr);
     AVPacket* packet = av_packet_alloc();
-    AVFrame* sent = av_frame_alloc();
-    double encoding = 0;
     auto const encode = [&](AVFrame* picture) {
-        Clock::time_point const start = Clock::now();
         avcodec_send_frame(encoder, picture);
         while (avcodec_receive_packet(encoder, packet) == 0)
             av_packet_unref(packet);
-        encoding += secondsSince(start);
     };
-    for (int frame = 0; frame < frameCount; ++frame)
-    {
-        double const ms = frame * 1000.0 / kRate;
-        int const nearest = static_cast<int>(std::lround(ms / kPhotoMs));
-        double const fromBoundary = ms - nearest * kPhotoMs;
-        AVFrame const* picture = photos[std::min<std::size_t>(static_cast<std::size_t>(ms / kPhotoMs), photos.size() - 1)];
-        if (nearest > 0 && nearest < kPhotos && std::abs(fromBoundary) < kDissolveMs / 2.0)
-        {
-            av_frame_make_writable(mixed);
-            mixPictures(*photos[static_cast<std::size_t>(nearest - 1)], *photos[static_cast<std::size_t>(nearest)],
-                        (fromBoundary + kDissolveMs / 2.0) / kDissolveMs, *mixed);
-            picture = mixed;
-        }
-        av_frame_ref(sent, picture);
-        sent->pts = frame;
-        encode(sent);
-        av_frame_unref(sent);
-    }
+    Clock::time_point const start = Clock::now();
+    for (AVFrame* frame : frames)
+        encode(frame);
     encode(nullptr);
-    av_frame_free(&sent);
+    double const encoding = secondsSince(start);
     av_packet_free(&packet);
     avcodec_free_context(&encoder);
-    av_frame_free(&mixed);
+    for (AVFrame*& frame : frames)
+        av_frame_free(&frame);
     for (AVFrame*& photo : photos)
         av_frame_free(&photo);
     return encoding;
@@ -377,13 +414,10 @@ double ffmpegXfade(Slideshow const& show, QString const& output)
     if (ffmpeg.isEmpty())
         return -1;
     QStringList arguments{"-v", "error", "-y", "-nostdin"};
-    // As on the timeline: each photo 4 s plus half of each of its dissolves.
+    // As on the timeline: each photo 4 s, its first second mixed into the one before.
     for (int index = 0; index < kPhotos; ++index)
-    {
-        double const seconds = (kPhotoMs + (index > 0 ? kDissolveMs / 2 : 0) + (index + 1 < kPhotos ? kDissolveMs / 2 : 0)) / 1000.0;
-        arguments << "-loop" << "1" << "-framerate" << QString::number(kRate) << "-t" << QString::number(seconds)
+        arguments << "-loop" << "1" << "-framerate" << QString::number(kRate) << "-t" << QString::number(kPhotoMs / 1000.0)
                   << "-i" << show.photos[static_cast<std::size_t>(index)];
-    }
     arguments << "-i" << show.music;
     QString graph;
     for (int index = 0; index < kPhotos; ++index)
@@ -391,7 +425,7 @@ double ffmpegXfade(Slideshow const& show, QString const& output)
     QString last = "p0";
     for (int index = 1; index < kPhotos; ++index)
     {
-        double const offset = (index * kPhotoMs - kDissolveMs / 2) / 1000.0;
+        double const offset = index * kPhotoStepMs / 1000.0;
         QString const next = QString("x%1").arg(index);
         graph += QString("[%1][p%2]xfade=transition=fade:duration=1:offset=%3[%4];").arg(last).arg(index).arg(offset).arg(next);
         last = next;
@@ -446,10 +480,28 @@ int main(int argc, char** argv)
     std::printf("libx264 alone on the decoded yuv420p frames:             %d frames, %.2f ms per frame\n", aloneFrames,
                 1000 * alone / std::max(1, aloneFrames));
     std::printf("ratio export / encoder alone on the decoded frames: %.2fx\n", (ours / frames) / (alone / std::max(1, aloneFrames)));
-    double const rendered = encodeRenderedSlideshow(show, frames);
-    std::printf("libx264 alone on the slideshow rendered beforehand:      %d frames, %.2f ms per frame\n", frames,
-                1000 * rendered / frames);
-    std::printf("ratio export / encoder alone on the rendered frames: %.2fx (goal: at most 1.20x)\n", ours / rendered);
+    // The goal's pair, measured side by side in each round: the load of a shared machine drifts
+    // less between the two than over the whole run.
+    std::vector<double> exports;
+    std::vector<double> encoders;
+    std::vector<double> ratios;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        int roundFrames = frames;
+        double const exportSeconds = round == 0 ? ours : exportThroughTranscoder(show, "Bench", exported, roundFrames);
+        if (exportSeconds < 0)
+            return 1;
+        double const rendered = encodeRenderedSlideshow(show, frames);
+        std::printf("round %d: export %.2f ms per frame, libx264 alone on the slideshow rendered beforehand %.2f ms per "
+                    "frame (%d frames each), ratio %.2fx\n",
+                    round + 1, 1000 * exportSeconds / frames, 1000 * rendered / frames, frames, exportSeconds / rendered);
+        exports.push_back(exportSeconds);
+        encoders.push_back(rendered);
+        ratios.push_back(exportSeconds / rendered);
+    }
+    std::printf("ratio export / encoder alone on the rendered frames: median of the rounds %.2fx, of the best times %.2fx "
+                "(goal: at most 1.20x)\n",
+                median(ratios), *std::min_element(exports.begin(), exports.end()) / *std::min_element(encoders.begin(), encoders.end()));
     int fastFrames = 0;
     double const fast = exportThroughTranscoder(show, "BenchFast", work.filePath("fast.avi"), fastFrames);
     if (fast > 0)

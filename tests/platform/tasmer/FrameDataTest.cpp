@@ -1,3 +1,4 @@
+#include "Zanvel/Proc/BgraFrames.h"
 #include "Zanvel/Proc/BlobFF.h"
 #include "Zanvel/Proc/DataAudioFF.h"
 #include "Zanvel/Proc/DataVideoFF.h"
@@ -12,6 +13,9 @@ extern "C" {
 
 #include <algorithm>
 #include <array>
+#include <set>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -140,6 +144,54 @@ TEST(DataVideoFF, FromAcceptsOnlyFramesInMainMemory)
 Zanvel::Conf::SampleInfo stereoS16(int rate)
 {
     return Zanvel::Conf::SampleInfo().Init(Zanvel::Conf::SAMPLE_FMT_S16, rate, Zanvel::Conf::CH_LAYOUT_STEREO);
+}
+
+// A BGRA frame of `width` x 2 whose bytes run through every value from `first` on, by `step`.
+boost::intrusive_ptr<DataVideoFF> countingFrame(unsigned width, unsigned first, unsigned step)
+{
+    boost::intrusive_ptr<DataVideoFF> frame = DataVideoFF::Create(Zanvel::PIX_FMT_BGRA, width, 2, 1, 1);
+    VideoPlanes const planes = frame->GetPlanes();
+    unsigned value = first;
+    for (unsigned row = 0; row < 2; ++row) {
+        for (unsigned byte = 0; byte < width * 4; ++byte, value += step)
+            planes.data[0][row * planes.lineSize[0] + byte] = static_cast<std::uint8_t>(value);
+    }
+    return frame;
+}
+
+// Rows are mixed sixteen bytes at a time and the rest byte by byte: at every width, each byte is
+// the rounded mean of its two sources by the weight in 255ths, as exactly as in integers. The
+// mixed frames come from a pool, yet none that is still held lends its pixels to another.
+TEST(BgraFrames, DissolveGivesEachByteTheRoundedWeightedMeanAtEveryWidth)
+{
+    Zanvel::Proc::FramePool frames;
+    std::vector<boost::intrusive_ptr<DataVideoFF>> held;
+    for (unsigned width : {1u, 3u, 4u, 5u, 17u, 64u}) {
+        boost::intrusive_ptr<DataVideoFF> const from = countingFrame(width, 0, 37);
+        boost::intrusive_ptr<DataVideoFF> const to = countingFrame(width, 255, 251);
+        for (double weight : {0.0, 0.2, 0.5, 0.73, 1.0}) {
+            SCOPED_TRACE(testing::Message() << width << " pixels wide, weight " << weight);
+            boost::intrusive_ptr<DataVideoFF> const mixed = Zanvel::Proc::BgraFrames::Dissolve(*from, *to, weight, frames);
+            held.push_back(mixed);
+            unsigned const toWeight = static_cast<unsigned>(std::lround(weight * 255));
+            VideoPlanes const a = from->GetPlanes();
+            VideoPlanes const b = to->GetPlanes();
+            VideoPlanes const out = mixed->GetPlanes();
+            for (unsigned row = 0; row < 2; ++row) {
+                for (unsigned byte = 0; byte < width * 4; ++byte) {
+                    unsigned const first = a.data[0][row * a.lineSize[0] + byte];
+                    unsigned const second = b.data[0][row * b.lineSize[0] + byte];
+                    ASSERT_EQ(out.data[0][row * out.lineSize[0] + byte],
+                              (first * (255 - toWeight) + second * toWeight + 127) / 255)
+                        << "byte " << byte << " of row " << row << ", from " << first << " and " << second;
+                }
+            }
+        }
+    }
+    std::set<std::uint8_t const*> pixels;
+    for (boost::intrusive_ptr<DataVideoFF> const& frame : held)
+        pixels.insert(frame->GetPlanes().data[0]);
+    EXPECT_EQ(pixels.size(), held.size());
 }
 
 TEST(DataAudioFF, SilenceHasItsByteCountAndKeepingSamplesMovesTheBlock)

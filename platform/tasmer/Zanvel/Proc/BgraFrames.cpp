@@ -56,10 +56,6 @@ void blendPixel(std::uint8_t* target, std::uint8_t const* source)
     target[kAlpha] = static_cast<std::uint8_t>((total + 127) / 255);
 }
 
-// Rows are mixed in blocks of this many bytes: a loop of a fixed count the compiler turns into
-// vector code.
-std::size_t constexpr kMixBlock = 32;
-
 // (a * fromWeight + b * toWeight + 127) / 255, with weights summing to 255. The sum stays below
 // 65536, where (x + 1 + (x >> 8)) >> 8 is exactly x / 255: no division, and 16-bit lanes.
 std::uint8_t mixByte(unsigned a, unsigned b, unsigned fromWeight, unsigned toWeight)
@@ -68,17 +64,27 @@ std::uint8_t mixByte(unsigned a, unsigned b, unsigned fromWeight, unsigned toWei
     return static_cast<std::uint8_t>((sum + 1 + (sum >> 8)) >> 8);
 }
 
+// Sixteen bytes at a time, widened to 16-bit lanes: mixByte on vectors. Spelt as vector types,
+// since from plain integers the compiler widens to 32-bit lanes, which the processor multiplies
+// several times slower.
+using ByteBlock = std::uint8_t __attribute__((vector_size(16)));
+using WordBlock = std::uint16_t __attribute__((vector_size(32)));
+
 void mixRow(std::uint8_t const* a, std::uint8_t const* b, std::uint8_t* out, std::size_t count, unsigned fromWeight,
             unsigned toWeight)
 {
+    WordBlock const from = static_cast<std::uint16_t>(fromWeight) + WordBlock{};
+    WordBlock const to = static_cast<std::uint16_t>(toWeight) + WordBlock{};
     std::size_t byte = 0;
-    for (; byte + kMixBlock <= count; byte += kMixBlock) {
-        // Mixed into a local block first, so that the compiler need not fear `out` overlapping
-        // the inputs.
-        std::uint8_t mixed[kMixBlock];
-        for (std::size_t index = 0; index < kMixBlock; ++index)
-            mixed[index] = mixByte(a[byte + index], b[byte + index], fromWeight, toWeight);
-        std::memcpy(out + byte, mixed, kMixBlock);
+    for (; byte + sizeof(ByteBlock) <= count; byte += sizeof(ByteBlock)) {
+        ByteBlock first;
+        ByteBlock second;
+        std::memcpy(&first, a + byte, sizeof first);
+        std::memcpy(&second, b + byte, sizeof second);
+        WordBlock const sum =
+            __builtin_convertvector(first, WordBlock) * from + __builtin_convertvector(second, WordBlock) * to + 127;
+        ByteBlock const mixed = __builtin_convertvector((sum + 1 + (sum >> 8)) >> 8, ByteBlock);
+        std::memcpy(out + byte, &mixed, sizeof mixed);
     }
     for (; byte < count; ++byte)
         out[byte] = mixByte(a[byte], b[byte], fromWeight, toWeight);
@@ -139,7 +145,8 @@ void BlendOver(DataVideoFF& canvas, IDataVideo const& layer)
     }
 }
 
-boost::intrusive_ptr<DataVideoFF> Dissolve(IDataVideo const& from, IDataVideo const& to, double weight)
+boost::intrusive_ptr<DataVideoFF> Dissolve(IDataVideo const& from, IDataVideo const& to, double weight,
+                                           FramePool& frames)
 {
     checkBgra(from);
     checkBgra(to);
@@ -147,7 +154,8 @@ boost::intrusive_ptr<DataVideoFF> Dissolve(IDataVideo const& from, IDataVideo co
     auto const toWeight = static_cast<unsigned>(std::lround(std::clamp(weight, 0.0, 1.0) * 255.0));
     unsigned const fromWeight = 255 - toWeight;
     Conf::FrameInfo const info = from.GetFrameInfo();
-    boost::intrusive_ptr<DataVideoFF> mixed = DataVideoFF::Create(PIX_FMT_BGRA, info.width, info.height, 1, 1);
+    boost::intrusive_ptr<DataVideoFF> mixed = frames.Get(AV_PIX_FMT_BGRA, static_cast<int>(info.width),
+                                                         static_cast<int>(info.height), AVRational{1, 1});
     VideoPlanes const first = from.GetPlanes();
     VideoPlanes const second = to.GetPlanes();
     VideoPlanes const target = mixed->GetPlanes();

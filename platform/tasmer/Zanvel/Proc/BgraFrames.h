@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zanvel/Proc/DataVideoFF.h"
+#include "Zanvel/Proc/FramePool.h"
 #include "Zanvel/Proc/FrameScaler.h"
 
 #include <boost/intrusive_ptr.hpp>
@@ -27,9 +28,10 @@ boost::intrusive_ptr<DataVideoFF> Copy(IDataVideo const& frame);
 // opaque as its alpha says.
 void BlendOver(DataVideoFF& canvas, IDataVideo const& layer);
 
-// A new frame between the BGRA frames `from` and `to` of one size: `from` at weight 0, `to`
-// at weight 1, in proportion between them, alpha included.
-boost::intrusive_ptr<DataVideoFF> Dissolve(IDataVideo const& from, IDataVideo const& to, double weight);
+// A new frame from `frames` between the BGRA frames `from` and `to` of one size: `from` at
+// weight 0, `to` at weight 1, in proportion between them, alpha included.
+boost::intrusive_ptr<DataVideoFF> Dissolve(IDataVideo const& from, IDataVideo const& to, double weight,
+                                           FramePool& frames);
 
 } // namespace BgraFrames
 } // namespace Proc

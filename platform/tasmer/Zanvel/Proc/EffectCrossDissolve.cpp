@@ -24,7 +24,7 @@ boost::intrusive_ptr<IDataVideo> EffectCrossDissolve::Mix(std::vector<VideoLayer
     }
     if (outgoing == incoming)
         return outgoing->frame;
-    return BgraFrames::Dissolve(*outgoing->frame, *incoming->frame, progressOver(time, windowStart, windowEnd));
+    return BgraFrames::Dissolve(*outgoing->frame, *incoming->frame, progressOver(time, windowStart, windowEnd), frames_);
 }
 
 } // namespace Proc

@@ -3,6 +3,7 @@
 #include "Zanvel/Conf/Properties.h"
 #include "Zanvel/Proc/DataVideoFF.h"
 #include "Zanvel/Proc/PixFmtFF.h"
+#include "Zanvel/Proc/ProcException.h"
 #include "Zanvel/Proc/ProcessingError.h"
 #include "Zanvel/Proc/SamePixels.h"
 
@@ -119,6 +120,7 @@ AVFrame* EncodingStreamVideo::nextFrame()
         return nullptr;
     Rendered const rendered = ahead_.front();
     ahead_.pop_front();
+    bytesAhead_ -= rendered.ownBytes;
     renderChanged_.notify_all();
     current_ = rendered.frame;
     setEncodedTime(rendered.end);
@@ -133,12 +135,15 @@ void EncodingStreamVideo::renderAhead()
         {
             {
                 std::unique_lock<std::mutex> lock(renderMutex_);
-                renderChanged_.wait(lock, [this] { return ahead_.size() < kFramesAhead || stopping_; });
+                renderChanged_.wait(lock, [this] {
+                    return (ahead_.size() < kFramesAhead && bytesAhead_ < kBytesAhead) || stopping_;
+                });
                 if (stopping_)
                     return;
             }
             long long end = 0;
-            AVFrame* const frame = renderNext(end);
+            std::size_t ownBytes = 0;
+            AVFrame* const frame = renderNext(end, ownBytes);
             std::lock_guard<std::mutex> lock(renderMutex_);
             if (!frame)
             {
@@ -146,7 +151,8 @@ void EncodingStreamVideo::renderAhead()
                 renderChanged_.notify_all();
                 return;
             }
-            ahead_.push_back({frame, end});
+            ahead_.push_back({frame, end, ownBytes});
+            bytesAhead_ += ownBytes;
             renderChanged_.notify_all();
         }
     }
@@ -158,12 +164,12 @@ void EncodingStreamVideo::renderAhead()
     }
 }
 
-AVFrame* EncodingStreamVideo::renderNext(long long& end)
+AVFrame* EncodingStreamVideo::renderNext(long long& end, std::size_t& ownBytes)
 {
     boost::intrusive_ptr<IDataVideo> const picture = source_->Read();
     if (!picture)
         return nullptr;
-    AVFrame* const frame = convert(picture);
+    AVFrame* const frame = convert(picture, ownBytes);
     // The source runs at the encoder's constant rate: frames are numbered on from the first.
     lastPts_ = lastPts_ < 0 ? av_rescale_q(picture->GetTime(), {1, 1000000}, context().time_base) : lastPts_ + 1;
     frame->pts = lastPts_;
@@ -171,8 +177,9 @@ AVFrame* EncodingStreamVideo::renderNext(long long& end)
     return frame;
 }
 
-AVFrame* EncodingStreamVideo::convert(boost::intrusive_ptr<IDataVideo> const& picture)
+AVFrame* EncodingStreamVideo::convert(boost::intrusive_ptr<IDataVideo> const& picture, std::size_t& ownBytes)
 {
+    ownBytes = 0;
     AVFrame* frame = av_frame_alloc();
     if (!frame)
         ThrowTranscodingError(OUT_OF_MEMORY, GetCodecId(), AVERROR(ENOMEM), "No frame to encode");
@@ -198,10 +205,7 @@ AVFrame* EncodingStreamVideo::convert(boost::intrusive_ptr<IDataVideo> const& pi
         av_frame_free(&frame);
         ThrowTranscodingError(ENCODER_FAILED, GetCodecId(), 0, "The frames cannot be converted for the encoder");
     }
-    frame->format = encoder.pix_fmt;
-    frame->width = encoder.width;
-    frame->height = encoder.height;
-    if (int const result = av_frame_get_buffer(frame, 0); result < 0)
+    if (int const result = takePixels(*frame); result < 0)
     {
         av_frame_free(&frame);
         ThrowTranscodingError(OUT_OF_MEMORY, GetCodecId(), result, "No frame to encode");
@@ -209,10 +213,26 @@ AVFrame* EncodingStreamVideo::convert(boost::intrusive_ptr<IDataVideo> const& pi
     VideoPlanes const planes = picture->GetPlanes();
     sws_scale(scaler_, planes.data.data(), planes.lineSize.data(), 0, static_cast<int>(size.height), frame->data,
               frame->linesize);
+    for (int plane = 0; plane < AV_NUM_DATA_POINTERS && frame->buf[plane]; ++plane)
+        ownBytes += frame->buf[plane]->size;
     av_frame_free(&lastConverted_);
     lastConverted_ = av_frame_clone(frame);
     lastPicture_ = lastConverted_ ? picture : nullptr;
     return frame;
+}
+
+int EncodingStreamVideo::takePixels(AVFrame& frame)
+{
+    AVCodecContext const& encoder = context();
+    try
+    {
+        boost::intrusive_ptr<DataVideoFF> const pixels = frames_.Get(encoder.pix_fmt, encoder.width, encoder.height, {1, 1});
+        return av_frame_ref(&frame, &pixels->GetAVFrame());
+    }
+    catch (ProcException const&)
+    {
+        return AVERROR(ENOMEM);
+    }
 }
 
 } // namespace Proc

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zanvel/Proc/EncodingStreamBase.h"
+#include "Zanvel/Proc/FramePool.h"
 #include "Zanvel/Proc/IStreamVideo.h"
 
 #include <boost/exception_ptr.hpp>
@@ -17,9 +18,11 @@ namespace Proc {
 
 // Encodes the frames of a video stream at its size, pixel aspect and frame rate, converted to
 // the encoder's pixel format (4:2:0 where it has it). A render thread of its own reads and
-// converts the next few frames while the encoder works on the current one; it starts with the
-// first frame the encoder asks for. A frame showing the pixels of the frame before (a still
-// picture held on screen) shares that one's converted picture instead of being converted again.
+// converts the next frames while the encoder works on the current one; it starts with the first
+// frame the encoder asks for. A frame showing the pixels of the frame before (a still picture
+// held on screen) shares that one's converted picture instead of being converted again, so it
+// costs the queue no memory: the render thread runs far ahead through a still picture and has
+// the next costly frames (a dissolve) ready before the encoder needs them.
 class EncodingStreamVideo final : public EncodingStreamBase
 {
 public:
@@ -33,12 +36,16 @@ public:
     void Terminate() override;
 
 private:
-    static std::size_t constexpr kFramesAhead = 3;
+    // The queue ahead of the encoder holds at most this many frames, and pictures of their own
+    // (not shared with the frame before) of at most kBytesAhead; one frame is always let in.
+    static std::size_t constexpr kFramesAhead = 120;
+    static std::size_t constexpr kBytesAhead = 128 * 1024 * 1024;
 
     struct Rendered
     {
         AVFrame* frame;
-        long long end; // microseconds
+        long long end;         // microseconds
+        std::size_t ownBytes;  // 0 when it shares the pixels of the frame before
     };
 
     EncodingStreamVideo(boost::intrusive_ptr<IStreamVideo> source, Core::Property const& settings,
@@ -46,10 +53,13 @@ private:
     AVFrame* nextFrame() override;
     void renderAhead();
     // The source's next frame in the encoder's format; null at the source's end.
-    AVFrame* renderNext(long long& end);
+    AVFrame* renderNext(long long& end, std::size_t& ownBytes);
     // `picture` in the encoder's format: a new frame sharing the last converted one's pixels when
-    // it shows the same picture.
-    AVFrame* convert(boost::intrusive_ptr<IDataVideo> const& picture);
+    // it shows the same picture (`ownBytes` 0), else the size of its new pixels.
+    AVFrame* convert(boost::intrusive_ptr<IDataVideo> const& picture, std::size_t& ownBytes);
+    // Gives `frame` pixels of the encoder's format and size, from memory that earlier converted
+    // frames have let go; an FFmpeg error code when there is none.
+    int takePixels(AVFrame& frame);
     void stopRendering();
 
     boost::intrusive_ptr<IStreamVideo> const source_;
@@ -57,15 +67,17 @@ private:
     AVFrame* current_ = nullptr;
     // Owned by the render thread once it runs.
     SwsContext* scaler_ = nullptr;
+    FramePool frames_; // its pixel memory may come back from any thread: FFmpeg's pools allow it
     long long lastPts_ = -1;
     boost::intrusive_ptr<IDataVideo> lastPicture_;
     AVFrame* lastConverted_ = nullptr;
 
-    // Guarded by renderMutex_: the rendered frames ahead, the end of the source, a failure of
-    // the render thread and the request to stop it.
+    // Guarded by renderMutex_: the rendered frames ahead and the bytes of their own pixels, the
+    // end of the source, a failure of the render thread and the request to stop it.
     std::mutex renderMutex_;
     std::condition_variable renderChanged_;
     std::deque<Rendered> ahead_;
+    std::size_t bytesAhead_ = 0;
     bool sourceEnded_ = false;
     bool stopping_ = false;
     boost::exception_ptr failure_;
