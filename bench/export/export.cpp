@@ -10,8 +10,7 @@
 // times), and, to tell rendering from encoding, the same export with MPEG-4 video only.
 // Prints, asserts nothing.
 
-#include "FilesTestSupport.h"
-#include "MediaGenerator.h"
+#include "SlideshowExport.h"
 #include "TestStore.h"
 
 #include "Export/PresetProvider.h"
@@ -49,32 +48,13 @@ namespace {
 using namespace TimelineFilesTest;
 using Clock = std::chrono::steady_clock;
 
-int constexpr kPhotos = 15;
-int constexpr kPhotoMs = 4000;
-int constexpr kDissolveMs = 1000;
-int constexpr kRate = 30;
+int constexpr kPhotos = Bench::kSlidePhotos;
+int constexpr kPhotoMs = Bench::kSlidePhotoMs;
+int constexpr kDissolveMs = Bench::kSlideDissolveMs;
+int constexpr kRate = Bench::kSlideRate;
 int constexpr kRounds = 3;
 // Photo i shows from i * kPhotoStepMs for kPhotoMs; its dissolve into the next starts where the next begins.
 int constexpr kPhotoStepMs = kPhotoMs - kDissolveMs;
-int constexpr kShowMs = (kPhotos - 1) * kPhotoStepMs + kPhotoMs;
-
-// Runs the event loop until the condition holds; false after `minutes`. Between checks the
-// loop runs for 50 ms, sleeping while no event comes as the application's own loop does, so
-// that waiting takes no processor time from the export.
-template <class Condition>
-bool waitLong(Condition condition, int minutes = 2)
-{
-    QDeadlineTimer const deadline(minutes * 60 * 1000);
-    while (!condition())
-    {
-        if (deadline.hasExpired())
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(50, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
 
 double median(std::vector<double> values)
 {
@@ -87,23 +67,8 @@ double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The bench's preset: the project's 1080p30 frame, libx264 medium crf 23, AAC.
-std::string presetText()
-{
-    return R"({"name":"presets","array":true,"children":[{"name":"","children":[
-{"name":"id","value":"Bench"},{"name":"tags","array":true,"children":[{"name":"","value":"Bench"}]},
-{"name":"Format","children":[{"name":"container","value":"mp4"}]},
-{"name":"streams","array":true,"children":[
- {"name":"","children":[{"name":"type","value":"video"},
-  {"name":"FilterVideoCodec","children":[{"name":"codecId","value":"h264"},{"name":"bitrateMode","value":"vbr"},
-   {"name":"encoderOptions","children":[{"name":"preset","value":"medium"},{"name":"crf","value":"23"}]}]},
-  {"name":"FilterResize","children":[{"name":"type","value":0}]},
-  {"name":"FilterFrameRate","children":[{"name":"fps","children":[{"name":"num","value":30},{"name":"den","value":1}]}]}]},
- {"name":"","children":[{"name":"type","value":"audio"},
-  {"name":"FilterAudioCodec","children":[{"name":"codecId","value":"aac"},{"name":"bitrateMode","value":"cbr"},{"name":"bitrate","value":192000}]},
-  {"name":"FilterResample","children":[{"name":"Resample","children":[{"name":"layout","value":"stereo"},{"name":"sampleRate","value":48000}]}]}]}
-]}]},
-{"name":"","children":[
+// Beside the bench's preset, one that tells rendering from encoding: MPEG-4 video only.
+char const* const kFastPreset = R"({"name":"","children":[
 {"name":"id","value":"BenchFast"},{"name":"tags","array":true,"children":[{"name":"","value":"Bench"}]},
 {"name":"Format","children":[{"name":"container","value":"avi"}]},
 {"name":"streams","array":true,"children":[
@@ -111,94 +76,20 @@ std::string presetText()
   {"name":"FilterVideoCodec","children":[{"name":"codecId","value":"mpeg4"},{"name":"bitrateMode","value":"cbr"},{"name":"bitrate","value":8000000}]},
   {"name":"FilterResize","children":[{"name":"type","value":0}]},
   {"name":"FilterFrameRate","children":[{"name":"fps","children":[{"name":"num","value":30},{"name":"den","value":1}]}]}]}
-]}]}]})";
-}
-
-// A timeline user whose project is 1080p at 30 frames per second.
-class FullHdUser : public TimelineUser
-{
-public:
-    Timeline::Object const* addFullHdTimeline()
-    {
-        auto* timeline = new Timeline::Object;
-        Timeline::Object const* added = addTimeline(timeline);
-        Message::View<Timeline::Object>::SetterChain chain(*this, added);
-        Media::Video& video = *chain;
-        video.width = 1920;
-        video.height = 1080;
-        video.frameRateN = kRate;
-        video.frameRateD = 1;
-        return added;
-    }
-};
-
-struct Slideshow
-{
-    std::vector<QString> photos;
-    QString music;
-};
-
-Slideshow writeMedia(std::string const& folder)
-{
-    MediaGenerator generator(folder);
-    Slideshow show;
-    for (int index = 0; index < kPhotos; ++index)
-        show.photos.push_back(QString::fromStdString(generator.WriteImage(
-            "photo" + std::to_string(index) + ".jpg", ImageFormat::Jpeg, 3000, 2000, index * 100)));
-    double const seconds = kShowMs / 1000.0;
-    ToneSpec tone;
-    tone.toneHz = 440;
-    show.music = QString::fromStdString(generator.WriteWav("music.wav", seconds, tone));
-    return show;
-}
+]}]})";
 
 // The export through the application's chain; its wall time in seconds, or a negative time
 // when it failed.
-double exportThroughTranscoder(Slideshow const& show, std::string const& preset, QString const& output, int& frames)
+double exportThroughTranscoder(Bench::SlideshowMedia const& show, std::string const& preset, QString const& output,
+                               int& frames)
 {
     Program program;
-    FullHdUser user;
+    Bench::SlideshowUser user;
     Timeline::Object const* timeline = user.addFullHdTimeline();
-    for (QString const& photo : show.photos)
-        user.addFile(photo, -1);
-    if (!waitLong([&] { return timeline->clips.size() == static_cast<std::size_t>(kPhotos); }))
-    {
-        std::printf("The photos did not arrive on the timeline.\n");
+    if (!user.buildSlideshow(*timeline, show))
         return -1;
-    }
-    std::vector<Placed> const pictures = clipsOn(*timeline, Timeline::VideoTrack);
-    for (std::size_t index = 0; index + 1 < pictures.size(); ++index)
-        user.addTransition(pictures[index].clip, kDissolveMs);
-    // The editor lengthens each photo by half of each of its dissolves; they go back to 4 s, so
-    // that each dissolve overlaps its two photos and the show ends at 46 s.
-    if (!waitLong([&] {
-            return std::all_of(pictures.begin(), pictures.end() - 1, [&](Placed const& placed) {
-                return timeline->clips.at(placed.clip).transitionDuration == kDissolveMs;
-            });
-        }))
-    {
-        std::printf("The dissolves did not arrive on the timeline.\n");
-        return -1;
-    }
-    user.edit([&](Timeline::Object& proposed) {
-        for (Placed const& placed : pictures)
-            proposed.clips.at(placed.clip).duration = kPhotoMs;
-    });
-    user.addFile(show.music, 0);
-    long long const end = kShowMs;
-    if (!waitLong([&] {
-            return timeline->clips.size() == static_cast<std::size_t>(kPhotos + 1) && timeline->composition
-                   && timeline->composition->range->to == end;
-        }))
-    {
-        std::printf("The slideshow did not come together: %zu clips, %lld ms\n", timeline->clips.size(),
-                    timeline->composition ? timeline->composition->range->to : -1LL);
-        for (Placed const& placed : clipsOn(*timeline, Timeline::VideoTrack))
-            std::printf("  picture at %lld for %lld\n", placed.timing.timestamp, placed.timing.duration);
-        return -1;
-    }
     pumpAWhile();
-    frames = static_cast<int>(end * kRate / 1000);
+    frames = Bench::kSlideFrames;
 
     Settings::setLastUsedPresetGroup("Bench");
     Settings::setLastUsedPresetId(preset);
@@ -217,13 +108,13 @@ double exportThroughTranscoder(Slideshow const& show, std::string const& preset,
         std::printf("The export did not start: %s\n", error.toStdString().c_str());
         return -1;
     }
-    if (!waitLong([&stopped] { return stopped; }, 30))
+    if (!Bench::waitLong([&stopped] { return stopped; }, 30))
         std::printf("The export did not end within 30 minutes.\n");
     double const seconds = secondsSince(start);
     if (!failure.isEmpty())
         std::printf("The export failed: %s\n", failure.toStdString().c_str());
     user.removeTimeline();
-    waitLong([&] { return program.taskActivity.isIdle(); });
+    Bench::waitLong([&] { return program.taskActivity.isIdle(); });
     return failure.isEmpty() && stopped ? seconds : -1;
 }
 
@@ -368,7 +259,7 @@ std::vector<AVFrame*> renderSlideshow(std::vector<AVFrame*> const& photos, int f
 // dissolves mixed in yuv420p, every frame in memory before the encoding starts (1.3 GB, the
 // dissolves' frames), so that the encoder's threads never wait for a picture; only the encoding
 // is timed.
-double encodeRenderedSlideshow(Slideshow const& show, int frameCount)
+double encodeRenderedSlideshow(Bench::SlideshowMedia const& show, int frameCount)
 {
     SwsContext* converter = nullptr;
     std::vector<AVFrame*> photos;
@@ -408,7 +299,7 @@ double encodeRenderedSlideshow(Slideshow const& show, int frameCount)
 }
 
 // The slideshow by the FFmpeg command line's xfade; its wall time, or negative without ffmpeg.
-double ffmpegXfade(Slideshow const& show, QString const& output)
+double ffmpegXfade(Bench::SlideshowMedia const& show, QString const& output)
 {
     QString const ffmpeg = QStandardPaths::findExecutable("ffmpeg");
     if (ffmpeg.isEmpty())
@@ -450,10 +341,10 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir work;
     qputenv("XDG_CONFIG_HOME", (work.path() + "/config").toUtf8());
+    if (!Bench::writeSlidePresetFile(work.path(), kFastPreset))
     {
-        QFile presets(work.filePath("Presets-utf8-framewell.json"));
-        presets.open(QIODevice::WriteOnly);
-        presets.write(presetText().c_str());
+        std::printf("The preset file could not be written.\n");
+        return 1;
     }
     qputenv("PELORIN_RESOURCES", work.path().toUtf8());
     Zanvel::App::Application application(argc, argv);
@@ -462,7 +353,7 @@ int main(int argc, char** argv)
     application.SetSharedSettingsManager(store.manager);
 
     std::printf("Writing 15 photos of 3000x2000 and 46 s of music...\n");
-    Slideshow const show = writeMedia(work.path().toStdString());
+    Bench::SlideshowMedia const show = Bench::writeSlideshowMedia(work.path().toStdString());
     QString const exported = work.filePath("export.mp4");
     int frames = 0;
     double const ours = exportThroughTranscoder(show, "Bench", exported, frames);

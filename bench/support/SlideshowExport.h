@@ -48,11 +48,12 @@ bool waitLong(Condition condition, int minutes = 2)
     return true;
 }
 
-// Writes the preset file "Presets-utf8-framewell.json" into `folder`: one preset, "Bench", of
-// the project's frame at 30 frames per second.
-inline bool writeSlidePresetFile(QString const& folder)
+// Writes the preset file "Presets-utf8-framewell.json" into `folder`: the preset "Bench", of
+// the project's frame at 30 frames per second, and after it `furtherPresets` (preset objects,
+// comma separated), all under the tag "Bench".
+inline bool writeSlidePresetFile(QString const& folder, char const* furtherPresets = nullptr)
 {
-    char const* const presets = R"({"name":"presets","array":true,"children":[{"name":"","children":[
+    char const* const bench = R"({"name":"","children":[
 {"name":"id","value":"Bench"},{"name":"tags","array":true,"children":[{"name":"","value":"Bench"}]},
 {"name":"Format","children":[{"name":"container","value":"mp4"}]},
 {"name":"streams","array":true,"children":[
@@ -64,9 +65,13 @@ inline bool writeSlidePresetFile(QString const& folder)
  {"name":"","children":[{"name":"type","value":"audio"},
   {"name":"FilterAudioCodec","children":[{"name":"codecId","value":"aac"},{"name":"bitrateMode","value":"cbr"},{"name":"bitrate","value":192000}]},
   {"name":"FilterResample","children":[{"name":"Resample","children":[{"name":"layout","value":"stereo"},{"name":"sampleRate","value":48000}]}]}]}
-]}]}]})";
+]}]})";
+    QByteArray presets = QByteArray(R"({"name":"presets","array":true,"children":[)") + bench;
+    if (furtherPresets != nullptr)
+        presets += QByteArray(",") + furtherPresets;
+    presets += "]}";
     QFile file(folder + "/Presets-utf8-framewell.json");
-    return file.open(QIODevice::WriteOnly) && file.write(presets) > 0;
+    return file.open(QIODevice::WriteOnly) && file.write(presets) == presets.size();
 }
 
 struct SlideshowMedia

@@ -72,12 +72,14 @@ bool isStandalone(std::uint8_t marker)
     return marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7);
 }
 
-// The segments after the start-of-image marker up to the first start of frame, which holds
-// the height and then the width.
-std::optional<PictureSize> jpegSize(std::uint8_t const* data, std::size_t size)
+// Hands each segment after the start-of-image marker to `visit` (its marker and the position
+// of that marker) until `visit` returns true, the first frame header or scan has been handed
+// over, or the bytes end.
+template <class Visit>
+void walkJpegSegments(std::uint8_t const* data, std::size_t size, Visit visit)
 {
-    if (size < 2 || data[0] != 0xff || data[1] != 0xd8)
-        return std::nullopt;
+    if (!data || size < 2 || data[0] != 0xff || data[1] != 0xd8)
+        return;
     std::size_t position = 2;
     while (position + 4 <= size && data[position] == 0xff) {
         std::uint8_t const marker = data[position + 1];
@@ -89,16 +91,23 @@ std::optional<PictureSize> jpegSize(std::uint8_t const* data, std::size_t size)
             position += 2;
             continue;
         }
-        if (isStartOfFrame(marker)) {
-            if (position + 9 > size)
-                return std::nullopt;
-            return PictureSize{bigEndian16(data + position + 7), bigEndian16(data + position + 5)};
-        }
-        if (marker == 0xda) // start of scan without a frame header
-            return std::nullopt;
+        if (visit(marker, position) || isStartOfFrame(marker) || marker == 0xda)
+            return;
         position += 2 + static_cast<std::size_t>(bigEndian16(data + position + 2));
     }
-    return std::nullopt;
+}
+
+// The first start of frame holds the height and then the width; a scan before any frame tells
+// nothing.
+std::optional<PictureSize> jpegSize(std::uint8_t const* data, std::size_t size)
+{
+    std::optional<PictureSize> found;
+    walkJpegSegments(data, size, [&](std::uint8_t marker, std::size_t position) {
+        if (isStartOfFrame(marker) && position + 9 <= size)
+            found = PictureSize{bigEndian16(data + position + 7), bigEndian16(data + position + 5)};
+        return false;
+    });
+    return found;
 }
 
 struct HeaderReader
@@ -211,29 +220,19 @@ std::optional<PictureSize> ClaimedPictureSize(AVCodecID codec, std::uint8_t cons
 // The EXIF segment counts only before the first frame header.
 Orientation JpegOrientation(std::uint8_t const* data, std::size_t size)
 {
-    if (!data || size < 2 || data[0] != 0xff || data[1] != 0xd8)
-        return Orientation::Upright;
-    std::size_t position = 2;
-    while (position + 4 <= size && data[position] == 0xff) {
-        std::uint8_t const marker = data[position + 1];
-        if (marker == 0xff) {
-            ++position; // fill byte
-            continue;
-        }
-        if (isStandalone(marker)) {
-            position += 2;
-            continue;
-        }
-        if (isStartOfFrame(marker) || marker == 0xda)
-            return Orientation::Upright;
+    Orientation found = Orientation::Upright;
+    walkJpegSegments(data, size, [&](std::uint8_t marker, std::size_t position) {
+        if (marker != 0xe1)
+            return false;
         std::size_t const length = static_cast<std::size_t>(bigEndian16(data + position + 2));
         std::size_t const body = position + 4;
         std::size_t const bodySize = std::min(length >= 2 ? length - 2 : 0, size - body);
-        if (marker == 0xe1 && bodySize >= 6 && std::memcmp(data + body, "Exif\0\0", 6) == 0)
-            return tiffOrientation(data + body + 6, bodySize - 6);
-        position += 2 + length;
-    }
-    return Orientation::Upright;
+        if (bodySize < 6 || std::memcmp(data + body, "Exif\0\0", 6) != 0)
+            return false;
+        found = tiffOrientation(data + body + 6, bodySize - 6);
+        return true;
+    });
+    return found;
 }
 
 Orientation InspectPicture(InputFile const& file, AVStream const& stream)
