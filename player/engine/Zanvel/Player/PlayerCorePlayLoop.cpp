@@ -313,13 +313,15 @@ unsigned int PlayerCoreImpl::ReadImageProc(PlayerThread* thread)
             PlayerWaitForSingleObject(core->m_readEvent, kPlayerInfinite);
             if (core->m_readStop)
                 break;
-            boost::intrusive_ptr<Proc::IDataVideo> frame;
             {
+                // A frame enters the buffer before a seek can clear it: a frame read before
+                // the seek never shows after it.
                 PlayerMutexLock image(&core->m_imageLock);
+                boost::intrusive_ptr<Proc::IDataVideo> frame;
                 if (core->m_videoStream)
                     frame = core->m_videoStream->ReadImage();
+                core->AddImageToBuffer(std::move(frame));
             }
-            core->AddImageToBuffer(frame);
             if (core->m_readStop)
                 break;
         }
