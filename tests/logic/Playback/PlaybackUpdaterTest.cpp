@@ -185,3 +185,30 @@ TEST_F(UpdaterTest, APlayBeforeTheStartSeeksToZeroAndStartsAStoppedCore)
 }
 
 } // namespace
+
+namespace {
+
+using VideoPtr = boost::intrusive_ptr<Zanvel::Proc::IStreamVideo>;
+
+// The upload step of a video is made once and handed out again on every later update; it goes
+// once neither a core holds the step nor a provider the video.
+TEST(PlaybackUploads, AVideoKeepsItsUploadStepUntilNobodyHoldsEither)
+{
+    Core::PlaybackUploads uploads;
+    VideoPtr first(new PlayerTest::FrameCounterStream(10, 40000, 25, 1));
+    VideoPtr second(new PlayerTest::FrameCounterStream(10, 40000, 25, 1));
+    VideoPtr readByACore = uploads.uploading(first);
+    EXPECT_EQ(uploads.uploading(first), readByACore);
+    EXPECT_NE(uploads.uploading(second), readByACore);
+    EXPECT_EQ(uploads.size(), 2u);
+
+    first.reset();
+    uploads.uploading(second);
+    EXPECT_EQ(uploads.size(), 2u) << "a core still reads through the first step";
+
+    readByACore.reset();
+    uploads.uploading(second);
+    EXPECT_EQ(uploads.size(), 1u) << "the second video is still provided, its step stays";
+}
+
+} // namespace
