@@ -166,7 +166,7 @@ boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> PlaybackUpdater::uploading() co
 {
     if (!video || !Zanvel::Ogl::OglManager::GetInstance().IsInitialized())
         return video;
-    return uploads->uploading(video);
+    return uploads->uploading(core.get(), video);
 }
 
 void PlaybackUpdater::releaseStreams()

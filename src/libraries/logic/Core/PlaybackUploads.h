@@ -17,13 +17,16 @@ namespace Core {
 class PlaybackUploads
 {
 public:
-    // The upload step in front of `video`, the one it had before when there is one.
-    boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> uploading(boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> const& video);
+    // The upload step in front of `video` for the core `reader`, the one it had before when
+    // there is one. A step converts on one thread at a time: two cores never share one.
+    boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> uploading(void const* reader,
+                                                               boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> const& video);
     std::size_t size() const;
 
 private:
     struct Step
     {
+        void const* reader;
         // Kept alive by the step.
         Zanvel::Proc::IStreamVideo const* source;
         boost::intrusive_ptr<Zanvel::Ogl::StreamFrameUploader> uploader;
