@@ -49,8 +49,11 @@
 namespace {
 
 long long constexpr kFrameUs = 40000;
-// Seek targets in milliseconds, none of them next to the one before; while playing, early
-// enough that the file does not run out between two seeks.
+// While playing, a frame up to this far after the target shows the seek: ten frames, far less
+// than any target lies from the one before.
+long long constexpr kPlayingSlackUs = 10 * kFrameUs;
+// Seek targets in milliseconds, none of them within half a second of the one before; while
+// playing, early enough that the file does not run out between two seeks.
 std::vector<long long> const kStoppedTargets = {3200, 1100, 2600, 700, 3600, 1900, 300, 2900};
 std::vector<long long> const kPlayingTargets = {1200, 300, 1700, 700, 1500, 100, 1900, 900};
 
@@ -75,8 +78,8 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// Passes frames on to the window and keeps the time of the last one with the number of the
-// window's draws finished before it came.
+// Passes frames on to the window and keeps the time of the frame the window drew last: the
+// frame handed over last before a draw began is the one that draw puts on screen.
 class FrameSpy : public Zanvel::RefCounted<Zanvel::Player::IVideoRenderer>
 {
 public:
@@ -87,23 +90,27 @@ public:
         if (frame)
         {
             std::lock_guard<std::mutex> lock(mutex);
-            lastTime = frame->GetTime();
-            drawsBefore = draws;
+            handedTime = frame->GetTime();
         }
         window.DisplayImage(std::move(frame));
     }
 
-    // Whether a frame within one frame of `timeUs` has been drawn.
-    bool shows(long long timeUs) const
+    // Whether the frame on screen starts from one frame before `timeUs` to `slackUs` after it.
+    bool shows(long long timeUs, long long slackUs) const
     {
         std::lock_guard<std::mutex> lock(mutex);
-        return std::llabs(lastTime - timeUs) < kFrameUs && draws > drawsBefore;
+        return shownTime > timeUs - kFrameUs && shownTime < timeUs + slackUs;
     }
 
-    void drawn()
+    void drawBegins()
     {
         std::lock_guard<std::mutex> lock(mutex);
-        ++draws;
+        drawingTime = handedTime;
+    }
+    void drawEnds()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        shownTime = drawingTime;
     }
     void DisplayOverlayImage(boost::intrusive_ptr<Zanvel::Proc::IDataVideo> frame, AlignmentFlag alignment) override
     {
@@ -111,18 +118,19 @@ public:
     }
     void PrepareForRender(unsigned int width, unsigned int height) override { window.PrepareForRender(width, height); }
 
-    long long last() const
+    long long shown() const
     {
         std::lock_guard<std::mutex> lock(mutex);
-        return lastTime;
+        return shownTime;
     }
 
 private:
     Zanvel::Player::VideoPlaybackOpenglWindow& window;
     mutable std::mutex mutex;
-    long long lastTime = -1;
-    int draws = 0;
-    int drawsBefore = 0;
+    // Guarded by mutex: handed over on the player's threads, drawn on the GUI thread.
+    long long handedTime = -1;
+    long long drawingTime = -1;
+    long long shownTime = -1;
 };
 
 // The file's decoded video for the one identity it serves.
@@ -232,9 +240,10 @@ Seeks seekThroughTheController(std::string const& path)
     window.show();
     int drawn = 0;
     boost::intrusive_ptr<FrameSpy> spy(new FrameSpy(window));
+    QObject::connect(&window, &Zanvel::Player::VideoPlaybackOpenglWindow::imageDrawBegin, [&] { spy->drawBegins(); });
     QObject::connect(&window, &Zanvel::Player::VideoPlaybackOpenglWindow::imageDrawEnd, [&] {
         ++drawn;
-        spy->drawn();
+        spy->drawEnds();
     });
     Player player;
     bool idle = false;
@@ -248,20 +257,22 @@ Seeks seekThroughTheController(std::string const& path)
             return engine != nullptr && engine->state == Playback::Controller::Engine::streamsReleased && !player.record.isBusy;
         };
         pumpUntil(standsStill);
-        auto const measure = [&](long long target, std::vector<double>& into) {
+        // Stopped, the frame at the target is the one to show; playing, the frames after it
+        // follow every 40 ms, and the first of them to reach the screen ends the seek.
+        auto const measure = [&](long long target, long long slackUs, std::vector<double>& into) {
             QElapsedTimer clock;
             clock.start();
             playHead.seek(target);
-            bool const shown = pumpUntil([&] { return spy->shows(target * 1000); }, 5000);
+            bool const shown = pumpUntil([&] { return spy->shows(target * 1000, slackUs); }, 5000);
             if (shown)
                 into.push_back(clock.nsecsElapsed() / 1e6);
             else
-                std::printf("controller: no frame at %lld ms on screen (last frame %lld us)\n", target,
-                            spy->last());
+                std::printf("controller: no frame at %lld ms on screen (frame on screen %lld us)\n", target,
+                            spy->shown());
         };
         for (long long target : kStoppedTargets)
         {
-            measure(target, seeks.stoppedMs);
+            measure(target, kFrameUs, seeks.stoppedMs);
             pumpUntil(standsStill);
         }
         playHead.seek(0);
@@ -275,7 +286,7 @@ Seeks seekThroughTheController(std::string const& path)
         {
             if (player.record.state != Playback::Object::Play)
                 player.setState(Playback::Object::Play);
-            measure(target, seeks.playingMs);
+            measure(target, kPlayingSlackUs, seeks.playingMs);
         }
         player.stop();
         pumpUntil([&] { return idle; });

@@ -16,6 +16,8 @@
 
 #include <cstring>
 #include <future>
+#include <mutex>
+#include <vector>
 
 using namespace Zanvel;
 using namespace Zanvel::Player;
@@ -251,6 +253,45 @@ TEST_F(OpenGlWindow, AFrameDroppedBeforeItsUploadDoesNotWaitForIt)
     auto const next = upload(solid(8, 4, 40, 50, 60));
     ASSERT_NO_THROW(static_cast<Ogl::DataVideoOGL&>(*next).Execute());
     EXPECT_NE(static_cast<Ogl::DataVideoOGL&>(*next).FrameData().Texture(), 0u);
+}
+
+// Records the order in which the manager's thread runs the tasks.
+class OrderedTask : public Ogl::IOglTask
+{
+public:
+    OrderedTask(std::vector<int>& order, std::mutex& mutex, int name)
+        : IOglTask(Ogl::kOglClearOnly, nullptr), m_order(order), m_mutex(mutex), m_name(name)
+    {
+    }
+    void Run(Ogl::OglCapability, Ogl::ShaderStorage const&) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_order.push_back(m_name);
+    }
+
+private:
+    std::vector<int>& m_order;
+    std::mutex& m_mutex;
+    int const m_name;
+};
+
+TEST_F(OpenGlWindow, ATaskAheadRunsBeforeTheTasksWaiting)
+{
+    showWindow();
+    std::vector<int> order;
+    std::mutex mutex;
+    boost::intrusive_ptr<BlockingTask> blocker(new BlockingTask());
+    Ogl::OglManager& manager = Ogl::OglManager::GetInstance();
+    manager.DoBackgroundTask(blocker);
+    boost::intrusive_ptr<Ogl::IOglTask> const waiting(new OrderedTask(order, mutex, 1));
+    boost::intrusive_ptr<Ogl::IOglTask> const ahead(new OrderedTask(order, mutex, 2));
+    manager.DoBackgroundTask(waiting);
+    manager.DoTaskAhead(ahead);
+    blocker->release();
+    waiting->WaitForComplete();
+    ahead->WaitForComplete();
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(order, (std::vector<int>{2, 1}));
 }
 
 } // namespace

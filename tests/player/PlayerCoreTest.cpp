@@ -93,6 +93,30 @@ TEST_F(PlayerCoreTest, ResumeWaitsForTheRendererToRunAgain)
     EXPECT_EQ(audio->m_starts, 2);
 }
 
+// Without audio to play, or with a renderer that does not start again, nothing reports that
+// the audio runs: the resume plays at once, and the clock runs from it.
+TEST_F(PlayerCoreTest, ResumeWithoutAudioThatStartsPlaysAtOnce)
+{
+    useAudioRenderer();
+    core->SetStreamSync(videoFrames(1000));
+    core->StartSync();
+    ASSERT_EQ(core->GetStatus(), IPlayerControl::Playing);
+    core->StopSync();
+    observer.clear();
+    core->StartSync();
+    EXPECT_EQ(observer.statuses(), (std::vector<int>{3, 2}));
+    EXPECT_EQ(audio->m_starts, 0);
+
+    core->SetStreamsSync(videoFrames(1000), AudioStreamPtr(tone(1000)));
+    core->StartSync();
+    ASSERT_EQ(core->GetStatus(), IPlayerControl::Playing);
+    core->StopSync();
+    observer.clear();
+    audio->m_refuseStart = true;
+    core->StartSync();
+    EXPECT_EQ(observer.statuses(), (std::vector<int>{3, 2}));
+}
+
 TEST_F(PlayerCoreTest, StopWhileStartingStops)
 {
     useAudioRenderer();

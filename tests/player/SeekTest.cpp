@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 using namespace Zanvel;
 using namespace Zanvel::Player;
 using PlayerTest::AudioStreamPtr;
@@ -50,6 +53,39 @@ TEST_F(Seeking, WhilePlayingPausesSeeksAndResumesQuietly)
     EXPECT_EQ(core->GetStatus(), IPlayerControl::Playing);
     EXPECT_EQ(audio->m_start, 2000000);
     EXPECT_EQ(video->lastIndex(), 50);
+}
+
+// Frames that take a while to decode, so that the read-ahead thread is often in the middle of
+// one when a seek comes.
+class SlowFrames : public PlayerTest::FrameCounterStream
+{
+public:
+    SlowFrames() : FrameCounterStream(100, 40000, 25, 1) {}
+    boost::intrusive_ptr<Proc::IDataVideo> Read() override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        return FrameCounterStream::Read();
+    }
+};
+
+TEST_F(Seeking, WhilePlayingTheFirstPictureIsTheTargetNeverOneReadAheadBeforeTheSeek)
+{
+    core->SetStreamSync(VideoStreamPtr(new SlowFrames));
+    ASSERT_TRUE(core->SetPositionSync(0));
+    core->StartSync();
+    int const targets[] = {60, 10, 70, 30, 80, 20, 50, 5};
+    for (int round = 0; round < 3; ++round)
+    {
+        for (int target : targets)
+        {
+            std::size_t const shown = video->count();
+            ASSERT_TRUE(eventually([&] { return video->count() >= shown + 2; }));
+            core->StopSync();
+            ASSERT_TRUE(core->SetPositionSync(target * 40000LL + 1999));
+            EXPECT_EQ(video->lastIndex(), target) << "round " << round;
+            core->StartSync();
+        }
+    }
 }
 
 TEST_F(Seeking, WithSyncDisabledASeekShowsNoPicture)

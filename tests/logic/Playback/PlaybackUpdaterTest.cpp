@@ -185,3 +185,33 @@ TEST_F(UpdaterTest, APlayBeforeTheStartSeeksToZeroAndStartsAStoppedCore)
 }
 
 } // namespace
+
+namespace {
+
+using VideoPtr = boost::intrusive_ptr<Zanvel::Proc::IStreamVideo>;
+
+// The upload step of a video is made once per core and handed out again on every later update;
+// it goes once neither a core holds the step nor a provider the video.
+TEST(PlaybackUploads, AVideoKeepsItsUploadStepUntilNobodyHoldsEither)
+{
+    Core::PlaybackUploads uploads;
+    int const core = 0;
+    int const otherCore = 0;
+    VideoPtr first(new PlayerTest::FrameCounterStream(10, 40000, 25, 1));
+    VideoPtr second(new PlayerTest::FrameCounterStream(10, 40000, 25, 1));
+    VideoPtr readByACore = uploads.uploading(&core, first);
+    EXPECT_EQ(uploads.uploading(&core, first), readByACore);
+    EXPECT_NE(uploads.uploading(&otherCore, first), readByACore);
+    EXPECT_NE(uploads.uploading(&core, second), readByACore);
+    EXPECT_EQ(uploads.size(), 3u);
+
+    first.reset();
+    uploads.uploading(&core, second);
+    EXPECT_EQ(uploads.size(), 2u) << "a core still reads through the first step, the other core's goes";
+
+    readByACore.reset();
+    uploads.uploading(&core, second);
+    EXPECT_EQ(uploads.size(), 1u) << "the second video is still provided, its step stays";
+}
+
+} // namespace

@@ -100,6 +100,16 @@ bool OglManager::IsInitialized() const
 
 void OglManager::DoBackgroundTask(boost::intrusive_ptr<IOglTask> task)
 {
+    queue(std::move(task), false);
+}
+
+void OglManager::DoTaskAhead(boost::intrusive_ptr<IOglTask> task)
+{
+    queue(std::move(task), true);
+}
+
+void OglManager::queue(boost::intrusive_ptr<IOglTask> task, bool ahead)
+{
     if (!task)
         return;
     if (!m_thread)
@@ -108,7 +118,10 @@ void OglManager::DoBackgroundTask(boost::intrusive_ptr<IOglTask> task)
         return;
     }
     std::lock_guard<std::mutex> lock(m_thread->mutex);
-    m_thread->tasks.push_back(std::move(task));
+    if (ahead)
+        m_thread->tasks.push_front(std::move(task));
+    else
+        m_thread->tasks.push_back(std::move(task));
     m_thread->wake.notify_one();
 }
 

@@ -24,9 +24,13 @@ public:
     // Runs `task` on the manager's thread; a task needing more than the context can do, or
     // handed over before Initialize, completes without running.
     void DoBackgroundTask(boost::intrusive_ptr<IOglTask> task);
+    // The same, ahead of the tasks already waiting: a draw that the screen waits for does not
+    // queue behind the uploads of frames read ahead.
+    void DoTaskAhead(boost::intrusive_ptr<IOglTask> task);
 
 private:
     OglManager();
+    void queue(boost::intrusive_ptr<IOglTask> task, bool ahead);
     ~OglManager();
 
     struct Thread;

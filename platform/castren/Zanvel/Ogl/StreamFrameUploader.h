@@ -40,7 +40,7 @@ private:
     boost::intrusive_ptr<Proc::IDataVideo> toBgra(Proc::IDataVideo const& frame);
     AVBufferPool* poolFor(std::size_t bytes);
 
-    // Used by the reading thread only.
+    // Used by one reading thread at a time.
     Proc::FrameScaler m_scaler;
     std::unique_ptr<AVBufferPool, FreePool> m_pool;
     std::size_t m_poolBytes = 0;

@@ -366,11 +366,12 @@ bool PlayerCoreImpl::PauseInternal(bool pause, bool notify)
     m_startTimestamp = timeGetTime();
     if (!m_positionTimer)
         createPositionTimer(kResumePositionTimerMs);
-    if (m_audioRenderer)
-        m_audioRenderer->Start(this);
+    // Only a renderer that plays an audio stream reports when it runs; without one the core
+    // plays at once, as a start does, so that the clock runs from the resume.
+    bool const audioStarted = m_audioRenderer && m_audioStream && m_audioRenderer->Start(this);
     ControlThreadVideo(ResumeThread);
     m_paused = false;
-    if (notify && !m_audioRenderer)
+    if (notify && !audioStarted)
         setStatus(Playing);
     return true;
 }

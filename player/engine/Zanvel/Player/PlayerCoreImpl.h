@@ -15,9 +15,11 @@
 #include "Zanvel/RefCountImpl.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <list>
 #include <memory>
+#include <mutex>
 
 namespace Zanvel {
 namespace Player {
@@ -145,6 +147,35 @@ private:
     bool playTurn(bool& finished);
     // How far the clock is past the end of the picture on screen; 0 without either.
     long long currentLag();
+    // Waits up to `microseconds` for the frame due next, less when a pause holds the play thread.
+    void waitUnlessHeld(long long microseconds);
+    void hold(bool held);
+
+    // The image lock, taken ahead of the read-ahead thread: that thread lets a waiting turn in
+    // before its next read, and the turn wakes it again when it ends. A turn never waits for
+    // the read-ahead thread.
+    class ImageTurn
+    {
+    public:
+        explicit ImageTurn(PlayerCoreImpl& core) : m_core(core)
+        {
+            ++m_core.m_imageTurns;
+            m_core.m_imageLock.lock_mutex();
+        }
+        ~ImageTurn()
+        {
+            m_core.m_imageLock.unlock_mutex();
+            if (--m_core.m_imageTurns == 0)
+                m_core.wakeReadAhead();
+        }
+        ImageTurn(ImageTurn const&) = delete;
+        ImageTurn& operator=(ImageTurn const&) = delete;
+
+    private:
+        PlayerCoreImpl& m_core;
+    };
+    bool bufferHasRoom();
+    void wakeReadAhead();
     void catchUp(long long lag);
     bool ReadImage();
     void Draw();
@@ -197,7 +228,10 @@ private:
 
     std::atomic<bool> m_playStop{false};
     std::atomic<bool> m_readStop{false};
+    // Written under m_holdMutex, so that a play turn waiting for its frame hears the pause.
     std::atomic<bool> m_hold{false};
+    std::mutex m_holdMutex;
+    std::condition_variable m_holdChanged;
     std::atomic<bool> m_videoEnded{false};
     std::atomic<bool> m_audioEnded{false};
     // Set once an audio-only play has posted its end.
@@ -225,6 +259,8 @@ private:
     // Guarded by the frame-buffer lock; a null entry marks the end of the video.
     std::deque<boost::intrusive_ptr<Proc::IDataVideo>> m_frameBuffer;
     std::atomic<unsigned int> m_bufferSize{10};
+    // The image turns waiting for or holding the image lock.
+    std::atomic<int> m_imageTurns{0};
 
     Observers m_observers;
 

@@ -6,9 +6,7 @@
 
 #include <glog/logging.h>
 
-#include <boost/chrono/duration.hpp>
-#include <boost/thread/thread.hpp>
-
+#include <chrono>
 #include <cmath>
 #include <numeric>
 
@@ -126,7 +124,7 @@ bool PlayerCoreImpl::playTurn(bool& finished)
     // Ticks come at half frames: a frame due before the next one is drawn at its instant.
     if (lag < 0 && synced && -lag <= 1000LL * frameTimerPeriodMs() && !m_hold)
     {
-        boost::this_thread::sleep_for(boost::chrono::microseconds(-lag));
+        waitUnlessHeld(-lag);
         lag = currentLag();
     }
     if ((lag < 0 && synced) || m_hold)
@@ -146,6 +144,22 @@ bool PlayerCoreImpl::playTurn(bool& finished)
     }
     Draw();
     return !m_playStop;
+}
+
+// A pause that comes meanwhile ends the wait: it waits for this turn to end.
+void PlayerCoreImpl::waitUnlessHeld(long long microseconds)
+{
+    std::unique_lock<std::mutex> lock(m_holdMutex);
+    m_holdChanged.wait_for(lock, std::chrono::microseconds(microseconds), [this] { return m_hold.load(); });
+}
+
+void PlayerCoreImpl::hold(bool held)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_holdMutex);
+        m_hold = held;
+    }
+    m_holdChanged.notify_all();
 }
 
 long long PlayerCoreImpl::currentLag()
@@ -204,7 +218,7 @@ bool PlayerCoreImpl::ReadImage()
         return readHappened;
     }
     m_lastFrameDuration = frame->GetDuration();
-    PlayerMutexLock image(&m_imageLock);
+    ImageTurn image(*this);
     UpdateAvgFrameDuration(frame->GetDuration());
     m_videoEnded = false;
     m_currentImage = frame;
@@ -291,12 +305,12 @@ bool PlayerCoreImpl::ControlThreadVideo(ThreadAction action)
         return m_playThread && PlayerResumeThread(m_playThread) != kPlayerNoThread;
     if (!m_playThread || PlayerGetCurrentThreadId() == m_playThreadId)
         return false;
-    m_hold = true;
+    hold(true);
     {
         PlayerMutexLock turn(&m_playLoopLock);
         PlayerSuspendThread(m_playThread);
     }
-    m_hold = false;
+    hold(false);
     return true;
 }
 
@@ -313,13 +327,19 @@ unsigned int PlayerCoreImpl::ReadImageProc(PlayerThread* thread)
             PlayerWaitForSingleObject(core->m_readEvent, kPlayerInfinite);
             if (core->m_readStop)
                 break;
-            boost::intrusive_ptr<Proc::IDataVideo> frame;
+            // An image turn goes first and wakes this thread when it ends; a frame read into a
+            // full buffer would be lost.
+            if (core->m_imageTurns > 0 || !core->bufferHasRoom())
+                continue;
             {
+                // A frame enters the buffer before a seek can clear it: a frame read before
+                // the seek never shows after it.
                 PlayerMutexLock image(&core->m_imageLock);
+                boost::intrusive_ptr<Proc::IDataVideo> frame;
                 if (core->m_videoStream)
                     frame = core->m_videoStream->ReadImage();
+                core->AddImageToBuffer(std::move(frame));
             }
-            core->AddImageToBuffer(frame);
             if (core->m_readStop)
                 break;
         }
@@ -345,6 +365,18 @@ bool PlayerCoreImpl::AddImageToBuffer(boost::intrusive_ptr<Proc::IDataVideo> fra
     if (capacity >= 2 && count < capacity - 1)
         PlayerSetEvent(m_readEvent);
     return true;
+}
+
+bool PlayerCoreImpl::bufferHasRoom()
+{
+    PlayerMutexLock buffer(&m_frameBufferLock);
+    return m_frameBuffer.size() < m_bufferSize;
+}
+
+void PlayerCoreImpl::wakeReadAhead()
+{
+    if (bufferHasRoom())
+        PlayerSetEvent(m_readEvent);
 }
 
 bool PlayerCoreImpl::RetrieveBufferedImage(bool wait, boost::intrusive_ptr<Proc::IDataVideo>& frame)

@@ -94,7 +94,7 @@ bool PlayerCoreImpl::SetPositionSync(long long position)
     bool ok = false;
     {
         PlayerMutexLock turn(&m_playLoopLock);
-        PlayerMutexLock image(&m_imageLock);
+        ImageTurn image(*this);
         ok = SeekInternal(3, position);
         if (ok)
         {

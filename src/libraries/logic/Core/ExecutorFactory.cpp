@@ -13,6 +13,7 @@ ExecutorFactory::ExecutorFactory()
     : ExecutorFactoryHelper<ExecutorFactory, Playback::Controller::Creator>(this, &ExecutorFactory::createPlaybackCreator)
     , ExecutorFactoryHelper<ExecutorFactory, Playback::Controller::Updater>(this, &ExecutorFactory::createPlaybackUpdater)
     , ExecutorFactoryHelper<ExecutorFactory, Playback::Controller::Destroyer>(this, &ExecutorFactory::createPlaybackDestroyer)
+    , playbackUploads(std::make_shared<PlaybackUploads>())
 {
 }
 
@@ -40,7 +41,7 @@ Playback::Controller::Creator* ExecutorFactory::createPlaybackCreator()
 
 Playback::Controller::Updater* ExecutorFactory::createPlaybackUpdater()
 {
-    return new PlaybackUpdater;
+    return new PlaybackUpdater(playbackUploads);
 }
 
 Playback::Controller::Destroyer* ExecutorFactory::createPlaybackDestroyer()

@@ -1,16 +1,19 @@
 #pragma once
 
 #include "Core/ExecutorFactoryHelper.h"
+#include "Core/PlaybackUploads.h"
 #include "Media/ICreatorAudioDecoder.h"
 #include "Media/ICreatorFileParser.h"
 #include "Media/ICreatorVideoDecoder.h"
 #include "Playback/Controller.h"
 
+#include <memory>
+
 namespace Core {
 
 // Makes the task executors that open media files: the file parsers and the video and audio
-// decoders of the media controller. Built once by the program entry; it has no state. The
-// caller owns every executor it returns.
+// decoders of the media controller. Built once by the program entry; its only state is the
+// upload steps its playback updaters share. The caller owns every executor it returns.
 class ExecutorFactory
     : public Media::ICreatorFileParser
     , public Media::ICreatorVideoDecoder
@@ -32,6 +35,10 @@ public:
     Playback::Controller::Creator* createPlaybackCreator();
     Playback::Controller::Updater* createPlaybackUpdater();
     Playback::Controller::Destroyer* createPlaybackDestroyer();
+
+private:
+    // Shared with every updater made, which may outlive the factory.
+    std::shared_ptr<PlaybackUploads> const playbackUploads;
 };
 
 } // namespace Core

@@ -3,7 +3,6 @@
 #include "Zanvel/Conf/SampleInfo.h"
 #include "Zanvel/Core/CoreManager.h"
 #include "Zanvel/Ogl/OglManager.h"
-#include "Zanvel/Ogl/StreamFrameUploader.h"
 #include "Zanvel/Player/PlayerCoreImpl.h"
 #include "Zanvel/Proc/ImplNames.h"
 
@@ -26,13 +25,6 @@ long long constexpr playbackShowAheadUs = 999;
 long long constexpr playbackDriftUs = 100000;
 unsigned int constexpr playbackReadAhead = 10;
 
-boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> uploading(boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> const& video)
-{
-    if (!video || !Zanvel::Ogl::OglManager::GetInstance().IsInitialized())
-        return video;
-    return new Zanvel::Ogl::StreamFrameUploader(video);
-}
-
 void seekStreamTo(Zanvel::Proc::IStream& stream, long long time)
 {
     stream.RequestSeek(time, nullptr);
@@ -40,6 +32,8 @@ void seekStreamTo(Zanvel::Proc::IStream& stream, long long time)
 }
 
 } // namespace
+
+PlaybackUpdater::PlaybackUpdater(std::shared_ptr<PlaybackUploads> keptUploads) : uploads(std::move(keptUploads)) {}
 
 PlaybackUpdater::~PlaybackUpdater()
 {
@@ -158,14 +152,21 @@ void PlaybackUpdater::setStreamsOnCore()
         seekStreamTo(*audio, video->GetPosition());
     if (!audio)
     {
-        core->SetStreamsSync(uploading(video), nullptr);
+        core->SetStreamsSync(uploading(), nullptr);
         return;
     }
     auto const factory = Zanvel::Core::CoreManager::Instance()->GetFilterFactory();
     auto const converter = factory->CreateAudioConverter(audio, Zanvel::Proc::ImplNames::DEFAULT);
     converter->SetOutputSampleInfo(
         Zanvel::Conf::SampleInfo().Init(Zanvel::Conf::SAMPLE_FMT_S16, 48000, Zanvel::Conf::CH_LAYOUT_STEREO));
-    core->SetStreamsSync(uploading(video), converter);
+    core->SetStreamsSync(uploading(), converter);
+}
+
+boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> PlaybackUpdater::uploading() const
+{
+    if (!video || !Zanvel::Ogl::OglManager::GetInstance().IsInitialized())
+        return video;
+    return uploads->uploading(core.get(), video);
 }
 
 void PlaybackUpdater::releaseStreams()

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Core/PlaybackUploads.h"
 #include "Playback/ControllerExecutors.h"
 
 #include "Zanvel/Player/PlayerCoreImpl.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace Core {
 
@@ -22,6 +24,7 @@ public:
         Release = 4,
     };
 
+    explicit PlaybackUpdater(std::shared_ptr<PlaybackUploads> uploads);
     ~PlaybackUpdater() override;
 
     void execute() override;
@@ -40,6 +43,8 @@ private:
     void update();
     void setStreamsOnCore();
     void releaseStreams();
+    // The video as the OpenGL windows take it, once a window has started the OpenGL manager.
+    boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> uploading() const;
 
     std::int32_t mode = Stop;
     Zanvel::Player::IPlayerEventObserver* observer = nullptr;
@@ -50,6 +55,7 @@ private:
     long long position = 0;
     bool streamsChanged = false;
     Playback::Controller::VideoRendererBlocker* blocker = nullptr;
+    std::shared_ptr<PlaybackUploads> const uploads;
 };
 
 } // namespace Core

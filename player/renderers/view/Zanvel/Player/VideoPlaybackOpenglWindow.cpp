@@ -163,7 +163,8 @@ void VideoPlaybackOpenglWindow::redraw()
     }
     DrawTask::Colour const background{m_background[0], m_background[1], m_background[2]};
     boost::intrusive_ptr<DrawTask> task(new DrawTask(this, gpuFrame, gpuOverlay, alignment, view, m_imageRect, background));
-    Ogl::OglManager::GetInstance().DoBackgroundTask(task);
+    // The frame and the overlay are uploaded by now; later frames' uploads can wait.
+    Ogl::OglManager::GetInstance().DoTaskAhead(task);
     task->WaitForComplete();
     emit imageDrawEnd();
 }
