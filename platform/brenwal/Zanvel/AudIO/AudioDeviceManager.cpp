@@ -109,20 +109,18 @@ void closePeakMeter(PeakMeter& meter)
 // The server's callbacks into the manager, on the loop thread.
 struct ManagerCallbacks
 {
-    struct Refresh
-    {
-        AudioDeviceManager* manager;
-        std::vector<AudioDeviceInfo> devices;
-    };
+    using Refresh = AudioDeviceManager::DeviceRefresh;
 
-    static void onServerEvent(pa_context* context, pa_subscription_event_type_t, uint32_t, void* manager)
+    static void onServerEvent(pa_context* context, pa_subscription_event_type_t, uint32_t, void* data)
     {
-        auto* refresh = new Refresh{static_cast<AudioDeviceManager*>(manager), {}};
+        auto* const manager = static_cast<AudioDeviceManager*>(data);
+        manager->refreshes_.push_back(Refresh{manager, {}});
+        Refresh* const refresh = &manager->refreshes_.back();
         pa_operation* const operation = pa_context_get_source_info_list(context, collectForObservers, refresh);
         if (operation)
             pa_operation_unref(operation);
         else
-            delete refresh;
+            manager->refreshes_.pop_back();
     }
 
     static void collectForObservers(pa_context*, pa_source_info const* source, int last, void* data)
@@ -133,9 +131,10 @@ struct ManagerCallbacks
             refresh->devices.push_back(describeSource(*source));
             return;
         }
+        AudioDeviceManager* const manager = refresh->manager;
         if (last > 0)
-            refresh->manager->notifyDevicesChanged(refresh->devices);
-        delete refresh;
+            manager->notifyDevicesChanged(refresh->devices);
+        manager->refreshes_.remove_if([refresh](Refresh const& listed) { return &listed == refresh; });
     }
 };
 

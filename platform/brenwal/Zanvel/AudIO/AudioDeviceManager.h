@@ -6,6 +6,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -64,6 +65,16 @@ private:
     // Guards observers_; held while they are called (on the server's loop thread).
     std::mutex observersMutex_;
     std::vector<IAudioDeviceManagerObserver*> observers_;
+
+    struct DeviceRefresh
+    {
+        AudioDeviceManager* manager;
+        std::vector<AudioDeviceInfo> devices;
+    };
+    // The device lists being collected after changes on the server, one a change, each until
+    // the server has sent its last device: one the server never completes stays listed instead
+    // of being lost. Used on the server's loop thread only.
+    std::list<DeviceRefresh> refreshes_;
 };
 
 } // namespace AudIO
