@@ -223,6 +223,7 @@ int runBench(QTemporaryDir const& work, Bench::SlideshowMedia const& media)
     Bench::waitLong([&program] { return program.taskActivity.isIdle(); });
     return result;
 }
+
 } // namespace
 
 int main(int argc, char** argv)
