@@ -9,7 +9,8 @@ PlaybackUploads::uploading(void const* reader, boost::intrusive_ptr<Zanvel::Proc
 {
     std::lock_guard<std::mutex> lock(mutex);
     dropUnused();
-    auto const kept = std::find_if(steps.begin(), steps.end(), [&](Step const& step) { return step.reader == reader && step.source == video.get(); });
+    auto const kept = std::find_if(steps.begin(), steps.end(),
+                                   [&](Step const& step) { return step.reader == reader && step.source == video.get(); });
     if (kept != steps.end())
         return kept->uploader;
     Step step{reader, video.get(), new Zanvel::Ogl::StreamFrameUploader(video)};

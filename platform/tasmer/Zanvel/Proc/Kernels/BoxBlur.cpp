@@ -163,9 +163,15 @@ namespace {
 
 #endif
 
+// 1 / (2 * radius + 1) in 16-bit fixed point: a box's sum times it is the box's mean.
+std::uint32_t boxReciprocal(int radius)
+{
+    return (1u << 16) / static_cast<unsigned>(2 * radius + 1);
+}
+
 } // namespace
 
-void BoxBlur::start(FrameView const& in)
+int BoxBlur::start(FrameView const& in, int radius)
 {
     width_ = std::max(in.width, 0);
     height_ = std::max(in.height, 0);
@@ -174,15 +180,15 @@ void BoxBlur::start(FrameView const& in)
     across_.resize(pixels_.size());
     for (int y = 0; y < height_; ++y)
         std::memcpy(&pixels_[rowBytes * static_cast<std::size_t>(y)], in.row(y), rowBytes);
+    return width_ == 0 || height_ == 0 ? 0 : std::clamp(radius, 0, kMaxBoxRadius);
 }
 
 void BoxBlur::blurPlain(FrameView const& in, int radius, int passes)
 {
-    start(in);
-    radius = std::clamp(radius, 0, kMaxBoxRadius);
-    if (radius == 0 || width_ == 0 || height_ == 0)
+    radius = start(in, radius);
+    if (radius == 0)
         return;
-    auto const reciprocal = static_cast<std::uint32_t>((1u << 16) / static_cast<unsigned>(2 * radius + 1));
+    std::uint32_t const reciprocal = boxReciprocal(radius);
     int const rowBytes = width_ * kBytesPerPixel;
     std::vector<std::uint32_t> sums;
     for (int pass = 0; pass < passes; ++pass) {
@@ -198,11 +204,10 @@ void BoxBlur::blurPlain(FrameView const& in, int radius, int passes)
 
 void BoxBlur::blur(FrameView const& in, int radius, int passes)
 {
-    start(in);
-    radius = std::clamp(radius, 0, kMaxBoxRadius);
-    if (radius == 0 || width_ == 0 || height_ == 0)
+    radius = start(in, radius);
+    if (radius == 0)
         return;
-    auto const reciprocal = static_cast<std::uint32_t>((1u << 16) / static_cast<unsigned>(2 * radius + 1));
+    std::uint32_t const reciprocal = boxReciprocal(radius);
     int const rowBytes = width_ * kBytesPerPixel;
     std::vector<std::uint16_t> sums;
     auto const rowOf = [&](std::vector<std::uint8_t>& rows, int y) {

@@ -28,7 +28,8 @@ public:
     FrameView view() const;
 
 private:
-    void start(FrameView const& in);
+    // Copies `in` to be blurred; the radius clamped, 0 when the blur leaves the copy as it is.
+    int start(FrameView const& in, int radius);
 
     int width_ = 0;
     int height_ = 0;
