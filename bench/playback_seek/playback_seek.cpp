@@ -5,6 +5,8 @@
 // OpenGL output does not start under the virtual display), and its "playback-restart" event
 // marks the frame on screen. Goal: ours at most 1.5 times mpv's.
 
+#include "VirtualDisplay.h"
+
 #include "BenchMedia.h"
 
 #include "Composition/MarkerView.h"
@@ -386,16 +388,6 @@ Seeks seekThroughMpv(std::string const& path, std::filesystem::path const& folde
     return seeks;
 }
 
-int runInsideVirtualDisplay(char** argv)
-{
-    setenv("PELORIN_BENCH_DISPLAY", "xvfb", 1);
-    std::vector<char*> arguments = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
-                                    const_cast<char*>("-screen 0 1280x1024x24 -nolisten tcp"), argv[0], nullptr};
-    execvp("xvfb-run", arguments.data());
-    std::perror("xvfb-run");
-    return 1;
-}
-
 void printSide(char const* state, Seeks const& ours, Seeks const& mpv, bool playing)
 {
     std::vector<double> const& mine = playing ? ours.playingMs : ours.stoppedMs;
@@ -410,13 +402,12 @@ void printSide(char const* state, Seeks const& ours, Seeks const& mpv, bool play
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("DISPLAY") && !std::getenv("PELORIN_BENCH_DISPLAY"))
-        return runInsideVirtualDisplay(argv);
+    if (needsVirtualDisplay())
+        return runInsideVirtualDisplay(argc, argv);
     // A closed mpv socket is a failed request, not the end of the run.
     signal(SIGPIPE, SIG_IGN);
     setvbuf(stdout, nullptr, _IOLBF, 0);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    useSoftwareOpenGl();
     google::InitGoogleLogging(argv[0]);
     QApplication application(argc, argv);
     auto const folder = Bench::makeScratchFolder("playback-seek");

@@ -4,6 +4,8 @@
 // Prints drops, the A/V offset (audio clock at display minus the frame's time: mean, max),
 // its jitter (standard deviation) and CPU seconds per played second, each beside its goal.
 
+#include "VirtualDisplay.h"
+
 #include "Zanvel/Ogl/OglManager.h"
 #include "Zanvel/Ogl/StreamFrameUploader.h"
 #include "Zanvel/Player/AudioRendererSDL.h"
@@ -309,16 +311,6 @@ bool writeClip(std::string const& path)
     return std::system(command.c_str()) == 0;
 }
 
-int runInsideVirtualDisplay(char** argv)
-{
-    setenv("PELORIN_BENCH_DISPLAY", "xvfb", 1);
-    std::vector<char*> arguments = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
-                                    const_cast<char*>("-screen 0 1280x1024x24 -nolisten tcp"), argv[0], nullptr};
-    execvp("xvfb-run", arguments.data());
-    std::perror("xvfb-run");
-    return 1;
-}
-
 void printFigures(char const* who, Figures const& figures)
 {
     std::printf("%-8s drops %4d   A/V offset mean %6.2f ms, max %6.2f ms   jitter %5.2f ms   CPU %.3f s per played s\n", who,
@@ -329,16 +321,15 @@ void printFigures(char const* who, Figures const& figures)
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("DISPLAY") && !std::getenv("PELORIN_BENCH_DISPLAY"))
-        return runInsideVirtualDisplay(argv);
+    if (needsVirtualDisplay())
+        return runInsideVirtualDisplay(argc, argv);
     cpu_set_t cpus;
     CPU_ZERO(&cpus);
     CPU_SET(0, &cpus);
     CPU_SET(1, &cpus);
     sched_setaffinity(0, sizeof(cpus), &cpus);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    useSoftwareOpenGl();
     google::InitGoogleLogging(argv[0]);
     QApplication application(argc, argv);
 
