@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 using namespace Zanvel;
 using namespace Zanvel::Player;
@@ -114,6 +116,37 @@ TEST_P(UnusableFrameRate, StartsTheAverageFromTheFirstFrame)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UnusableFrameRate, ::testing::Values(RateCase{0, 1}, RateCase{-25, 1}, RateCase{25, 0}));
+
+TEST_F(PlayLoop, WhileTheSoundDeviceStartsThePictureOnScreenStays)
+{
+    useAudioRenderer();
+    audio->m_readyAtOnce = false;
+    stream = frames(100);
+    core->SetStreamsSync(VideoStreamPtr(stream), AudioStreamPtr(tone(1000)));
+    ASSERT_TRUE(core->SetPositionSync(0));
+    core->StartSync();
+    ASSERT_EQ(core->GetStatus(), IPlayerControl::Starting);
+    // Many frame ticks pass without a clock: none of them draws the next frame.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(neverShown(1));
+    audio->m_clock = 40000;
+    core->ReadyForUse();
+    EXPECT_TRUE(shows(1));
+}
+
+// The clock starts once the start returns: the frames after the one on screen are read by then.
+TEST_F(PlayLoop, AStartReturnsWithTheFrameBufferFilled)
+{
+    useAudioRenderer();
+    stream = frames(100);
+    stream->m_readDelayMs = 2;
+    core->SetStreamsSync(VideoStreamPtr(stream), AudioStreamPtr(tone(1000)));
+    ASSERT_TRUE(core->SetPositionSync(0));
+    int const readsBefore = stream->reads();
+    core->StartSync();
+    EXPECT_GE(stream->reads() - readsBefore, static_cast<int>(core->GetBufferSize()) - 1);
+    EXPECT_EQ(video->lastIndex(), 0);
+}
 
 TEST_F(PlayLoop, WithoutAudioTheWallClockPacesFromThePictureOnScreen)
 {

@@ -41,7 +41,7 @@ bool eventually(Condition condition)
 }
 
 // `count` frames of `frameDuration` each, numbered by their index in the frame's first byte.
-// Records the seeks and reads it gets.
+// Records the seeks and reads it gets; each read takes `m_readDelayMs` when set, as decoding does.
 class FrameCounterStream : public Proc::StreamBase<Proc::IStreamVideo>
 {
 public:
@@ -60,6 +60,7 @@ public:
 
     boost::intrusive_ptr<Proc::IDataVideo> Read() override
     {
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_readDelayMs));
         std::lock_guard<std::mutex> lock(m_mutex);
         ++m_reads;
         if (m_next >= m_count)
@@ -95,6 +96,8 @@ public:
         return m_reads;
     }
     Conf::IFormatCodecVideo& codec() { return *m_codec; }
+
+    std::atomic<int> m_readDelayMs{0};
 
 private:
     int const m_count;

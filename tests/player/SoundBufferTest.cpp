@@ -3,6 +3,7 @@
 #include "Zanvel/Player/AudioRendererSDL.h"
 #include "Zanvel/Player/ISoundLib.h"
 #include "Zanvel/Player/SDLManager.h"
+#include "Zanvel/Player/SmartTimer.h"
 #include "Zanvel/Player/SoundBufferSDL20.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +185,41 @@ TEST_F(DummyAudio, ARendererOfOneSecondRingsAndReadsItsClockFromTheCursor)
     renderer->GetSoundBuffer()->SetCurrentPosition(48000);
     EXPECT_EQ(renderer->GetCurrentPosition(), 5250000);
     EXPECT_FALSE(renderer->Initialize(nullptr));
+}
+
+// Devices take their first periods at once, and later ones at uneven instants: the clock then
+// runs at most a quarter faster than the wall clock instead of leaping a period ahead.
+TEST_F(DummyAudio, TheClockDoesNotLeapWhenTheDeviceTakesTwoPeriodsAtOnce)
+{
+    boost::intrusive_ptr<AudioRendererSDL> renderer(new AudioRendererSDL());
+    ToneProvider provider;
+    ASSERT_TRUE(renderer->Initialize(&provider));
+    auto* buffer = dynamic_cast<SoundBufferSDL20*>(renderer->GetSoundBuffer().get());
+    ASSERT_TRUE(buffer);
+    // Held, the device's own thread takes nothing: the test plays its periods by hand.
+    SDL_LockAudioDevice(buffer->GetDeviceId());
+    void* ring = nullptr;
+    unsigned int locked = 0;
+    boost::atomic<int>* filled = nullptr;
+    ASSERT_EQ(buffer->Lock(0, 96000, &ring, &locked, &filled), 0);
+    *filled = 96000;
+
+    unsigned long long const before = timeGetTime();
+    EXPECT_EQ(renderer->GetCurrentPosition(), 0);
+    buffer->Play(1);
+    std::vector<std::uint8_t> period(4096);
+    SoundBufferSDL20::SDL_Callback(buffer, period.data(), 4096);
+    SoundBufferSDL20::SDL_Callback(buffer, period.data(), 4096);
+    long long const position = renderer->GetCurrentPosition();
+    unsigned long long const span = timeGetTime() - before;
+    // 4096 bytes are 21 333 microseconds; the cursor stands two of them on.
+    EXPECT_LE(position, static_cast<long long>(span + span / 4));
+    // The cursor and the last period are read together.
+    SoundBufferPeriod const last = buffer->GetLastPeriod();
+    EXPECT_EQ(last.cursor, 8192u);
+    EXPECT_EQ(last.bytes, 4096u);
+    buffer->Stop();
+    SDL_UnlockAudioDevice(buffer->GetDeviceId());
 }
 
 TEST_F(DummyAudio, StopWithoutAThreadDoesNothing)

@@ -20,6 +20,8 @@ unsigned int constexpr kStartPositionTimerMs = 16;
 unsigned int constexpr kResumePositionTimerMs = 40;
 // The average frame duration of a stream that gives no usable frame rate, until its first frame.
 double constexpr kFallbackFrameDuration = 40000.0;
+// How long a start waits at most for the read-ahead to fill the frame buffer.
+unsigned long long constexpr kReadAheadWait = 250000;
 
 } // namespace
 
@@ -305,6 +307,8 @@ void PlayerCoreImpl::PlayInternal()
     }
     bool const withAudio = m_audioStream && m_audioRenderer;
     bool const initialised = started && withAudio && m_audioRenderer->Initialize(this);
+    if (started)
+        waitForReadAhead();
     m_startTimestamp = timeGetTime();
     if (started && m_playThread)
     {
@@ -322,6 +326,17 @@ void PlayerCoreImpl::PlayInternal()
     if (!initialised)
         setStatus(Playing);
     createPositionTimer(kStartPositionTimerMs);
+}
+
+// The clock starts with the device or the start timestamp: frames still being read then
+// (decoding after a seek, the first uploads) would be drawn late.
+void PlayerCoreImpl::waitForReadAhead()
+{
+    if (!m_videoStream || m_bufferSize == 0 || !m_readThread)
+        return;
+    unsigned long long const deadline = timeGetTime() + kReadAheadWait;
+    while (!readAheadDone() && timeGetTime() < deadline)
+        PlayerWaitForSingleObject(m_framesAvailableEvent, 5);
 }
 
 void PlayerCoreImpl::undoFailedStart()

@@ -123,6 +123,7 @@ private:
     // Start, pause, stop.
     void PlayInternal();
     bool PauseInternal(bool pause, bool notify);
+    void waitForReadAhead();
     void undoFailedStart();
     void createPositionTimer(unsigned int periodMs);
     void deleteFrameTimer();
@@ -175,6 +176,8 @@ private:
         PlayerCoreImpl& m_core;
     };
     bool bufferHasRoom();
+    // Whether the frame buffer is full or holds the end of the video.
+    bool readAheadDone();
     void wakeReadAhead();
     void catchUp(long long lag);
     bool ReadImage();

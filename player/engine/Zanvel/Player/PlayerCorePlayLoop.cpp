@@ -127,7 +127,9 @@ bool PlayerCoreImpl::playTurn(bool& finished)
         waitUnlessHeld(-lag);
         lag = currentLag();
     }
-    if ((lag < 0 && synced) || m_hold)
+    // Until the sound device runs, the clock stands: the picture on screen stays current.
+    bool const clockStands = synced && m_status == Starting;
+    if ((lag < 0 && synced) || m_hold || clockStands)
         return true;
     if (synced && lag > 2 * m_avgFrameDuration)
         catchUp(lag);
@@ -371,6 +373,12 @@ bool PlayerCoreImpl::bufferHasRoom()
 {
     PlayerMutexLock buffer(&m_frameBufferLock);
     return m_frameBuffer.size() < m_bufferSize;
+}
+
+bool PlayerCoreImpl::readAheadDone()
+{
+    PlayerMutexLock buffer(&m_frameBufferLock);
+    return m_frameBuffer.size() >= m_bufferSize || (!m_frameBuffer.empty() && !m_frameBuffer.back());
 }
 
 void PlayerCoreImpl::wakeReadAhead()

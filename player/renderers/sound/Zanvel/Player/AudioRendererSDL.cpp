@@ -209,8 +209,15 @@ bool AudioRendererSDL::PauseInternal(bool pause)
         }
     }
     PlayerResumeThread(m_thread);
-    buffer->Play(1);
+    startPlaying(*buffer);
     return true;
+}
+
+// The position answered just before the device starts is where its pace counts from.
+int AudioRendererSDL::startPlaying(ISoundBuffer& buffer)
+{
+    GetCurPlayTime(false);
+    return buffer.Play(1);
 }
 
 void AudioRendererSDL::startThread(IAudioRendererObserver* observer)
@@ -232,7 +239,7 @@ void AudioRendererSDL::startThread(IAudioRendererObserver* observer)
     }
     buffer->SetCurrentPosition(0);
     bool const resumed = PlayerResumeThread(m_thread) != kPlayerNoThread;
-    if (!resumed || buffer->SetVolume(m_volume) != 0 || buffer->Play(1) != 0)
+    if (!resumed || buffer->SetVolume(m_volume) != 0 || startPlaying(*buffer) != 0)
     {
         undoThreadStart();
         return;
@@ -463,12 +470,13 @@ long long AudioRendererSDL::GetCurPlayTime(bool onlyWhilePlaying)
     bool const playing = m_buffer && m_buffer->IsPlaying();
     if (onlyWhilePlaying && m_buffer && !playing)
         return kNoTime;
-    unsigned int cursor = 0;
+    unsigned long long const now = timeGetTime();
     long long value = 0;
-    if (m_buffer && m_buffer->GetCurrentPosition(&cursor) == 0 && m_bytesPerSecond > 0)
+    if (m_buffer && m_bytesPerSecond > 0)
     {
+        SoundBufferPeriod const period = m_buffer->GetLastPeriod();
         unsigned long long const halfSize = m_ringSize / 2;
-        bool const inFirst = cursor < halfSize;
+        bool const inFirst = period.cursor < halfSize;
         Buffers const otherHalf = inFirst ? SecondHalf : FirstHalf;
         if (m_halfBeingFilled == otherHalf)
         {
@@ -476,29 +484,39 @@ long long AudioRendererSDL::GetCurPlayTime(bool onlyWhilePlaying)
         }
         else
         {
-            unsigned long long const offset = inFirst ? cursor : cursor - halfSize;
+            unsigned long long const offset = inFirst ? period.cursor : period.cursor - halfSize;
             value = m_halfStart[inFirst ? 0 : 1] + static_cast<long long>(offset * 1000000ULL / m_bytesPerSecond);
             if (playing)
-                value = smoothedPeriodStart(value);
+                value = pacedAfterLastQuery(smoothedPeriodStart(value, period, now), now);
         }
     }
     value = std::max(0LL, value);
     m_lastPlayTime = value;
+    m_lastPlayInstant = now;
     return value;
 }
 
 // The cursor moves a device period at a time, ahead of what is heard: the position runs from
 // the start of the last period at the pace of the clock, never past its end.
-long long AudioRendererSDL::smoothedPeriodStart(long long cursorTime)
+long long AudioRendererSDL::smoothedPeriodStart(long long cursorTime, SoundBufferPeriod const& period,
+                                                unsigned long long now) const
 {
-    unsigned int bytes = 0;
-    unsigned long long instant = 0;
-    m_buffer->GetLastPeriod(&bytes, &instant);
-    if (bytes == 0)
+    if (period.bytes == 0)
         return cursorTime;
-    long long const period = static_cast<long long>(bytes * 1000000ULL / m_bytesPerSecond);
-    long long const elapsed = static_cast<long long>(timeGetTime() - instant);
-    return cursorTime - period + std::min(std::max(0LL, elapsed), period);
+    long long const duration = static_cast<long long>(period.bytes * 1000000ULL / m_bytesPerSecond);
+    long long const elapsed = static_cast<long long>(now - period.instant);
+    return cursorTime - duration + std::min(std::max(0LL, elapsed), duration);
+}
+
+// The device takes its periods at uneven instants, and the first ones of a play at once: the
+// position then catches up with it at most a quarter faster than the clock instead of leaping,
+// so that a picture timed by it is drawn on time.
+long long AudioRendererSDL::pacedAfterLastQuery(long long value, unsigned long long now) const
+{
+    if (value <= m_lastPlayTime)
+        return value;
+    long long const elapsed = static_cast<long long>(now - m_lastPlayInstant);
+    return std::min(value, m_lastPlayTime + elapsed + elapsed / 4);
 }
 
 long long AudioRendererSDL::GetCurrentPosition()

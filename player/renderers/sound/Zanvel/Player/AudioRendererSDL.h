@@ -70,7 +70,9 @@ private:
     unsigned int copyIntoHalf(std::uint8_t* half, unsigned int halfSize, boost::atomic<int>* filled);
     long long halfStartTime();
     long long GetCurPlayTime(bool onlyWhilePlaying);
-    long long smoothedPeriodStart(long long cursorTime);
+    long long smoothedPeriodStart(long long cursorTime, SoundBufferPeriod const& period, unsigned long long now) const;
+    long long pacedAfterLastQuery(long long value, unsigned long long now) const;
+    int startPlaying(ISoundBuffer& buffer);
     void startThread(IAudioRendererObserver* observer);
     void undoThreadStart();
     void StopThread(bool wait);
@@ -104,8 +106,9 @@ private:
     boost::intrusive_ptr<IBlob> m_carryBlob;
     double m_totalRead = 0.0;
     bool m_dataEnded = false;
-    // Guarded by the time lock.
+    // Guarded by the time lock: the last position answered and when (timeGetTime()).
     long long m_lastPlayTime = 0;
+    unsigned long long m_lastPlayInstant = 0;
     long long m_halfStart[2] = {0, 0};
     Buffers m_lastFilledHalf = NoHalf;
     std::atomic<Buffers> m_halfBeingFilled{NoHalf};

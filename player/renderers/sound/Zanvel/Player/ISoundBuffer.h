@@ -28,6 +28,16 @@ struct SoundBufferFormat
     std::uint16_t bitsPerSample = 0;
 };
 
+// The device's last period with the ring's cursor after it, read together: `bytes` it took
+// from the ring at `instant` (timeGetTime() microseconds); 0 bytes before the first period of
+// a play.
+struct SoundBufferPeriod
+{
+    unsigned int cursor = 0;
+    unsigned int bytes = 0;
+    unsigned long long instant = 0;
+};
+
 struct SoundBufferDesc
 {
     std::uint32_t flags = 0;
@@ -51,9 +61,7 @@ public:
     virtual int Lock(unsigned int offset, unsigned int bytes, void** data, unsigned int* lockedBytes,
                      boost::atomic<int>** filledCounter) = 0;
     virtual int Unlock(void* data, unsigned int bytes) = 0;
-    // The device's last period: the bytes it took from the ring and when, in timeGetTime()
-    // microseconds; 0 bytes before the first period of a play.
-    virtual void GetLastPeriod(unsigned int* bytes, unsigned long long* instant) = 0;
+    virtual SoundBufferPeriod GetLastPeriod() = 0;
 };
 
 } // namespace Player

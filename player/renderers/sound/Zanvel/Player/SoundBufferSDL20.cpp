@@ -146,12 +146,16 @@ int SoundBufferSDL20::Unlock(void*, unsigned int)
     return 0;
 }
 
-void SoundBufferSDL20::GetLastPeriod(unsigned int* bytes, unsigned long long* instant)
+// The device's lock keeps out the callback, which moves the cursor and the period together.
+SoundBufferPeriod SoundBufferSDL20::GetLastPeriod()
 {
     lockDevice();
-    *bytes = m_lastPeriodBytes;
-    *instant = m_lastPeriodInstant;
+    SoundBufferPeriod period;
+    period.cursor = static_cast<unsigned int>(m_cursor.load() - m_ring.data());
+    period.bytes = m_lastPeriodBytes;
+    period.instant = m_lastPeriodInstant;
     unlockDevice();
+    return period;
 }
 
 void SoundBufferSDL20::ReadyForUse()

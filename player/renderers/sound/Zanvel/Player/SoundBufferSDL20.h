@@ -33,7 +33,7 @@ public:
     int Lock(unsigned int offset, unsigned int bytes, void** data, unsigned int* lockedBytes,
              boost::atomic<int>** filledCounter) override;
     int Unlock(void* data, unsigned int bytes) override;
-    void GetLastPeriod(unsigned int* bytes, unsigned long long* instant) override;
+    SoundBufferPeriod GetLastPeriod() override;
 
     // Tells the observer on the first call after each Play.
     void ReadyForUse() override;
@@ -69,7 +69,8 @@ private:
     std::atomic<int> m_volume{128};
     // Bytes written and not yet consumed: the writer adds, the callback subtracts.
     boost::atomic<int> m_filled{0};
-    // Written by the callback: the bytes it consumed last and when.
+    // Written by the callback, which runs under the device lock: the bytes it consumed last and
+    // when.
     std::atomic<unsigned int> m_lastPeriodBytes{0};
     std::atomic<unsigned long long> m_lastPeriodInstant{0};
     RefCountImpl m_count;
