@@ -1,9 +1,8 @@
 // Exports a 1080p30 slideshow through the transcoder: 15 photos of 3000x2000, 4 s each, with 14
 // cross-dissolves of 1 s and music under them (each dissolve overlaps its two photos, so the show
-// lasts 46 s, 1380 frames), by an MP4 preset of libx264
-// (medium, crf 23) and AAC. Beside it, in the same run, libx264 alone with the same settings on
-// the frames of that export decoded to yuv420p (decoding and encoding less decoding alone) and on
-// the slideshow rendered beforehand (the peer of the goal's ratio: only its encoding is timed), and,
+// lasts 46 s, 1380 frames), by an MP4 preset of libx264 (medium, crf 23) and AAC. Beside it, in
+// the same run, libx264 alone with the same settings on the very frames that export encodes
+// (kept by a lossless export, decoded into memory beforehand; only the encoding is timed), and,
 // where the FFmpeg command line is installed, the same slideshow by its xfade filter. Prints the
 // milliseconds per frame of each and the ratio of the export to the encoder alone (the goal:
 // at most 1.2; the pair is measured in three rounds, with the median ratio and that of the best
@@ -25,13 +24,10 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/opt.h>
-#include <libswscale/swscale.h>
 }
 
 #include <QComboBox>
 #include <QFile>
-#include <QImage>
-#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -40,6 +36,7 @@ extern "C" {
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -67,13 +64,25 @@ double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Beside the bench's preset, one that tells rendering from encoding: MPEG-4 video only.
-char const* const kFastPreset = R"({"name":"","children":[
+// Beside the bench's preset, one that tells rendering from encoding: MPEG-4 video only; and one
+// that keeps the export's frames exactly, for libx264 alone to encode the very same pictures:
+// lossless libx264.
+char const* const kFurtherPresets = R"({"name":"","children":[
 {"name":"id","value":"BenchFast"},{"name":"tags","array":true,"children":[{"name":"","value":"Bench"}]},
 {"name":"Format","children":[{"name":"container","value":"avi"}]},
 {"name":"streams","array":true,"children":[
  {"name":"","children":[{"name":"type","value":"video"},
   {"name":"FilterVideoCodec","children":[{"name":"codecId","value":"mpeg4"},{"name":"bitrateMode","value":"cbr"},{"name":"bitrate","value":8000000}]},
+  {"name":"FilterResize","children":[{"name":"type","value":0}]},
+  {"name":"FilterFrameRate","children":[{"name":"fps","children":[{"name":"num","value":30},{"name":"den","value":1}]}]}]}
+]}]},
+{"name":"","children":[
+{"name":"id","value":"BenchExact"},{"name":"tags","array":true,"children":[{"name":"","value":"Bench"}]},
+{"name":"Format","children":[{"name":"container","value":"mp4"}]},
+{"name":"streams","array":true,"children":[
+ {"name":"","children":[{"name":"type","value":"video"},
+  {"name":"FilterVideoCodec","children":[{"name":"codecId","value":"h264"},{"name":"bitrateMode","value":"vbr"},
+   {"name":"encoderOptions","children":[{"name":"preset","value":"ultrafast"},{"name":"qp","value":"0"}]}]},
   {"name":"FilterResize","children":[{"name":"type","value":0}]},
   {"name":"FilterFrameRate","children":[{"name":"fps","children":[{"name":"num","value":30},{"name":"den","value":1}]}]}]}
 ]}]})";
@@ -118,160 +127,74 @@ double exportThroughTranscoder(Bench::SlideshowMedia const& show, std::string co
     return failure.isEmpty() && stopped ? seconds : -1;
 }
 
-// libx264 on the decoded frames of `path`, or (`encode` false) the decoding alone: the wall time.
-double decodeAndEncode(std::string const& path, bool encodeFrames, int& frames)
+// Whether two yuv420p frames of one size show the same pixels.
+bool samePicture(AVFrame const& a, AVFrame const& b)
 {
+    for (int plane = 0; plane < 3; ++plane)
+    {
+        int const rows = plane == 0 ? a.height : (a.height + 1) / 2;
+        int const columns = plane == 0 ? a.width : (a.width + 1) / 2;
+        for (int row = 0; row < rows; ++row)
+        {
+            if (std::memcmp(a.data[plane] + row * a.linesize[plane], b.data[plane] + row * b.linesize[plane], columns) != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The frames of the lossless export at `path`, decoded into memory: a frame showing the same
+// pixels as the one before shares its buffer, as the export's still frames do, so the
+// slideshow takes the memory of its photos and dissolves only (about 1.3 GB).
+std::vector<AVFrame*> decodeIntoMemory(std::string const& path)
+{
+    std::vector<AVFrame*> frames;
     AVFormatContext* input = nullptr;
     if (avformat_open_input(&input, path.c_str(), nullptr, nullptr) < 0 || avformat_find_stream_info(input, nullptr) < 0)
-        return -1;
+        return frames;
     int const index = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    AVStream const* stream = input->streams[index];
-    AVCodecContext* decoder = avcodec_alloc_context3(avcodec_find_decoder(stream->codecpar->codec_id));
-    avcodec_parameters_to_context(decoder, stream->codecpar);
+    AVCodecContext* decoder = avcodec_alloc_context3(avcodec_find_decoder(input->streams[index]->codecpar->codec_id));
+    avcodec_parameters_to_context(decoder, input->streams[index]->codecpar);
     avcodec_open2(decoder, decoder->codec, nullptr);
-
-    AVCodec const* x264 = avcodec_find_encoder_by_name("libx264");
-    AVCodecContext* encoder = avcodec_alloc_context3(x264);
-    encoder->width = decoder->width;
-    encoder->height = decoder->height;
-    encoder->pix_fmt = AV_PIX_FMT_YUV420P;
-    encoder->time_base = {1, kRate};
-    encoder->framerate = {kRate, 1};
-    av_opt_set(encoder->priv_data, "preset", "medium", 0);
-    av_opt_set(encoder->priv_data, "crf", "23", 0);
-    avcodec_open2(encoder, x264, nullptr);
-
-    double encoding = 0;
-    frames = 0;
     AVPacket* packet = av_packet_alloc();
-    AVPacket* encoded = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
-    Clock::time_point const start = Clock::now();
-    auto const encode = [&](AVFrame* picture) {
-        if (!encodeFrames)
-            return;
-        avcodec_send_frame(encoder, picture);
-        while (avcodec_receive_packet(encoder, encoded) == 0)
-            av_packet_unref(encoded);
+    AVFrame* decoded = av_frame_alloc();
+    auto const keepDecoded = [&] {
+        while (avcodec_receive_frame(decoder, decoded) == 0)
+        {
+            AVFrame* kept = av_frame_alloc();
+            if (!frames.empty() && samePicture(*frames.back(), *decoded))
+                av_frame_ref(kept, frames.back());
+            else
+                av_frame_ref(kept, decoded);
+            kept->pts = static_cast<int64_t>(frames.size());
+            kept->pict_type = AV_PICTURE_TYPE_NONE;
+            frames.push_back(kept);
+            av_frame_unref(decoded);
+        }
     };
     while (av_read_frame(input, packet) >= 0)
     {
         if (packet->stream_index == index && avcodec_send_packet(decoder, packet) == 0)
-        {
-            while (avcodec_receive_frame(decoder, frame) == 0)
-            {
-                frame->pts = frames++;
-                frame->pict_type = AV_PICTURE_TYPE_NONE;
-                encode(frame);
-            }
-        }
+            keepDecoded();
         av_packet_unref(packet);
     }
     avcodec_send_packet(decoder, nullptr);
-    while (avcodec_receive_frame(decoder, frame) == 0)
-    {
-        frame->pts = frames++;
-        frame->pict_type = AV_PICTURE_TYPE_NONE;
-        encode(frame);
-    }
-    encode(nullptr);
-    encoding = secondsSince(start);
-    av_frame_free(&frame);
-    av_packet_free(&encoded);
+    keepDecoded();
+    av_frame_free(&decoded);
     av_packet_free(&packet);
-    avcodec_free_context(&encoder);
     avcodec_free_context(&decoder);
     avformat_close_input(&input);
-    return encoding;
-}
-
-// A photo fitted into the 1080p frame (letterboxed, as the project shows it) in yuv420p.
-AVFrame* fittedPhoto(QString const& path, SwsContext*& converter)
-{
-    QImage frame(1920, 1080, QImage::Format_RGB32);
-    frame.fill(Qt::black);
-    QImage const photo = QImage(path).scaled(frame.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    QPainter(&frame).drawImage((frame.width() - photo.width()) / 2, (frame.height() - photo.height()) / 2, photo);
-    converter = sws_getCachedContext(converter, 1920, 1080, AV_PIX_FMT_BGRA, 1920, 1080, AV_PIX_FMT_YUV420P, SWS_BICUBIC,
-                                     nullptr, nullptr, nullptr);
-    AVFrame* picture = av_frame_alloc();
-    picture->format = AV_PIX_FMT_YUV420P;
-    picture->width = 1920;
-    picture->height = 1080;
-    av_frame_get_buffer(picture, 0);
-    uint8_t const* const source[] = {frame.constBits()};
-    int const stride[] = {static_cast<int>(frame.bytesPerLine())};
-    sws_scale(converter, source, stride, 0, 1080, picture->data, picture->linesize);
-    return picture;
-}
-
-// `from` and `to` mixed by `weight` into `target`, plane by plane.
-void mixPictures(AVFrame const& from, AVFrame const& to, double weight, AVFrame& target)
-{
-    int const toWeight = static_cast<int>(weight * 256);
-    for (int plane = 0; plane < 3; ++plane)
-    {
-        int const rows = plane == 0 ? 1080 : 540;
-        int const columns = plane == 0 ? 1920 : 960;
-        for (int row = 0; row < rows; ++row)
-        {
-            uint8_t const* a = from.data[plane] + row * from.linesize[plane];
-            uint8_t const* b = to.data[plane] + row * to.linesize[plane];
-            uint8_t* out = target.data[plane] + row * target.linesize[plane];
-            for (int column = 0; column < columns; ++column)
-                out[column] = static_cast<uint8_t>((a[column] * (256 - toWeight) + b[column] * toWeight) >> 8);
-        }
-    }
-}
-
-// The slideshow's frames in yuv420p, as the timeline places them: a still frame shares its
-// photo's pixels, a dissolve frame has its own.
-std::vector<AVFrame*> renderSlideshow(std::vector<AVFrame*> const& photos, int frameCount)
-{
-    std::vector<AVFrame*> frames;
-    for (int frame = 0; frame < frameCount; ++frame)
-    {
-        double const ms = frame * 1000.0 / kRate;
-        // The photo that began last, and how long ago: its first second is its dissolve from the one before.
-        int const latest = std::min(static_cast<int>(ms / kPhotoStepMs), kPhotos - 1);
-        double const intoLatest = ms - latest * kPhotoStepMs;
-        AVFrame* const photo = photos[static_cast<std::size_t>(latest)];
-        AVFrame* rendered = av_frame_alloc();
-        if (latest > 0 && intoLatest < kDissolveMs)
-        {
-            rendered->format = AV_PIX_FMT_YUV420P;
-            rendered->width = 1920;
-            rendered->height = 1080;
-            av_frame_get_buffer(rendered, 0);
-            mixPictures(*photos[static_cast<std::size_t>(latest - 1)], *photo, intoLatest / kDissolveMs, *rendered);
-        }
-        else
-        {
-            av_frame_ref(rendered, photo);
-        }
-        rendered->pts = frame;
-        frames.push_back(rendered);
-    }
     return frames;
 }
 
-// libx264 alone on the slideshow rendered beforehand: each photo fitted to the frame once, the
-// dissolves mixed in yuv420p, every frame in memory before the encoding starts (1.3 GB, the
-// dissolves' frames), so that the encoder's threads never wait for a picture; only the encoding
-// is timed.
-double encodeRenderedSlideshow(Bench::SlideshowMedia const& show, int frameCount)
+// libx264 alone, with the export's settings, on `frames` held in memory, so that its threads
+// never wait for a picture: the wall time of the encoding.
+double encodeFromMemory(std::vector<AVFrame*> const& frames)
 {
-    SwsContext* converter = nullptr;
-    std::vector<AVFrame*> photos;
-    for (QString const& photo : show.photos)
-        photos.push_back(fittedPhoto(photo, converter));
-    sws_freeContext(converter);
-    std::vector<AVFrame*> frames = renderSlideshow(photos, frameCount);
-
     AVCodec const* x264 = avcodec_find_encoder_by_name("libx264");
     AVCodecContext* encoder = avcodec_alloc_context3(x264);
-    encoder->width = 1920;
-    encoder->height = 1080;
+    encoder->width = frames.front()->width;
+    encoder->height = frames.front()->height;
     encoder->pix_fmt = AV_PIX_FMT_YUV420P;
     encoder->time_base = {1, kRate};
     encoder->framerate = {kRate, 1};
@@ -291,10 +214,6 @@ double encodeRenderedSlideshow(Bench::SlideshowMedia const& show, int frameCount
     double const encoding = secondsSince(start);
     av_packet_free(&packet);
     avcodec_free_context(&encoder);
-    for (AVFrame*& frame : frames)
-        av_frame_free(&frame);
-    for (AVFrame*& photo : photos)
-        av_frame_free(&photo);
     return encoding;
 }
 
@@ -341,7 +260,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir work;
     qputenv("XDG_CONFIG_HOME", (work.path() + "/config").toUtf8());
-    if (!Bench::writeSlidePresetFile(work.path(), kFastPreset))
+    if (!Bench::writeSlidePresetFile(work.path(), kFurtherPresets))
     {
         std::printf("The preset file could not be written.\n");
         return 1;
@@ -362,15 +281,15 @@ int main(int argc, char** argv)
         std::printf("The export failed.\n");
         return 1;
     }
-    // libx264 alone: decoding and encoding the export's frames, less the decoding alone.
-    int aloneFrames = 0;
-    double const decoding = decodeAndEncode(exported.toStdString(), false, aloneFrames);
-    double const alone = decodeAndEncode(exported.toStdString(), true, aloneFrames) - decoding;
-    std::printf("export (transcoder, 1080p30, libx264 medium crf 23 + AAC): %d frames, %.2f ms per frame\n", frames,
-                1000 * ours / frames);
-    std::printf("libx264 alone on the decoded yuv420p frames:             %d frames, %.2f ms per frame\n", aloneFrames,
-                1000 * alone / std::max(1, aloneFrames));
-    std::printf("ratio export / encoder alone on the decoded frames: %.2fx\n", (ours / frames) / (alone / std::max(1, aloneFrames)));
+    int exactFrames = 0;
+    std::vector<AVFrame*> pictures;
+    if (exportThroughTranscoder(show, "BenchExact", work.filePath("exact.mp4"), exactFrames) > 0)
+        pictures = decodeIntoMemory(work.filePath("exact.mp4").toStdString());
+    if (pictures.empty())
+    {
+        std::printf("The lossless export of the frames failed.\n");
+        return 1;
+    }
     // The goal's pair, measured side by side in each round: the load of a shared machine drifts
     // less between the two than over the whole run.
     std::vector<double> exports;
@@ -382,17 +301,20 @@ int main(int argc, char** argv)
         double const exportSeconds = round == 0 ? ours : exportThroughTranscoder(show, "Bench", exported, roundFrames);
         if (exportSeconds < 0)
             return 1;
-        double const rendered = encodeRenderedSlideshow(show, frames);
-        std::printf("round %d: export %.2f ms per frame, libx264 alone on the slideshow rendered beforehand %.2f ms per "
-                    "frame (%d frames each), ratio %.2fx\n",
-                    round + 1, 1000 * exportSeconds / frames, 1000 * rendered / frames, frames, exportSeconds / rendered);
+        double const alone = encodeFromMemory(pictures);
+        std::printf("round %d: export %.2f ms per frame (%d frames), libx264 alone on the export's own frames held in "
+                    "memory %.2f ms per frame (%zu frames), ratio %.2fx\n",
+                    round + 1, 1000 * exportSeconds / frames, frames, 1000 * alone / pictures.size(), pictures.size(),
+                    exportSeconds / alone);
         exports.push_back(exportSeconds);
-        encoders.push_back(rendered);
-        ratios.push_back(exportSeconds / rendered);
+        encoders.push_back(alone);
+        ratios.push_back(exportSeconds / alone);
     }
-    std::printf("ratio export / encoder alone on the rendered frames: median of the rounds %.2fx, of the best times %.2fx "
-                "(goal: at most 1.20x)\n",
-                median(ratios), *std::min_element(exports.begin(), exports.end()) / *std::min_element(encoders.begin(), encoders.end()));
+    for (AVFrame*& picture : pictures)
+        av_frame_free(&picture);
+    double const alone = *std::min_element(encoders.begin(), encoders.end());
+    std::printf("ratio export / encoder alone: median of the rounds %.2fx, of the best times %.2fx (goal: at most 1.20x)\n",
+                median(ratios), *std::min_element(exports.begin(), exports.end()) / alone);
     int fastFrames = 0;
     double const fast = exportThroughTranscoder(show, "BenchFast", work.filePath("fast.avi"), fastFrames);
     if (fast > 0)
@@ -404,7 +326,7 @@ int main(int argc, char** argv)
     else
         std::printf("ffmpeg with xfade (same slideshow):                      %d frames, %.2f ms per frame, ratio to "
                     "the encoder alone %.2fx\n",
-                    frames, 1000 * xfade / frames, (xfade / frames) / (alone / std::max(1, aloneFrames)));
+                    frames, 1000 * xfade / frames, xfade / alone);
     application.SetSharedSettingsManager(nullptr);
     application.SetSettingsManager(nullptr);
     return 0;
