@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Zanvel {
 namespace Proc {
 namespace Kernels {
@@ -159,65 +163,138 @@ void drawFilmStrip(PictureFrames const& frames, RowRange rows, bool vertical, do
     }
 }
 
-void drawBrushStrokes(PictureFrames const& frames, RowRange rows, BrushStrokes const& brush)
-{
-    int const width = frames.in.width;
-    int const height = frames.in.height;
-    int constexpr kPoints = 5;
-    int offsetX[kPoints];
-    int offsetY[kPoints];
-    for (int point = 0; point < kPoints; ++point) {
-        double const along = (point - (kPoints - 1) * 0.5) / (kPoints - 1) * brush.length;
-        offsetX[point] = static_cast<int>(std::lround(along * std::cos(brush.angle)));
-        offsetY[point] = static_cast<int>(std::lround(along * std::sin(brush.angle)));
+namespace {
+
+    int constexpr kBrushPoints = 5;
+
+    // Where the points of a stroke lie around its centre.
+    struct BrushShape
+    {
+        int offsetX[kBrushPoints] = {};
+        int offsetY[kBrushPoints] = {};
+        std::ptrdiff_t pointOffsets[kBrushPoints] = {};
+        // How far a stroke's points can reach from the pixel, the wandering included.
+        int reachX = 0;
+        int reachY = 0;
+    };
+
+    BrushShape brushShapeOf(BrushStrokes const& brush, std::ptrdiff_t stride)
+    {
+        BrushShape shape;
+        for (int point = 0; point < kBrushPoints; ++point) {
+            double const along = (point - (kBrushPoints - 1) * 0.5) / (kBrushPoints - 1) * brush.length;
+            shape.offsetX[point] = static_cast<int>(std::lround(along * std::cos(brush.angle)));
+            shape.offsetY[point] = static_cast<int>(std::lround(along * std::sin(brush.angle)));
+            shape.reachX = std::max(shape.reachX, std::abs(shape.offsetX[point]));
+            shape.reachY = std::max(shape.reachY, std::abs(shape.offsetY[point]));
+            shape.pointOffsets[point] = shape.offsetY[point] * stride + shape.offsetX[point] * kBytesPerPixel;
+        }
+        shape.reachX += brush.roughness;
+        shape.reachY += brush.roughness;
+        return shape;
     }
-    auto const span = static_cast<std::uint32_t>(2 * brush.roughness + 1);
-    // Where no point of a stroke can leave the frame, the points are read without holding.
-    int reachX = 0;
-    int reachY = 0;
-    std::ptrdiff_t pointOffsets[kPoints];
-    for (int point = 0; point < kPoints; ++point) {
-        reachX = std::max(reachX, std::abs(offsetX[point]));
-        reachY = std::max(reachY, std::abs(offsetY[point]));
-        pointOffsets[point] = offsetY[point] * frames.in.stride + offsetX[point] * kBytesPerPixel;
+
+    std::uint8_t brushValue(int sum, bool posterised)
+    {
+        int const value = sum / kBrushPoints;
+        return static_cast<std::uint8_t>(posterised ? (value * 6 / 256) * 51 : value);
     }
-    reachX += brush.roughness;
-    reachY += brush.roughness;
-    for (int y = rows.begin; y < rows.end; ++y) {
-        std::uint8_t* out = frames.out.row(y);
-        bool const rowInside = y - reachY >= 0 && y + reachY < height;
-        std::uint32_t hash = 0;
-        for (int x = 0; x < width; ++x) {
-            if (x % 3 == 0)
-                hash = positionHash(x / 3, y / 3);
-            int const jitterX = static_cast<int>((hash & 0xFF) * span >> 8) - brush.roughness;
-            int const jitterY = static_cast<int>(((hash >> 8) & 0xFF) * span >> 8) - brush.roughness;
-            int sums[3] = {};
-            if (rowInside && x - reachX >= 0 && x + reachX < width) {
-                std::uint8_t const* centre = frames.in.row(y + jitterY) + (x + jitterX) * kBytesPerPixel;
-                for (std::ptrdiff_t const offset : pointOffsets) {
-                    for (int channel = 0; channel < 3; ++channel)
-                        sums[channel] += centre[offset + channel];
+
+#if defined(__SSE2__)
+
+    // Three pixels of a stroke whose points all lie inside the frame, as the plain loop draws
+    // them, `centre` the first one's jittered centre; writes four pixels, the fourth to be
+    // drawn again after. Division by five is the high half of the product with 2^16 / 5
+    // rounded up, exact for sums up to 5 x 255.
+    void brushTripleSse2(std::uint8_t const* centre, BrushShape const& shape, bool posterised, std::uint8_t const* in,
+                         std::uint8_t* out)
+    {
+        __m128i const zero = _mm_setzero_si128();
+        __m128i low = zero;
+        __m128i high = zero;
+        for (std::ptrdiff_t const offset : shape.pointOffsets) {
+            __m128i const pixels = _mm_loadu_si128(reinterpret_cast<__m128i const*>(centre + offset));
+            low = _mm_add_epi16(low, _mm_unpacklo_epi8(pixels, zero));
+            high = _mm_add_epi16(high, _mm_unpackhi_epi8(pixels, zero));
+        }
+        __m128i const fifth = _mm_set1_epi16(13108);
+        low = _mm_mulhi_epu16(low, fifth);
+        high = _mm_mulhi_epu16(high, fifth);
+        if (posterised) {
+            __m128i const six = _mm_set1_epi16(6);
+            __m128i const step = _mm_set1_epi16(51);
+            low = _mm_mullo_epi16(_mm_srli_epi16(_mm_mullo_epi16(low, six), 8), step);
+            high = _mm_mullo_epi16(_mm_srli_epi16(_mm_mullo_epi16(high, six), 8), step);
+        }
+        __m128i const alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        __m128i const own = _mm_loadu_si128(reinterpret_cast<__m128i const*>(in));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         _mm_or_si128(_mm_and_si128(own, alpha), _mm_andnot_si128(alpha, _mm_packus_epi16(low, high))));
+    }
+
+#endif
+
+    template <bool kVector>
+    void drawBrushStrokesRows(PictureFrames const& frames, RowRange rows, BrushStrokes const& brush)
+    {
+        int const width = frames.in.width;
+        int const height = frames.in.height;
+        BrushShape const shape = brushShapeOf(brush, frames.in.stride);
+        auto const span = static_cast<std::uint32_t>(2 * brush.roughness + 1);
+        for (int y = rows.begin; y < rows.end; ++y) {
+            std::uint8_t const* in = frames.in.row(y);
+            std::uint8_t* out = frames.out.row(y);
+            // Where no point of a stroke can leave the frame, the points are read without holding.
+            bool const rowInside = y - shape.reachY >= 0 && y + shape.reachY < height;
+            // A stroke's wandering is fixed for each block of 3 x 3 pixels.
+            for (int block = 0; block < width; block += 3) {
+                std::uint32_t const hash = positionHash(block / 3, y / 3);
+                int const jitterX = static_cast<int>((hash & 0xFF) * span >> 8) - brush.roughness;
+                int const jitterY = static_cast<int>(((hash >> 8) & 0xFF) * span >> 8) - brush.roughness;
+                bool const blockInside = rowInside && block - shape.reachX >= 0;
+#if defined(__SSE2__)
+                if (kVector && blockInside && block + 3 + shape.reachX < width) {
+                    std::uint8_t const* centre = frames.in.row(y + jitterY) + (block + jitterX) * kBytesPerPixel;
+                    brushTripleSse2(centre, shape, brush.posterised, in + block * kBytesPerPixel, out + block * kBytesPerPixel);
+                    continue;
                 }
-            } else {
-                for (int point = 0; point < kPoints; ++point) {
-                    int const sx = std::clamp(x + jitterX + offsetX[point], 0, width - 1);
-                    int const sy = std::clamp(y + jitterY + offsetY[point], 0, height - 1);
-                    std::uint8_t const* source = frames.in.row(sy) + sx * kBytesPerPixel;
+#endif
+                for (int x = block; x < std::min(block + 3, width); ++x) {
+                    int sums[3] = {};
+                    if (blockInside && x + shape.reachX < width) {
+                        std::uint8_t const* centre = frames.in.row(y + jitterY) + (x + jitterX) * kBytesPerPixel;
+                        for (std::ptrdiff_t const offset : shape.pointOffsets) {
+                            for (int channel = 0; channel < 3; ++channel)
+                                sums[channel] += centre[offset + channel];
+                        }
+                    } else {
+                        for (int point = 0; point < kBrushPoints; ++point) {
+                            int const sx = std::clamp(x + jitterX + shape.offsetX[point], 0, width - 1);
+                            int const sy = std::clamp(y + jitterY + shape.offsetY[point], 0, height - 1);
+                            std::uint8_t const* source = frames.in.row(sy) + sx * kBytesPerPixel;
+                            for (int channel = 0; channel < 3; ++channel)
+                                sums[channel] += source[channel];
+                        }
+                    }
+                    std::uint8_t* target = out + x * kBytesPerPixel;
                     for (int channel = 0; channel < 3; ++channel)
-                        sums[channel] += source[channel];
+                        target[channel] = brushValue(sums[channel], brush.posterised);
+                    target[3] = in[x * kBytesPerPixel + 3];
                 }
             }
-            std::uint8_t* target = out + x * kBytesPerPixel;
-            for (int channel = 0; channel < 3; ++channel) {
-                int value = sums[channel] / kPoints;
-                if (brush.posterised)
-                    value = (value * 6 / 256) * 51;
-                target[channel] = static_cast<std::uint8_t>(value);
-            }
-            target[3] = frames.in.row(y)[x * kBytesPerPixel + 3];
         }
     }
+
+} // namespace
+
+void drawBrushStrokes(PictureFrames const& frames, RowRange rows, BrushStrokes const& brush)
+{
+    drawBrushStrokesRows<true>(frames, rows, brush);
+}
+
+void drawBrushStrokesPlain(PictureFrames const& frames, RowRange rows, BrushStrokes const& brush)
+{
+    drawBrushStrokesRows<false>(frames, rows, brush);
 }
 
 namespace {
@@ -225,57 +302,68 @@ namespace {
     // The oil paint's sums of one box: blue, green, red, luma, luma squared.
     int constexpr kPaintSums = 5;
 
-    // What the oil paint needs of one box: how much its luma varies (the spread over the count
-    // squared) and its mean colour.
-    struct PaintBox
-    {
-        double spread = 0.0;
-        std::uint8_t colour[4] = {};
-    };
-
     // The boxes of the oil paint: box (x0, y0) covers the pixels x0 .. x0 + radius across and
     // y0 .. y0 + radius down, cut to the frame, for x0 and y0 from -radius. A pixel's four
     // quadrants are the boxes at (x - radius or x, y - radius or y). Boxes are made a row at a
-    // time by running sums down the columns and then across.
+    // time: running sums down the columns, then sums along the row of columns, a box's sums the
+    // difference of two of those. For each box it gives how much its luma varies (the spread
+    // over the count squared) and its mean colour.
     class PaintBoxRows
     {
     public:
         PaintBoxRows(FrameView const& in, int radius, int firstRow)
             : in_(in)
             , radius_(radius)
-            , columns_(static_cast<std::size_t>(in.width) * kPaintSums, 0u)
+            , boxes_(in.width + radius)
             , inverse_(static_cast<std::size_t>(radius + 1) * static_cast<std::size_t>(radius + 1) + 1, 0.0)
+            , boxCount_(static_cast<std::size_t>(boxes_))
+            , boxInverse_(static_cast<std::size_t>(boxes_))
+            , boxHalf_(static_cast<std::size_t>(boxes_))
+            , lumas_(static_cast<std::size_t>(in.width))
             , row_(firstRow)
         {
+            // The columns carry `radius` empty ones on either side, so that every box takes
+            // radius + 1 whole columns.
+            std::size_t const padded = static_cast<std::size_t>(in.width + 2 * radius);
+            for (int sum = 0; sum < kPaintSums; ++sum) {
+                columns_[sum].assign(padded, 0u);
+                alongRow_[sum].assign(padded + 1, 0u);
+            }
             for (std::size_t count = 1; count < inverse_.size(); ++count)
                 inverse_[count] = 1.0 / static_cast<double>(count);
             for (int y = std::max(firstRow, 0); y <= std::min(firstRow + radius, in.height - 1); ++y)
                 addRow(y, 1u);
         }
 
-        // The boxes of the current row, x0 from -radius, and then moves on a row.
-        void next(PaintBox* boxes)
+        // The spreads and colours (blue, green, red in the low three bytes) of the current
+        // row's boxes, x0 from -radius, and then moves on a row.
+        void next(double* spreads, std::uint32_t* colours)
         {
-            int const width = in_.width;
-            int const rowsIn = std::min(row_ + radius_, in_.height - 1) - std::max(row_, 0) + 1;
-            std::uint32_t sums[kPaintSums] = {};
-            for (int sum = 0; sum < kPaintSums; ++sum)
-                sums[sum] = columns_[static_cast<std::size_t>(sum)];
-            for (int x0 = -radius_; x0 < width; ++x0) {
-                int const columnsIn = std::min(x0 + radius_, width - 1) - std::max(x0, 0) + 1;
-                auto const count = static_cast<std::uint32_t>(columnsIn * rowsIn);
-                PaintBox& box = boxes[x0 + radius_];
-                double const inverse = inverse_[count];
-                std::int64_t const spread = static_cast<std::int64_t>(count) * sums[4]
-                    - static_cast<std::int64_t>(sums[3]) * sums[3];
-                box.spread = static_cast<double>(spread) * inverse * inverse;
-                for (int channel = 0; channel < 3; ++channel)
-                    box.colour[channel] = static_cast<std::uint8_t>((sums[channel] + count / 2) * inverse + 1e-7);
-                // The box one to the right: a column enters, one leaves.
-                std::uint32_t const* entering = x0 + radius_ + 1 < width ? &columns_[static_cast<std::size_t>(x0 + radius_ + 1) * kPaintSums] : nullptr;
-                std::uint32_t const* leaving = x0 >= 0 ? &columns_[static_cast<std::size_t>(x0) * kPaintSums] : nullptr;
-                for (int sum = 0; sum < kPaintSums; ++sum)
-                    sums[sum] += (entering ? entering[sum] : 0u) - (leaving ? leaving[sum] : 0u);
+            countBoxes(std::min(row_ + radius_, in_.height - 1) - std::max(row_, 0) + 1);
+            sumAlongRow();
+            // Sums along the row wrap around in 32 bits; a box's difference of two is exact.
+            std::uint32_t const* ends[kPaintSums];
+            std::uint32_t const* starts[kPaintSums];
+            for (int sum = 0; sum < kPaintSums; ++sum) {
+                starts[sum] = alongRow_[sum].data();
+                ends[sum] = starts[sum] + radius_ + 1;
+            }
+            double const* counts = boxCount_.data();
+            double const* inverses = boxInverse_.data();
+            std::int32_t const* halves = boxHalf_.data();
+            for (int box = 0; box < boxes_; ++box) {
+                auto const boxSum = [&](int sum) { return static_cast<std::int32_t>(ends[sum][box] - starts[sum][box]); };
+                double const inverse = inverses[box];
+                // Whole numbers below 2^53: the spread is exact.
+                double const lumaSum = boxSum(3);
+                double const spread = counts[box] * static_cast<double>(boxSum(4)) - lumaSum * lumaSum;
+                spreads[box] = spread * inverse * inverse;
+                std::uint32_t colour = 0;
+                for (int channel = 0; channel < 3; ++channel) {
+                    auto const mean = static_cast<std::uint32_t>(static_cast<double>(boxSum(channel) + halves[box]) * inverse + 1e-7);
+                    colour |= mean << (8 * channel);
+                }
+                colours[box] = colour;
             }
             if (row_ + radius_ + 1 < in_.height)
                 addRow(row_ + radius_ + 1, 1u);
@@ -288,24 +376,97 @@ namespace {
         // Adds row y's values to the column sums, times `sign` (1 or -1 as unsigned).
         void addRow(int y, std::uint32_t sign)
         {
+            int const width = in_.width;
             std::uint8_t const* pixel = in_.row(y);
-            std::uint32_t* column = columns_.data();
-            for (int x = 0; x < in_.width; ++x, pixel += kBytesPerPixel, column += kPaintSums) {
-                auto const luma = static_cast<std::uint32_t>(artisticLuma(pixel));
-                std::uint32_t const values[kPaintSums] = {pixel[0], pixel[1], pixel[2], luma, luma * luma};
-                for (int sum = 0; sum < kPaintSums; ++sum)
-                    column[sum] += values[sum] * sign;
+            for (int x = 0; x < width; ++x)
+                lumas_[static_cast<std::size_t>(x)] = static_cast<std::uint32_t>(artisticLuma(pixel + x * kBytesPerPixel));
+            std::uint32_t* blue = columns_[0].data() + radius_;
+            std::uint32_t* green = columns_[1].data() + radius_;
+            std::uint32_t* red = columns_[2].data() + radius_;
+            std::uint32_t* luma = columns_[3].data() + radius_;
+            std::uint32_t* square = columns_[4].data() + radius_;
+            std::uint32_t const* lumas = lumas_.data();
+            for (int x = 0; x < width; ++x) {
+                blue[x] += pixel[x * kBytesPerPixel] * sign;
+                green[x] += pixel[x * kBytesPerPixel + 1] * sign;
+                red[x] += pixel[x * kBytesPerPixel + 2] * sign;
+                luma[x] += lumas[x] * sign;
+                square[x] += lumas[x] * lumas[x] * sign;
+            }
+        }
+
+        // alongRow_[sum][i]: the sum of the padded columns before column i.
+        void sumAlongRow()
+        {
+            std::size_t const padded = columns_[0].size();
+            for (int sum = 0; sum < kPaintSums; ++sum) {
+                std::uint32_t const* column = columns_[sum].data();
+                std::uint32_t* along = alongRow_[sum].data();
+                std::uint32_t running = 0;
+                for (std::size_t index = 0; index < padded; ++index) {
+                    along[index] = running;
+                    running += column[index];
+                }
+                along[padded] = running;
+            }
+        }
+
+        // The boxes' pixel counts, halves and inverses for boxes of `rowsIn` rows.
+        void countBoxes(int rowsIn)
+        {
+            if (rowsIn == rowsIn_)
+                return;
+            rowsIn_ = rowsIn;
+            for (int box = 0; box < boxes_; ++box) {
+                int const x0 = box - radius_;
+                int const columnsIn = std::min(x0 + radius_, in_.width - 1) - std::max(x0, 0) + 1;
+                int const count = columnsIn * rowsIn;
+                boxCount_[static_cast<std::size_t>(box)] = count;
+                boxHalf_[static_cast<std::size_t>(box)] = count / 2;
+                boxInverse_[static_cast<std::size_t>(box)] = inverse_[static_cast<std::size_t>(count)];
             }
         }
 
         FrameView in_;
         int radius_;
-        // Per column of the frame, the sums over the current row's boxes' rows.
-        std::vector<std::uint32_t> columns_;
+        // Boxes a row: x0 from -radius to the width.
+        int boxes_;
+        // Per padded column of the frame, the sums over the current row's boxes' rows.
+        std::vector<std::uint32_t> columns_[kPaintSums];
+        std::vector<std::uint32_t> alongRow_[kPaintSums];
         // 1 / count for every count of pixels a box can hold.
         std::vector<double> inverse_;
+        // Per box of a row of `rowsIn_` rows: its count, half of it and 1 / count.
+        std::vector<double> boxCount_;
+        std::vector<double> boxInverse_;
+        std::vector<std::int32_t> boxHalf_;
+        int rowsIn_ = -1;
+        // The lumas of the row being added.
+        std::vector<std::uint32_t> lumas_;
         int row_;
     };
+
+    // One row of the oil paint: each pixel the colour of the least varying of its quadrants,
+    // the first of equals, in the order above left, above right, below left, below right.
+    void paintRow(double const* above, std::uint32_t const* aboveColours, double const* below,
+                  std::uint32_t const* belowColours, int radius, std::uint8_t const* in, std::uint8_t* out, int width)
+    {
+        for (int x = 0; x < width; ++x) {
+            double best = above[x];
+            std::uint32_t colour = aboveColours[x];
+            double const candidates[3] = {above[x + radius], below[x], below[x + radius]};
+            std::uint32_t const candidateColours[3] = {aboveColours[x + radius], belowColours[x], belowColours[x + radius]};
+            for (int candidate = 0; candidate < 3; ++candidate) {
+                bool const less = candidates[candidate] < best;
+                best = less ? candidates[candidate] : best;
+                colour = less ? candidateColours[candidate] : colour;
+            }
+            std::uint32_t pixel = 0;
+            std::memcpy(&pixel, in + x * kBytesPerPixel, kBytesPerPixel);
+            pixel = (pixel & 0xFF000000u) | colour;
+            std::memcpy(out + x * kBytesPerPixel, &pixel, kBytesPerPixel);
+        }
+    }
 
 } // namespace
 
@@ -317,34 +478,21 @@ void drawOilPaint(PictureFrames const& frames, RowRange rows, int radius)
     radius = std::clamp(radius, 1, kOilPaintMaxRadius);
     // The box rows from `radius` above the first row on; row y's quadrants lie in box rows
     // y - radius and y, kept in a ring of radius + 1 rows.
-    int const boxesPerRow = width + radius;
+    std::size_t const boxesPerRow = static_cast<std::size_t>(width + radius);
     int const ring = radius + 1;
-    std::vector<PaintBox> boxes(static_cast<std::size_t>(boxesPerRow) * static_cast<std::size_t>(ring));
-    auto const boxRow = [&](int y0) {
-        return &boxes[static_cast<std::size_t>((y0 - rows.begin + radius) % ring) * static_cast<std::size_t>(boxesPerRow)];
-    };
+    std::vector<double> spreads(boxesPerRow * static_cast<std::size_t>(ring));
+    std::vector<std::uint32_t> colours(spreads.size());
+    auto const ringRow = [&](int y0) { return static_cast<std::size_t>((y0 - rows.begin + radius) % ring) * boxesPerRow; };
     PaintBoxRows maker(frames.in, radius, rows.begin - radius);
     for (int y0 = rows.begin - radius; y0 < rows.end; ++y0) {
-        maker.next(boxRow(y0));
+        maker.next(&spreads[ringRow(y0)], &colours[ringRow(y0)]);
         if (y0 < rows.begin)
             continue;
         int const y = y0;
-        PaintBox const* above = boxRow(y - radius);
-        PaintBox const* below = boxRow(y);
-        std::uint8_t const* in = frames.in.row(y);
-        std::uint8_t* out = frames.out.row(y);
-        for (int x = 0; x < width; ++x) {
-            // Box index x0 + radius: the left quadrants at x - radius, the right ones at x.
-            PaintBox const* const quadrants[4] = {&above[x], &above[x + radius], &below[x], &below[x + radius]};
-            PaintBox const* best = quadrants[0];
-            for (int quadrant = 1; quadrant < 4; ++quadrant) {
-                if (quadrants[quadrant]->spread < best->spread)
-                    best = quadrants[quadrant];
-            }
-            std::uint8_t* target = out + x * kBytesPerPixel;
-            std::memcpy(target, best->colour, 3);
-            target[3] = in[x * kBytesPerPixel + 3];
-        }
+        std::size_t const above = ringRow(y - radius);
+        std::size_t const below = ringRow(y);
+        paintRow(&spreads[above], &colours[above], &spreads[below], &colours[below], radius, frames.in.row(y),
+                 frames.out.row(y), width);
     }
 }
 

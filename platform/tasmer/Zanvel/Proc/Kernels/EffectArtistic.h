@@ -48,7 +48,9 @@ struct BrushStrokes
     int roughness = 0;
     bool posterised = false;
 };
+// The plain code is the reference of the vector code, equal to the byte.
 void drawBrushStrokes(PictureFrames const& frames, RowRange rows, BrushStrokes const& brush);
+void drawBrushStrokesPlain(PictureFrames const& frames, RowRange rows, BrushStrokes const& brush);
 
 // The oil paint (a Kuwahara filter): each pixel takes the mean colour of the one of its four
 // quadrants of `radius` (1 .. kOilPaintMaxRadius) pixels whose luma varies least, the quadrants
