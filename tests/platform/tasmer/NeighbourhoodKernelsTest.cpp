@@ -246,6 +246,25 @@ TEST(OilPaint, TakesTheMeanOfTheQuadrantThatVariesLeast)
     }
 }
 
+// The largest radius, its quadrants wider than the frame is high: the vector and the plain
+// code both give the quadrants' means.
+TEST(OilPaint, TheLargestRadiusGivesTheQuadrantsMeansInBothCodes)
+{
+    int const width = 157;
+    int const height = 9;
+    int const radius = Kernels::kOilPaintMaxRadius;
+    std::vector<std::uint8_t> const picture = neighbourhoodPicture(width, height);
+    std::vector<std::uint8_t> const expected = oilPaintByQuadrants(picture, width, height, radius);
+    for (auto const draw : {&Kernels::drawOilPaint, &Kernels::drawOilPaintPlain}) {
+        SCOPED_TRACE(draw == &Kernels::drawOilPaint ? "vector" : "plain");
+        std::vector<std::uint8_t> out(picture.size(), 0);
+        Kernels::PictureFrames const frames{viewOf(picture, width, height),
+                                            {out.data(), static_cast<std::ptrdiff_t>(width) * 4, width, height}};
+        draw(frames, Kernels::RowRange{0, height}, radius);
+        EXPECT_EQ(out, expected);
+    }
+}
+
 // Beside a step from dark to bright grey the unsharp mask darkens the dark side and brightens
 // the bright one, more with a higher amount; away from the step and on flat parts it changes
 // nothing, and greys stay grey.

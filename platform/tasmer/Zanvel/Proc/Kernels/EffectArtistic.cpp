@@ -299,40 +299,38 @@ void drawBrushStrokesPlain(PictureFrames const& frames, RowRange rows, BrushStro
 
 namespace {
 
-    // The oil paint's sums of one box: blue, green, red, luma, luma squared.
-    int constexpr kPaintSums = 5;
-
     // The boxes of the oil paint: box (x0, y0) covers the pixels x0 .. x0 + radius across and
     // y0 .. y0 + radius down, cut to the frame, for x0 and y0 from -radius. A pixel's four
     // quadrants are the boxes at (x - radius or x, y - radius or y). Boxes are made a row at a
     // time: running sums down the columns, then sums along the row of columns, a box's sums the
     // difference of two of those. For each box it gives how much its luma varies (the spread
-    // over the count squared) and its mean colour.
+    // over the count squared) and its mean colour. The sums of a column are blue, green, red
+    // and luma side by side, and apart the luma squared.
     class PaintBoxRows
     {
     public:
-        PaintBoxRows(FrameView const& in, int radius, int firstRow)
+        PaintBoxRows(FrameView const& in, int radius, int firstRow, bool vector)
             : in_(in)
             , radius_(radius)
             , boxes_(in.width + radius)
+            , vector_(vector)
+            , columns_(static_cast<std::size_t>(boxes_ + radius) * kSumsSideBySide, 0)
+            , squares_(static_cast<std::size_t>(boxes_ + radius), 0u)
+            , alongRow_(columns_.size() + kSumsSideBySide, 0)
+            , squaresAlongRow_(squares_.size() + 1, 0u)
             , inverse_(static_cast<std::size_t>(radius + 1) * static_cast<std::size_t>(radius + 1) + 1, 0.0)
             , boxCount_(static_cast<std::size_t>(boxes_))
             , boxInverse_(static_cast<std::size_t>(boxes_))
+            , boxCountWhole_(static_cast<std::size_t>(boxes_))
             , boxHalf_(static_cast<std::size_t>(boxes_))
-            , lumas_(static_cast<std::size_t>(in.width))
+            , boxDivisor_(static_cast<std::size_t>(boxes_))
+            , nothing_(static_cast<std::size_t>(in.width) * kBytesPerPixel, 0)
             , row_(firstRow)
         {
-            // The columns carry `radius` empty ones on either side, so that every box takes
-            // radius + 1 whole columns.
-            std::size_t const padded = static_cast<std::size_t>(in.width + 2 * radius);
-            for (int sum = 0; sum < kPaintSums; ++sum) {
-                columns_[sum].assign(padded, 0u);
-                alongRow_[sum].assign(padded + 1, 0u);
-            }
             for (std::size_t count = 1; count < inverse_.size(); ++count)
                 inverse_[count] = 1.0 / static_cast<double>(count);
             for (int y = std::max(firstRow, 0); y <= std::min(firstRow + radius, in.height - 1); ++y)
-                addRow(y, 1u);
+                updateColumns(in.row(y), nothing_.data());
         }
 
         // The spreads and colours (blue, green, red in the low three bytes) of the current
@@ -341,75 +339,187 @@ namespace {
         {
             countBoxes(std::min(row_ + radius_, in_.height - 1) - std::max(row_, 0) + 1);
             sumAlongRow();
-            // Sums along the row wrap around in 32 bits; a box's difference of two is exact.
-            std::uint32_t const* ends[kPaintSums];
-            std::uint32_t const* starts[kPaintSums];
-            for (int sum = 0; sum < kPaintSums; ++sum) {
-                starts[sum] = alongRow_[sum].data();
-                ends[sum] = starts[sum] + radius_ + 1;
-            }
-            double const* counts = boxCount_.data();
-            double const* inverses = boxInverse_.data();
-            std::int32_t const* halves = boxHalf_.data();
-            for (int box = 0; box < boxes_; ++box) {
-                auto const boxSum = [&](int sum) { return static_cast<std::int32_t>(ends[sum][box] - starts[sum][box]); };
-                double const inverse = inverses[box];
-                // Whole numbers below 2^53: the spread is exact.
-                double const lumaSum = boxSum(3);
-                double const spread = counts[box] * static_cast<double>(boxSum(4)) - lumaSum * lumaSum;
-                spreads[box] = spread * inverse * inverse;
-                std::uint32_t colour = 0;
-                for (int channel = 0; channel < 3; ++channel) {
-                    auto const mean = static_cast<std::uint32_t>(static_cast<double>(boxSum(channel) + halves[box]) * inverse + 1e-7);
-                    colour |= mean << (8 * channel);
-                }
-                colours[box] = colour;
-            }
-            if (row_ + radius_ + 1 < in_.height)
-                addRow(row_ + radius_ + 1, 1u);
-            if (row_ >= 0)
-                addRow(row_, ~0u);
+            makeBoxes(spreads, colours);
+            std::uint8_t const* entering = row_ + radius_ + 1 < in_.height ? in_.row(row_ + radius_ + 1) : nothing_.data();
+            std::uint8_t const* leaving = row_ >= 0 ? in_.row(row_) : nothing_.data();
+            updateColumns(entering, leaving);
             ++row_;
         }
 
     private:
-        // Adds row y's values to the column sums, times `sign` (1 or -1 as unsigned).
-        void addRow(int y, std::uint32_t sign)
+        static int constexpr kSumsSideBySide = 4;
+
+        // The columns carry `radius` empty ones on either side, so that every box takes
+        // radius + 1 whole columns.
+        std::int32_t* column(int x) { return &columns_[static_cast<std::size_t>(x + radius_) * kSumsSideBySide]; }
+        std::uint32_t* square(int x) { return &squares_[static_cast<std::size_t>(x + radius_)]; }
+
+        // Adds row `entering`'s values to the column sums and takes row `leaving`'s away.
+        void updateColumns(std::uint8_t const* entering, std::uint8_t const* leaving)
         {
             int const width = in_.width;
-            std::uint8_t const* pixel = in_.row(y);
-            for (int x = 0; x < width; ++x)
-                lumas_[static_cast<std::size_t>(x)] = static_cast<std::uint32_t>(artisticLuma(pixel + x * kBytesPerPixel));
-            std::uint32_t* blue = columns_[0].data() + radius_;
-            std::uint32_t* green = columns_[1].data() + radius_;
-            std::uint32_t* red = columns_[2].data() + radius_;
-            std::uint32_t* luma = columns_[3].data() + radius_;
-            std::uint32_t* square = columns_[4].data() + radius_;
-            std::uint32_t const* lumas = lumas_.data();
-            for (int x = 0; x < width; ++x) {
-                blue[x] += pixel[x * kBytesPerPixel] * sign;
-                green[x] += pixel[x * kBytesPerPixel + 1] * sign;
-                red[x] += pixel[x * kBytesPerPixel + 2] * sign;
-                luma[x] += lumas[x] * sign;
-                square[x] += lumas[x] * lumas[x] * sign;
+            int x = 0;
+#if defined(__SSE2__)
+            for (; vector_ && x + 4 <= width; x += 4)
+                updateFourColumnsSse2(entering + x * kBytesPerPixel, leaving + x * kBytesPerPixel, column(x), square(x));
+#endif
+            for (; x < width; ++x) {
+                std::uint8_t const* in = entering + x * kBytesPerPixel;
+                std::uint8_t const* out = leaving + x * kBytesPerPixel;
+                std::int32_t* sums = column(x);
+                for (int channel = 0; channel < 3; ++channel)
+                    sums[channel] += in[channel] - out[channel];
+                int const lumaIn = artisticLuma(in);
+                int const lumaOut = artisticLuma(out);
+                sums[3] += lumaIn - lumaOut;
+                *square(x) += static_cast<std::uint32_t>(lumaIn * lumaIn - lumaOut * lumaOut);
             }
         }
 
-        // alongRow_[sum][i]: the sum of the padded columns before column i.
+        // alongRow_[i]: the sums of the padded columns before column i. The luma squared
+        // wraps around in 32 bits; a box's difference of two is exact.
         void sumAlongRow()
         {
-            std::size_t const padded = columns_[0].size();
-            for (int sum = 0; sum < kPaintSums; ++sum) {
-                std::uint32_t const* column = columns_[sum].data();
-                std::uint32_t* along = alongRow_[sum].data();
-                std::uint32_t running = 0;
-                for (std::size_t index = 0; index < padded; ++index) {
-                    along[index] = running;
-                    running += column[index];
+            std::size_t const padded = squares_.size();
+            std::uint32_t runningSquares = 0;
+            for (std::size_t index = 0; index < padded; ++index) {
+                squaresAlongRow_[index] = runningSquares;
+                runningSquares += squares_[index];
+            }
+            squaresAlongRow_[padded] = runningSquares;
+            std::int32_t const* sums = columns_.data();
+            std::int32_t* along = alongRow_.data();
+#if defined(__SSE2__)
+            if (vector_) {
+                __m128i running = _mm_setzero_si128();
+                for (std::size_t index = 0; index <= padded; ++index) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(along + index * kSumsSideBySide), running);
+                    if (index < padded)
+                        running = _mm_add_epi32(running, _mm_loadu_si128(reinterpret_cast<__m128i const*>(sums + index * kSumsSideBySide)));
                 }
-                along[padded] = running;
+                return;
+            }
+#endif
+            std::int32_t running[kSumsSideBySide] = {};
+            for (std::size_t index = 0; index <= padded; ++index) {
+                for (int sum = 0; sum < kSumsSideBySide; ++sum) {
+                    along[index * kSumsSideBySide + static_cast<std::size_t>(sum)] = running[sum];
+                    if (index < padded)
+                        running[sum] += sums[index * kSumsSideBySide + static_cast<std::size_t>(sum)];
+                }
             }
         }
+
+        void makeBoxes(double* spreads, std::uint32_t* colours) const
+        {
+            int box = 0;
+#if defined(__SSE2__)
+            for (; vector_ && box + 2 <= boxes_; box += 2)
+                makeTwoBoxesSse2(box, spreads + box, colours + box);
+#endif
+            for (; box < boxes_; ++box) {
+                std::int32_t const* end = &alongRow_[static_cast<std::size_t>(box + radius_ + 1) * kSumsSideBySide];
+                std::int32_t const* start = &alongRow_[static_cast<std::size_t>(box) * kSumsSideBySide];
+                double const inverse = boxInverse_[static_cast<std::size_t>(box)];
+                // Whole numbers below 2^53: the spread is exact.
+                double const lumaSum = end[3] - start[3];
+                auto const squareSum = static_cast<std::int32_t>(squaresAlongRow_[static_cast<std::size_t>(box + radius_ + 1)]
+                                                                 - squaresAlongRow_[static_cast<std::size_t>(box)]);
+                double const spread = boxCount_[static_cast<std::size_t>(box)] * static_cast<double>(squareSum) - lumaSum * lumaSum;
+                spreads[box] = spread * inverse * inverse;
+                std::uint32_t colour = 0;
+                for (int channel = 0; channel < 3; ++channel) {
+                    int const sum = end[channel] - start[channel] + boxHalf_[static_cast<std::size_t>(box)];
+                    colour |= static_cast<std::uint32_t>(sum / boxCountWhole_[static_cast<std::size_t>(box)]) << (8 * channel);
+                }
+                colours[box] = colour;
+            }
+        }
+
+#if defined(__SSE2__)
+
+        // The lumas of four pixels in 32-bit lanes: each pixel's weighted blue and green summed
+        // in one lane of a multiply-add, its red in the next, the pairs then summed.
+        static __m128i lumasSse2(__m128i pixels)
+        {
+            __m128i const zero = _mm_setzero_si128();
+            __m128i const weights = _mm_setr_epi16(29, 150, 77, 0, 29, 150, 77, 0);
+            __m128 const low = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpacklo_epi8(pixels, zero), weights));
+            __m128 const high = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpackhi_epi8(pixels, zero), weights));
+            __m128i const even = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
+            __m128i const odd = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
+            return _mm_srli_epi32(_mm_add_epi32(even, odd), 8);
+        }
+
+        // updateColumns for four pixels: per pixel the channels' changes widened to 32 bits,
+        // the luma's change in the place of alpha.
+        static void updateFourColumnsSse2(std::uint8_t const* entering, std::uint8_t const* leaving, std::int32_t* sums,
+                                          std::uint32_t* squares)
+        {
+            __m128i const in = _mm_loadu_si128(reinterpret_cast<__m128i const*>(entering));
+            __m128i const out = _mm_loadu_si128(reinterpret_cast<__m128i const*>(leaving));
+            __m128i const lumaIn = lumasSse2(in);
+            __m128i const lumaOut = lumasSse2(out);
+            __m128i const lumaChange = _mm_sub_epi32(lumaIn, lumaOut);
+            auto* squareLanes = reinterpret_cast<__m128i*>(squares);
+            _mm_storeu_si128(squareLanes, _mm_add_epi32(_mm_loadu_si128(squareLanes), _mm_sub_epi32(_mm_madd_epi16(lumaIn, lumaIn),
+                                                                                                     _mm_madd_epi16(lumaOut, lumaOut))));
+            __m128i const zero = _mm_setzero_si128();
+            __m128i const changeLow = _mm_sub_epi16(_mm_unpacklo_epi8(in, zero), _mm_unpacklo_epi8(out, zero));
+            __m128i const changeHigh = _mm_sub_epi16(_mm_unpackhi_epi8(in, zero), _mm_unpackhi_epi8(out, zero));
+            __m128i const changes[4] = {_mm_srai_epi32(_mm_unpacklo_epi16(changeLow, changeLow), 16),
+                                        _mm_srai_epi32(_mm_unpackhi_epi16(changeLow, changeLow), 16),
+                                        _mm_srai_epi32(_mm_unpacklo_epi16(changeHigh, changeHigh), 16),
+                                        _mm_srai_epi32(_mm_unpackhi_epi16(changeHigh, changeHigh), 16)};
+            __m128i const lumaLane = _mm_setr_epi32(0, 0, 0, -1);
+            __m128i const lumas[4] = {_mm_shuffle_epi32(lumaChange, _MM_SHUFFLE(0, 0, 0, 0)),
+                                      _mm_shuffle_epi32(lumaChange, _MM_SHUFFLE(1, 1, 1, 1)),
+                                      _mm_shuffle_epi32(lumaChange, _MM_SHUFFLE(2, 2, 2, 2)),
+                                      _mm_shuffle_epi32(lumaChange, _MM_SHUFFLE(3, 3, 3, 3))};
+            for (int pixel = 0; pixel < 4; ++pixel) {
+                auto* lanes = reinterpret_cast<__m128i*>(sums + pixel * kSumsSideBySide);
+                __m128i const change = _mm_or_si128(_mm_andnot_si128(lumaLane, changes[pixel]), _mm_and_si128(lumaLane, lumas[pixel]));
+                _mm_storeu_si128(lanes, _mm_add_epi32(_mm_loadu_si128(lanes), change));
+            }
+        }
+
+        // The four sums of a box divided by its count, `divisor` (boxDivisor) in every lane:
+        // the product's bits from 31 up.
+        static __m128i boxQuotientsSse2(__m128i sums, __m128i divisor)
+        {
+            __m128i const evenLanes = _mm_srli_epi64(_mm_mul_epu32(sums, divisor), 31);
+            __m128i const oddLanes = _mm_slli_epi64(_mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(sums, 32), divisor), 31), 32);
+            return _mm_or_si128(evenLanes, oddLanes);
+        }
+
+        // makeBoxes for boxes `box` and box + 1.
+        void makeTwoBoxesSse2(int box, double* spreads, std::uint32_t* colours) const
+        {
+            auto const sumsAt = [&](int index) {
+                return _mm_loadu_si128(reinterpret_cast<__m128i const*>(&alongRow_[static_cast<std::size_t>(index) * kSumsSideBySide]));
+            };
+            auto const pairAt = [](void const* at) { return _mm_loadl_epi64(static_cast<__m128i const*>(at)); };
+            __m128i const first = _mm_sub_epi32(sumsAt(box + radius_ + 1), sumsAt(box));
+            __m128i const second = _mm_sub_epi32(sumsAt(box + radius_ + 2), sumsAt(box + 1));
+            __m128i const squareSums = _mm_sub_epi32(pairAt(&squaresAlongRow_[static_cast<std::size_t>(box + radius_ + 1)]),
+                                                     pairAt(&squaresAlongRow_[static_cast<std::size_t>(box)]));
+            __m128d const lumaSums = _mm_cvtepi32_pd(_mm_srli_si128(_mm_unpackhi_epi32(first, second), 8));
+            __m128d const inverses = _mm_loadu_pd(&boxInverse_[static_cast<std::size_t>(box)]);
+            __m128d const spread = _mm_sub_pd(_mm_mul_pd(_mm_loadu_pd(&boxCount_[static_cast<std::size_t>(box)]), _mm_cvtepi32_pd(squareSums)),
+                                              _mm_mul_pd(lumaSums, lumaSums));
+            _mm_storeu_pd(spreads, _mm_mul_pd(_mm_mul_pd(spread, inverses), inverses));
+            __m128i const halves = pairAt(&boxHalf_[static_cast<std::size_t>(box)]);
+            __m128i const divisors = pairAt(&boxDivisor_[static_cast<std::size_t>(box)]);
+            __m128i const firstColour = boxQuotientsSse2(_mm_add_epi32(first, _mm_shuffle_epi32(halves, _MM_SHUFFLE(0, 0, 0, 0))),
+                                                         _mm_shuffle_epi32(divisors, _MM_SHUFFLE(0, 0, 0, 0)));
+            __m128i const secondColour = boxQuotientsSse2(_mm_add_epi32(second, _mm_shuffle_epi32(halves, _MM_SHUFFLE(1, 1, 1, 1))),
+                                                          _mm_shuffle_epi32(divisors, _MM_SHUFFLE(1, 1, 1, 1)));
+            __m128i const words = _mm_packs_epi32(firstColour, secondColour);
+            __m128i const bytes = _mm_and_si128(_mm_packus_epi16(words, words), _mm_set1_epi32(0x00FFFFFF));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(colours), bytes);
+        }
+
+#endif
 
         // The boxes' pixel counts, halves and inverses for boxes of `rowsIn` rows.
         void countBoxes(int rowsIn)
@@ -422,7 +532,9 @@ namespace {
                 int const columnsIn = std::min(x0 + radius_, in_.width - 1) - std::max(x0, 0) + 1;
                 int const count = columnsIn * rowsIn;
                 boxCount_[static_cast<std::size_t>(box)] = count;
+                boxCountWhole_[static_cast<std::size_t>(box)] = count;
                 boxHalf_[static_cast<std::size_t>(box)] = count / 2;
+                boxDivisor_[static_cast<std::size_t>(box)] = (1u << 31) / static_cast<std::uint32_t>(count) + 1u;
                 boxInverse_[static_cast<std::size_t>(box)] = inverse_[static_cast<std::size_t>(count)];
             }
         }
@@ -431,40 +543,113 @@ namespace {
         int radius_;
         // Boxes a row: x0 from -radius to the width.
         int boxes_;
-        // Per padded column of the frame, the sums over the current row's boxes' rows.
-        std::vector<std::uint32_t> columns_[kPaintSums];
-        std::vector<std::uint32_t> alongRow_[kPaintSums];
+        bool vector_;
+        // Per padded column of the frame, the sums over the current row's boxes' rows, and
+        // their sums along the row.
+        std::vector<std::int32_t> columns_;
+        std::vector<std::uint32_t> squares_;
+        std::vector<std::int32_t> alongRow_;
+        std::vector<std::uint32_t> squaresAlongRow_;
         // 1 / count for every count of pixels a box can hold.
         std::vector<double> inverse_;
-        // Per box of a row of `rowsIn_` rows: its count, half of it and 1 / count.
+        // Per box of a row of `rowsIn_` rows: its count, 1 / count and half the count; and the
+        // factor d = 2^31 / count + 1 by which (n * d) >> 31 is n / count for the sums n of a
+        // box (n * count stays below 2^31).
         std::vector<double> boxCount_;
         std::vector<double> boxInverse_;
+        std::vector<std::int32_t> boxCountWhole_;
         std::vector<std::int32_t> boxHalf_;
+        std::vector<std::uint32_t> boxDivisor_;
         int rowsIn_ = -1;
-        // The lumas of the row being added.
-        std::vector<std::uint32_t> lumas_;
+        // A row of zeros, entering or leaving where no row of the frame does.
+        std::vector<std::uint8_t> nothing_;
         int row_;
     };
 
-    // One row of the oil paint: each pixel the colour of the least varying of its quadrants,
-    // the first of equals, in the order above left, above right, below left, below right.
-    void paintRow(double const* above, std::uint32_t const* aboveColours, double const* below,
-                  std::uint32_t const* belowColours, int radius, std::uint8_t const* in, std::uint8_t* out, int width)
+    // The four quadrants of the oil paint's pixels of a row, as rows of boxes.
+    struct PaintQuadrants
     {
-        for (int x = 0; x < width; ++x) {
-            double best = above[x];
-            std::uint32_t colour = aboveColours[x];
-            double const candidates[3] = {above[x + radius], below[x], below[x + radius]};
-            std::uint32_t const candidateColours[3] = {aboveColours[x + radius], belowColours[x], belowColours[x + radius]};
-            for (int candidate = 0; candidate < 3; ++candidate) {
-                bool const less = candidates[candidate] < best;
-                best = less ? candidates[candidate] : best;
-                colour = less ? candidateColours[candidate] : colour;
-            }
-            std::uint32_t pixel = 0;
-            std::memcpy(&pixel, in + x * kBytesPerPixel, kBytesPerPixel);
-            pixel = (pixel & 0xFF000000u) | colour;
-            std::memcpy(out + x * kBytesPerPixel, &pixel, kBytesPerPixel);
+        double const* aboveSpreads;
+        std::uint32_t const* aboveColours;
+        double const* belowSpreads;
+        std::uint32_t const* belowColours;
+        int radius;
+    };
+
+    // One pixel of the oil paint: the colour of the least varying of its quadrants, the first
+    // of equals, in the order above left, above right, below left, below right.
+    void paintPixel(PaintQuadrants const& quadrants, int x, std::uint8_t const* in, std::uint8_t* out)
+    {
+        int const right = x + quadrants.radius;
+        double const spreads[4] = {quadrants.aboveSpreads[x], quadrants.aboveSpreads[right], quadrants.belowSpreads[x],
+                                   quadrants.belowSpreads[right]};
+        std::uint32_t const colours[4] = {quadrants.aboveColours[x], quadrants.aboveColours[right], quadrants.belowColours[x],
+                                          quadrants.belowColours[right]};
+        int best = 0;
+        for (int quadrant = 1; quadrant < 4; ++quadrant)
+            best = spreads[quadrant] < spreads[best] ? quadrant : best;
+        std::uint32_t pixel = 0;
+        std::memcpy(&pixel, in, kBytesPerPixel);
+        pixel = (pixel & 0xFF000000u) | colours[best];
+        std::memcpy(out, &pixel, kBytesPerPixel);
+    }
+
+#if defined(__SSE2__)
+
+    // paintPixel for pixels x and x + 1.
+    void paintTwoPixelsSse2(PaintQuadrants const& quadrants, int x, std::uint8_t const* in, std::uint8_t* out)
+    {
+        int const right = x + quadrants.radius;
+        auto const coloursAt = [](std::uint32_t const* at) { return _mm_loadl_epi64(reinterpret_cast<__m128i const*>(at)); };
+        __m128d best = _mm_loadu_pd(quadrants.aboveSpreads + x);
+        __m128i colour = coloursAt(quadrants.aboveColours + x);
+        auto const take = [&](__m128d spreads, __m128i colours) {
+            __m128d const less = _mm_cmplt_pd(spreads, best);
+            __m128i const lessLanes = _mm_shuffle_epi32(_mm_castpd_si128(less), _MM_SHUFFLE(2, 0, 2, 0));
+            best = _mm_or_pd(_mm_and_pd(less, spreads), _mm_andnot_pd(less, best));
+            colour = _mm_or_si128(_mm_and_si128(lessLanes, colours), _mm_andnot_si128(lessLanes, colour));
+        };
+        take(_mm_loadu_pd(quadrants.aboveSpreads + right), coloursAt(quadrants.aboveColours + right));
+        take(_mm_loadu_pd(quadrants.belowSpreads + x), coloursAt(quadrants.belowColours + x));
+        take(_mm_loadu_pd(quadrants.belowSpreads + right), coloursAt(quadrants.belowColours + right));
+        __m128i const alpha = _mm_and_si128(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(in)), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_or_si128(alpha, colour));
+    }
+
+#endif
+
+    template <bool kVector>
+    void drawOilPaintRows(PictureFrames const& frames, RowRange rows, int radius)
+    {
+        int const width = frames.in.width;
+        if (rows.begin >= rows.end || width <= 0)
+            return;
+        radius = std::clamp(radius, 1, kOilPaintMaxRadius);
+        // The box rows from `radius` above the first row on; row y's quadrants lie in box rows
+        // y - radius and y, kept in a ring of radius + 1 rows.
+        std::size_t const boxesPerRow = static_cast<std::size_t>(width + radius);
+        int const ring = radius + 1;
+        std::vector<double> spreads(boxesPerRow * static_cast<std::size_t>(ring));
+        std::vector<std::uint32_t> colours(spreads.size());
+        auto const ringRow = [&](int y0) { return static_cast<std::size_t>((y0 - rows.begin + radius) % ring) * boxesPerRow; };
+        PaintBoxRows maker(frames.in, radius, rows.begin - radius, kVector);
+        for (int y0 = rows.begin - radius; y0 < rows.end; ++y0) {
+            maker.next(&spreads[ringRow(y0)], &colours[ringRow(y0)]);
+            if (y0 < rows.begin)
+                continue;
+            int const y = y0;
+            std::size_t const above = ringRow(y - radius);
+            std::size_t const below = ringRow(y);
+            PaintQuadrants const quadrants{&spreads[above], &colours[above], &spreads[below], &colours[below], radius};
+            std::uint8_t const* in = frames.in.row(y);
+            std::uint8_t* out = frames.out.row(y);
+            int x = 0;
+#if defined(__SSE2__)
+            for (; kVector && x + 2 <= width; x += 2)
+                paintTwoPixelsSse2(quadrants, x, in + x * kBytesPerPixel, out + x * kBytesPerPixel);
+#endif
+            for (; x < width; ++x)
+                paintPixel(quadrants, x, in + x * kBytesPerPixel, out + x * kBytesPerPixel);
         }
     }
 
@@ -472,28 +657,12 @@ namespace {
 
 void drawOilPaint(PictureFrames const& frames, RowRange rows, int radius)
 {
-    int const width = frames.in.width;
-    if (rows.begin >= rows.end || width <= 0)
-        return;
-    radius = std::clamp(radius, 1, kOilPaintMaxRadius);
-    // The box rows from `radius` above the first row on; row y's quadrants lie in box rows
-    // y - radius and y, kept in a ring of radius + 1 rows.
-    std::size_t const boxesPerRow = static_cast<std::size_t>(width + radius);
-    int const ring = radius + 1;
-    std::vector<double> spreads(boxesPerRow * static_cast<std::size_t>(ring));
-    std::vector<std::uint32_t> colours(spreads.size());
-    auto const ringRow = [&](int y0) { return static_cast<std::size_t>((y0 - rows.begin + radius) % ring) * boxesPerRow; };
-    PaintBoxRows maker(frames.in, radius, rows.begin - radius);
-    for (int y0 = rows.begin - radius; y0 < rows.end; ++y0) {
-        maker.next(&spreads[ringRow(y0)], &colours[ringRow(y0)]);
-        if (y0 < rows.begin)
-            continue;
-        int const y = y0;
-        std::size_t const above = ringRow(y - radius);
-        std::size_t const below = ringRow(y);
-        paintRow(&spreads[above], &colours[above], &spreads[below], &colours[below], radius, frames.in.row(y),
-                 frames.out.row(y), width);
-    }
+    drawOilPaintRows<true>(frames, rows, radius);
+}
+
+void drawOilPaintPlain(PictureFrames const& frames, RowRange rows, int radius)
+{
+    drawOilPaintRows<false>(frames, rows, radius);
 }
 
 void WarpMap::start(int width, int height)
