@@ -68,6 +68,28 @@ TEST(BoxBlur, VectorCodeEqualsThePlainCode)
     }
 }
 
+// Rows padded past the picture's width, and no pass at all: the vector code reads the
+// picture by its stride and still draws what the plain code draws.
+TEST(BoxBlur, PaddedRowsAndNoPassesGiveWhatThePlainCodeGives)
+{
+    int const width = 21;
+    int const height = 13;
+    int const stride = (width + 3) * 4;
+    std::vector<std::uint8_t> const packed = neighbourhoodPicture(width, height);
+    std::vector<std::uint8_t> padded(static_cast<std::size_t>(stride) * height, 0xEE);
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&packed[static_cast<std::size_t>(y) * width * 4], width * 4, &padded[static_cast<std::size_t>(y) * stride]);
+    Kernels::FrameView const in{padded.data(), stride, width, height};
+    for (int passes : {0, 1, 3}) {
+        SCOPED_TRACE(::testing::Message() << passes << " passes");
+        Kernels::BoxBlur fast;
+        Kernels::BoxBlur plain;
+        fast.blur(in, 4, passes);
+        plain.blurPlain(viewOf(packed, width, height), 4, passes);
+        EXPECT_EQ(bytesOf(fast.view()), bytesOf(plain.view()));
+    }
+}
+
 // One pass is the average of the box held to the edge, rounded.
 TEST(BoxBlur, OnePassAveragesTheBox)
 {
@@ -300,6 +322,32 @@ TEST(Unsharp, LiftsBothSidesOfAnEdgeAndLeavesFlatPartsAlone)
         int const dip = 80 - at(width / 2 - 1, 0);
         EXPECT_GT(dip, previousDip);
         previousDip = dip;
+    }
+}
+
+TEST(Unsharp, VectorCodeEqualsThePlainCode)
+{
+    int const height = 5;
+    for (int width : {1, 4, 7, 30}) {
+        std::vector<std::uint8_t> const picture = neighbourhoodPicture(width, height);
+        Kernels::BoxBlur blur;
+        blur.blur(viewOf(picture, width, height), 2, 1);
+        // A softer picture far from the sharp one, so that lifts reach past both ends.
+        std::vector<std::uint8_t> inverted = bytesOf(blur.view());
+        for (std::uint8_t& byte : inverted)
+            byte = static_cast<std::uint8_t>(255 - byte);
+        for (double const amount : {0.0, 0.5, 1.25, 5.0}) {
+            for (Kernels::FrameView const blurred : {blur.view(), viewOf(inverted, width, height)}) {
+                SCOPED_TRACE(::testing::Message() << "width " << width << " amount " << amount);
+                std::vector<std::uint8_t> fast(picture.size());
+                std::vector<std::uint8_t> plain(picture.size());
+                Kernels::drawUnsharp({viewOf(picture, width, height), {fast.data(), width * 4, width, height}}, {0, height},
+                                     blurred, amount);
+                Kernels::drawUnsharpPlain({viewOf(picture, width, height), {plain.data(), width * 4, width, height}},
+                                          {0, height}, blurred, amount);
+                EXPECT_EQ(fast, plain);
+            }
+        }
     }
 }
 
