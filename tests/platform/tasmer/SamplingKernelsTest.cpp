@@ -1,5 +1,5 @@
 // Vector code of the kernels against its plain reference: the geometry kernels' sampling,
-// the noise, the worn tape, the channel matrix and the brush strokes.
+// the noise, the worn tape, the old film, the channel matrix and the brush strokes.
 
 #include "Zanvel/Proc/Kernels/EffectArtistic.h"
 #include "Zanvel/Proc/Kernels/EffectColor.h"
@@ -154,6 +154,28 @@ TEST(BrushStrokes, VectorCodeEqualsThePlainCode)
             std::vector<std::uint8_t> plain(picture.size());
             Kernels::drawBrushStrokes({in, {fast.data(), in.stride, width, height}}, rows, brush);
             Kernels::drawBrushStrokesPlain({in, {plain.data(), in.stride, width, height}}, rows, brush);
+            EXPECT_EQ(fast, plain);
+        }
+    }
+}
+
+TEST(RetroFilm, VectorCodeEqualsThePlainCode)
+{
+    // Wide enough that the shake moves the picture by several pixels.
+    int const width = 1203;
+    int const height = 21;
+    std::vector<std::uint8_t> const picture = noisePicture(width, height, 41u);
+    Kernels::FrameView const in{picture.data(), static_cast<std::ptrdiff_t>(width) * 4, width, height};
+    // The stock settings with and without shake and dark corners, everything at its most, and
+    // nothing; at times whose shake moves the picture either way.
+    for (Kernels::RetroFilm const film : {Kernels::RetroFilm{false, false, 3, 5, 30}, Kernels::RetroFilm{true, true, 3, 5, 0},
+                                          Kernels::RetroFilm{true, true, 100, 100, 100}, Kernels::RetroFilm{}}) {
+        for (double const seconds : {0.0, 0.7, 2.3, 5.1}) {
+            SCOPED_TRACE(::testing::Message() << "grain " << film.grain << " shake " << film.shake << " at " << seconds);
+            std::vector<std::uint8_t> fast(picture.size());
+            std::vector<std::uint8_t> plain(picture.size());
+            Kernels::drawRetroFilm({in, {fast.data(), in.stride, width, height}, seconds}, {0, height}, film);
+            Kernels::drawRetroFilmPlain({in, {plain.data(), in.stride, width, height}, seconds}, {0, height}, film);
             EXPECT_EQ(fast, plain);
         }
     }
