@@ -323,7 +323,8 @@ namespace {
             , boxInverse_(static_cast<std::size_t>(boxes_))
             , boxCountWhole_(static_cast<std::size_t>(boxes_))
             , boxHalf_(static_cast<std::size_t>(boxes_))
-            , boxDivisor_(static_cast<std::size_t>(boxes_))
+            , boxMeanOffsets_(static_cast<std::size_t>(boxes_) * kSumsSideBySide)
+            , boxMeanInverses_(static_cast<std::size_t>(boxes_) * kSumsSideBySide)
             , nothing_(static_cast<std::size_t>(in.width) * kBytesPerPixel, 0)
             , row_(firstRow)
         {
@@ -392,11 +393,11 @@ namespace {
 #if defined(__SSE2__)
             if (vector_) {
                 __m128i running = _mm_setzero_si128();
-                for (std::size_t index = 0; index <= padded; ++index) {
+                for (std::size_t index = 0; index < padded; ++index) {
                     _mm_storeu_si128(reinterpret_cast<__m128i*>(along + index * kSumsSideBySide), running);
-                    if (index < padded)
-                        running = _mm_add_epi32(running, _mm_loadu_si128(reinterpret_cast<__m128i const*>(sums + index * kSumsSideBySide)));
+                    running = _mm_add_epi32(running, _mm_loadu_si128(reinterpret_cast<__m128i const*>(sums + index * kSumsSideBySide)));
                 }
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(along + padded * kSumsSideBySide), running);
                 return;
             }
 #endif
@@ -483,13 +484,13 @@ namespace {
             }
         }
 
-        // The four sums of a box divided by its count, `divisor` (boxDivisor) in every lane:
-        // the product's bits from 31 up.
-        static __m128i boxQuotientsSse2(__m128i sums, __m128i divisor)
+        // The four sums of box `box` rounded to its means, in floats (see boxMeanOffsets_).
+        __m128i boxMeansSse2(__m128i sums, int box) const
         {
-            __m128i const evenLanes = _mm_srli_epi64(_mm_mul_epu32(sums, divisor), 31);
-            __m128i const oddLanes = _mm_slli_epi64(_mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(sums, 32), divisor), 31), 32);
-            return _mm_or_si128(evenLanes, oddLanes);
+            auto const lanes = [&](std::vector<float> const& values) {
+                return _mm_loadu_ps(&values[static_cast<std::size_t>(box) * kSumsSideBySide]);
+            };
+            return _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(_mm_cvtepi32_ps(sums), lanes(boxMeanOffsets_)), lanes(boxMeanInverses_)));
         }
 
         // makeBoxes for boxes `box` and box + 1.
@@ -508,12 +509,8 @@ namespace {
             __m128d const spread = _mm_sub_pd(_mm_mul_pd(_mm_loadu_pd(&boxCount_[static_cast<std::size_t>(box)]), _mm_cvtepi32_pd(squareSums)),
                                               _mm_mul_pd(lumaSums, lumaSums));
             _mm_storeu_pd(spreads, _mm_mul_pd(_mm_mul_pd(spread, inverses), inverses));
-            __m128i const halves = pairAt(&boxHalf_[static_cast<std::size_t>(box)]);
-            __m128i const divisors = pairAt(&boxDivisor_[static_cast<std::size_t>(box)]);
-            __m128i const firstColour = boxQuotientsSse2(_mm_add_epi32(first, _mm_shuffle_epi32(halves, _MM_SHUFFLE(0, 0, 0, 0))),
-                                                         _mm_shuffle_epi32(divisors, _MM_SHUFFLE(0, 0, 0, 0)));
-            __m128i const secondColour = boxQuotientsSse2(_mm_add_epi32(second, _mm_shuffle_epi32(halves, _MM_SHUFFLE(1, 1, 1, 1))),
-                                                          _mm_shuffle_epi32(divisors, _MM_SHUFFLE(1, 1, 1, 1)));
+            __m128i const firstColour = boxMeansSse2(first, box);
+            __m128i const secondColour = boxMeansSse2(second, box + 1);
             __m128i const words = _mm_packs_epi32(firstColour, secondColour);
             __m128i const bytes = _mm_and_si128(_mm_packus_epi16(words, words), _mm_set1_epi32(0x00FFFFFF));
             _mm_storel_epi64(reinterpret_cast<__m128i*>(colours), bytes);
@@ -534,7 +531,10 @@ namespace {
                 boxCount_[static_cast<std::size_t>(box)] = count;
                 boxCountWhole_[static_cast<std::size_t>(box)] = count;
                 boxHalf_[static_cast<std::size_t>(box)] = count / 2;
-                boxDivisor_[static_cast<std::size_t>(box)] = (1u << 31) / static_cast<std::uint32_t>(count) + 1u;
+                float* offsets = &boxMeanOffsets_[static_cast<std::size_t>(box) * kSumsSideBySide];
+                float* inverses = &boxMeanInverses_[static_cast<std::size_t>(box) * kSumsSideBySide];
+                std::fill_n(offsets, kSumsSideBySide, static_cast<float>(count / 2) + 0.5f);
+                std::fill_n(inverses, kSumsSideBySide, 1.0f / static_cast<float>(count));
                 boxInverse_[static_cast<std::size_t>(box)] = inverse_[static_cast<std::size_t>(count)];
             }
         }
@@ -552,14 +552,17 @@ namespace {
         std::vector<std::uint32_t> squaresAlongRow_;
         // 1 / count for every count of pixels a box can hold.
         std::vector<double> inverse_;
-        // Per box of a row of `rowsIn_` rows: its count, 1 / count and half the count; and the
-        // factor d = 2^31 / count + 1 by which (n * d) >> 31 is n / count for the sums n of a
-        // box (n * count stays below 2^31).
+        // Per box of a row of `rowsIn_` rows: its count, 1 / count and half the count. And in
+        // four lanes each for the vector code, half the count and a half, and 1 / count, in
+        // floats: the mean (n + half) / count, rounded down, is the float product
+        // (n + half + 0.5) * (1 / count) cut to a whole number, as n < 2^19 and count <= 41^2
+        // keep its errors far below the 0.5 / count by which it lies from a whole number.
         std::vector<double> boxCount_;
         std::vector<double> boxInverse_;
         std::vector<std::int32_t> boxCountWhole_;
         std::vector<std::int32_t> boxHalf_;
-        std::vector<std::uint32_t> boxDivisor_;
+        std::vector<float> boxMeanOffsets_;
+        std::vector<float> boxMeanInverses_;
         int rowsIn_ = -1;
         // A row of zeros, entering or leaving where no row of the frame does.
         std::vector<std::uint8_t> nothing_;
