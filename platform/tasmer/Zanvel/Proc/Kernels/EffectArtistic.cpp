@@ -452,8 +452,8 @@ namespace {
             return _mm_srli_epi32(_mm_add_epi32(even, odd), 8);
         }
 
-        // updateColumns for four pixels: per pixel the channels' changes widened to 32 bits,
-        // the luma's change in the place of alpha.
+        // updateColumns for four pixels: the luma put in the place of alpha, then per pixel
+        // the changes widened to 32 bits.
         static void updateFourColumnsSse2(std::uint8_t const* entering, std::uint8_t const* leaving, std::int32_t* sums,
                                           std::uint32_t* squares)
         {
@@ -461,26 +461,22 @@ namespace {
             __m128i const out = _mm_loadu_si128(reinterpret_cast<__m128i const*>(leaving));
             __m128i const lumaIn = lumasSse2(in);
             __m128i const lumaOut = lumasSse2(out);
-            __m128i const lumaChange = _mm_sub_epi32(lumaIn, lumaOut);
             auto* squareLanes = reinterpret_cast<__m128i*>(squares);
             _mm_storeu_si128(squareLanes, _mm_add_epi32(_mm_loadu_si128(squareLanes), _mm_sub_epi32(_mm_madd_epi16(lumaIn, lumaIn),
                                                                                                      _mm_madd_epi16(lumaOut, lumaOut))));
+            __m128i const colour = _mm_set1_epi32(0x00FFFFFF);
+            __m128i const withLumaIn = _mm_or_si128(_mm_and_si128(in, colour), _mm_slli_epi32(lumaIn, 24));
+            __m128i const withLumaOut = _mm_or_si128(_mm_and_si128(out, colour), _mm_slli_epi32(lumaOut, 24));
             __m128i const zero = _mm_setzero_si128();
-            __m128i const changeLow = _mm_sub_epi16(_mm_unpacklo_epi8(in, zero), _mm_unpacklo_epi8(out, zero));
-            __m128i const changeHigh = _mm_sub_epi16(_mm_unpackhi_epi8(in, zero), _mm_unpackhi_epi8(out, zero));
+            __m128i const changeLow = _mm_sub_epi16(_mm_unpacklo_epi8(withLumaIn, zero), _mm_unpacklo_epi8(withLumaOut, zero));
+            __m128i const changeHigh = _mm_sub_epi16(_mm_unpackhi_epi8(withLumaIn, zero), _mm_unpackhi_epi8(withLumaOut, zero));
             __m128i const changes[4] = {_mm_srai_epi32(_mm_unpacklo_epi16(changeLow, changeLow), 16),
                                         _mm_srai_epi32(_mm_unpackhi_epi16(changeLow, changeLow), 16),
                                         _mm_srai_epi32(_mm_unpacklo_epi16(changeHigh, changeHigh), 16),
                                         _mm_srai_epi32(_mm_unpackhi_epi16(changeHigh, changeHigh), 16)};
-            __m128i const lumaLane = _mm_setr_epi32(0, 0, 0, -1);
-            __m128i const lumas[4] = {_mm_shuffle_epi32(lumaChange, _MM_SHUFFLE(0, 0, 0, 0)),
-                                      _mm_shuffle_epi32(lumaChange, _MM_SHUFFLE(1, 1, 1, 1)),
-                                      _mm_shuffle_epi32(lumaChange, _MM_SHUFFLE(2, 2, 2, 2)),
-                                      _mm_shuffle_epi32(lumaChange, _MM_SHUFFLE(3, 3, 3, 3))};
             for (int pixel = 0; pixel < 4; ++pixel) {
                 auto* lanes = reinterpret_cast<__m128i*>(sums + pixel * kSumsSideBySide);
-                __m128i const change = _mm_or_si128(_mm_andnot_si128(lumaLane, changes[pixel]), _mm_and_si128(lumaLane, lumas[pixel]));
-                _mm_storeu_si128(lanes, _mm_add_epi32(_mm_loadu_si128(lanes), change));
+                _mm_storeu_si128(lanes, _mm_add_epi32(_mm_loadu_si128(lanes), changes[pixel]));
             }
         }
 
