@@ -299,6 +299,50 @@ void drawBrushStrokesPlain(PictureFrames const& frames, RowRange rows, BrushStro
 
 namespace {
 
+    // Spreads and colours of the oil paint's boxes, or of the lesser of pairs of them.
+    struct PaintCandidates
+    {
+        double const* spreads;
+        std::uint32_t const* colours;
+    };
+
+    // The less varying of candidates a[x] and b[x], a of equals.
+    void lesserOf(PaintCandidates const& a, PaintCandidates const& b, int x, double& spread, std::uint32_t& colour)
+    {
+        bool const takeB = b.spreads[x] < a.spreads[x];
+        spread = takeB ? b.spreads[x] : a.spreads[x];
+        colour = takeB ? b.colours[x] : a.colours[x];
+    }
+
+#if defined(__SSE2__)
+
+    // The lane masks of the two candidates x and x + 1 where b varies less than a: over
+    // doubles and over the colours' 32-bit lanes.
+    [[gnu::always_inline]] inline __m128d lessMaskSse2(PaintCandidates const& a, PaintCandidates const& b, int x, __m128i& colourMask)
+    {
+        __m128d const less = _mm_cmplt_pd(_mm_loadu_pd(b.spreads + x), _mm_loadu_pd(a.spreads + x));
+        colourMask = _mm_shuffle_epi32(_mm_castpd_si128(less), _MM_SHUFFLE(2, 0, 2, 0));
+        return less;
+    }
+
+    [[gnu::always_inline]] inline __m128i lesserColoursSse2(PaintCandidates const& a, PaintCandidates const& b, int x, __m128i mask)
+    {
+        __m128i const coloursA = _mm_loadl_epi64(reinterpret_cast<__m128i const*>(a.colours + x));
+        __m128i const coloursB = _mm_loadl_epi64(reinterpret_cast<__m128i const*>(b.colours + x));
+        return _mm_or_si128(_mm_and_si128(mask, coloursB), _mm_andnot_si128(mask, coloursA));
+    }
+
+    // lesserOf for candidates x and x + 1.
+    void lesserOfTwoSse2(PaintCandidates const& a, PaintCandidates const& b, int x, double* spreads, std::uint32_t* colours)
+    {
+        __m128i colourMask;
+        __m128d const less = lessMaskSse2(a, b, x, colourMask);
+        _mm_storeu_pd(spreads, _mm_or_pd(_mm_and_pd(less, _mm_loadu_pd(b.spreads + x)), _mm_andnot_pd(less, _mm_loadu_pd(a.spreads + x))));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(colours), lesserColoursSse2(a, b, x, colourMask));
+    }
+
+#endif
+
     // The boxes of the oil paint: box (x0, y0) covers the pixels x0 .. x0 + radius across and
     // y0 .. y0 + radius down, cut to the frame, for x0 and y0 from -radius. A pixel's four
     // quadrants are the boxes at (x - radius or x, y - radius or y). Boxes are made a row at a
@@ -325,6 +369,8 @@ namespace {
             , boxHalf_(static_cast<std::size_t>(boxes_))
             , boxMeanOffsets_(static_cast<std::size_t>(boxes_) * kSumsSideBySide)
             , boxMeanInverses_(static_cast<std::size_t>(boxes_) * kSumsSideBySide)
+            , boxSpreads_(static_cast<std::size_t>(boxes_))
+            , boxColours_(static_cast<std::size_t>(boxes_))
             , nothing_(static_cast<std::size_t>(in.width) * kBytesPerPixel, 0)
             , row_(firstRow)
         {
@@ -334,13 +380,15 @@ namespace {
                 updateColumns(in.row(y), nothing_.data());
         }
 
-        // The spreads and colours (blue, green, red in the low three bytes) of the current
-        // row's boxes, x0 from -radius, and then moves on a row.
+        // For each pixel x of the current box row, the spread and colour (blue, green, red in
+        // the low three bytes) of the less varying of its two boxes, x0 = x - radius and
+        // x0 = x, the left of equals; then moves on a row.
         void next(double* spreads, std::uint32_t* colours)
         {
             countBoxes(std::min(row_ + radius_, in_.height - 1) - std::max(row_, 0) + 1);
             sumAlongRow();
-            makeBoxes(spreads, colours);
+            makeBoxes(boxSpreads_.data(), boxColours_.data());
+            pairBoxes(spreads, colours);
             std::uint8_t const* entering = row_ + radius_ + 1 < in_.height ? in_.row(row_ + radius_ + 1) : nothing_.data();
             std::uint8_t const* leaving = row_ >= 0 ? in_.row(row_) : nothing_.data();
             updateColumns(entering, leaving);
@@ -435,6 +483,19 @@ namespace {
                 }
                 colours[box] = colour;
             }
+        }
+
+        void pairBoxes(double* spreads, std::uint32_t* colours) const
+        {
+            PaintCandidates const left{boxSpreads_.data(), boxColours_.data()};
+            PaintCandidates const right{boxSpreads_.data() + radius_, boxColours_.data() + radius_};
+            int x = 0;
+#if defined(__SSE2__)
+            for (; vector_ && x + 2 <= in_.width; x += 2)
+                lesserOfTwoSse2(left, right, x, spreads + x, colours + x);
+#endif
+            for (; x < in_.width; ++x)
+                lesserOf(left, right, x, spreads[x], colours[x]);
         }
 
 #if defined(__SSE2__)
@@ -560,59 +621,39 @@ namespace {
         std::vector<float> boxMeanOffsets_;
         std::vector<float> boxMeanInverses_;
         int rowsIn_ = -1;
+        // The current row's boxes.
+        std::vector<double> boxSpreads_;
+        std::vector<std::uint32_t> boxColours_;
         // A row of zeros, entering or leaving where no row of the frame does.
         std::vector<std::uint8_t> nothing_;
         int row_;
     };
 
-    // The four quadrants of the oil paint's pixels of a row, as rows of boxes.
-    struct PaintQuadrants
-    {
-        double const* aboveSpreads;
-        std::uint32_t const* aboveColours;
-        double const* belowSpreads;
-        std::uint32_t const* belowColours;
-        int radius;
-    };
-
     // One pixel of the oil paint: the colour of the least varying of its quadrants, the first
-    // of equals, in the order above left, above right, below left, below right.
-    void paintPixel(PaintQuadrants const& quadrants, int x, std::uint8_t const* in, std::uint8_t* out)
+    // of equals in the order above left, above right, below left, below right; `above` and
+    // `below` hold the lesser of each row's left and right quadrant.
+    void paintPixel(PaintCandidates const& above, PaintCandidates const& below, int x, std::uint8_t const* in,
+                    std::uint8_t* out)
     {
-        int const right = x + quadrants.radius;
-        double const spreads[4] = {quadrants.aboveSpreads[x], quadrants.aboveSpreads[right], quadrants.belowSpreads[x],
-                                   quadrants.belowSpreads[right]};
-        std::uint32_t const colours[4] = {quadrants.aboveColours[x], quadrants.aboveColours[right], quadrants.belowColours[x],
-                                          quadrants.belowColours[right]};
-        int best = 0;
-        for (int quadrant = 1; quadrant < 4; ++quadrant)
-            best = spreads[quadrant] < spreads[best] ? quadrant : best;
+        double spread = 0.0;
+        std::uint32_t colour = 0;
+        lesserOf(above, below, x, spread, colour);
         std::uint32_t pixel = 0;
         std::memcpy(&pixel, in, kBytesPerPixel);
-        pixel = (pixel & 0xFF000000u) | colours[best];
+        pixel = (pixel & 0xFF000000u) | colour;
         std::memcpy(out, &pixel, kBytesPerPixel);
     }
 
 #if defined(__SSE2__)
 
     // paintPixel for pixels x and x + 1.
-    void paintTwoPixelsSse2(PaintQuadrants const& quadrants, int x, std::uint8_t const* in, std::uint8_t* out)
+    void paintTwoPixelsSse2(PaintCandidates const& above, PaintCandidates const& below, int x, std::uint8_t const* in,
+                            std::uint8_t* out)
     {
-        int const right = x + quadrants.radius;
-        auto const coloursAt = [](std::uint32_t const* at) { return _mm_loadl_epi64(reinterpret_cast<__m128i const*>(at)); };
-        __m128d best = _mm_loadu_pd(quadrants.aboveSpreads + x);
-        __m128i colour = coloursAt(quadrants.aboveColours + x);
-        auto const take = [&](__m128d spreads, __m128i colours) {
-            __m128d const less = _mm_cmplt_pd(spreads, best);
-            __m128i const lessLanes = _mm_shuffle_epi32(_mm_castpd_si128(less), _MM_SHUFFLE(2, 0, 2, 0));
-            best = _mm_or_pd(_mm_and_pd(less, spreads), _mm_andnot_pd(less, best));
-            colour = _mm_or_si128(_mm_and_si128(lessLanes, colours), _mm_andnot_si128(lessLanes, colour));
-        };
-        take(_mm_loadu_pd(quadrants.aboveSpreads + right), coloursAt(quadrants.aboveColours + right));
-        take(_mm_loadu_pd(quadrants.belowSpreads + x), coloursAt(quadrants.belowColours + x));
-        take(_mm_loadu_pd(quadrants.belowSpreads + right), coloursAt(quadrants.belowColours + right));
+        __m128i colourMask;
+        lessMaskSse2(above, below, x, colourMask);
         __m128i const alpha = _mm_and_si128(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(in)), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_or_si128(alpha, colour));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_or_si128(alpha, lesserColoursSse2(above, below, x, colourMask)));
     }
 
 #endif
@@ -624,13 +665,13 @@ namespace {
         if (rows.begin >= rows.end || width <= 0)
             return;
         radius = std::clamp(radius, 1, kOilPaintMaxRadius);
-        // The box rows from `radius` above the first row on; row y's quadrants lie in box rows
-        // y - radius and y, kept in a ring of radius + 1 rows.
-        std::size_t const boxesPerRow = static_cast<std::size_t>(width + radius);
+        // The box rows from `radius` above the first row on, each as the lesser of every
+        // pixel's two boxes; row y's quadrants lie in box rows y - radius and y, kept in a ring
+        // of radius + 1 rows.
         int const ring = radius + 1;
-        std::vector<double> spreads(boxesPerRow * static_cast<std::size_t>(ring));
+        std::vector<double> spreads(static_cast<std::size_t>(width) * static_cast<std::size_t>(ring));
         std::vector<std::uint32_t> colours(spreads.size());
-        auto const ringRow = [&](int y0) { return static_cast<std::size_t>((y0 - rows.begin + radius) % ring) * boxesPerRow; };
+        auto const ringRow = [&](int y0) { return static_cast<std::size_t>((y0 - rows.begin + radius) % ring) * static_cast<std::size_t>(width); };
         PaintBoxRows maker(frames.in, radius, rows.begin - radius, kVector);
         for (int y0 = rows.begin - radius; y0 < rows.end; ++y0) {
             maker.next(&spreads[ringRow(y0)], &colours[ringRow(y0)]);
@@ -639,16 +680,17 @@ namespace {
             int const y = y0;
             std::size_t const above = ringRow(y - radius);
             std::size_t const below = ringRow(y);
-            PaintQuadrants const quadrants{&spreads[above], &colours[above], &spreads[below], &colours[below], radius};
+            PaintCandidates const upper{&spreads[above], &colours[above]};
+            PaintCandidates const lower{&spreads[below], &colours[below]};
             std::uint8_t const* in = frames.in.row(y);
             std::uint8_t* out = frames.out.row(y);
             int x = 0;
 #if defined(__SSE2__)
             for (; kVector && x + 2 <= width; x += 2)
-                paintTwoPixelsSse2(quadrants, x, in + x * kBytesPerPixel, out + x * kBytesPerPixel);
+                paintTwoPixelsSse2(upper, lower, x, in + x * kBytesPerPixel, out + x * kBytesPerPixel);
 #endif
             for (; x < width; ++x)
-                paintPixel(quadrants, x, in + x * kBytesPerPixel, out + x * kBytesPerPixel);
+                paintPixel(upper, lower, x, in + x * kBytesPerPixel, out + x * kBytesPerPixel);
         }
     }
 
