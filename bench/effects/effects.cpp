@@ -161,6 +161,7 @@ std::map<std::string, std::string> const referenceFilters = {
     {"EffectFishEye", "lenscorrection=k1=0.3:k2=0.1"},
     {"EffectColorMixBurn", "lutrgb=r='val*val/255':g='val*val/255':b='val*val/255'"},
     {"EffectColorMixDistinguish", "colorhold=color=black:similarity=0.33"},
+    {"EffectRetroColors", "colorchannelmixer=rr=0.8:rg=0.2:gg=0.75:gb=0.1:bb=0.6:bg=0.1"},
 };
 
 struct Row

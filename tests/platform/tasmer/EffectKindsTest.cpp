@@ -1,5 +1,6 @@
 #include "Zanvel/Proc/DataVideoFF.h"
 #include "Zanvel/Proc/EffectFactory.h"
+#include "Zanvel/Proc/EffectFilterGraph.h"
 #include "Zanvel/Proc/ImplNames.h"
 #include "Zanvel/Proc/PictureEffects.h"
 #include "Zanvel/Proc/SettingsEffectAddNoize.h"
@@ -44,7 +45,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -360,6 +363,47 @@ TEST(EffectKindsEngine, FilterKindsKeepTheSizeAndChangeThePicture)
         EXPECT_EQ(picture.height, kHeight);
         EXPECT_EQ(picture.format, AV_PIX_FMT_BGRA);
         EXPECT_NE(bytesOf(*out), bytesOf(*counterFrame()));
+    }
+}
+
+// The four colour schemes mix the channels as the filters they were first drawn with did,
+// within a level of rounding, and keep alpha.
+TEST(EffectKindsEngine, RetroColorsMixTheChannelsAsTheirFilters)
+{
+    char const* const filters[] = {
+        "colorchannelmixer=rr=0.8:rg=0.2:gg=0.75:gb=0.1:bb=0.6:bg=0.1",
+        "colorchannelmixer=rr=1.0:rg=0.1:gg=0.85:gr=0.1:bb=0.55:bg=0.05",
+        "colorchannelmixer=rr=0.3:rg=0.59:rb=0.11:gr=0.3:gg=0.59:gb=0.11:br=0.3:bg=0.59:bb=0.11",
+        "colorchannelmixer=rr=0.393:rg=0.769:rb=0.189:gr=0.349:gg=0.686:gb=0.168:br=0.272:bg=0.534:bb=0.131",
+    };
+    auto const picture = [] {
+        boost::intrusive_ptr<DataVideoFF> frame = counterFrame();
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x)
+                pixelOf(*frame, x, y)[3] = static_cast<std::uint8_t>(x * 4);
+        }
+        // White and black at two corners, where the mixes reach their ends.
+        std::memset(pixelOf(*frame, 0, 0), 255, 3);
+        std::memset(pixelOf(*frame, kWidth - 1, kHeight - 1), 0, 3);
+        return frame;
+    };
+    boost::intrusive_ptr<DataVideoFF> const input = picture();
+    for (int type = 0; type < 4; ++type) {
+        SCOPED_TRACE(filters[type]);
+        SettingsEffectRetroColors scheme;
+        scheme.type = type;
+        Frame const out = applied(scheme, picture());
+        FilterGraphRenderer filter(filters[type]);
+        boost::intrusive_ptr<DataVideoFF> const expected = filter.Render(*input, 0.0);
+        int worst = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                for (int channel = 0; channel < 3; ++channel)
+                    worst = std::max(worst, std::abs(pixelOf(*out, x, y)[channel] - pixelOf(*expected, x, y)[channel]));
+                ASSERT_EQ(pixelOf(*out, x, y)[3], pixelOf(*input, x, y)[3]);
+            }
+        }
+        EXPECT_LE(worst, 1);
     }
 }
 

@@ -68,6 +68,28 @@ TEST(BoxBlur, VectorCodeEqualsThePlainCode)
     }
 }
 
+// Rows padded past the picture's width, and no pass at all: the vector code reads the
+// picture by its stride and still draws what the plain code draws.
+TEST(BoxBlur, PaddedRowsAndNoPassesGiveWhatThePlainCodeGives)
+{
+    int const width = 21;
+    int const height = 13;
+    int const stride = (width + 3) * 4;
+    std::vector<std::uint8_t> const packed = neighbourhoodPicture(width, height);
+    std::vector<std::uint8_t> padded(static_cast<std::size_t>(stride) * height, 0xEE);
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&packed[static_cast<std::size_t>(y) * width * 4], width * 4, &padded[static_cast<std::size_t>(y) * stride]);
+    Kernels::FrameView const in{padded.data(), stride, width, height};
+    for (int passes : {0, 1, 3}) {
+        SCOPED_TRACE(::testing::Message() << passes << " passes");
+        Kernels::BoxBlur fast;
+        Kernels::BoxBlur plain;
+        fast.blur(in, 4, passes);
+        plain.blurPlain(viewOf(packed, width, height), 4, passes);
+        EXPECT_EQ(bytesOf(fast.view()), bytesOf(plain.view()));
+    }
+}
+
 // One pass is the average of the box held to the edge, rounded.
 TEST(BoxBlur, OnePassAveragesTheBox)
 {
@@ -246,6 +268,30 @@ TEST(OilPaint, TakesTheMeanOfTheQuadrantThatVariesLeast)
     }
 }
 
+// The largest radius, its quadrants wider than the frame is high, and frames smaller than
+// the vector code's steps: the vector and the plain code both give the quadrants' means.
+TEST(OilPaint, TheLargestRadiusAndTinyFramesGiveTheQuadrantsMeansInBothCodes)
+{
+    struct Case
+    {
+        int width, height, radius;
+    };
+    for (Case const& size : {Case{157, 9, Kernels::kOilPaintMaxRadius}, Case{1, 1, 1}, Case{3, 2, Kernels::kOilPaintMaxRadius},
+                             Case{5, 1, 2}, Case{2, 7, 3}}) {
+        std::vector<std::uint8_t> const picture = neighbourhoodPicture(size.width, size.height);
+        std::vector<std::uint8_t> const expected = oilPaintByQuadrants(picture, size.width, size.height, size.radius);
+        for (auto const draw : {&Kernels::drawOilPaint, &Kernels::drawOilPaintPlain}) {
+            SCOPED_TRACE(::testing::Message() << size.width << "x" << size.height << " radius " << size.radius
+                                              << (draw == &Kernels::drawOilPaint ? " vector" : " plain"));
+            std::vector<std::uint8_t> out(picture.size(), 0);
+            Kernels::PictureFrames const frames{viewOf(picture, size.width, size.height),
+                                                {out.data(), static_cast<std::ptrdiff_t>(size.width) * 4, size.width, size.height}};
+            draw(frames, Kernels::RowRange{0, size.height}, size.radius);
+            EXPECT_EQ(out, expected);
+        }
+    }
+}
+
 // Beside a step from dark to bright grey the unsharp mask darkens the dark side and brightens
 // the bright one, more with a higher amount; away from the step and on flat parts it changes
 // nothing, and greys stay grey.
@@ -281,6 +327,32 @@ TEST(Unsharp, LiftsBothSidesOfAnEdgeAndLeavesFlatPartsAlone)
         int const dip = 80 - at(width / 2 - 1, 0);
         EXPECT_GT(dip, previousDip);
         previousDip = dip;
+    }
+}
+
+TEST(Unsharp, VectorCodeEqualsThePlainCode)
+{
+    int const height = 5;
+    for (int width : {1, 4, 7, 30}) {
+        std::vector<std::uint8_t> const picture = neighbourhoodPicture(width, height);
+        Kernels::BoxBlur blur;
+        blur.blur(viewOf(picture, width, height), 2, 1);
+        // A softer picture far from the sharp one, so that lifts reach past both ends.
+        std::vector<std::uint8_t> inverted = bytesOf(blur.view());
+        for (std::uint8_t& byte : inverted)
+            byte = static_cast<std::uint8_t>(255 - byte);
+        for (double const amount : {0.0, 0.5, 1.25, 5.0}) {
+            for (Kernels::FrameView const blurred : {blur.view(), viewOf(inverted, width, height)}) {
+                SCOPED_TRACE(::testing::Message() << "width " << width << " amount " << amount);
+                std::vector<std::uint8_t> fast(picture.size());
+                std::vector<std::uint8_t> plain(picture.size());
+                Kernels::drawUnsharp({viewOf(picture, width, height), {fast.data(), width * 4, width, height}}, {0, height},
+                                     blurred, amount);
+                Kernels::drawUnsharpPlain({viewOf(picture, width, height), {plain.data(), width * 4, width, height}},
+                                          {0, height}, blurred, amount);
+                EXPECT_EQ(fast, plain);
+            }
+        }
     }
 }
 

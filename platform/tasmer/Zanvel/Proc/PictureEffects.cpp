@@ -424,17 +424,25 @@ std::unique_ptr<PictureRenderer> createRetroArtefacts(Settings const& settings)
     return ownKernel([film](PictureFrames const& frames, RowRange rows) { Kernels::drawRetroFilm(frames, rows, film); });
 }
 
-// The channel mixes of the four schemes: retro, seventies, grayscale, sepia.
+// The channel mixes of the four schemes: retro, seventies, grayscale, sepia; rows blue, green,
+// red out, columns blue, green, red in, 4096 is one.
 std::unique_ptr<PictureRenderer> createRetroColors(Settings const& settings)
 {
-    static char const* const schemes[] = {
-        "colorchannelmixer=rr=0.8:rg=0.2:gg=0.75:gb=0.1:bb=0.6:bg=0.1",
-        "colorchannelmixer=rr=1.0:rg=0.1:gg=0.85:gr=0.1:bb=0.55:bg=0.05",
-        "colorchannelmixer=rr=0.3:rg=0.59:rb=0.11:gr=0.3:gg=0.59:gb=0.11:br=0.3:bg=0.59:bb=0.11",
-        "colorchannelmixer=rr=0.393:rg=0.769:rb=0.189:gr=0.349:gg=0.686:gb=0.168:br=0.272:bg=0.534:bb=0.131",
+    struct Scheme
+    {
+        int matrix[3][3];
+    };
+    static Scheme const schemes[] = {
+        {{{2458, 410, 0}, {410, 3072, 0}, {0, 819, 3277}}},
+        {{{2253, 205, 0}, {0, 3482, 410}, {0, 410, 4096}}},
+        {{{451, 2417, 1229}, {451, 2417, 1229}, {451, 2417, 1229}}},
+        {{{537, 2187, 1114}, {688, 2810, 1430}, {774, 3150, 1610}}},
     };
     int const type = std::clamp(settingsAs<SettingsEffectRetroColors>(settings).type, 0, 3);
-    return filterGraph(schemes[type]);
+    Scheme const scheme = schemes[type];
+    return ownKernel([scheme](PictureFrames const& frames, RowRange rows) {
+        Kernels::drawChannelMatrix(frames, rows, scheme.matrix);
+    });
 }
 
 std::unique_ptr<PictureRenderer> createFlip(Settings const& settings)

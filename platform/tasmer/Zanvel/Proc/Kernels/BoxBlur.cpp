@@ -175,17 +175,22 @@ int BoxBlur::start(FrameView const& in, int radius)
 {
     width_ = std::max(in.width, 0);
     height_ = std::max(in.height, 0);
-    std::size_t const rowBytes = static_cast<std::size_t>(width_) * kBytesPerPixel;
-    pixels_.resize(rowBytes * static_cast<std::size_t>(height_));
+    pixels_.resize(static_cast<std::size_t>(width_) * kBytesPerPixel * static_cast<std::size_t>(height_));
     across_.resize(pixels_.size());
+    return width_ == 0 || height_ == 0 ? 0 : std::clamp(radius, 0, kMaxBoxRadius);
+}
+
+void BoxBlur::copy(FrameView const& in)
+{
+    std::size_t const rowBytes = static_cast<std::size_t>(width_) * kBytesPerPixel;
     for (int y = 0; y < height_; ++y)
         std::memcpy(&pixels_[rowBytes * static_cast<std::size_t>(y)], in.row(y), rowBytes);
-    return width_ == 0 || height_ == 0 ? 0 : std::clamp(radius, 0, kMaxBoxRadius);
 }
 
 void BoxBlur::blurPlain(FrameView const& in, int radius, int passes)
 {
     radius = start(in, radius);
+    copy(in);
     if (radius == 0)
         return;
     std::uint32_t const reciprocal = boxReciprocal(radius);
@@ -205,21 +210,25 @@ void BoxBlur::blurPlain(FrameView const& in, int radius, int passes)
 void BoxBlur::blur(FrameView const& in, int radius, int passes)
 {
     radius = start(in, radius);
-    if (radius == 0)
+    if (radius == 0 || passes <= 0) {
+        copy(in);
         return;
+    }
     std::uint32_t const reciprocal = boxReciprocal(radius);
     int const rowBytes = width_ * kBytesPerPixel;
     std::vector<std::uint16_t> sums;
     auto const rowOf = [&](std::vector<std::uint8_t>& rows, int y) {
         return &rows[static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(y)];
     };
+    // The first pass reads the picture itself, the others the pass before.
+    auto const sourceRow = [&](int pass, int y) { return pass == 0 ? in.row(y) : rowOf(pixels_, y); };
     for (int pass = 0; pass < passes; ++pass) {
         int y = 0;
         for (; y + 1 < height_; y += 2)
-            boxLinePairSse2(rowOf(pixels_, y), rowOf(pixels_, y + 1), rowOf(across_, y), rowOf(across_, y + 1), width_,
+            boxLinePairSse2(sourceRow(pass, y), sourceRow(pass, y + 1), rowOf(across_, y), rowOf(across_, y + 1), width_,
                             radius, reciprocal);
         if (y < height_)
-            boxLinePlain(rowOf(pixels_, y), rowOf(across_, y), width_, radius, reciprocal);
+            boxLinePlain(sourceRow(pass, y), rowOf(across_, y), width_, radius, reciprocal);
         boxColumnsSse2(across_.data(), pixels_.data(), rowBytes, height_, radius, reciprocal, sums);
     }
 }

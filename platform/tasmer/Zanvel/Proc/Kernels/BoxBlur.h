@@ -28,8 +28,11 @@ public:
     FrameView view() const;
 
 private:
-    // Copies `in` to be blurred; the radius clamped, 0 when the blur leaves the copy as it is.
+    // Sizes the blurred frame to `in`'s; the radius clamped, 0 when the blur leaves the
+    // picture as it is.
     int start(FrameView const& in, int radius);
+    // Copies `in` into the blurred frame.
+    void copy(FrameView const& in);
 
     int width_ = 0;
     int height_ = 0;

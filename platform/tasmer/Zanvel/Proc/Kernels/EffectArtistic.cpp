@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Zanvel {
 namespace Proc {
 namespace Kernels {
@@ -159,193 +163,547 @@ void drawFilmStrip(PictureFrames const& frames, RowRange rows, bool vertical, do
     }
 }
 
-void drawBrushStrokes(PictureFrames const& frames, RowRange rows, BrushStrokes const& brush)
-{
-    int const width = frames.in.width;
-    int const height = frames.in.height;
-    int constexpr kPoints = 5;
-    int offsetX[kPoints];
-    int offsetY[kPoints];
-    for (int point = 0; point < kPoints; ++point) {
-        double const along = (point - (kPoints - 1) * 0.5) / (kPoints - 1) * brush.length;
-        offsetX[point] = static_cast<int>(std::lround(along * std::cos(brush.angle)));
-        offsetY[point] = static_cast<int>(std::lround(along * std::sin(brush.angle)));
+namespace {
+
+    int constexpr kBrushPoints = 5;
+
+    // Where the points of a stroke lie around its centre.
+    struct BrushShape
+    {
+        int offsetX[kBrushPoints] = {};
+        int offsetY[kBrushPoints] = {};
+        std::ptrdiff_t pointOffsets[kBrushPoints] = {};
+        // How far a stroke's points can reach from the pixel, the wandering included.
+        int reachX = 0;
+        int reachY = 0;
+    };
+
+    BrushShape brushShapeOf(BrushStrokes const& brush, std::ptrdiff_t stride)
+    {
+        BrushShape shape;
+        for (int point = 0; point < kBrushPoints; ++point) {
+            double const along = (point - (kBrushPoints - 1) * 0.5) / (kBrushPoints - 1) * brush.length;
+            shape.offsetX[point] = static_cast<int>(std::lround(along * std::cos(brush.angle)));
+            shape.offsetY[point] = static_cast<int>(std::lround(along * std::sin(brush.angle)));
+            shape.reachX = std::max(shape.reachX, std::abs(shape.offsetX[point]));
+            shape.reachY = std::max(shape.reachY, std::abs(shape.offsetY[point]));
+            shape.pointOffsets[point] = shape.offsetY[point] * stride + shape.offsetX[point] * kBytesPerPixel;
+        }
+        shape.reachX += brush.roughness;
+        shape.reachY += brush.roughness;
+        return shape;
     }
-    auto const span = static_cast<std::uint32_t>(2 * brush.roughness + 1);
-    // Where no point of a stroke can leave the frame, the points are read without holding.
-    int reachX = 0;
-    int reachY = 0;
-    std::ptrdiff_t pointOffsets[kPoints];
-    for (int point = 0; point < kPoints; ++point) {
-        reachX = std::max(reachX, std::abs(offsetX[point]));
-        reachY = std::max(reachY, std::abs(offsetY[point]));
-        pointOffsets[point] = offsetY[point] * frames.in.stride + offsetX[point] * kBytesPerPixel;
+
+    std::uint8_t brushValue(int sum, bool posterised)
+    {
+        int const value = sum / kBrushPoints;
+        return static_cast<std::uint8_t>(posterised ? (value * 6 / 256) * 51 : value);
     }
-    reachX += brush.roughness;
-    reachY += brush.roughness;
-    for (int y = rows.begin; y < rows.end; ++y) {
-        std::uint8_t* out = frames.out.row(y);
-        bool const rowInside = y - reachY >= 0 && y + reachY < height;
-        std::uint32_t hash = 0;
-        for (int x = 0; x < width; ++x) {
-            if (x % 3 == 0)
-                hash = positionHash(x / 3, y / 3);
-            int const jitterX = static_cast<int>((hash & 0xFF) * span >> 8) - brush.roughness;
-            int const jitterY = static_cast<int>(((hash >> 8) & 0xFF) * span >> 8) - brush.roughness;
-            int sums[3] = {};
-            if (rowInside && x - reachX >= 0 && x + reachX < width) {
-                std::uint8_t const* centre = frames.in.row(y + jitterY) + (x + jitterX) * kBytesPerPixel;
-                for (std::ptrdiff_t const offset : pointOffsets) {
-                    for (int channel = 0; channel < 3; ++channel)
-                        sums[channel] += centre[offset + channel];
+
+#if defined(__SSE2__)
+
+    // Three pixels of a stroke whose points all lie inside the frame, as the plain loop draws
+    // them, `centre` the first one's jittered centre; writes four pixels, the fourth to be
+    // drawn again after. Division by five is the high half of the product with 2^16 / 5
+    // rounded up, exact for sums up to 5 x 255.
+    void brushTripleSse2(std::uint8_t const* centre, BrushShape const& shape, bool posterised, std::uint8_t const* in,
+                         std::uint8_t* out)
+    {
+        __m128i const zero = _mm_setzero_si128();
+        __m128i low = zero;
+        __m128i high = zero;
+        for (std::ptrdiff_t const offset : shape.pointOffsets) {
+            __m128i const pixels = _mm_loadu_si128(reinterpret_cast<__m128i const*>(centre + offset));
+            low = _mm_add_epi16(low, _mm_unpacklo_epi8(pixels, zero));
+            high = _mm_add_epi16(high, _mm_unpackhi_epi8(pixels, zero));
+        }
+        __m128i const fifth = _mm_set1_epi16(13108);
+        low = _mm_mulhi_epu16(low, fifth);
+        high = _mm_mulhi_epu16(high, fifth);
+        if (posterised) {
+            __m128i const six = _mm_set1_epi16(6);
+            __m128i const step = _mm_set1_epi16(51);
+            low = _mm_mullo_epi16(_mm_srli_epi16(_mm_mullo_epi16(low, six), 8), step);
+            high = _mm_mullo_epi16(_mm_srli_epi16(_mm_mullo_epi16(high, six), 8), step);
+        }
+        __m128i const alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        __m128i const own = _mm_loadu_si128(reinterpret_cast<__m128i const*>(in));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         _mm_or_si128(_mm_and_si128(own, alpha), _mm_andnot_si128(alpha, _mm_packus_epi16(low, high))));
+    }
+
+#endif
+
+    template <bool kVector>
+    void drawBrushStrokesRows(PictureFrames const& frames, RowRange rows, BrushStrokes const& brush)
+    {
+        int const width = frames.in.width;
+        int const height = frames.in.height;
+        BrushShape const shape = brushShapeOf(brush, frames.in.stride);
+        auto const span = static_cast<std::uint32_t>(2 * brush.roughness + 1);
+        for (int y = rows.begin; y < rows.end; ++y) {
+            std::uint8_t const* in = frames.in.row(y);
+            std::uint8_t* out = frames.out.row(y);
+            // Where no point of a stroke can leave the frame, the points are read without holding.
+            bool const rowInside = y - shape.reachY >= 0 && y + shape.reachY < height;
+            // A stroke's wandering is fixed for each block of 3 x 3 pixels.
+            for (int block = 0; block < width; block += 3) {
+                std::uint32_t const hash = positionHash(block / 3, y / 3);
+                int const jitterX = static_cast<int>((hash & 0xFF) * span >> 8) - brush.roughness;
+                int const jitterY = static_cast<int>(((hash >> 8) & 0xFF) * span >> 8) - brush.roughness;
+                bool const blockInside = rowInside && block - shape.reachX >= 0;
+#if defined(__SSE2__)
+                if (kVector && blockInside && block + 3 + shape.reachX < width) {
+                    std::uint8_t const* centre = frames.in.row(y + jitterY) + (block + jitterX) * kBytesPerPixel;
+                    brushTripleSse2(centre, shape, brush.posterised, in + block * kBytesPerPixel, out + block * kBytesPerPixel);
+                    continue;
                 }
-            } else {
-                for (int point = 0; point < kPoints; ++point) {
-                    int const sx = std::clamp(x + jitterX + offsetX[point], 0, width - 1);
-                    int const sy = std::clamp(y + jitterY + offsetY[point], 0, height - 1);
-                    std::uint8_t const* source = frames.in.row(sy) + sx * kBytesPerPixel;
+#endif
+                for (int x = block; x < std::min(block + 3, width); ++x) {
+                    int sums[3] = {};
+                    if (blockInside && x + shape.reachX < width) {
+                        std::uint8_t const* centre = frames.in.row(y + jitterY) + (x + jitterX) * kBytesPerPixel;
+                        for (std::ptrdiff_t const offset : shape.pointOffsets) {
+                            for (int channel = 0; channel < 3; ++channel)
+                                sums[channel] += centre[offset + channel];
+                        }
+                    } else {
+                        for (int point = 0; point < kBrushPoints; ++point) {
+                            int const sx = std::clamp(x + jitterX + shape.offsetX[point], 0, width - 1);
+                            int const sy = std::clamp(y + jitterY + shape.offsetY[point], 0, height - 1);
+                            std::uint8_t const* source = frames.in.row(sy) + sx * kBytesPerPixel;
+                            for (int channel = 0; channel < 3; ++channel)
+                                sums[channel] += source[channel];
+                        }
+                    }
+                    std::uint8_t* target = out + x * kBytesPerPixel;
                     for (int channel = 0; channel < 3; ++channel)
-                        sums[channel] += source[channel];
+                        target[channel] = brushValue(sums[channel], brush.posterised);
+                    target[3] = in[x * kBytesPerPixel + 3];
                 }
             }
-            std::uint8_t* target = out + x * kBytesPerPixel;
-            for (int channel = 0; channel < 3; ++channel) {
-                int value = sums[channel] / kPoints;
-                if (brush.posterised)
-                    value = (value * 6 / 256) * 51;
-                target[channel] = static_cast<std::uint8_t>(value);
-            }
-            target[3] = frames.in.row(y)[x * kBytesPerPixel + 3];
         }
     }
+
+} // namespace
+
+void drawBrushStrokes(PictureFrames const& frames, RowRange rows, BrushStrokes const& brush)
+{
+    drawBrushStrokesRows<true>(frames, rows, brush);
+}
+
+void drawBrushStrokesPlain(PictureFrames const& frames, RowRange rows, BrushStrokes const& brush)
+{
+    drawBrushStrokesRows<false>(frames, rows, brush);
 }
 
 namespace {
 
-    // The oil paint's sums of one box: blue, green, red, luma, luma squared.
-    int constexpr kPaintSums = 5;
-
-    // What the oil paint needs of one box: how much its luma varies (the spread over the count
-    // squared) and its mean colour.
-    struct PaintBox
+    // Spreads and colours of the oil paint's boxes, or of the lesser of pairs of them.
+    struct PaintCandidates
     {
-        double spread = 0.0;
-        std::uint8_t colour[4] = {};
+        double const* spreads;
+        std::uint32_t const* colours;
     };
+
+    // The less varying of candidates a[x] and b[x], a of equals.
+    void lesserOf(PaintCandidates const& a, PaintCandidates const& b, int x, double& spread, std::uint32_t& colour)
+    {
+        bool const takeB = b.spreads[x] < a.spreads[x];
+        spread = takeB ? b.spreads[x] : a.spreads[x];
+        colour = takeB ? b.colours[x] : a.colours[x];
+    }
+
+#if defined(__SSE2__)
+
+    // The lane masks of the two candidates x and x + 1 where b varies less than a: over
+    // doubles and over the colours' 32-bit lanes.
+    [[gnu::always_inline]] inline __m128d lessMaskSse2(PaintCandidates const& a, PaintCandidates const& b, int x, __m128i& colourMask)
+    {
+        __m128d const less = _mm_cmplt_pd(_mm_loadu_pd(b.spreads + x), _mm_loadu_pd(a.spreads + x));
+        colourMask = _mm_shuffle_epi32(_mm_castpd_si128(less), _MM_SHUFFLE(2, 0, 2, 0));
+        return less;
+    }
+
+    [[gnu::always_inline]] inline __m128i lesserColoursSse2(PaintCandidates const& a, PaintCandidates const& b, int x, __m128i mask)
+    {
+        __m128i const coloursA = _mm_loadl_epi64(reinterpret_cast<__m128i const*>(a.colours + x));
+        __m128i const coloursB = _mm_loadl_epi64(reinterpret_cast<__m128i const*>(b.colours + x));
+        return _mm_or_si128(_mm_and_si128(mask, coloursB), _mm_andnot_si128(mask, coloursA));
+    }
+
+    // lesserOf for candidates x and x + 1.
+    void lesserOfTwoSse2(PaintCandidates const& a, PaintCandidates const& b, int x, double* spreads, std::uint32_t* colours)
+    {
+        __m128i colourMask;
+        __m128d const less = lessMaskSse2(a, b, x, colourMask);
+        _mm_storeu_pd(spreads, _mm_or_pd(_mm_and_pd(less, _mm_loadu_pd(b.spreads + x)), _mm_andnot_pd(less, _mm_loadu_pd(a.spreads + x))));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(colours), lesserColoursSse2(a, b, x, colourMask));
+    }
+
+#endif
 
     // The boxes of the oil paint: box (x0, y0) covers the pixels x0 .. x0 + radius across and
     // y0 .. y0 + radius down, cut to the frame, for x0 and y0 from -radius. A pixel's four
     // quadrants are the boxes at (x - radius or x, y - radius or y). Boxes are made a row at a
-    // time by running sums down the columns and then across.
+    // time: running sums down the columns, then sums along the row of columns, a box's sums the
+    // difference of two of those. For each box it gives how much its luma varies (the spread
+    // over the count squared) and its mean colour. The sums of a column are blue, green, red
+    // and luma side by side, and apart the luma squared.
     class PaintBoxRows
     {
     public:
-        PaintBoxRows(FrameView const& in, int radius, int firstRow)
+        PaintBoxRows(FrameView const& in, int radius, int firstRow, bool vector)
             : in_(in)
             , radius_(radius)
-            , columns_(static_cast<std::size_t>(in.width) * kPaintSums, 0u)
+            , boxes_(in.width + radius)
+            , vector_(vector)
+            , columns_(static_cast<std::size_t>(boxes_ + radius) * kSumsSideBySide, 0)
+            , squares_(static_cast<std::size_t>(boxes_ + radius), 0u)
+            , alongRow_(columns_.size() + kSumsSideBySide, 0)
+            , squaresAlongRow_(squares_.size() + 1, 0u)
             , inverse_(static_cast<std::size_t>(radius + 1) * static_cast<std::size_t>(radius + 1) + 1, 0.0)
+            , boxCount_(static_cast<std::size_t>(boxes_))
+            , boxInverse_(static_cast<std::size_t>(boxes_))
+            , boxCountWhole_(static_cast<std::size_t>(boxes_))
+            , boxHalf_(static_cast<std::size_t>(boxes_))
+            , boxMeanOffsets_(static_cast<std::size_t>(boxes_) * kSumsSideBySide)
+            , boxMeanInverses_(static_cast<std::size_t>(boxes_) * kSumsSideBySide)
+            , boxSpreads_(static_cast<std::size_t>(boxes_))
+            , boxColours_(static_cast<std::size_t>(boxes_))
+            , nothing_(static_cast<std::size_t>(in.width) * kBytesPerPixel, 0)
             , row_(firstRow)
         {
             for (std::size_t count = 1; count < inverse_.size(); ++count)
                 inverse_[count] = 1.0 / static_cast<double>(count);
             for (int y = std::max(firstRow, 0); y <= std::min(firstRow + radius, in.height - 1); ++y)
-                addRow(y, 1u);
+                updateColumns(in.row(y), nothing_.data());
         }
 
-        // The boxes of the current row, x0 from -radius, and then moves on a row.
-        void next(PaintBox* boxes)
+        // For each pixel x of the current box row, the spread and colour (blue, green, red in
+        // the low three bytes) of the less varying of its two boxes, x0 = x - radius and
+        // x0 = x, the left of equals; then moves on a row.
+        void next(double* spreads, std::uint32_t* colours)
         {
-            int const width = in_.width;
-            int const rowsIn = std::min(row_ + radius_, in_.height - 1) - std::max(row_, 0) + 1;
-            std::uint32_t sums[kPaintSums] = {};
-            for (int sum = 0; sum < kPaintSums; ++sum)
-                sums[sum] = columns_[static_cast<std::size_t>(sum)];
-            for (int x0 = -radius_; x0 < width; ++x0) {
-                int const columnsIn = std::min(x0 + radius_, width - 1) - std::max(x0, 0) + 1;
-                auto const count = static_cast<std::uint32_t>(columnsIn * rowsIn);
-                PaintBox& box = boxes[x0 + radius_];
-                double const inverse = inverse_[count];
-                std::int64_t const spread = static_cast<std::int64_t>(count) * sums[4]
-                    - static_cast<std::int64_t>(sums[3]) * sums[3];
-                box.spread = static_cast<double>(spread) * inverse * inverse;
-                for (int channel = 0; channel < 3; ++channel)
-                    box.colour[channel] = static_cast<std::uint8_t>((sums[channel] + count / 2) * inverse + 1e-7);
-                // The box one to the right: a column enters, one leaves.
-                std::uint32_t const* entering = x0 + radius_ + 1 < width ? &columns_[static_cast<std::size_t>(x0 + radius_ + 1) * kPaintSums] : nullptr;
-                std::uint32_t const* leaving = x0 >= 0 ? &columns_[static_cast<std::size_t>(x0) * kPaintSums] : nullptr;
-                for (int sum = 0; sum < kPaintSums; ++sum)
-                    sums[sum] += (entering ? entering[sum] : 0u) - (leaving ? leaving[sum] : 0u);
-            }
-            if (row_ + radius_ + 1 < in_.height)
-                addRow(row_ + radius_ + 1, 1u);
-            if (row_ >= 0)
-                addRow(row_, ~0u);
+            countBoxes(std::min(row_ + radius_, in_.height - 1) - std::max(row_, 0) + 1);
+            sumAlongRow();
+            makeBoxes(boxSpreads_.data(), boxColours_.data());
+            pairBoxes(spreads, colours);
+            std::uint8_t const* entering = row_ + radius_ + 1 < in_.height ? in_.row(row_ + radius_ + 1) : nothing_.data();
+            std::uint8_t const* leaving = row_ >= 0 ? in_.row(row_) : nothing_.data();
+            updateColumns(entering, leaving);
             ++row_;
         }
 
     private:
-        // Adds row y's values to the column sums, times `sign` (1 or -1 as unsigned).
-        void addRow(int y, std::uint32_t sign)
+        static int constexpr kSumsSideBySide = 4;
+
+        // The columns carry `radius` empty ones on either side, so that every box takes
+        // radius + 1 whole columns.
+        std::int32_t* column(int x) { return &columns_[static_cast<std::size_t>(x + radius_) * kSumsSideBySide]; }
+        std::uint32_t* square(int x) { return &squares_[static_cast<std::size_t>(x + radius_)]; }
+
+        // Adds row `entering`'s values to the column sums and takes row `leaving`'s away.
+        void updateColumns(std::uint8_t const* entering, std::uint8_t const* leaving)
         {
-            std::uint8_t const* pixel = in_.row(y);
-            std::uint32_t* column = columns_.data();
-            for (int x = 0; x < in_.width; ++x, pixel += kBytesPerPixel, column += kPaintSums) {
-                auto const luma = static_cast<std::uint32_t>(artisticLuma(pixel));
-                std::uint32_t const values[kPaintSums] = {pixel[0], pixel[1], pixel[2], luma, luma * luma};
-                for (int sum = 0; sum < kPaintSums; ++sum)
-                    column[sum] += values[sum] * sign;
+            int const width = in_.width;
+            int x = 0;
+#if defined(__SSE2__)
+            for (; vector_ && x + 4 <= width; x += 4)
+                updateFourColumnsSse2(entering + x * kBytesPerPixel, leaving + x * kBytesPerPixel, column(x), square(x));
+#endif
+            for (; x < width; ++x) {
+                std::uint8_t const* in = entering + x * kBytesPerPixel;
+                std::uint8_t const* out = leaving + x * kBytesPerPixel;
+                std::int32_t* sums = column(x);
+                for (int channel = 0; channel < 3; ++channel)
+                    sums[channel] += in[channel] - out[channel];
+                int const lumaIn = artisticLuma(in);
+                int const lumaOut = artisticLuma(out);
+                sums[3] += lumaIn - lumaOut;
+                *square(x) += static_cast<std::uint32_t>(lumaIn * lumaIn - lumaOut * lumaOut);
+            }
+        }
+
+        // alongRow_[i]: the sums of the padded columns before column i. The luma squared
+        // wraps around in 32 bits; a box's difference of two is exact.
+        void sumAlongRow()
+        {
+            std::size_t const padded = squares_.size();
+            std::uint32_t runningSquares = 0;
+            for (std::size_t index = 0; index < padded; ++index) {
+                squaresAlongRow_[index] = runningSquares;
+                runningSquares += squares_[index];
+            }
+            squaresAlongRow_[padded] = runningSquares;
+            std::int32_t const* sums = columns_.data();
+            std::int32_t* along = alongRow_.data();
+#if defined(__SSE2__)
+            if (vector_) {
+                __m128i running = _mm_setzero_si128();
+                for (std::size_t index = 0; index < padded; ++index) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(along + index * kSumsSideBySide), running);
+                    running = _mm_add_epi32(running, _mm_loadu_si128(reinterpret_cast<__m128i const*>(sums + index * kSumsSideBySide)));
+                }
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(along + padded * kSumsSideBySide), running);
+                return;
+            }
+#endif
+            std::int32_t running[kSumsSideBySide] = {};
+            for (std::size_t index = 0; index <= padded; ++index) {
+                for (int sum = 0; sum < kSumsSideBySide; ++sum) {
+                    along[index * kSumsSideBySide + static_cast<std::size_t>(sum)] = running[sum];
+                    if (index < padded)
+                        running[sum] += sums[index * kSumsSideBySide + static_cast<std::size_t>(sum)];
+                }
+            }
+        }
+
+        void makeBoxes(double* spreads, std::uint32_t* colours) const
+        {
+            int box = 0;
+#if defined(__SSE2__)
+            for (; vector_ && box + 2 <= boxes_; box += 2)
+                makeTwoBoxesSse2(box, spreads + box, colours + box);
+#endif
+            for (; box < boxes_; ++box) {
+                std::int32_t const* end = &alongRow_[static_cast<std::size_t>(box + radius_ + 1) * kSumsSideBySide];
+                std::int32_t const* start = &alongRow_[static_cast<std::size_t>(box) * kSumsSideBySide];
+                double const inverse = boxInverse_[static_cast<std::size_t>(box)];
+                // Whole numbers below 2^53: the spread is exact.
+                double const lumaSum = end[3] - start[3];
+                auto const squareSum = static_cast<std::int32_t>(squaresAlongRow_[static_cast<std::size_t>(box + radius_ + 1)]
+                                                                 - squaresAlongRow_[static_cast<std::size_t>(box)]);
+                double const spread = boxCount_[static_cast<std::size_t>(box)] * static_cast<double>(squareSum) - lumaSum * lumaSum;
+                spreads[box] = spread * inverse * inverse;
+                std::uint32_t colour = 0;
+                for (int channel = 0; channel < 3; ++channel) {
+                    int const sum = end[channel] - start[channel] + boxHalf_[static_cast<std::size_t>(box)];
+                    colour |= static_cast<std::uint32_t>(sum / boxCountWhole_[static_cast<std::size_t>(box)]) << (8 * channel);
+                }
+                colours[box] = colour;
+            }
+        }
+
+        void pairBoxes(double* spreads, std::uint32_t* colours) const
+        {
+            PaintCandidates const left{boxSpreads_.data(), boxColours_.data()};
+            PaintCandidates const right{boxSpreads_.data() + radius_, boxColours_.data() + radius_};
+            int x = 0;
+#if defined(__SSE2__)
+            for (; vector_ && x + 2 <= in_.width; x += 2)
+                lesserOfTwoSse2(left, right, x, spreads + x, colours + x);
+#endif
+            for (; x < in_.width; ++x)
+                lesserOf(left, right, x, spreads[x], colours[x]);
+        }
+
+#if defined(__SSE2__)
+
+        // The lumas of four pixels in 32-bit lanes: each pixel's weighted blue and green summed
+        // in one lane of a multiply-add, its red in the next, the pairs then summed.
+        static __m128i lumasSse2(__m128i pixels)
+        {
+            __m128i const zero = _mm_setzero_si128();
+            __m128i const weights = _mm_setr_epi16(29, 150, 77, 0, 29, 150, 77, 0);
+            __m128 const low = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpacklo_epi8(pixels, zero), weights));
+            __m128 const high = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpackhi_epi8(pixels, zero), weights));
+            __m128i const even = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
+            __m128i const odd = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
+            return _mm_srli_epi32(_mm_add_epi32(even, odd), 8);
+        }
+
+        // updateColumns for four pixels: the luma put in the place of alpha, then per pixel
+        // the changes widened to 32 bits.
+        static void updateFourColumnsSse2(std::uint8_t const* entering, std::uint8_t const* leaving, std::int32_t* sums,
+                                          std::uint32_t* squares)
+        {
+            __m128i const in = _mm_loadu_si128(reinterpret_cast<__m128i const*>(entering));
+            __m128i const out = _mm_loadu_si128(reinterpret_cast<__m128i const*>(leaving));
+            __m128i const lumaIn = lumasSse2(in);
+            __m128i const lumaOut = lumasSse2(out);
+            auto* squareLanes = reinterpret_cast<__m128i*>(squares);
+            _mm_storeu_si128(squareLanes, _mm_add_epi32(_mm_loadu_si128(squareLanes), _mm_sub_epi32(_mm_madd_epi16(lumaIn, lumaIn),
+                                                                                                     _mm_madd_epi16(lumaOut, lumaOut))));
+            __m128i const colour = _mm_set1_epi32(0x00FFFFFF);
+            __m128i const withLumaIn = _mm_or_si128(_mm_and_si128(in, colour), _mm_slli_epi32(lumaIn, 24));
+            __m128i const withLumaOut = _mm_or_si128(_mm_and_si128(out, colour), _mm_slli_epi32(lumaOut, 24));
+            __m128i const zero = _mm_setzero_si128();
+            __m128i const changeLow = _mm_sub_epi16(_mm_unpacklo_epi8(withLumaIn, zero), _mm_unpacklo_epi8(withLumaOut, zero));
+            __m128i const changeHigh = _mm_sub_epi16(_mm_unpackhi_epi8(withLumaIn, zero), _mm_unpackhi_epi8(withLumaOut, zero));
+            __m128i const changes[4] = {_mm_srai_epi32(_mm_unpacklo_epi16(changeLow, changeLow), 16),
+                                        _mm_srai_epi32(_mm_unpackhi_epi16(changeLow, changeLow), 16),
+                                        _mm_srai_epi32(_mm_unpacklo_epi16(changeHigh, changeHigh), 16),
+                                        _mm_srai_epi32(_mm_unpackhi_epi16(changeHigh, changeHigh), 16)};
+            for (int pixel = 0; pixel < 4; ++pixel) {
+                auto* lanes = reinterpret_cast<__m128i*>(sums + pixel * kSumsSideBySide);
+                _mm_storeu_si128(lanes, _mm_add_epi32(_mm_loadu_si128(lanes), changes[pixel]));
+            }
+        }
+
+        // The four sums of box `box` rounded to its means, in floats (see boxMeanOffsets_).
+        __m128i boxMeansSse2(__m128i sums, int box) const
+        {
+            auto const lanes = [&](std::vector<float> const& values) {
+                return _mm_loadu_ps(&values[static_cast<std::size_t>(box) * kSumsSideBySide]);
+            };
+            return _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(_mm_cvtepi32_ps(sums), lanes(boxMeanOffsets_)), lanes(boxMeanInverses_)));
+        }
+
+        // makeBoxes for boxes `box` and box + 1.
+        void makeTwoBoxesSse2(int box, double* spreads, std::uint32_t* colours) const
+        {
+            auto const sumsAt = [&](int index) {
+                return _mm_loadu_si128(reinterpret_cast<__m128i const*>(&alongRow_[static_cast<std::size_t>(index) * kSumsSideBySide]));
+            };
+            auto const pairAt = [](void const* at) { return _mm_loadl_epi64(static_cast<__m128i const*>(at)); };
+            __m128i const first = _mm_sub_epi32(sumsAt(box + radius_ + 1), sumsAt(box));
+            __m128i const second = _mm_sub_epi32(sumsAt(box + radius_ + 2), sumsAt(box + 1));
+            __m128i const squareSums = _mm_sub_epi32(pairAt(&squaresAlongRow_[static_cast<std::size_t>(box + radius_ + 1)]),
+                                                     pairAt(&squaresAlongRow_[static_cast<std::size_t>(box)]));
+            __m128d const lumaSums = _mm_cvtepi32_pd(_mm_srli_si128(_mm_unpackhi_epi32(first, second), 8));
+            __m128d const inverses = _mm_loadu_pd(&boxInverse_[static_cast<std::size_t>(box)]);
+            __m128d const spread = _mm_sub_pd(_mm_mul_pd(_mm_loadu_pd(&boxCount_[static_cast<std::size_t>(box)]), _mm_cvtepi32_pd(squareSums)),
+                                              _mm_mul_pd(lumaSums, lumaSums));
+            _mm_storeu_pd(spreads, _mm_mul_pd(_mm_mul_pd(spread, inverses), inverses));
+            __m128i const firstColour = boxMeansSse2(first, box);
+            __m128i const secondColour = boxMeansSse2(second, box + 1);
+            __m128i const words = _mm_packs_epi32(firstColour, secondColour);
+            __m128i const bytes = _mm_and_si128(_mm_packus_epi16(words, words), _mm_set1_epi32(0x00FFFFFF));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(colours), bytes);
+        }
+
+#endif
+
+        // The boxes' pixel counts, halves and inverses for boxes of `rowsIn` rows.
+        void countBoxes(int rowsIn)
+        {
+            if (rowsIn == rowsIn_)
+                return;
+            rowsIn_ = rowsIn;
+            for (int box = 0; box < boxes_; ++box) {
+                int const x0 = box - radius_;
+                int const columnsIn = std::min(x0 + radius_, in_.width - 1) - std::max(x0, 0) + 1;
+                int const count = columnsIn * rowsIn;
+                boxCount_[static_cast<std::size_t>(box)] = count;
+                boxCountWhole_[static_cast<std::size_t>(box)] = count;
+                boxHalf_[static_cast<std::size_t>(box)] = count / 2;
+                float* offsets = &boxMeanOffsets_[static_cast<std::size_t>(box) * kSumsSideBySide];
+                float* inverses = &boxMeanInverses_[static_cast<std::size_t>(box) * kSumsSideBySide];
+                std::fill_n(offsets, kSumsSideBySide, static_cast<float>(count / 2) + 0.5f);
+                std::fill_n(inverses, kSumsSideBySide, 1.0f / static_cast<float>(count));
+                boxInverse_[static_cast<std::size_t>(box)] = inverse_[static_cast<std::size_t>(count)];
             }
         }
 
         FrameView in_;
         int radius_;
-        // Per column of the frame, the sums over the current row's boxes' rows.
-        std::vector<std::uint32_t> columns_;
+        // Boxes a row: x0 from -radius to the width.
+        int boxes_;
+        bool vector_;
+        // Per padded column of the frame, the sums over the current row's boxes' rows, and
+        // their sums along the row.
+        std::vector<std::int32_t> columns_;
+        std::vector<std::uint32_t> squares_;
+        std::vector<std::int32_t> alongRow_;
+        std::vector<std::uint32_t> squaresAlongRow_;
         // 1 / count for every count of pixels a box can hold.
         std::vector<double> inverse_;
+        // Per box of a row of `rowsIn_` rows: its count, 1 / count and half the count. And in
+        // four lanes each for the vector code, half the count and a half, and 1 / count, in
+        // floats: the mean (n + half) / count, rounded down, is the float product
+        // (n + half + 0.5) * (1 / count) cut to a whole number, as n < 2^19 and count <= 41^2
+        // keep its errors far below the 0.5 / count by which it lies from a whole number.
+        std::vector<double> boxCount_;
+        std::vector<double> boxInverse_;
+        std::vector<std::int32_t> boxCountWhole_;
+        std::vector<std::int32_t> boxHalf_;
+        std::vector<float> boxMeanOffsets_;
+        std::vector<float> boxMeanInverses_;
+        int rowsIn_ = -1;
+        // The current row's boxes.
+        std::vector<double> boxSpreads_;
+        std::vector<std::uint32_t> boxColours_;
+        // A row of zeros, entering or leaving where no row of the frame does.
+        std::vector<std::uint8_t> nothing_;
         int row_;
     };
+
+    // One pixel of the oil paint: the colour of the least varying of its quadrants, the first
+    // of equals in the order above left, above right, below left, below right; `above` and
+    // `below` hold the lesser of each row's left and right quadrant.
+    void paintPixel(PaintCandidates const& above, PaintCandidates const& below, int x, std::uint8_t const* in,
+                    std::uint8_t* out)
+    {
+        double spread = 0.0;
+        std::uint32_t colour = 0;
+        lesserOf(above, below, x, spread, colour);
+        std::uint32_t pixel = 0;
+        std::memcpy(&pixel, in, kBytesPerPixel);
+        pixel = (pixel & 0xFF000000u) | colour;
+        std::memcpy(out, &pixel, kBytesPerPixel);
+    }
+
+#if defined(__SSE2__)
+
+    // paintPixel for pixels x and x + 1.
+    void paintTwoPixelsSse2(PaintCandidates const& above, PaintCandidates const& below, int x, std::uint8_t const* in,
+                            std::uint8_t* out)
+    {
+        __m128i colourMask;
+        lessMaskSse2(above, below, x, colourMask);
+        __m128i const alpha = _mm_and_si128(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(in)), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_or_si128(alpha, lesserColoursSse2(above, below, x, colourMask)));
+    }
+
+#endif
+
+    template <bool kVector>
+    void drawOilPaintRows(PictureFrames const& frames, RowRange rows, int radius)
+    {
+        int const width = frames.in.width;
+        if (rows.begin >= rows.end || width <= 0)
+            return;
+        radius = std::clamp(radius, 1, kOilPaintMaxRadius);
+        // The box rows from `radius` above the first row on, each as the lesser of every
+        // pixel's two boxes; row y's quadrants lie in box rows y - radius and y, kept in a ring
+        // of radius + 1 rows.
+        int const ring = radius + 1;
+        std::vector<double> spreads(static_cast<std::size_t>(width) * static_cast<std::size_t>(ring));
+        std::vector<std::uint32_t> colours(spreads.size());
+        auto const ringRow = [&](int y0) { return static_cast<std::size_t>((y0 - rows.begin + radius) % ring) * static_cast<std::size_t>(width); };
+        PaintBoxRows maker(frames.in, radius, rows.begin - radius, kVector);
+        for (int y0 = rows.begin - radius; y0 < rows.end; ++y0) {
+            maker.next(&spreads[ringRow(y0)], &colours[ringRow(y0)]);
+            if (y0 < rows.begin)
+                continue;
+            int const y = y0;
+            std::size_t const above = ringRow(y - radius);
+            std::size_t const below = ringRow(y);
+            PaintCandidates const upper{&spreads[above], &colours[above]};
+            PaintCandidates const lower{&spreads[below], &colours[below]};
+            std::uint8_t const* in = frames.in.row(y);
+            std::uint8_t* out = frames.out.row(y);
+            int x = 0;
+#if defined(__SSE2__)
+            for (; kVector && x + 2 <= width; x += 2)
+                paintTwoPixelsSse2(upper, lower, x, in + x * kBytesPerPixel, out + x * kBytesPerPixel);
+#endif
+            for (; x < width; ++x)
+                paintPixel(upper, lower, x, in + x * kBytesPerPixel, out + x * kBytesPerPixel);
+        }
+    }
 
 } // namespace
 
 void drawOilPaint(PictureFrames const& frames, RowRange rows, int radius)
 {
-    int const width = frames.in.width;
-    if (rows.begin >= rows.end || width <= 0)
-        return;
-    radius = std::clamp(radius, 1, kOilPaintMaxRadius);
-    // The box rows from `radius` above the first row on; row y's quadrants lie in box rows
-    // y - radius and y, kept in a ring of radius + 1 rows.
-    int const boxesPerRow = width + radius;
-    int const ring = radius + 1;
-    std::vector<PaintBox> boxes(static_cast<std::size_t>(boxesPerRow) * static_cast<std::size_t>(ring));
-    auto const boxRow = [&](int y0) {
-        return &boxes[static_cast<std::size_t>((y0 - rows.begin + radius) % ring) * static_cast<std::size_t>(boxesPerRow)];
-    };
-    PaintBoxRows maker(frames.in, radius, rows.begin - radius);
-    for (int y0 = rows.begin - radius; y0 < rows.end; ++y0) {
-        maker.next(boxRow(y0));
-        if (y0 < rows.begin)
-            continue;
-        int const y = y0;
-        PaintBox const* above = boxRow(y - radius);
-        PaintBox const* below = boxRow(y);
-        std::uint8_t const* in = frames.in.row(y);
-        std::uint8_t* out = frames.out.row(y);
-        for (int x = 0; x < width; ++x) {
-            // Box index x0 + radius: the left quadrants at x - radius, the right ones at x.
-            PaintBox const* const quadrants[4] = {&above[x], &above[x + radius], &below[x], &below[x + radius]};
-            PaintBox const* best = quadrants[0];
-            for (int quadrant = 1; quadrant < 4; ++quadrant) {
-                if (quadrants[quadrant]->spread < best->spread)
-                    best = quadrants[quadrant];
-            }
-            std::uint8_t* target = out + x * kBytesPerPixel;
-            std::memcpy(target, best->colour, 3);
-            target[3] = in[x * kBytesPerPixel + 3];
-        }
-    }
+    drawOilPaintRows<true>(frames, rows, radius);
+}
+
+void drawOilPaintPlain(PictureFrames const& frames, RowRange rows, int radius)
+{
+    drawOilPaintRows<false>(frames, rows, radius);
 }
 
 void WarpMap::start(int width, int height)

@@ -48,13 +48,17 @@ struct BrushStrokes
     int roughness = 0;
     bool posterised = false;
 };
+// The plain code is the reference of the vector code, equal to the byte.
 void drawBrushStrokes(PictureFrames const& frames, RowRange rows, BrushStrokes const& brush);
+void drawBrushStrokesPlain(PictureFrames const& frames, RowRange rows, BrushStrokes const& brush);
 
 // The oil paint (a Kuwahara filter): each pixel takes the mean colour of the one of its four
 // quadrants of `radius` (1 .. kOilPaintMaxRadius) pixels whose luma varies least, the quadrants
-// cut to the frame. Running sums make the cost of a pixel the same for every radius.
+// cut to the frame. Running sums make the cost of a pixel the same for every radius. The plain
+// code is the reference of the vector code, equal to the byte.
 int constexpr kOilPaintMaxRadius = 40;
 void drawOilPaint(PictureFrames const& frames, RowRange rows, int radius);
+void drawOilPaintPlain(PictureFrames const& frames, RowRange rows, int radius);
 
 // An inverse map: out(x, y) = in(map(x, y)), bilinear, built once per frame size and settings.
 class WarpMap

@@ -323,6 +323,105 @@ void drawLookUpMatrix(PictureFrames const& frames, RowRange rows, std::uint8_t c
     }
 }
 
+namespace {
+
+    void channelMatrixPixel(std::uint8_t const* in, std::uint8_t* out, int const (&matrix)[3][3])
+    {
+        for (int channel = 0; channel < 3; ++channel) {
+            int const value = matrix[channel][0] * in[0] + matrix[channel][1] * in[1] + matrix[channel][2] * in[2];
+            out[channel] = static_cast<std::uint8_t>(std::clamp((value + 2048) >> 12, 0, 255));
+        }
+        out[3] = in[3];
+    }
+
+#if defined(__SSE2__)
+
+    // Four pixels through the matrix. Each output channel is one multiply-add of the pixels'
+    // 16-bit channels with its row (blue and green summed in one lane, red in the next), the
+    // pairs then summed; the matrix's entries and the products stay within their lanes.
+    class ChannelMatrixSse2
+    {
+    public:
+        explicit ChannelMatrixSse2(int const (&matrix)[3][3])
+        {
+            for (int channel = 0; channel < 3; ++channel)
+                rows_[channel] = _mm_setr_epi16(static_cast<short>(matrix[channel][0]), static_cast<short>(matrix[channel][1]),
+                                                static_cast<short>(matrix[channel][2]), 0,
+                                                static_cast<short>(matrix[channel][0]), static_cast<short>(matrix[channel][1]),
+                                                static_cast<short>(matrix[channel][2]), 0);
+        }
+
+        void draw(std::uint8_t const* in, std::uint8_t* out) const
+        {
+            __m128i const pixels = _mm_loadu_si128(reinterpret_cast<__m128i const*>(in));
+            __m128i const zero = _mm_setzero_si128();
+            __m128i const low = _mm_unpacklo_epi8(pixels, zero);
+            __m128i const high = _mm_unpackhi_epi8(pixels, zero);
+            // Per channel the four pixels' values, rounded, as 32-bit lanes.
+            __m128i values[3];
+            for (int channel = 0; channel < 3; ++channel)
+                values[channel] = channelOf(_mm_madd_epi16(low, rows_[channel]), _mm_madd_epi16(high, rows_[channel]));
+            // Blue, green, red and alpha of each pixel back together: 16-bit lanes b g, r a.
+            __m128i const alpha = _mm_srli_epi32(pixels, 24);
+            __m128i const blueGreenLow = _mm_unpacklo_epi32(values[0], values[1]);
+            __m128i const blueGreenHigh = _mm_unpackhi_epi32(values[0], values[1]);
+            __m128i const redAlphaLow = _mm_unpacklo_epi32(values[2], alpha);
+            __m128i const redAlphaHigh = _mm_unpackhi_epi32(values[2], alpha);
+            __m128i const first = _mm_packs_epi32(_mm_unpacklo_epi64(blueGreenLow, redAlphaLow),
+                                                  _mm_unpackhi_epi64(blueGreenLow, redAlphaLow));
+            __m128i const second = _mm_packs_epi32(_mm_unpacklo_epi64(blueGreenHigh, redAlphaHigh),
+                                                   _mm_unpackhi_epi64(blueGreenHigh, redAlphaHigh));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(first, second));
+        }
+
+    private:
+        // The sums of the lane pairs of two pixels' multiply-adds each, rounded to whole ones.
+        static __m128i channelOf(__m128i low, __m128i high)
+        {
+            __m128 const lowLanes = _mm_castsi128_ps(low);
+            __m128 const highLanes = _mm_castsi128_ps(high);
+            __m128i const even = _mm_castps_si128(_mm_shuffle_ps(lowLanes, highLanes, _MM_SHUFFLE(2, 0, 2, 0)));
+            __m128i const odd = _mm_castps_si128(_mm_shuffle_ps(lowLanes, highLanes, _MM_SHUFFLE(3, 1, 3, 1)));
+            return _mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(even, odd), _mm_set1_epi32(2048)), 12);
+        }
+
+        __m128i rows_[3];
+    };
+
+#endif
+
+    template <bool kVector>
+    void drawChannelMatrixRows(PictureFrames const& frames, RowRange rows, int const (&matrix)[3][3])
+    {
+        int const width = frames.in.width;
+#if defined(__SSE2__)
+        ChannelMatrixSse2 const vector(matrix);
+#endif
+        for (int y = rows.begin; y < rows.end; ++y) {
+            std::uint8_t const* in = frames.in.row(y);
+            std::uint8_t* out = frames.out.row(y);
+            int x = 0;
+#if defined(__SSE2__)
+            for (; kVector && x + 4 <= width; x += 4)
+                vector.draw(in + x * kBytesPerPixel, out + x * kBytesPerPixel);
+#endif
+            for (; x < width; ++x)
+                channelMatrixPixel(in + x * kBytesPerPixel, out + x * kBytesPerPixel, matrix);
+        }
+    }
+
+} // namespace
+
+void drawChannelMatrix(PictureFrames const& frames, RowRange rows, int const (&matrix)[3][3])
+{
+    drawChannelMatrixRows<true>(frames, rows, matrix);
+}
+
+void drawChannelMatrixPlain(PictureFrames const& frames, RowRange rows, int const (&matrix)[3][3])
+{
+    drawChannelMatrixRows<false>(frames, rows, matrix);
+}
+
 } // namespace Kernels
 } // namespace Proc
 } // namespace Zanvel

@@ -70,6 +70,12 @@ void drawLookUp(PictureFrames const& frames, RowRange rows, std::uint8_t const (
 void drawLookUpMatrix(PictureFrames const& frames, RowRange rows, std::uint8_t const (&tables)[3][256],
                       int const (&matrix)[3][3]);
 
+// Each colour taken through `matrix` (rows blue, green, red out; columns blue, green, red in;
+// 4096 is one, each entry within -4 .. 4 ones), rounded and held to bytes; alpha stays. The plain
+// code is the reference of the vector code, equal to the byte.
+void drawChannelMatrix(PictureFrames const& frames, RowRange rows, int const (&matrix)[3][3]);
+void drawChannelMatrixPlain(PictureFrames const& frames, RowRange rows, int const (&matrix)[3][3]);
+
 } // namespace Kernels
 } // namespace Proc
 } // namespace Zanvel

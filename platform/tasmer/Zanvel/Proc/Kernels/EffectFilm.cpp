@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -77,75 +78,177 @@ void drawWornTapePlain(PictureFrames const& frames, RowRange rows, WornTape cons
     drawWornTapeRows<false>(frames, rows, tape);
 }
 
+namespace {
+
+    // What the old film does to one row: the row it shows, how much light is left of it and
+    // where the grain's hash starts.
+    struct FilmRow
+    {
+        std::uint8_t const* in;
+        std::uint8_t* out;
+        int bandWeight;
+        int rowShade;
+        std::uint32_t state;
+    };
+
+    // What stays the same for the whole frame.
+    struct FilmFrame
+    {
+        int width;
+        int shiftX;
+        int grain;
+        bool vignetting;
+        // A column lit by a scratch, 0 or 90, and the dark corners' weight a column.
+        std::vector<std::uint8_t> lit;
+        std::vector<int> columnShade;
+    };
+
+    void filmPixel(FilmFrame const& frame, FilmRow const& row, int x)
+    {
+        int const sourceX = std::clamp(x - frame.shiftX, 0, frame.width - 1);
+        std::uint8_t const* pixel = row.in + sourceX * kBytesPerPixel;
+        int const vignette = frame.vignetting
+            ? std::max(kWeightOne - frame.columnShade[static_cast<std::size_t>(x)] - row.rowShade, 0)
+            : kWeightOne;
+        int const weight = (vignette * row.bandWeight) >> kWeightShift;
+        int noise = 0;
+        if (frame.grain > 0) {
+            std::uint32_t value = row.state + static_cast<std::uint32_t>(x) * 0x27D4EB2Fu;
+            value ^= value >> 15;
+            value *= 0x2C1B3C6Du;
+            value ^= value >> 13;
+            noise = ((static_cast<int>(value & 0xFF) - 128) * frame.grain) >> 8;
+        }
+        int const light = frame.lit[static_cast<std::size_t>(x)];
+        std::uint8_t* target = row.out + x * kBytesPerPixel;
+        for (int channel = 0; channel < 3; ++channel)
+            target[channel] = filmByte(((pixel[channel] * weight) >> kWeightShift) + noise + light);
+        target[3] = pixel[3];
+    }
+
+#if defined(__SSE2__)
+
+    // The low 32 bits of the lanes' products.
+    [[gnu::always_inline]] inline __m128i multiplyLow32(__m128i a, __m128i b)
+    {
+        __m128i const even = _mm_mul_epu32(a, b);
+        __m128i const odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
+        return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)), _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+    }
+
+    // filmPixel for pixels x .. x + 3, whose sources all lie inside the row. The weights
+    // (at most one) times a channel fit 16 bits, and so do a channel's noise and light.
+    void filmFourSse2(FilmFrame const& frame, FilmRow const& row, int x)
+    {
+        __m128i const zero = _mm_setzero_si128();
+        __m128i weights = _mm_set1_epi32(row.bandWeight);
+        if (frame.vignetting) {
+            __m128i const shades = _mm_loadu_si128(reinterpret_cast<__m128i const*>(&frame.columnShade[static_cast<std::size_t>(x)]));
+            __m128i const vignette = _mm_sub_epi32(_mm_sub_epi32(_mm_set1_epi32(kWeightOne), shades), _mm_set1_epi32(row.rowShade));
+            __m128i const held = _mm_and_si128(vignette, _mm_cmpgt_epi32(vignette, zero));
+            weights = _mm_srli_epi32(_mm_madd_epi16(held, weights), kWeightShift);
+        }
+        std::int32_t litBytes = 0;
+        std::memcpy(&litBytes, &frame.lit[static_cast<std::size_t>(x)], 4);
+        __m128i lifts = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(litBytes), zero), zero);
+        if (frame.grain > 0) {
+            __m128i const steps = _mm_setr_epi32(0, 0x27D4EB2F, static_cast<int>(2u * 0x27D4EB2Fu), static_cast<int>(3u * 0x27D4EB2Fu));
+            __m128i value = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(row.state + static_cast<std::uint32_t>(x) * 0x27D4EB2Fu)), steps);
+            value = _mm_xor_si128(value, _mm_srli_epi32(value, 15));
+            value = multiplyLow32(value, _mm_set1_epi32(0x2C1B3C6D));
+            value = _mm_xor_si128(value, _mm_srli_epi32(value, 13));
+            __m128i const centred = _mm_sub_epi32(_mm_and_si128(value, _mm_set1_epi32(0xFF)), _mm_set1_epi32(128));
+            // Within 16 bits, a multiply-add with the grain in the low half multiplies.
+            lifts = _mm_add_epi32(lifts, _mm_srai_epi32(_mm_madd_epi16(centred, _mm_set1_epi32(frame.grain)), 8));
+        }
+        // Weights and lifts as 16-bit lanes, then each over its pixel's four channels.
+        __m128i const packed = _mm_packs_epi32(weights, lifts);
+        __m128i const weightPairs = _mm_unpacklo_epi16(packed, packed);
+        __m128i const liftPairs = _mm_unpackhi_epi16(packed, packed);
+        __m128i const pixels = _mm_loadu_si128(reinterpret_cast<__m128i const*>(row.in + (x - frame.shiftX) * kBytesPerPixel));
+        auto const half = [&](__m128i channels, __m128i weight, __m128i lift) {
+            return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(channels, weight), kWeightShift), lift);
+        };
+        __m128i const low = half(_mm_unpacklo_epi8(pixels, zero), _mm_unpacklo_epi32(weightPairs, weightPairs),
+                                 _mm_unpacklo_epi32(liftPairs, liftPairs));
+        __m128i const high = half(_mm_unpackhi_epi8(pixels, zero), _mm_unpackhi_epi32(weightPairs, weightPairs),
+                                  _mm_unpackhi_epi32(liftPairs, liftPairs));
+        __m128i const alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row.out + x * kBytesPerPixel),
+                         _mm_or_si128(_mm_and_si128(pixels, alpha), _mm_andnot_si128(alpha, _mm_packus_epi16(low, high))));
+    }
+
+#endif
+
+    template <bool kVector>
+    void drawRetroFilmRows(PictureFrames const& frames, RowRange rows, RetroFilm const& film)
+    {
+        int const width = frames.in.width;
+        int const height = frames.in.height;
+        std::uint32_t const picture = filmPictureAt(frames.seconds);
+        FilmFrame frame{width, film.shake ? static_cast<int>((hashUnit(picture, 11) - 0.5) * width * 0.01) : 0,
+                        film.grain * 96 / 100, film.vignetting, std::vector<std::uint8_t>(static_cast<std::size_t>(width), 0),
+                        std::vector<int>(static_cast<std::size_t>(width), kWeightOne)};
+        int const shiftY = film.shake ? static_cast<int>((hashUnit(picture, 12) - 0.5) * height * 0.015) : 0;
+        // Up to six scratches, each on for a few pictures at a place of its own; a column is lit
+        // when a scratch passes through it.
+        int const scratchCount = (film.scratches * 6 + 99) / 100;
+        for (int index = 0; index < scratchCount; ++index) {
+            if (hashUnit(picture / 3 + static_cast<std::uint32_t>(index) * 7919u, 13) >= film.scratches / 100.0)
+                continue;
+            int const x = static_cast<int>(hashUnit(picture / 3, 14 + static_cast<std::uint32_t>(index)) * width);
+            for (int column = std::max(x - 1, 0); column <= std::min(x + 1, width - 1); ++column)
+                frame.lit[static_cast<std::size_t>(column)] = 90;
+        }
+        // The dark corners: a weight a column and a row, their product the pixel's.
+        double const centreX = width * 0.5;
+        double const centreY = height * 0.5;
+        double const reach = std::max(centreX * centreX + centreY * centreY, 1.0);
+        if (film.vignetting) {
+            for (int x = 0; x < width; ++x)
+                frame.columnShade[static_cast<std::size_t>(x)] = static_cast<int>(0.55 * (x - centreX) * (x - centreX) / reach * kWeightOne);
+        }
+        double const rollerTop = std::fmod(frames.seconds * 0.25, 1.0) * height;
+        double const rollerHeight = height * 0.06;
+        double const rollerDepth = film.rollerTrack / 100.0 * 0.5;
+        std::uint32_t const seed = picture * 0x9E3779B1u;
+        // Where a pixel's source lies inside the row, nothing is held.
+        int const firstFree = std::clamp(frame.shiftX, 0, width);
+        int const lastFree = std::clamp(width + frame.shiftX, firstFree, width);
+        for (int y = rows.begin; y < rows.end; ++y) {
+            double band = 1.0;
+            if (rollerDepth > 0.0) {
+                double const distance =
+                    std::fabs(std::fmod(y - rollerTop + height, static_cast<double>(height)) - rollerHeight * 0.5);
+                if (distance < rollerHeight * 0.5)
+                    band = 1.0 - rollerDepth * (1.0 - distance / (rollerHeight * 0.5));
+            }
+            FilmRow const row{frames.in.row(std::clamp(y - shiftY, 0, height - 1)), frames.out.row(y),
+                              static_cast<int>(band * kWeightOne),
+                              film.vignetting ? static_cast<int>(0.55 * (y - centreY) * (y - centreY) / reach * kWeightOne) : 0,
+                              (static_cast<std::uint32_t>(y) * 0x85EBCA77u) ^ seed};
+            int x = 0;
+            for (; x < firstFree; ++x)
+                filmPixel(frame, row, x);
+#if defined(__SSE2__)
+            for (; kVector && x + 4 <= lastFree; x += 4)
+                filmFourSse2(frame, row, x);
+#endif
+            for (; x < width; ++x)
+                filmPixel(frame, row, x);
+        }
+    }
+
+} // namespace
+
 void drawRetroFilm(PictureFrames const& frames, RowRange rows, RetroFilm const& film)
 {
-    int const width = frames.in.width;
-    int const height = frames.in.height;
-    std::uint32_t const picture = filmPictureAt(frames.seconds);
-    int const shiftX = film.shake ? static_cast<int>((hashUnit(picture, 11) - 0.5) * width * 0.01) : 0;
-    int const shiftY = film.shake ? static_cast<int>((hashUnit(picture, 12) - 0.5) * height * 0.015) : 0;
-    int const grain = film.grain * 96 / 100;
-    // Up to six scratches, each on for a few pictures at a place of its own; a column is lit
-    // when a scratch passes through it.
-    std::vector<std::uint8_t> lit(static_cast<std::size_t>(width), 0);
-    int const scratchCount = (film.scratches * 6 + 99) / 100;
-    for (int index = 0; index < scratchCount; ++index) {
-        if (hashUnit(picture / 3 + static_cast<std::uint32_t>(index) * 7919u, 13) >= film.scratches / 100.0)
-            continue;
-        int const x = static_cast<int>(hashUnit(picture / 3, 14 + static_cast<std::uint32_t>(index)) * width);
-        for (int column = std::max(x - 1, 0); column <= std::min(x + 1, width - 1); ++column)
-            lit[static_cast<std::size_t>(column)] = 90;
-    }
-    // The dark corners: a weight a column and a row, their product the pixel's.
-    double const centreX = width * 0.5;
-    double const centreY = height * 0.5;
-    double const reach = std::max(centreX * centreX + centreY * centreY, 1.0);
-    std::vector<int> columnShade(static_cast<std::size_t>(width), kWeightOne);
-    if (film.vignetting) {
-        for (int x = 0; x < width; ++x)
-            columnShade[static_cast<std::size_t>(x)] = static_cast<int>(0.55 * (x - centreX) * (x - centreX) / reach * kWeightOne);
-    }
-    double const rollerTop = std::fmod(frames.seconds * 0.25, 1.0) * height;
-    double const rollerHeight = height * 0.06;
-    double const rollerDepth = film.rollerTrack / 100.0 * 0.5;
-    std::uint32_t const seed = picture * 0x9E3779B1u;
-    for (int y = rows.begin; y < rows.end; ++y) {
-        int const sourceY = std::clamp(y - shiftY, 0, height - 1);
-        std::uint8_t const* in = frames.in.row(sourceY);
-        std::uint8_t* out = frames.out.row(y);
-        double band = 1.0;
-        if (rollerDepth > 0.0) {
-            double const distance =
-                std::fabs(std::fmod(y - rollerTop + height, static_cast<double>(height)) - rollerHeight * 0.5);
-            if (distance < rollerHeight * 0.5)
-                band = 1.0 - rollerDepth * (1.0 - distance / (rollerHeight * 0.5));
-        }
-        int const bandWeight = static_cast<int>(band * kWeightOne);
-        int const rowShade =
-            film.vignetting ? static_cast<int>(0.55 * (y - centreY) * (y - centreY) / reach * kWeightOne) : 0;
-        std::uint32_t state = (static_cast<std::uint32_t>(y) * 0x85EBCA77u) ^ seed;
-        for (int x = 0; x < width; ++x) {
-            int const sourceX = std::clamp(x - shiftX, 0, width - 1);
-            std::uint8_t const* pixel = in + sourceX * kBytesPerPixel;
-            int const vignette = film.vignetting
-                ? std::max(kWeightOne - columnShade[static_cast<std::size_t>(x)] - rowShade, 0)
-                : kWeightOne;
-            int const weight = (vignette * bandWeight) >> kWeightShift;
-            int noise = 0;
-            if (grain > 0) {
-                std::uint32_t value = state + static_cast<std::uint32_t>(x) * 0x27D4EB2Fu;
-                value ^= value >> 15;
-                value *= 0x2C1B3C6Du;
-                value ^= value >> 13;
-                noise = ((static_cast<int>(value & 0xFF) - 128) * grain) >> 8;
-            }
-            int const light = lit[static_cast<std::size_t>(x)];
-            std::uint8_t* target = out + x * kBytesPerPixel;
-            for (int channel = 0; channel < 3; ++channel)
-                target[channel] = filmByte(((pixel[channel] * weight) >> kWeightShift) + noise + light);
-            target[3] = pixel[3];
-        }
-    }
+    drawRetroFilmRows<true>(frames, rows, film);
+}
+
+void drawRetroFilmPlain(PictureFrames const& frames, RowRange rows, RetroFilm const& film)
+{
+    drawRetroFilmRows<false>(frames, rows, film);
 }
 
 namespace {

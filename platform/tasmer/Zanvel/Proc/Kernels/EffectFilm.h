@@ -17,7 +17,9 @@ struct RetroFilm
     int scratches = 0;   // 0 .. 100
     int rollerTrack = 0; // 0 .. 100
 };
+// The plain code is the reference of the vector code, equal to the byte.
 void drawRetroFilm(PictureFrames const& frames, RowRange rows, RetroFilm const& film);
+void drawRetroFilmPlain(PictureFrames const& frames, RowRange rows, RetroFilm const& film);
 
 struct WornTape
 {

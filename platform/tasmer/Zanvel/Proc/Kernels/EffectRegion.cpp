@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Zanvel {
 namespace Proc {
 namespace Kernels {
@@ -218,24 +222,95 @@ void drawEdges(PictureFrames const& frames, RowRange rows, bool laplace, double 
     }
 }
 
-void drawUnsharp(PictureFrames const& frames, RowRange rows, FrameView const& blurred, double amount)
-{
-    int const gain = static_cast<int>(std::lround(std::clamp(amount, 0.0, 5.0) * kWeightOne));
-    int const width = frames.in.width;
-    for (int y = rows.begin; y < rows.end; ++y) {
-        std::uint8_t const* in = frames.in.row(y);
-        std::uint8_t const* soft = blurred.row(y);
-        std::uint8_t* out = frames.out.row(y);
-        for (int x = 0; x < width; ++x, in += kBytesPerPixel, soft += kBytesPerPixel, out += kBytesPerPixel) {
-            // Rounded to the nearest, halves away from zero.
-            int const difference = (lumaOfPixel(in) - lumaOfPixel(soft)) * gain;
-            int const lift = difference >= 0 ? (difference + kWeightOne / 2) >> kWeightShift
-                                             : -((-difference + kWeightOne / 2) >> kWeightShift);
-            for (int channel = 0; channel < 3; ++channel)
-                out[channel] = static_cast<std::uint8_t>(std::clamp(in[channel] + lift, 0, 255));
-            out[3] = in[3];
+namespace {
+
+    void unsharpPixel(std::uint8_t const* in, std::uint8_t const* soft, std::uint8_t* out, int gain)
+    {
+        // Rounded to the nearest, halves away from zero.
+        int const difference = (lumaOfPixel(in) - lumaOfPixel(soft)) * gain;
+        int const lift = difference >= 0 ? (difference + kWeightOne / 2) >> kWeightShift
+                                         : -((-difference + kWeightOne / 2) >> kWeightShift);
+        for (int channel = 0; channel < 3; ++channel)
+            out[channel] = static_cast<std::uint8_t>(std::clamp(in[channel] + lift, 0, 255));
+        out[3] = in[3];
+    }
+
+#if defined(__SSE2__)
+
+    // The lumas of four pixels, each in both 32-bit lanes of its pair: the pixel's weighted
+    // blue and green summed in one lane of a multiply-add, its red in the next.
+    [[gnu::always_inline]] inline void unsharpLumasSse2(__m128i pixels, __m128i& low, __m128i& high)
+    {
+        __m128i const zero = _mm_setzero_si128();
+        __m128i const weights = _mm_setr_epi16(29, 150, 77, 0, 29, 150, 77, 0);
+        auto const pairs = [&](__m128i half) {
+            __m128i const sums = _mm_madd_epi16(half, weights);
+            return _mm_srli_epi32(_mm_add_epi32(sums, _mm_shuffle_epi32(sums, _MM_SHUFFLE(2, 3, 0, 1))), 8);
+        };
+        low = pairs(_mm_unpacklo_epi8(pixels, zero));
+        high = pairs(_mm_unpackhi_epi8(pixels, zero));
+    }
+
+    // unsharpPixel for four pixels. The lift of a pixel is at most 5 x 255 either way, so it
+    // and the channels plus it stay within 16-bit lanes.
+    void unsharpFourSse2(std::uint8_t const* in, std::uint8_t const* soft, std::uint8_t* out, __m128i gain)
+    {
+        __m128i const pixels = _mm_loadu_si128(reinterpret_cast<__m128i const*>(in));
+        __m128i sharpLow, sharpHigh, softLow, softHigh;
+        unsharpLumasSse2(pixels, sharpLow, sharpHigh);
+        unsharpLumasSse2(_mm_loadu_si128(reinterpret_cast<__m128i const*>(soft)), softLow, softHigh);
+        auto const lift = [&](__m128i sharp, __m128i blurred) {
+            // The luma differences fit 16 bits, so a multiply-add with the gain's low half multiplies them.
+            __m128i const difference = _mm_madd_epi16(_mm_sub_epi32(sharp, blurred), gain);
+            __m128i const sign = _mm_srai_epi32(difference, 31);
+            __m128i const size = _mm_sub_epi32(_mm_xor_si128(difference, sign), sign);
+            __m128i const rounded = _mm_srli_epi32(_mm_add_epi32(size, _mm_set1_epi32(kWeightOne / 2)), kWeightShift);
+            return _mm_sub_epi32(_mm_xor_si128(rounded, sign), sign);
+        };
+        // 16-bit lifts, two lanes a pixel, then four.
+        __m128i const lifts = _mm_packs_epi32(lift(sharpLow, softLow), lift(sharpHigh, softHigh));
+        __m128i const zero = _mm_setzero_si128();
+        __m128i const low = _mm_add_epi16(_mm_unpacklo_epi8(pixels, zero), _mm_unpacklo_epi16(lifts, lifts));
+        __m128i const high = _mm_add_epi16(_mm_unpackhi_epi8(pixels, zero), _mm_unpackhi_epi16(lifts, lifts));
+        __m128i const alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        __m128i const sharpened = _mm_packus_epi16(low, high);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(_mm_and_si128(pixels, alpha), _mm_andnot_si128(alpha, sharpened)));
+    }
+
+#endif
+
+    template <bool kVector>
+    void drawUnsharpRows(PictureFrames const& frames, RowRange rows, FrameView const& blurred, double amount)
+    {
+        int const gain = static_cast<int>(std::lround(std::clamp(amount, 0.0, 5.0) * kWeightOne));
+        int const width = frames.in.width;
+#if defined(__SSE2__)
+        __m128i const gainLanes = _mm_set1_epi32(gain);
+#endif
+        for (int y = rows.begin; y < rows.end; ++y) {
+            std::uint8_t const* in = frames.in.row(y);
+            std::uint8_t const* soft = blurred.row(y);
+            std::uint8_t* out = frames.out.row(y);
+            int x = 0;
+#if defined(__SSE2__)
+            for (; kVector && x + 4 <= width; x += 4)
+                unsharpFourSse2(in + x * kBytesPerPixel, soft + x * kBytesPerPixel, out + x * kBytesPerPixel, gainLanes);
+#endif
+            for (; x < width; ++x)
+                unsharpPixel(in + x * kBytesPerPixel, soft + x * kBytesPerPixel, out + x * kBytesPerPixel, gain);
         }
     }
+
+} // namespace
+
+void drawUnsharp(PictureFrames const& frames, RowRange rows, FrameView const& blurred, double amount)
+{
+    drawUnsharpRows<true>(frames, rows, blurred, amount);
+}
+
+void drawUnsharpPlain(PictureFrames const& frames, RowRange rows, FrameView const& blurred, double amount)
+{
+    drawUnsharpRows<false>(frames, rows, blurred, amount);
 }
 
 void drawTiltShift(PictureFrames const& frames, RowRange rows, FrameView const& blurred, TiltShiftBand const& band)

@@ -22,8 +22,10 @@ void drawMorphology(PictureFrames const& frames, RowRange rows, int radius, bool
 void drawEdges(PictureFrames const& frames, RowRange rows, bool laplace, double blend, double sensitivity);
 
 // The picture sharpened by `amount` (0 .. 5) times the difference of its luma from the luma of
-// `blurred`, added to every colour channel.
+// `blurred`, added to every colour channel. The plain code is the reference of the vector
+// code, equal to the byte.
 void drawUnsharp(PictureFrames const& frames, RowRange rows, FrameView const& blurred, double amount);
+void drawUnsharpPlain(PictureFrames const& frames, RowRange rows, FrameView const& blurred, double amount);
 
 // Sharp between two lines a * x + b * y + c = 0 (x, y frame fractions; in either order): the
 // picture is sharp where the two lines' values have opposite signs, and turns into `blurred`
