@@ -47,9 +47,21 @@ struct AffineMap
 };
 void drawAffine(PictureFrames const& frames, RowRange rows, AffineMap const& map);
 
+// The kinds of code a kernel can draw with: the plain code is the reference of the vector
+// code, equal to the byte.
+enum class VectorCode
+{
+    Plain,
+    Sse2,
+    Avx2,
+};
+// Whether this build and processor run the code.
+bool vectorCodeRuns(VectorCode code);
+
 // The picture turned by `turns` about its centre and twirled by `twirl` turns more at the
-// centre than at the edge.
+// centre than at the edge, drawn with the fastest code this processor runs, or with `code`.
 void drawTwirl(PictureFrames const& frames, RowRange rows, double turns, double twirl);
+void drawTwirlWith(VectorCode code, PictureFrames const& frames, RowRange rows, double turns, double twirl);
 
 } // namespace Kernels
 } // namespace Proc
