@@ -112,7 +112,7 @@ TEST(WarpMap, DrawsTheBilinearSampleAtEachPlace)
     {
         int width, height;
     };
-    for (Size const size : {Size{1, 1}, Size{1, 6}, Size{7, 1}, Size{2, 2}, Size{37, 23}}) {
+    for (Size const size : {Size{1, 1}, Size{1, 6}, Size{7, 1}, Size{2, 2}, Size{37, 23}, Size{45, 9}}) {
         SCOPED_TRACE(::testing::Message() << size.width << "x" << size.height);
         NoisePicture const picture(size.width, size.height, 7u);
         std::uint32_t state = 3u;
@@ -139,13 +139,14 @@ TEST(WarpMap, DrawsTheBilinearSampleAtEachPlace)
                 Kernels::sampleBilinear(picture.view, fx, fy, &expected[(static_cast<std::size_t>(y) * size.width + x) * 4]);
             }
         }
-        std::vector<std::uint8_t> fast(expected.size());
-        std::vector<std::uint8_t> plain(expected.size());
-        Kernels::RowRange const rows{0, size.height};
-        map.draw({picture.view, {fast.data(), size.width * 4, size.width, size.height}, 0.0}, rows);
-        map.drawPlain({picture.view, {plain.data(), size.width * 4, size.width, size.height}, 0.0}, rows);
-        EXPECT_EQ(fast, expected);
-        EXPECT_EQ(plain, expected);
+        for (Kernels::VectorCode const code : {Kernels::VectorCode::Plain, Kernels::VectorCode::Sse2, Kernels::VectorCode::Avx2}) {
+            if (!Kernels::vectorCodeRuns(code))
+                continue;
+            SCOPED_TRACE(::testing::Message() << "code " << static_cast<int>(code));
+            std::vector<std::uint8_t> drawn(expected.size());
+            map.drawWith(code, {picture.view, {drawn.data(), size.width * 4, size.width, size.height}, 0.0}, {0, size.height});
+            EXPECT_EQ(drawn, expected);
+        }
     }
 }
 

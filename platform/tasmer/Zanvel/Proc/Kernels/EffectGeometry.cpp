@@ -546,31 +546,9 @@ namespace {
 
 } // namespace
 
-bool vectorCodeRuns(VectorCode code)
-{
-    switch (code) {
-    case VectorCode::Plain:
-        return true;
-    case VectorCode::Sse2:
-#if defined(__SSE2__)
-        return true;
-#else
-        return false;
-#endif
-    case VectorCode::Avx2:
-#if defined(__x86_64__)
-        return __builtin_cpu_supports("avx2");
-#else
-        return false;
-#endif
-    }
-    return false;
-}
-
 void drawTwirl(PictureFrames const& frames, RowRange rows, double turns, double twirl)
 {
-    static VectorCode const best = vectorCodeRuns(VectorCode::Avx2) ? VectorCode::Avx2 : VectorCode::Sse2;
-    drawTwirlWith(best, frames, rows, turns, twirl);
+    drawTwirlWith(fastestVectorCode(), frames, rows, turns, twirl);
 }
 
 void drawTwirlWith(VectorCode code, PictureFrames const& frames, RowRange rows, double turns, double twirl)

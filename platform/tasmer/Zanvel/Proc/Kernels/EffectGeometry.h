@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zanvel/Proc/Kernels/PictureFrames.h"
+#include "Zanvel/Proc/Kernels/VectorCode.h"
 
 #include <cstdint>
 #include <vector>
@@ -46,17 +47,6 @@ struct AffineMap
     double d = 0.0, e = 1.0, f = 0.0;
 };
 void drawAffine(PictureFrames const& frames, RowRange rows, AffineMap const& map);
-
-// The kinds of code a kernel can draw with: the plain code is the reference of the vector
-// code, equal to the byte.
-enum class VectorCode
-{
-    Plain,
-    Sse2,
-    Avx2,
-};
-// Whether this build and processor run the code.
-bool vectorCodeRuns(VectorCode code);
 
 // The picture turned by `turns` about its centre and twirled by `twirl` turns more at the
 // centre than at the edge, drawn with the fastest code this processor runs, or with `code`.

@@ -5,6 +5,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -100,27 +103,105 @@ namespace {
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(mixed, mixed));
     }
 
-    void drawPlaces(FrameView const& in, std::int32_t const* places, int count, std::uint8_t* out)
+    void drawPlacesSse2(FrameView const& in, std::int32_t const* places, int count, std::uint8_t* out)
     {
-        // The pairs read two pixels across and down from each place.
-        if (in.width < 2 || in.height < 2) {
-            drawPlacesPlain(in, places, count, out);
-            return;
-        }
         int x = 0;
         for (; x + 1 < count; x += 2)
             drawPlacePairSse2(in, places + 2 * x, out + x * kBytesPerPixel);
         drawPlacesPlain(in, places + 2 * x, count - x, out + x * kBytesPerPixel);
     }
 
-#else
+#endif
 
-    void drawPlaces(FrameView const& in, std::int32_t const* places, int count, std::uint8_t* out)
+#if defined(__x86_64__)
+
+    // drawPlacePairSse2 for four places, two in each half of the registers.
+    [[gnu::always_inline]] __attribute__((target("avx2"))) inline void drawPlaceFourAvx2(FrameView const& in, std::int32_t const* places,
+                                                                                          std::uint8_t* out)
     {
-        drawPlacesPlain(in, places, count, out);
+        __m256i const zero = _mm256_setzero_si256();
+        __m256i const one = _mm256_set1_epi16(kWeightOne);
+        __m256i const lowByte = _mm256_set1_epi16(0xFF);
+        __m256i const weights = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<__m256i const*>(places)),
+                                                 _mm256_set1_epi32(kPlaceWeightMask));
+        __m256i const packed = _mm256_packs_epi32(weights, weights);
+        __m256i const across = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(packed, 0x00), 0xAA);
+        __m256i const downward = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(packed, 0x55), 0xFF);
+
+        std::uint8_t const* corners[4];
+        for (int place = 0; place < 4; ++place) {
+            corners[place] = in.row(places[2 * place + 1] >> kPlaceShift) + (places[2 * place] >> kPlaceShift) * kBytesPerPixel;
+        }
+        auto const pairOf = [](std::uint8_t const* first, std::uint8_t const* second) {
+            return _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(first)),
+                                      _mm_loadl_epi64(reinterpret_cast<__m128i const*>(second)));
+        };
+        __m256i const top = _mm256_inserti128_si256(_mm256_castsi128_si256(pairOf(corners[0], corners[1])),
+                                                    pairOf(corners[2], corners[3]), 1);
+        __m256i const bottom = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(pairOf(corners[0] + in.stride, corners[1] + in.stride)),
+            pairOf(corners[2] + in.stride, corners[3] + in.stride), 1);
+        __m256i const keepAcross = _mm256_sub_epi16(one, across);
+        __m256i const upper = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(top, zero), keepAcross),
+                                               _mm256_mullo_epi16(_mm256_unpackhi_epi8(top, zero), across));
+        __m256i const lower = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(bottom, zero), keepAcross),
+                                               _mm256_mullo_epi16(_mm256_unpackhi_epi8(bottom, zero), across));
+        __m256i const keepDown = _mm256_sub_epi16(one, downward);
+        __m256i const high = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(upper, 8), keepDown),
+                                              _mm256_mullo_epi16(_mm256_srli_epi16(lower, 8), downward));
+        __m256i const low = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(upper, lowByte), keepDown),
+                                             _mm256_mullo_epi16(_mm256_and_si256(lower, lowByte), downward));
+        __m256i const sum = _mm256_add_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(low, 8)), _mm256_set1_epi16(128));
+        __m256i const mixed = _mm256_srli_epi16(sum, 8);
+        // Each half holds two pixels twice; the first copies of both halves are the four.
+        __m256i const pixels = _mm256_permute4x64_epi64(_mm256_packus_epi16(mixed, mixed), 0x08);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(pixels));
+    }
+
+    // How far ahead in a row the lower pixels of the places are asked of the cache: the upper
+    // ones were mostly read for the row above.
+    int constexpr kPrefetchAhead = 32;
+
+    __attribute__((target("avx2"))) void drawPlacesAvx2(FrameView const& in, std::int32_t const* places, int count, std::uint8_t* out)
+    {
+        int x = 0;
+        for (; x + 7 < count; x += 8) {
+            int const ahead = std::min(x + kPrefetchAhead, count - 1);
+            __builtin_prefetch(in.row((places[2 * ahead + 1] >> kPlaceShift) + 1) + (places[2 * ahead] >> kPlaceShift) * kBytesPerPixel);
+            drawPlaceFourAvx2(in, places + 2 * x, out + x * kBytesPerPixel);
+            drawPlaceFourAvx2(in, places + 2 * x + 8, out + (x + 4) * kBytesPerPixel);
+        }
+        drawPlacesPlain(in, places + 2 * x, count - x, out + x * kBytesPerPixel);
     }
 
 #endif
+
+    // The code that draws a row of places, by the kind of code.
+    using DrawPlaces = void (*)(FrameView const& in, std::int32_t const* places, int count, std::uint8_t* out);
+
+    DrawPlaces drawPlacesWith(VectorCode code, FrameView const& in)
+    {
+        // The vector code reads two pixels across and down from each place.
+        if (in.width < 2 || in.height < 2 || !vectorCodeRuns(code))
+            return &drawPlacesPlain;
+        switch (code) {
+        case VectorCode::Plain:
+            return &drawPlacesPlain;
+        case VectorCode::Sse2:
+#if defined(__SSE2__)
+            return &drawPlacesSse2;
+#else
+            return &drawPlacesPlain;
+#endif
+        case VectorCode::Avx2:
+#if defined(__x86_64__)
+            return &drawPlacesAvx2;
+#else
+            return &drawPlacesPlain;
+#endif
+        }
+        return &drawPlacesPlain;
+    }
 
 } // namespace
 
@@ -181,14 +262,14 @@ std::int32_t const* WarpMap::placesOfRow(int y) const
 
 void WarpMap::draw(PictureFrames const& frames, RowRange rows) const
 {
-    for (int y = rows.begin; y < rows.end; ++y)
-        drawPlaces(frames.in, placesOfRow(y), width_, frames.out.row(y));
+    drawWith(fastestVectorCode(), frames, rows);
 }
 
-void WarpMap::drawPlain(PictureFrames const& frames, RowRange rows) const
+void WarpMap::drawWith(VectorCode code, PictureFrames const& frames, RowRange rows) const
 {
+    DrawPlaces const drawPlaces = drawPlacesWith(code, frames.in);
     for (int y = rows.begin; y < rows.end; ++y)
-        drawPlacesPlain(frames.in, placesOfRow(y), width_, frames.out.row(y));
+        drawPlaces(frames.in, placesOfRow(y), width_, frames.out.row(y));
 }
 
 } // namespace Kernels

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zanvel/Proc/Kernels/PictureFrames.h"
+#include "Zanvel/Proc/Kernels/VectorCode.h"
 
 #include <cstdint>
 #include <vector>
@@ -31,9 +32,9 @@ public:
     void place(int x, int y, std::int32_t fx, std::int32_t fy);
 
     bool fits(int width, int height) const { return width == width_ && height == height_; }
+    // Draws with the fastest code this processor runs, or with `code`.
     void draw(PictureFrames const& frames, RowRange rows) const;
-    // The plain code, the reference of the vector code in draw, equal to the byte.
-    void drawPlain(PictureFrames const& frames, RowRange rows) const;
+    void drawWith(VectorCode code, PictureFrames const& frames, RowRange rows) const;
 
 private:
     std::int32_t const* placesOfRow(int y) const;
