@@ -122,24 +122,28 @@ namespace {
 
 #endif
 
-    // Runs `drawPiece(y, left, right)` over the rows in tiles of a few dozen pixels either
-    // way: a turned picture is read across many of its rows for one output row, and a tile's
-    // pixels read rows that stay in the cache.
-    template <class DrawPiece>
-    void forGeometryTiles(PictureFrames const& frames, RowRange rows, DrawPiece const& drawPiece)
+    // Runs `drawTile(top, bottom, left, right)` over the rows in tiles of a few dozen pixels
+    // either way: a turned picture is read across many of its rows for one output row, and a
+    // tile's pixels read rows that stay in the cache.
+    template <class DrawTile>
+    void forGeometryTiles(PictureFrames const& frames, RowRange rows, DrawTile const& drawTile)
     {
         int constexpr kTileWidth = kGeometryPiece;
         int constexpr kTileHeight = 32;
         int const width = frames.out.width;
         for (int top = rows.begin; top < rows.end; top += kTileHeight) {
             int const bottom = std::min(top + kTileHeight, rows.end);
-            for (int left = 0; left < width; left += kTileWidth) {
-                int const right = std::min(left + kTileWidth, width);
-                for (int y = top; y < bottom; ++y)
-                    drawPiece(y, left, right);
-            }
+            for (int left = 0; left < width; left += kTileWidth)
+                drawTile(top, bottom, left, std::min(left + kTileWidth, width));
         }
     }
+
+    // The places of one row piece.
+    struct PiecePlaces
+    {
+        std::int32_t xs[kGeometryPiece];
+        std::int32_t ys[kGeometryPiece];
+    };
 
 } // namespace
 
@@ -381,9 +385,9 @@ namespace {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(packed));
     }
 
-    // Asks the cache for the lower rows under every eighth place of a piece before it is
+    // Asks the cache for the lower rows under every eighth place of a piece, a row before it is
     // sampled: those rows are mostly new to the cache (the upper ones were the lower ones of the
-    // row before), and asked for together their reads overlap.
+    // row before).
     void prefetchLowerRows(FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys, int count)
     {
         int constexpr kPlacesPerLine = 8;
@@ -398,7 +402,6 @@ namespace {
     __attribute__((target("avx2"))) void sampleGeometryRowAvx2(FrameView const& frame, std::int32_t const* xs,
                                                                std::int32_t const* ys, int count, std::uint8_t* out)
     {
-        prefetchLowerRows(frame, xs, ys, count);
         int index = 0;
         for (; index + 3 < count; index += 4) {
             sampleFourAvx2(frame, _mm_loadu_si128(reinterpret_cast<__m128i const*>(xs + index)),
@@ -556,26 +559,37 @@ void drawTwirlWith(VectorCode code, PictureFrames const& frames, RowRange rows, 
     TwirlPlaces const twirlPlaces(frames.in, turns, twirl);
 #if defined(__x86_64__)
     if (code == VectorCode::Avx2 && vectorCodeRuns(code) && fitsFourPlaces(frames.in)) {
-        std::int32_t xs[kGeometryPiece];
-        std::int32_t ys[kGeometryPiece];
-        forGeometryTiles(frames, rows, [&](int y, int left, int right) {
-            twirlPlaces.placesAvx2(y, left, right, xs, ys);
-            sampleGeometryRowAvx2(frames.in, xs, ys, right - left, frames.out.row(y) + left * kBytesPerPixel);
+        forGeometryTiles(frames, rows, [&](int top, int bottom, int left, int right) {
+            // Each row's places are worked out while the row above is drawn, so that the rows
+            // they read are on their way to the cache.
+            PiecePlaces pieces[2];
+            twirlPlaces.placesAvx2(top, left, right, pieces[0].xs, pieces[0].ys);
+            for (int y = top; y < bottom; ++y) {
+                PiecePlaces const& current = pieces[(y - top) % 2];
+                if (y + 1 < bottom) {
+                    PiecePlaces& next = pieces[(y + 1 - top) % 2];
+                    twirlPlaces.placesAvx2(y + 1, left, right, next.xs, next.ys);
+                    prefetchLowerRows(frames.in, next.xs, next.ys, right - left);
+                }
+                sampleGeometryRowAvx2(frames.in, current.xs, current.ys, right - left,
+                                      frames.out.row(y) + left * kBytesPerPixel);
+            }
         });
         return;
     }
 #endif
     bool const plain = code == VectorCode::Plain;
-    std::int32_t xs[kGeometryPiece];
-    std::int32_t ys[kGeometryPiece];
-    forGeometryTiles(frames, rows, [&](int y, int left, int right) {
-        std::uint8_t* out = frames.out.row(y) + left * kBytesPerPixel;
-        if (plain) {
-            twirlPlaces.placesPlain(y, left, right, xs, ys);
-            sampleGeometryRowPlain(frames.in, xs, ys, right - left, out);
-        } else {
-            twirlPlaces.places(y, left, right, xs, ys);
-            sampleGeometryRow(frames.in, xs, ys, right - left, out);
+    PiecePlaces piece;
+    forGeometryTiles(frames, rows, [&](int top, int bottom, int left, int right) {
+        for (int y = top; y < bottom; ++y) {
+            std::uint8_t* out = frames.out.row(y) + left * kBytesPerPixel;
+            if (plain) {
+                twirlPlaces.placesPlain(y, left, right, piece.xs, piece.ys);
+                sampleGeometryRowPlain(frames.in, piece.xs, piece.ys, right - left, out);
+            } else {
+                twirlPlaces.places(y, left, right, piece.xs, piece.ys);
+                sampleGeometryRow(frames.in, piece.xs, piece.ys, right - left, out);
+            }
         }
     });
 }
