@@ -78,8 +78,8 @@ namespace {
 
 #if defined(__SSE2__)
 
-    // a + ((b - a) * weight) >> 8 a channel, which is (a * (256 - weight) + b * weight) >> 8
-    // as mixGeometryPixels gives it, with `doubled` twice the weight (0 .. 255): the difference
+    // a + (((b - a) * weight) >> 8) a channel, which is (a * (256 - weight) + b * weight) >> 8
+    // as mixGeometryPixels gives it, with `doubled` twice the weight (0 .. 256): the difference
     // times 128 and the weight times 2 stay within 16 bits and their product's high half is the
     // shifted mix.
     [[gnu::always_inline]] inline __m128i mixGeometryLanesSse2(__m128i a, __m128i b, __m128i doubled)
@@ -390,8 +390,8 @@ namespace {
     // row before).
     void prefetchLowerRows(FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys, int count)
     {
-        int constexpr kPlacesPerLine = 8;
-        for (int index = 0; index < count; index += kPlacesPerLine) {
+        int constexpr kPrefetchEvery = 8;
+        for (int index = 0; index < count; index += kPrefetchEvery) {
             int const x = std::clamp(xs[index] >> kFixedShift, 0, frame.width - 1);
             int const y = std::clamp((ys[index] >> kFixedShift) + 1, 0, frame.height - 1);
             __builtin_prefetch(frame.row(y) + x * kBytesPerPixel);

@@ -267,6 +267,9 @@ void WarpMap::draw(PictureFrames const& frames, RowRange rows) const
 
 void WarpMap::drawWith(VectorCode code, PictureFrames const& frames, RowRange rows) const
 {
+    // The places hold to the size the map was built for.
+    if (!fits(frames.in.width, frames.in.height) || frames.out.width < width_ || rows.end > frames.out.height)
+        return;
     DrawPlaces const drawPlaces = drawPlacesWith(code, frames.in);
     for (int y = rows.begin; y < rows.end; ++y)
         drawPlaces(frames.in, placesOfRow(y), width_, frames.out.row(y));

@@ -32,7 +32,8 @@ public:
     void place(int x, int y, std::int32_t fx, std::int32_t fy);
 
     bool fits(int width, int height) const { return width == width_ && height == height_; }
-    // Draws with the fastest code this processor runs, or with `code`.
+    // Draws with the fastest code this processor runs, or with `code`; nothing where the input
+    // is not of the map's size.
     void draw(PictureFrames const& frames, RowRange rows) const;
     void drawWith(VectorCode code, PictureFrames const& frames, RowRange rows) const;
 
