@@ -150,6 +150,25 @@ TEST(WarpMap, DrawsTheBilinearSampleAtEachPlace)
     }
 }
 
+// A map's places index the frame it was built for: on a frame of another size it leaves the
+// output as it was rather than read outside the input.
+TEST(WarpMap, DrawsNothingOnAFrameOfAnotherSize)
+{
+    struct Size
+    {
+        int width, height;
+    };
+    Kernels::WarpMap map;
+    map.buildFishEye(16, 12, 2.0, 1.4);
+    for (Size const size : {Size{8, 12}, Size{16, 6}, Size{32, 24}}) {
+        SCOPED_TRACE(::testing::Message() << size.width << "x" << size.height);
+        NoisePicture const picture(size.width, size.height, 11u);
+        std::vector<std::uint8_t> out(static_cast<std::size_t>(size.width) * size.height * 4, 9u);
+        map.draw({picture.view, {out.data(), size.width * 4, size.width, size.height}, 0.0}, {0, size.height});
+        EXPECT_EQ(out, std::vector<std::uint8_t>(out.size(), 9u));
+    }
+}
+
 TEST(Noise, VectorCodeEqualsThePlainCode)
 {
     int const width = 29;
