@@ -351,7 +351,8 @@ namespace {
 
     // The left and right pixels of two places, side by side: first left, second left, first
     // right, second right.
-    [[gnu::always_inline]] __attribute__((target("avx2"))) inline __m128i placePairAvx2(std::uint8_t const* first, std::uint8_t const* second)
+    [[gnu::always_inline]] __attribute__((target("avx2"))) inline __m128i placePairAvx2(std::uint8_t const* first,
+                                                                                       std::uint8_t const* second)
     {
         return _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(first)),
                                   _mm_loadl_epi64(reinterpret_cast<__m128i const*>(second)));
