@@ -1,11 +1,13 @@
-// Vector code of the kernels against its plain reference: the geometry kernels' sampling,
-// the noise, the worn tape, the old film, the channel matrix and the brush strokes.
+// Vector code of the kernels against its plain reference: the geometry kernels' sampling, the
+// twirl, the warp maps, the noise, the worn tape, the old film, the channel matrix and the brush
+// strokes.
 
 #include "Zanvel/Proc/Kernels/EffectArtistic.h"
 #include "Zanvel/Proc/Kernels/EffectColor.h"
 #include "Zanvel/Proc/Kernels/EffectFilm.h"
 #include "Zanvel/Proc/Kernels/EffectGeometry.h"
 #include "Zanvel/Proc/Kernels/PixelOps.h"
+#include "Zanvel/Proc/Kernels/WarpMap.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,23 @@
 namespace {
 
 using namespace Zanvel::Proc;
+
+// A picture of noise, `width` x `height`, rows padded to show reads past a row's end.
+struct NoisePicture
+{
+    NoisePicture(int width, int height, std::uint32_t seed)
+        : bytes(static_cast<std::size_t>(width + 3) * height * 4)
+        , view{bytes.data(), static_cast<std::ptrdiff_t>(width + 3) * 4, width, height}
+    {
+        for (std::uint8_t& byte : bytes) {
+            seed = seed * 1664525u + 1013904223u;
+            byte = static_cast<std::uint8_t>(seed >> 24);
+        }
+    }
+
+    std::vector<std::uint8_t> bytes;
+    Kernels::FrameView view;
+};
 
 TEST(GeometrySampling, VectorCodeEqualsThePlainCode)
 {
@@ -50,6 +69,105 @@ TEST(GeometrySampling, VectorCodeEqualsThePlainCode)
         Kernels::sampleGeometryRow(frame, xs.data(), ys.data(), kCount, fast.data());
         Kernels::sampleGeometryRowPlain(frame, xs.data(), ys.data(), kCount, plain.data());
         EXPECT_EQ(fast, plain);
+    }
+}
+
+TEST(Twirl, VectorCodeEqualsThePlainCode)
+{
+    struct Case
+    {
+        int width, height;
+        double turns, twirl;
+    };
+    // Odd and even sizes (the centre on a pixel or between two), sizes that end a tile piece
+    // with one to three pixels, frames one pixel wide or high, and turns that throw places far
+    // outside.
+    Case const cases[] = {{1, 1, 0.3, 0.2},     {2, 2, 0.1, -0.7},    {37, 23, 0.0, 0.2}, {65, 33, 0.25, 10.0},
+                          {130, 67, -10.0, -10.0}, {67, 2, 0.5, 3.0}, {1, 50, 0.125, 0.0}, {50, 1, 0.3, 0.4}};
+    for (Kernels::VectorCode const code : {Kernels::VectorCode::Sse2, Kernels::VectorCode::Avx2}) {
+        if (!Kernels::vectorCodeRuns(code))
+            continue;
+        for (Case const& c : cases) {
+            SCOPED_TRACE(::testing::Message() << "code " << static_cast<int>(code) << ", " << c.width << "x" << c.height
+                                              << " turns " << c.turns << " twirl " << c.twirl);
+            NoisePicture const picture(c.width, c.height, 41u);
+            std::vector<std::uint8_t> fast(static_cast<std::size_t>(c.width) * c.height * 4);
+            std::vector<std::uint8_t> plain(fast.size());
+            Kernels::MutableFrameView const fastOut{fast.data(), c.width * 4, c.width, c.height};
+            Kernels::MutableFrameView const plainOut{plain.data(), c.width * 4, c.width, c.height};
+            // Rows drawn in two calls, as when a frame is split over cores.
+            int const middle = c.height / 2;
+            for (Kernels::RowRange const rows : {Kernels::RowRange{0, middle}, Kernels::RowRange{middle, c.height}}) {
+                Kernels::drawTwirlWith(code, {picture.view, fastOut, 0.0}, rows, c.turns, c.twirl);
+                Kernels::drawTwirlWith(Kernels::VectorCode::Plain, {picture.view, plainOut, 0.0}, rows, c.turns, c.twirl);
+            }
+            EXPECT_EQ(fast, plain);
+        }
+    }
+}
+
+// Each pixel of a warp map is the bilinear sample at its place, inside, on the edges, just
+// outside and far outside, in frames one pixel wide or high too.
+TEST(WarpMap, DrawsTheBilinearSampleAtEachPlace)
+{
+    struct Size
+    {
+        int width, height;
+    };
+    for (Size const size : {Size{1, 1}, Size{1, 6}, Size{7, 1}, Size{2, 2}, Size{37, 23}, Size{45, 9}}) {
+        SCOPED_TRACE(::testing::Message() << size.width << "x" << size.height);
+        NoisePicture const picture(size.width, size.height, 7u);
+        std::uint32_t state = 3u;
+        auto const nextPlace = [&state](int extent) {
+            state = state * 1664525u + 1013904223u;
+            return static_cast<std::int32_t>(state % static_cast<std::uint32_t>((extent + 4) << Kernels::kFixedShift))
+                - (2 << Kernels::kFixedShift);
+        };
+        Kernels::WarpMap map;
+        map.start(size.width, size.height);
+        std::vector<std::uint8_t> expected(static_cast<std::size_t>(size.width) * size.height * 4);
+        for (int y = 0; y < size.height; ++y) {
+            for (int x = 0; x < size.width; ++x) {
+                std::int32_t fx = nextPlace(size.width);
+                std::int32_t fy = nextPlace(size.height);
+                // Whole and half places on the last column and row, and one far out.
+                if (x == size.width - 1)
+                    fx = (y % 2 == 0) ? (size.width - 1) << Kernels::kFixedShift : fx | (Kernels::kFixedOne / 2);
+                if (y == size.height - 1)
+                    fy = (x % 2 == 0) ? (size.height - 1) << Kernels::kFixedShift : fy;
+                if (x == 1 && y == 0)
+                    fx = -(1 << 30);
+                map.place(x, y, fx, fy);
+                Kernels::sampleBilinear(picture.view, fx, fy, &expected[(static_cast<std::size_t>(y) * size.width + x) * 4]);
+            }
+        }
+        for (Kernels::VectorCode const code : {Kernels::VectorCode::Plain, Kernels::VectorCode::Sse2, Kernels::VectorCode::Avx2}) {
+            if (!Kernels::vectorCodeRuns(code))
+                continue;
+            SCOPED_TRACE(::testing::Message() << "code " << static_cast<int>(code));
+            std::vector<std::uint8_t> drawn(expected.size());
+            map.drawWith(code, {picture.view, {drawn.data(), size.width * 4, size.width, size.height}, 0.0}, {0, size.height});
+            EXPECT_EQ(drawn, expected);
+        }
+    }
+}
+
+// A map's places index the frame it was built for: on a frame of another size it leaves the
+// output as it was rather than read outside the input.
+TEST(WarpMap, DrawsNothingOnAFrameOfAnotherSize)
+{
+    struct Size
+    {
+        int width, height;
+    };
+    Kernels::WarpMap map;
+    map.buildFishEye(16, 12, 2.0, 1.4);
+    for (Size const size : {Size{8, 12}, Size{16, 6}, Size{32, 24}}) {
+        SCOPED_TRACE(::testing::Message() << size.width << "x" << size.height);
+        NoisePicture const picture(size.width, size.height, 11u);
+        std::vector<std::uint8_t> out(static_cast<std::size_t>(size.width) * size.height * 4, 9u);
+        map.draw({picture.view, {out.data(), size.width * 4, size.width, size.height}, 0.0}, {0, size.height});
+        EXPECT_EQ(out, std::vector<std::uint8_t>(out.size(), 9u));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "Zanvel/Proc/Kernels/EffectGeometry.h"
 #include "Zanvel/Proc/Kernels/EffectRegion.h"
 #include "Zanvel/Proc/Kernels/PixelOps.h"
+#include "Zanvel/Proc/Kernels/WarpMap.h"
 #include "Zanvel/Proc/SettingsEffectAddNoize.h"
 #include "Zanvel/Proc/SettingsEffectBlurGaussian.h"
 #include "Zanvel/Proc/SettingsEffectCameraShake.h"

@@ -706,68 +706,6 @@ void drawOilPaintPlain(PictureFrames const& frames, RowRange rows, int radius)
     drawOilPaintRows<false>(frames, rows, radius);
 }
 
-void WarpMap::start(int width, int height)
-{
-    width_ = width;
-    height_ = height;
-    sources_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 2, 0);
-}
-
-void WarpMap::buildFishEye(int width, int height, double radius, double exponent)
-{
-    start(width, height);
-    double const cx = (width - 1) * 0.5;
-    double const cy = (height - 1) * 0.5;
-    double const reach = std::max(radius * std::min(width, height) * 0.5, 1.0);
-    std::size_t index = 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x, index += 2) {
-            double const dx = x - cx;
-            double const dy = y - cy;
-            double const distance = std::sqrt(dx * dx + dy * dy) / reach;
-            double const scale = distance > 0.0 && distance < 1.0 ? std::pow(distance, exponent - 1.0) : 1.0;
-            sources_[index] = toFixed(cx + dx * scale);
-            sources_[index + 1] = toFixed(cy + dy * scale);
-        }
-    }
-}
-
-void WarpMap::buildGlassTiles(int width, int height, double tileWidth, double tileHeight, double curve, double angle)
-{
-    start(width, height);
-    double const cosine = std::cos(angle);
-    double const sine = std::sin(angle);
-    std::size_t index = 0;
-    for (int y = 0; y < height; ++y) {
-        double const v = (y + 0.5) / tileHeight;
-        double const localY = (v - std::floor(v) - 0.5) * tileHeight;
-        for (int x = 0; x < width; ++x, index += 2) {
-            double const u = (x + 0.5) / tileWidth;
-            double const localX = (u - std::floor(u) - 0.5) * tileWidth;
-            // Along the turned direction the piece is pulled through its middle by `curve`.
-            double const along = localX * cosine + localY * sine;
-            double const shift = -2.0 * curve * along;
-            sources_[index] = toFixed(x + shift * cosine);
-            sources_[index + 1] = toFixed(y + shift * sine);
-        }
-    }
-}
-
-void WarpMap::draw(PictureFrames const& frames, RowRange rows) const
-{
-    for (int y = rows.begin; y < rows.end; ++y) {
-        std::uint8_t* out = frames.out.row(y);
-        std::int32_t const* source = &sources_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) * 2];
-        for (int x = 0; x < width_; ++x, source += 2) {
-#if defined(__SSE2__)
-            storePixelSse2(sampleBilinearSse2(frames.in, source[0], source[1]), out + x * kBytesPerPixel);
-#else
-            sampleBilinear(frames.in, source[0], source[1], out + x * kBytesPerPixel);
-#endif
-        }
-    }
-}
-
 } // namespace Kernels
 } // namespace Proc
 } // namespace Zanvel

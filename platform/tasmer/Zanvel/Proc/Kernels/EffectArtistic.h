@@ -6,8 +6,8 @@
 #include <vector>
 
 // The artistic picture-effect kernels: the colour mixes, diffusion, the film strip, brush
-// strokes, the oil paint and the warps built from a map (fish-eye, glass mosaic). Parameters
-// come held to their ranges already.
+// strokes and the oil paint (the warps built from a map are in WarpMap.h). Parameters come
+// held to their ranges already.
 namespace Zanvel {
 namespace Proc {
 namespace Kernels {
@@ -59,30 +59,6 @@ void drawBrushStrokesPlain(PictureFrames const& frames, RowRange rows, BrushStro
 int constexpr kOilPaintMaxRadius = 40;
 void drawOilPaint(PictureFrames const& frames, RowRange rows, int radius);
 void drawOilPaintPlain(PictureFrames const& frames, RowRange rows, int radius);
-
-// An inverse map: out(x, y) = in(map(x, y)), bilinear, built once per frame size and settings.
-class WarpMap
-{
-public:
-    // Fish-eye lens: `radius` the lens's radius in shares of the shorter side's half,
-    // `exponent` the power of the distance inside it (above 1 magnifies the middle).
-    void buildFishEye(int width, int height, double radius, double exponent);
-
-    // Glass blocks of `tileWidth` x `tileHeight` pixels, each showing its piece of the picture
-    // flipped about its middle by `curve` (-1 .. 1) along a direction turned by `angle` radians.
-    void buildGlassTiles(int width, int height, double tileWidth, double tileHeight, double curve, double angle);
-
-    bool fits(int width, int height) const { return width == width_ && height == height_; }
-    void draw(PictureFrames const& frames, RowRange rows) const;
-
-private:
-    void start(int width, int height);
-
-    int width_ = 0;
-    int height_ = 0;
-    // Fixed-point source x and y per output pixel, rows packed.
-    std::vector<std::int32_t> sources_;
-};
 
 } // namespace Kernels
 } // namespace Proc

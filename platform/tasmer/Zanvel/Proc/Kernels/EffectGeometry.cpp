@@ -5,6 +5,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -62,10 +65,12 @@ namespace {
         std::memcpy(out, &mixed, sizeof mixed);
     }
 
+    // The farthest a geometry place lies from the frame, in pixels.
+    double constexpr kGeometryLimit = 1 << 14;
+
     std::int32_t geometryFixed(double coordinate)
     {
-        double const limit = 1 << 14;
-        return static_cast<std::int32_t>(std::clamp(coordinate, -limit, limit) * kFixedOne);
+        return static_cast<std::int32_t>(std::clamp(coordinate, -kGeometryLimit, kGeometryLimit) * kFixedOne);
     }
 
     // The most pixels a geometry row piece samples at once.
@@ -73,33 +78,28 @@ namespace {
 
 #if defined(__SSE2__)
 
-    // Whether a sample and its right and lower neighbours lie inside the frame.
-    bool geometryInside(FrameView const& frame, std::int32_t fx, std::int32_t fy)
+    // a + (((b - a) * weight) >> 8) a channel, which is (a * (256 - weight) + b * weight) >> 8
+    // as mixGeometryPixels gives it, with `doubled` twice the weight (0 .. 256): the difference
+    // times 128 and the weight times 2 stay within 16 bits and their product's high half is the
+    // shifted mix.
+    [[gnu::always_inline]] inline __m128i mixGeometryLanesSse2(__m128i a, __m128i b, __m128i doubled)
     {
-        return static_cast<unsigned>(fx >> kFixedShift) < static_cast<unsigned>(frame.width - 1)
-            && static_cast<unsigned>(fy >> kFixedShift) < static_cast<unsigned>(frame.height - 1);
+        return _mm_add_epi16(a, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(b, a), 7), doubled));
     }
 
-    // A weight of each of two samples in 16-bit lanes: the first's in lanes 0 .. 3, the second's
-    // in 4 .. 7.
-    [[gnu::always_inline]] inline __m128i geometryWeightsSse2(std::int32_t first, std::int32_t second)
+    // Twice the weights of two samples, picked by the shuffle kPick from the 16-bit words
+    // x0 x1 y0 y1, each in four lanes: the first's in lanes 0 .. 3, the second's in 4 .. 7.
+    template <int kPick>
+    [[gnu::always_inline]] inline __m128i geometryWeightsSse2(__m128i words)
     {
-        __m128i const pair = _mm_cvtsi32_si128(static_cast<int>((static_cast<std::uint32_t>(second) << 16) | static_cast<std::uint32_t>(first)));
-        __m128i const doubled = _mm_unpacklo_epi16(pair, pair);
-        return _mm_unpacklo_epi32(doubled, doubled);
+        __m128i const pair = _mm_shufflelo_epi16(words, kPick);
+        return _mm_slli_epi16(_mm_unpacklo_epi32(pair, pair), 1);
     }
 
-    // (a * (256 - weight) + b * weight) >> 8 a channel, as mixGeometryPixels: every sum stays
-    // below 2^16.
-    [[gnu::always_inline]] inline __m128i mixGeometryLanesSse2(__m128i a, __m128i b, __m128i weight)
-    {
-        __m128i const keep = _mm_sub_epi16(_mm_set1_epi16(256), weight);
-        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, keep), _mm_mullo_epi16(b, weight)), 8);
-    }
-
-    // Two samples inside the frame, as sampleGeometryPixel gives them.
+    // Two samples inside the frame, as sampleGeometryPixel gives them; `places` holds the
+    // fixed-point x of both, then the y of both.
     [[gnu::always_inline]] inline void sampleGeometryPairSse2(FrameView const& frame, std::int32_t const* xs,
-                                                              std::int32_t const* ys, std::uint8_t* out)
+                                                              std::int32_t const* ys, __m128i places, std::uint8_t* out)
     {
         __m128i const zero = _mm_setzero_si128();
         std::uint8_t const* first = frame.row(ys[0] >> kFixedShift) + (xs[0] >> kFixedShift) * kBytesPerPixel;
@@ -109,10 +109,11 @@ namespace {
                                                _mm_loadl_epi64(reinterpret_cast<__m128i const*>(second)));
         __m128i const bottom = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(first + frame.stride)),
                                                   _mm_loadl_epi64(reinterpret_cast<__m128i const*>(second + frame.stride)));
-        __m128i const across = geometryWeightsSse2((xs[0] & (kFixedOne - 1)) >> (kFixedShift - 8),
-                                                   (xs[1] & (kFixedOne - 1)) >> (kFixedShift - 8));
-        __m128i const down = geometryWeightsSse2((ys[0] & (kFixedOne - 1)) >> (kFixedShift - 8),
-                                                 (ys[1] & (kFixedOne - 1)) >> (kFixedShift - 8));
+        // The weights x0 x1 y0 y1 as 16-bit words.
+        __m128i const fractions = _mm_srli_epi32(_mm_and_si128(places, _mm_set1_epi32(kFixedOne - 1)), kFixedShift - 8);
+        __m128i const words = _mm_packs_epi32(fractions, fractions);
+        __m128i const across = geometryWeightsSse2<0x50>(words);
+        __m128i const down = geometryWeightsSse2<0xFA>(words);
         __m128i const upper = mixGeometryLanesSse2(_mm_unpacklo_epi8(top, zero), _mm_unpackhi_epi8(top, zero), across);
         __m128i const lower = mixGeometryLanesSse2(_mm_unpacklo_epi8(bottom, zero), _mm_unpackhi_epi8(bottom, zero), across);
         __m128i const mixed = mixGeometryLanesSse2(upper, lower, down);
@@ -121,24 +122,28 @@ namespace {
 
 #endif
 
-    // Runs `drawPiece(y, left, right)` over the rows in tiles of a few dozen pixels either
-    // way: a turned picture is read across many of its rows for one output row, and a tile's
-    // pixels read rows that stay in the cache.
-    template <class DrawPiece>
-    void forGeometryTiles(PictureFrames const& frames, RowRange rows, DrawPiece const& drawPiece)
+    // Runs `drawTile(top, bottom, left, right)` over the rows in tiles of a few dozen pixels
+    // either way: a turned picture is read across many of its rows for one output row, and a
+    // tile's pixels read rows that stay in the cache.
+    template <class DrawTile>
+    void forGeometryTiles(PictureFrames const& frames, RowRange rows, DrawTile const& drawTile)
     {
         int constexpr kTileWidth = kGeometryPiece;
         int constexpr kTileHeight = 32;
         int const width = frames.out.width;
         for (int top = rows.begin; top < rows.end; top += kTileHeight) {
             int const bottom = std::min(top + kTileHeight, rows.end);
-            for (int left = 0; left < width; left += kTileWidth) {
-                int const right = std::min(left + kTileWidth, width);
-                for (int y = top; y < bottom; ++y)
-                    drawPiece(y, left, right);
-            }
+            for (int left = 0; left < width; left += kTileWidth)
+                drawTile(top, bottom, left, std::min(left + kTileWidth, width));
         }
     }
+
+    // The places of one row piece.
+    struct PiecePlaces
+    {
+        std::int32_t xs[kGeometryPiece];
+        std::int32_t ys[kGeometryPiece];
+    };
 
 } // namespace
 
@@ -153,11 +158,19 @@ void sampleGeometryRowPlain(FrameView const& frame, std::int32_t const* xs, std:
 
 void sampleGeometryRow(FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys, int count, std::uint8_t* out)
 {
+    // A sample is inside when it and its right and lower neighbours are: 0 <= x < width - 1
+    // and 0 <= y < height - 1 in whole pixels.
+    __m128i const before = _mm_set1_epi32(-1);
+    __m128i const beyond = _mm_set_epi32((frame.height - 1) << kFixedShift, (frame.height - 1) << kFixedShift,
+                                         (frame.width - 1) << kFixedShift, (frame.width - 1) << kFixedShift);
     int index = 0;
     for (; index + 1 < count; index += 2) {
         std::uint8_t* target = out + index * kBytesPerPixel;
-        if (geometryInside(frame, xs[index], ys[index]) && geometryInside(frame, xs[index + 1], ys[index + 1])) {
-            sampleGeometryPairSse2(frame, xs + index, ys + index, target);
+        __m128i const places = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(xs + index)),
+                                                  _mm_loadl_epi64(reinterpret_cast<__m128i const*>(ys + index)));
+        __m128i const inside = _mm_and_si128(_mm_cmpgt_epi32(places, before), _mm_cmplt_epi32(places, beyond));
+        if (_mm_movemask_epi8(inside) == 0xFFFF) {
+            sampleGeometryPairSse2(frame, xs + index, ys + index, places, target);
         } else {
             sampleGeometryPixel(frame, xs[index], ys[index], target);
             sampleGeometryPixel(frame, xs[index + 1], ys[index + 1], target + kBytesPerPixel);
@@ -290,36 +303,295 @@ void drawAffine(PictureFrames const& frames, RowRange rows, AffineMap const& map
     }
 }
 
+namespace {
+
+#if defined(__x86_64__)
+
+    // Whether the four-place sampler can draw from the frame: two pixels either way, fixed-point
+    // places and byte offsets within 32 bits.
+    bool fitsFourPlaces(FrameView const& frame)
+    {
+        std::int64_t constexpr kLargest = (1ll << 31) - 1;
+        return frame.width >= 2 && frame.height >= 2 && frame.width <= (1 << 15) && frame.height <= (1 << 15)
+            && frame.stride >= static_cast<std::ptrdiff_t>(frame.width) * kBytesPerPixel
+            && frame.stride * static_cast<std::int64_t>(frame.height) <= kLargest;
+    }
+
+    // mixGeometryLanesSse2 on sixteen lanes.
+    [[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i mixGeometryLanesAvx2(__m256i a, __m256i b, __m256i doubled)
+    {
+        return _mm256_add_epi16(a, _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(b, a), 7), doubled));
+    }
+
+    // Twice the weights of four samples (32-bit lanes, 0 .. 256), each in the four 16-bit lanes
+    // of its pixel.
+    [[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i geometryWeightsAvx2(__m128i weights)
+    {
+        __m128i const words = _mm_slli_epi16(_mm_packs_epi32(weights, weights), 1);
+        __m128i const pairs = _mm_unpacklo_epi16(words, words);
+        return _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(pairs), _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3));
+    }
+
+    // One coordinate of four samples held to the frame as sampleGeometryPixel holds it: the
+    // index of the lower pixel and the weight of the upper one. On the last pixel the index
+    // steps back one with the weight 256, which gives the same mix and keeps both inside.
+    struct HeldPlaces
+    {
+        __m128i index;
+        __m128i weight;
+    };
+    [[gnu::always_inline]] __attribute__((target("avx2"))) inline HeldPlaces heldPlacesAvx2(__m128i fixed, __m128i last)
+    {
+        __m128i const held = _mm_min_epi32(_mm_max_epi32(fixed, _mm_setzero_si128()), last);
+        __m128i const onLast = _mm_cmpeq_epi32(held, last);
+        __m128i const fraction = _mm_srli_epi32(_mm_and_si128(held, _mm_set1_epi32(kFixedOne - 1)), kFixedShift - 8);
+        return {_mm_add_epi32(_mm_srai_epi32(held, kFixedShift), onLast),
+                _mm_or_si128(fraction, _mm_and_si128(onLast, _mm_set1_epi32(256)))};
+    }
+
+    // The left and right pixels of two places, side by side: first left, second left, first
+    // right, second right.
+    [[gnu::always_inline]] __attribute__((target("avx2"))) inline __m128i placePairAvx2(std::uint8_t const* first,
+                                                                                       std::uint8_t const* second)
+    {
+        return _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(first)),
+                                  _mm_loadl_epi64(reinterpret_cast<__m128i const*>(second)));
+    }
+
+    // Four samples at fixed-point places, as sampleGeometryPixel gives them, for a frame that
+    // fitsFourPlaces.
+    [[gnu::always_inline]] __attribute__((target("avx2"))) inline void sampleFourAvx2(FrameView const& frame, __m128i fx, __m128i fy,
+                                                                                       std::uint8_t* out)
+    {
+        HeldPlaces const column = heldPlacesAvx2(fx, _mm_set1_epi32((frame.width - 1) << kFixedShift));
+        HeldPlaces const row = heldPlacesAvx2(fy, _mm_set1_epi32((frame.height - 1) << kFixedShift));
+        __m128i const offsets = _mm_add_epi32(_mm_mullo_epi32(row.index, _mm_set1_epi32(static_cast<int>(frame.stride))),
+                                              _mm_slli_epi32(column.index, 2));
+        std::uint8_t const* const places[4] = {
+            frame.data + _mm_cvtsi128_si32(offsets), frame.data + _mm_extract_epi32(offsets, 1),
+            frame.data + _mm_extract_epi32(offsets, 2), frame.data + _mm_extract_epi32(offsets, 3)};
+        std::ptrdiff_t const down = frame.stride;
+        __m256i const top = _mm256_inserti128_si256(_mm256_castsi128_si256(placePairAvx2(places[0], places[1])),
+                                                    placePairAvx2(places[2], places[3]), 1);
+        __m256i const bottom = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(placePairAvx2(places[0] + down, places[1] + down)),
+            placePairAvx2(places[2] + down, places[3] + down), 1);
+        __m256i const zero = _mm256_setzero_si256();
+        __m256i const across = geometryWeightsAvx2(column.weight);
+        __m256i const upper = mixGeometryLanesAvx2(_mm256_unpacklo_epi8(top, zero), _mm256_unpackhi_epi8(top, zero), across);
+        __m256i const lower = mixGeometryLanesAvx2(_mm256_unpacklo_epi8(bottom, zero), _mm256_unpackhi_epi8(bottom, zero), across);
+        __m256i const mixed = mixGeometryLanesAvx2(upper, lower, geometryWeightsAvx2(row.weight));
+        // Each half holds two pixels twice; the first copies of both halves are the four.
+        __m256i const packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(mixed, mixed), 0x08);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(packed));
+    }
+
+    // Asks the cache for the lower rows under every eighth place of a piece, a row before it is
+    // sampled: those rows are mostly new to the cache (the upper ones were the lower ones of the
+    // row before).
+    void prefetchLowerRows(FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys, int count)
+    {
+        int constexpr kPrefetchEvery = 8;
+        for (int index = 0; index < count; index += kPrefetchEvery) {
+            int const x = std::clamp(xs[index] >> kFixedShift, 0, frame.width - 1);
+            int const y = std::clamp((ys[index] >> kFixedShift) + 1, 0, frame.height - 1);
+            __builtin_prefetch(frame.row(y) + x * kBytesPerPixel);
+        }
+    }
+
+    // sampleGeometryRowPlain four samples at a time, for a frame that fitsFourPlaces.
+    __attribute__((target("avx2"))) void sampleGeometryRowAvx2(FrameView const& frame, std::int32_t const* xs,
+                                                               std::int32_t const* ys, int count, std::uint8_t* out)
+    {
+        int index = 0;
+        for (; index + 3 < count; index += 4) {
+            sampleFourAvx2(frame, _mm_loadu_si128(reinterpret_cast<__m128i const*>(xs + index)),
+                           _mm_loadu_si128(reinterpret_cast<__m128i const*>(ys + index)), out + index * kBytesPerPixel);
+        }
+        sampleGeometryRowPlain(frame, xs + index, ys + index, count - index, out + index * kBytesPerPixel);
+    }
+
+#endif
+
+    // The twirl's places: the turn of a pixel depends on its distance from the centre only,
+    // so it comes from one table over the squared distance, from the centre (step 0) to the
+    // corners (kTwirlSteps).
+    class TwirlPlaces
+    {
+    public:
+        TwirlPlaces(FrameView const& in, double turns, double twirl)
+            : centreX_((in.width - 1) * 0.5)
+            , centreY_((in.height - 1) * 0.5)
+            , toStep_(kTwirlSteps / std::max(centreX_ * centreX_ + centreY_ * centreY_, 1.0))
+            , turns_(2 * (kTwirlSteps + 1))
+        {
+            for (int step = 0; step <= kTwirlSteps; ++step) {
+                double const distance = std::sqrt(static_cast<double>(step) / kTwirlSteps);
+                double const angle = 2.0 * kPi * (turns + twirl * (1.0 - distance) * (1.0 - distance));
+                // Rounded to single precision, which the pixels drawn depend on.
+                turns_[static_cast<std::size_t>(2 * step)] = static_cast<float>(std::cos(angle));
+                turns_[static_cast<std::size_t>(2 * step + 1)] = static_cast<float>(std::sin(angle));
+            }
+        }
+
+        // The fixed-point places of the pixels `left` up to `right` of row y.
+        void placesPlain(int y, int left, int right, std::int32_t* xs, std::int32_t* ys) const
+        {
+            double const dy = y - centreY_;
+            for (int x = left; x < right; ++x) {
+                double const dx = x - centreX_;
+                auto const step = static_cast<std::size_t>(std::min((dx * dx + dy * dy) * toStep_, static_cast<double>(kTwirlSteps)));
+                double const cosine = turns_[2 * step];
+                double const sine = turns_[2 * step + 1];
+                xs[x - left] = geometryFixed(centreX_ + dx * cosine - dy * sine);
+                ys[x - left] = geometryFixed(centreY_ + dx * sine + dy * cosine);
+            }
+        }
+
+#if defined(__SSE2__)
+        // placesPlain two pixels at a time, with the same operations in the same order, so
+        // equal to the bit.
+        void places(int y, int left, int right, std::int32_t* xs, std::int32_t* ys) const
+        {
+            double const dy = y - centreY_;
+            __m128d const across = _mm_set1_pd(dy);
+            __m128d const dySquared = _mm_set1_pd(dy * dy);
+            __m128d const toStep = _mm_set1_pd(toStep_);
+            __m128d const lastStep = _mm_set1_pd(kTwirlSteps);
+            __m128d const centreX = _mm_set1_pd(centreX_);
+            __m128d const centreY = _mm_set1_pd(centreY_);
+            __m128d const lowest = _mm_set1_pd(-kGeometryLimit);
+            __m128d const highest = _mm_set1_pd(kGeometryLimit);
+            __m128d const fixedOne = _mm_set1_pd(kFixedOne);
+            __m128d dx = _mm_sub_pd(_mm_set_pd(left + 1.0, left), centreX);
+            int x = left;
+            for (; x + 1 < right; x += 2, dx = _mm_add_pd(dx, _mm_set1_pd(2.0))) {
+                __m128d const squared = _mm_add_pd(_mm_mul_pd(dx, dx), dySquared);
+                __m128i const steps = _mm_cvttpd_epi32(_mm_min_pd(_mm_mul_pd(squared, toStep), lastStep));
+                __m128d const first = turnAt(_mm_cvtsi128_si32(steps));
+                __m128d const second = turnAt(_mm_cvtsi128_si32(_mm_srli_si128(steps, 4)));
+                __m128d const cosine = _mm_unpacklo_pd(first, second);
+                __m128d const sine = _mm_unpackhi_pd(first, second);
+                __m128d const placeX = _mm_sub_pd(_mm_add_pd(centreX, _mm_mul_pd(dx, cosine)), _mm_mul_pd(across, sine));
+                __m128d const placeY = _mm_add_pd(_mm_add_pd(centreY, _mm_mul_pd(dx, sine)), _mm_mul_pd(across, cosine));
+                __m128d const heldX = _mm_min_pd(_mm_max_pd(placeX, lowest), highest);
+                __m128d const heldY = _mm_min_pd(_mm_max_pd(placeY, lowest), highest);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(xs + (x - left)), _mm_cvttpd_epi32(_mm_mul_pd(heldX, fixedOne)));
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(ys + (x - left)), _mm_cvttpd_epi32(_mm_mul_pd(heldY, fixedOne)));
+            }
+            placesPlain(y, x, right, xs + (x - left), ys + (x - left));
+        }
+#else
+        void places(int y, int left, int right, std::int32_t* xs, std::int32_t* ys) const
+        {
+            placesPlain(y, left, right, xs, ys);
+        }
+#endif
+
+#if defined(__x86_64__)
+        // placesPlain four pixels at a time. The places are worked out in units of
+        // 1 / kFixedOne pixel: scaling by a power of two leaves every rounding as it was, so
+        // they stay equal to the bit.
+        __attribute__((target("avx2"))) void placesAvx2(int y, int left, int right, std::int32_t* xs, std::int32_t* ys) const
+        {
+            double const scale = kFixedOne;
+            double const dy = (y - centreY_) * scale;
+            __m256d const across = _mm256_set1_pd(dy);
+            __m256d const dySquared = _mm256_set1_pd(dy * dy);
+            __m256d const toStep = _mm256_set1_pd(toStep_ / (scale * scale));
+            __m256d const lastStep = _mm256_set1_pd(kTwirlSteps);
+            __m256d const centreX = _mm256_set1_pd(centreX_ * scale);
+            __m256d const centreY = _mm256_set1_pd(centreY_ * scale);
+            __m256d const lowest = _mm256_set1_pd(-kGeometryLimit * scale);
+            __m256d const highest = _mm256_set1_pd(kGeometryLimit * scale);
+            __m256d dx = _mm256_mul_pd(_mm256_sub_pd(_mm256_setr_pd(left, left + 1.0, left + 2.0, left + 3.0), _mm256_set1_pd(centreX_)),
+                                       _mm256_set1_pd(scale));
+            __m256d const stepDx = _mm256_set1_pd(4.0 * scale);
+            int x = left;
+            for (; x + 3 < right; x += 4, dx = _mm256_add_pd(dx, stepDx)) {
+                __m256d const squared = _mm256_add_pd(_mm256_mul_pd(dx, dx), dySquared);
+                __m128i const steps = _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_mul_pd(squared, toStep), lastStep));
+                // The turns of pixels 0 and 2, then of 1 and 3, as cosine sine pairs.
+                __m256d const evens = _mm256_insertf128_pd(_mm256_castpd128_pd256(turnAt(_mm_cvtsi128_si32(steps))),
+                                                           turnAt(_mm_extract_epi32(steps, 2)), 1);
+                __m256d const odds = _mm256_insertf128_pd(_mm256_castpd128_pd256(turnAt(_mm_extract_epi32(steps, 1))),
+                                                          turnAt(_mm_extract_epi32(steps, 3)), 1);
+                __m256d const cosine = _mm256_unpacklo_pd(evens, odds);
+                __m256d const sine = _mm256_unpackhi_pd(evens, odds);
+                __m256d const placeX = _mm256_sub_pd(_mm256_add_pd(centreX, _mm256_mul_pd(dx, cosine)), _mm256_mul_pd(across, sine));
+                __m256d const placeY = _mm256_add_pd(_mm256_add_pd(centreY, _mm256_mul_pd(dx, sine)), _mm256_mul_pd(across, cosine));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(xs + (x - left)),
+                                 _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(placeX, lowest), highest)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(ys + (x - left)),
+                                 _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(placeY, lowest), highest)));
+            }
+            placesPlain(y, x, right, xs + (x - left), ys + (x - left));
+        }
+#endif
+
+    private:
+        static int constexpr kTwirlSteps = 4096;
+
+
+#if defined(__SSE2__)
+        // The cosine and sine of a step as two doubles.
+        __m128d turnAt(int step) const
+        {
+            return _mm_loadu_pd(turns_.data() + 2 * step);
+        }
+#endif
+
+        double centreX_;
+        double centreY_;
+        double toStep_;
+        // Cosine and sine of the angle of each step, side by side.
+        std::vector<double> turns_;
+    };
+
+} // namespace
+
 void drawTwirl(PictureFrames const& frames, RowRange rows, double turns, double twirl)
 {
-    double const centreX = (frames.in.width - 1) * 0.5;
-    double const centreY = (frames.in.height - 1) * 0.5;
-    double const reach = std::max(centreX * centreX + centreY * centreY, 1.0);
-    // The turn of a pixel depends on its distance from the centre only: one table over the
-    // squared distance, from the centre (0) to the corners (1).
-    int constexpr kSteps = 4096;
-    std::vector<float> cosines(kSteps + 1);
-    std::vector<float> sines(kSteps + 1);
-    for (int step = 0; step <= kSteps; ++step) {
-        double const distance = std::sqrt(static_cast<double>(step) / kSteps);
-        double const angle = 2.0 * kPi * (turns + twirl * (1.0 - distance) * (1.0 - distance));
-        cosines[static_cast<std::size_t>(step)] = static_cast<float>(std::cos(angle));
-        sines[static_cast<std::size_t>(step)] = static_cast<float>(std::sin(angle));
+    drawTwirlWith(fastestVectorCode(), frames, rows, turns, twirl);
+}
+
+void drawTwirlWith(VectorCode code, PictureFrames const& frames, RowRange rows, double turns, double twirl)
+{
+    TwirlPlaces const twirlPlaces(frames.in, turns, twirl);
+#if defined(__x86_64__)
+    if (code == VectorCode::Avx2 && vectorCodeRuns(code) && fitsFourPlaces(frames.in)) {
+        forGeometryTiles(frames, rows, [&](int top, int bottom, int left, int right) {
+            // Each row's places are worked out while the row above is drawn, so that the rows
+            // they read are on their way to the cache.
+            PiecePlaces pieces[2];
+            twirlPlaces.placesAvx2(top, left, right, pieces[0].xs, pieces[0].ys);
+            for (int y = top; y < bottom; ++y) {
+                PiecePlaces const& current = pieces[(y - top) % 2];
+                if (y + 1 < bottom) {
+                    PiecePlaces& next = pieces[(y + 1 - top) % 2];
+                    twirlPlaces.placesAvx2(y + 1, left, right, next.xs, next.ys);
+                    prefetchLowerRows(frames.in, next.xs, next.ys, right - left);
+                }
+                sampleGeometryRowAvx2(frames.in, current.xs, current.ys, right - left,
+                                      frames.out.row(y) + left * kBytesPerPixel);
+            }
+        });
+        return;
     }
-    double const toStep = kSteps / reach;
-    std::int32_t xs[kGeometryPiece];
-    std::int32_t ys[kGeometryPiece];
-    forGeometryTiles(frames, rows, [&](int y, int left, int right) {
-        double const dy = y - centreY;
-        for (int x = left; x < right; ++x) {
-            double const dx = x - centreX;
-            auto const step = static_cast<std::size_t>(std::min((dx * dx + dy * dy) * toStep, static_cast<double>(kSteps)));
-            double const cosine = cosines[step];
-            double const sine = sines[step];
-            xs[x - left] = geometryFixed(centreX + dx * cosine - dy * sine);
-            ys[x - left] = geometryFixed(centreY + dx * sine + dy * cosine);
+#endif
+    bool const plain = code == VectorCode::Plain;
+    PiecePlaces piece;
+    forGeometryTiles(frames, rows, [&](int top, int bottom, int left, int right) {
+        for (int y = top; y < bottom; ++y) {
+            std::uint8_t* out = frames.out.row(y) + left * kBytesPerPixel;
+            if (plain) {
+                twirlPlaces.placesPlain(y, left, right, piece.xs, piece.ys);
+                sampleGeometryRowPlain(frames.in, piece.xs, piece.ys, right - left, out);
+            } else {
+                twirlPlaces.places(y, left, right, piece.xs, piece.ys);
+                sampleGeometryRow(frames.in, piece.xs, piece.ys, right - left, out);
+            }
         }
-        sampleGeometryRow(frames.in, xs, ys, right - left, frames.out.row(y) + left * kBytesPerPixel);
     });
 }
 

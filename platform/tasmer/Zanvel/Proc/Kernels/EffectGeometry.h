@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zanvel/Proc/Kernels/PictureFrames.h"
+#include "Zanvel/Proc/Kernels/VectorCode.h"
 
 #include <cstdint>
 #include <vector>
@@ -48,8 +49,9 @@ struct AffineMap
 void drawAffine(PictureFrames const& frames, RowRange rows, AffineMap const& map);
 
 // The picture turned by `turns` about its centre and twirled by `twirl` turns more at the
-// centre than at the edge.
+// centre than at the edge, drawn with the fastest code this processor runs, or with `code`.
 void drawTwirl(PictureFrames const& frames, RowRange rows, double turns, double twirl);
+void drawTwirlWith(VectorCode code, PictureFrames const& frames, RowRange rows, double turns, double twirl);
 
 } // namespace Kernels
 } // namespace Proc
