@@ -38,28 +38,6 @@ bool reportUnreadable(QString const& message, qint64 line, qint64 column, QStrin
     return false;
 }
 
-// The stream reader builds the DOM in about half the time of the SAX parser that
-// setContent runs over bytes; where the two trees could differ, or the text may be out of
-// bounds or not well-formed, the full bounds check and the SAX parser decide as before.
-bool parseDocument(QByteArray const& xml, QDomDocument& document, QString* error)
-{
-    if (XmlBounds::isPlainWithinBounds(xml)) {
-        QXmlStreamReader reader(xml);
-        reader.setNamespaceProcessing(false);
-        if (document.setContent(&reader, false))
-            return true;
-    }
-    XmlBounds::Problem problem;
-    if (!XmlBounds::check(xml, &problem))
-        return reportUnreadable(problem.message, problem.line, problem.column, error);
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(xml, false, &message, &line, &column))
-        return reportUnreadable(message, line, column, error);
-    return true;
-}
-
 } // namespace
 
 template <class T>
@@ -104,6 +82,28 @@ char const* missingUpgradeStep(int version)
             return step.adaptorName;
     }
     return nullptr;
+}
+
+bool parseDocument(QByteArray const& xml, QDomDocument& document, QString* error)
+{
+    // The stream reader builds the DOM in about half the time of the SAX parser that setContent
+    // runs over bytes; where the two trees could differ, or the text may be out of bounds or not
+    // well-formed, the full bounds check and the SAX parser decide as they always did.
+    if (XmlBounds::isPlainWithinBounds(xml)) {
+        QXmlStreamReader reader(xml);
+        reader.setNamespaceProcessing(false);
+        if (document.setContent(&reader, false))
+            return true;
+    }
+    XmlBounds::Problem problem;
+    if (!XmlBounds::check(xml, &problem))
+        return reportUnreadable(problem.message, problem.line, problem.column, error);
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!document.setContent(xml, false, &message, &line, &column))
+        return reportUnreadable(message, line, column, error);
+    return true;
 }
 
 bool adaptOldVersions(int version, QByteArray& xml, QString* error)
