@@ -148,7 +148,7 @@ TEST(DomArchive, isFoundOnlyWhenThereIsExactlyOne)
         QDomDocument document;
         ASSERT_TRUE(document.setContent(QByteArray(xml)));
         ProjectTest::ErrorLog log;
-        EXPECT_TRUE(Dom::archiveElement(document).isNull()) << xml;
+        EXPECT_TRUE(Dom::archiveElements(document, {}).archive.isNull()) << xml;
         EXPECT_THAT(log.lines, ElementsAre("<Archive> element not found"));
     }
 }

@@ -1,6 +1,5 @@
 #include "Project/DomHelpers.h"
 
-
 #include <glog/logging.h>
 
 #include <algorithm>
@@ -117,11 +116,6 @@ ArchiveElements archiveElements(QDomDocument const& document, QStringList const&
         return ArchiveElements();
     }
     return found;
-}
-
-QDomElement archiveElement(QDomDocument const& document)
-{
-    return archiveElements(document, QStringList()).archive;
 }
 
 QMap<QString, QList<QDomElement>> rootObjectsByType(QList<QDomElement> const& bodies)

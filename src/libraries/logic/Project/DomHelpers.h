@@ -14,14 +14,10 @@
 namespace Project {
 namespace Dom {
 
-// The one "Archive" element; a null element, logged at error level, when there is not
-// exactly one.
-QDomElement archiveElement(QDomDocument const& document);
-
 // The one "Archive" element and, for each of the names, the elements of that name below it in
 // document order: what an adaptor needs of the whole document, found in one walk over it
-// rather than one walk per name. Without exactly one archive (logged as archiveElement logs
-// it) the archive is null and the lists are empty.
+// rather than one walk per name. Without exactly one archive the archive is null and the
+// lists are empty, and "<Archive> element not found" is logged at error level.
 struct ArchiveElements
 {
     QDomElement archive;
