@@ -251,9 +251,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PlainCase{"the writer's form", currentDocument, true},
         PlainCase{"a byte order mark, lower-case encoding", "\xEF\xBB\xBF<?xml version='1.0' encoding='utf-8'?><Archive/>", true},
-        PlainCase{"no declaration, markup-like text in values, comments, CDATA and instructions",
-                  "<Archive a=\"1 > 0 /\" b='it\"s'><!-- <x a=\"\n\"> ' --><![CDATA[<y a=\"\t\">]]><?p '?><c/></Archive>",
-                  true},
+        PlainCase{"no declaration, markup-like text in values, comments and instructions",
+                  "<Archive a=\"1 > 0 /\" b='it\"s'><!-- <x a=\"\n\"> ' --><?p '?><c/></Archive>", true},
+        PlainCase{"a CDATA section", "<Archive><![CDATA[x]]></Archive>", false},
+        PlainCase{"a standalone declaration", "<?xml version=\"1.0\" standalone=\"yes\"?><Archive/>", false},
         PlainCase{"nesting at the limit", nested(Project::XmlBounds::maxDepth), true},
         PlainCase{"nesting beyond the limit", nested(Project::XmlBounds::maxDepth + 1), false},
         PlainCase{"another encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Archive/>", false},
@@ -309,6 +310,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "<Archive a=\"x&#9;y&#10;z\"><t>a&#13;b</t></Archive>"},
         ParseCase{"raw tabs and line breaks in a value, carriage returns in text",
                   "<Archive a=\"x\ty\nz\"><t>a\r\nb\rc</t></Archive>"},
+        ParseCase{"CDATA sections of white space, or empty", "<Archive><a> <![CDATA[ ]]> </a><b><![CDATA[]]></b></Archive>"},
+        ParseCase{"a standalone declaration", "<?xml version=\"1.0\" standalone=\"no\"?><Archive/>"},
         ParseCase{"another encoding",
                   "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Archive v=\"caf\xe9\">\xe9t\xe9</Archive>"},
         ParseCase{"namespaces", "<Archive xmlns=\"urn:a\" xmlns:p=\"urn:p\"><p:a p:b=\"1\"/><c xmlns=\"\"/></Archive>"}));

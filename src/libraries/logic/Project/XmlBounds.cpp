@@ -63,13 +63,16 @@ private:
             m_at += 3;
     }
 
-    // Without a declaration, or with one that names no encoding, the text is UTF-8.
+    // Without a declaration, or with one that names no encoding, the text is UTF-8. The stream
+    // reader's DOM keeps only the version and the encoding of the declaration.
     bool declaresUtf8() const
     {
         if (!startsWith("<?xml"))
             return true;
         char const* const end = static_cast<char const*>(std::memchr(m_at, '>', m_end - m_at));
         QByteArray const declaration = QByteArray::fromRawData(m_at, (end ? end : m_end) - m_at);
+        if (declaration.contains("standalone"))
+            return false;
         int const encoding = declaration.indexOf("encoding");
         if (encoding < 0)
             return true;
@@ -78,15 +81,14 @@ private:
         return close > 0 && value.mid(1, close - 1).toUpper() == "UTF-8";
     }
 
-    // After a '<': a comment, a CDATA section, a processing instruction, an end tag or a start tag.
+    // After a '<': a comment, a processing instruction, an end tag or a start tag.
     bool markup()
     {
         if (startsWith("!--"))
             return skipPast("-->");
-        if (startsWith("![CDATA["))
-            return skipPast("]]>");
+        // A DTD, or a CDATA section: the stream reader drops those that hold only white space.
         if (startsWith("!"))
-            return false; // a DTD
+            return false;
         if (startsWith("?"))
             return skipPast("?>");
         if (startsWith("/")) {
