@@ -2,6 +2,8 @@
 
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace Project {
@@ -138,12 +140,34 @@ private:
     int m_depth = 0;
 };
 
+// Whether a character reference names a character beyond 16 bits, which the SAX parser drops,
+// or is too long to read here. Outside text and values "&#" is markup's own text, and counts too.
+bool hasWideCharacterReference(QByteArray const& xml)
+{
+    int const longest = 8;
+    char const* const end = xml.constData() + xml.size();
+    for (char const* at = xml.constData(); (at = static_cast<char const*>(std::memchr(at, '&', end - at))); ++at) {
+        if (end - at < 2 || at[1] != '#')
+            continue;
+        bool const hexadecimal = end - at > 2 && at[2] == 'x';
+        char const* const digits = at + (hexadecimal ? 3 : 2);
+        char const* const close = static_cast<char const*>(std::memchr(digits, ';', std::min<std::ptrdiff_t>(end - digits, longest + 1)));
+        if (!close)
+            return true;
+        bool read = false;
+        uint const code = QByteArray::fromRawData(digits, close - digits).toUInt(&read, hexadecimal ? 16 : 10);
+        if (!read || code > 0xFFFF)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool XmlBounds::isPlainWithinBounds(QByteArray const& xml)
 {
     // Carriage returns anywhere, and bytes of a wider encoding, rule the text out at once.
-    if (xml.contains('\r') || xml.contains('\0'))
+    if (xml.contains('\r') || xml.contains('\0') || hasWideCharacterReference(xml))
         return false;
     return PlainScan(xml, maxDepth).run();
 }

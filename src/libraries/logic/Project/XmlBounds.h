@@ -31,9 +31,9 @@ public:
     // A byte scan, many times quicker than check: true when the text, if well-formed, passes
     // check and is in the plain form that the archive writer produces: UTF-8, no carriage
     // return, no tab or line break inside an attribute value, no prefixed names, no CDATA
-    // section, no standalone declaration. For such a text the DOM built through
-    // QXmlStreamReader is the one the SAX parser builds (they differ in exactly those points).
-    // False says nothing about the document.
+    // section, no standalone declaration, no character reference beyond 16 bits. For such a
+    // text the DOM built through QXmlStreamReader is the one the SAX parser builds: they differ
+    // in those points. False says nothing about the document.
     static bool isPlainWithinBounds(QByteArray const& xml);
 };
 
