@@ -349,8 +349,8 @@ void measureUpgrade(int count, QTemporaryDir const& folder)
     std::printf("  chain / current open: %.2f (goal: at most 1.00)\n", chain / open);
 
     QDomDocument document;
-    double const parse = milliseconds([&] { document.setContent(old); });
-    std::printf("  of the chain: DOM parse %.1f ms", parse);
+    double const parse = milliseconds([&] { Project::parseDocument(old, document); });
+    std::printf("  of the chain: DOM parse with its bounds check %.1f ms", parse);
     for (Project::UpgradeStep const& step : Project::upgradeSteps())
         std::printf(", %s %.1f ms", step.adaptorName, milliseconds([&] { step.create()->adapt(document); }));
     std::printf(", writing %.1f ms\n", milliseconds([&] { document.toByteArray(4); }));

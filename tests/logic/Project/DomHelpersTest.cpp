@@ -41,9 +41,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(document.setContent(clipDocument));
-        archive = Dom::archiveElement(document);
+        Dom::ArchiveElements const found = Dom::archiveElements(document, {"RootObject"});
+        archive = found.archive;
         ASSERT_FALSE(archive.isNull());
-        objects = Dom::rootObjectsByType(archive);
+        objects = Dom::rootObjectsByType(found.named[0]);
         predeclarations = Dom::firstBelow(objects.value("Predeclarator").value(0), "predeclarations");
     }
 
@@ -147,7 +148,71 @@ TEST(DomArchive, isFoundOnlyWhenThereIsExactlyOne)
         QDomDocument document;
         ASSERT_TRUE(document.setContent(QByteArray(xml)));
         ProjectTest::ErrorLog log;
-        EXPECT_TRUE(Dom::archiveElement(document).isNull()) << xml;
+        EXPECT_TRUE(Dom::archiveElements(document, {}).archive.isNull()) << xml;
+        EXPECT_THAT(log.lines, ElementsAre("<Archive> element not found"));
+    }
+}
+
+// Which element of the name the search finds: the first descendant in document order, at
+// whatever depth, never the element itself; a null element when there is none.
+struct FirstBelowCase
+{
+    char const* xml;
+    char const* name;
+    char const* expectedId;
+};
+
+void PrintTo(FirstBelowCase const& firstCase, std::ostream* out)
+{
+    *out << firstCase.name << " in " << firstCase.xml;
+}
+
+class FirstBelow : public ::testing::TestWithParam<FirstBelowCase> {};
+
+TEST_P(FirstBelow, isTheFirstDescendantInDocumentOrder)
+{
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(QByteArray(GetParam().xml)));
+    EXPECT_EQ(Dom::firstBelow(document.documentElement(), GetParam().name).attribute("id"),
+              QString::fromLatin1(GetParam().expectedId));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dom, FirstBelow,
+    ::testing::Values(FirstBelowCase{"<x id=\"top\"><a><x id=\"deep\"/></a><x id=\"child\"/></x>", "x", "deep"},
+                      FirstBelowCase{"<t><x id=\"outer\"><x id=\"inner\"/></x></t>", "x", "outer"},
+                      FirstBelowCase{"<t><a/>text<!-- <x id=\"no\"/> --><b><c/></b><x id=\"late\"/></t>", "x", "late"},
+                      FirstBelowCase{"<t><X id=\"case\"/><xx id=\"longer\"/></t>", "x", ""},
+                      FirstBelowCase{"<x id=\"self\"/>", "x", ""}));
+
+// The archive's elements of several names, gathered in one walk: each name's in document order,
+// only those inside the archive, nothing when the document has not exactly one archive.
+TEST(DomArchive, gathersTheNamedElementsBelowIt)
+{
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(QByteArray(
+        "<Top><b id=\"before\"/><Archive><a id=\"1\"><b id=\"2\"><a id=\"3\"/></b></a><c/><b id=\"4\"/></Archive>"
+        "<a id=\"after\"/></Top>")));
+    Dom::ArchiveElements const found = Dom::archiveElements(document, {"a", "b", "none"});
+    ASSERT_EQ(found.archive.tagName(), "Archive");
+    ASSERT_EQ(found.named.size(), 3);
+    auto ids = [](QList<QDomElement> const& elements) {
+        QStringList list;
+        for (QDomElement const& element : elements)
+            list << element.attribute("id");
+        return list;
+    };
+    EXPECT_THAT(ids(found.named[0]), ElementsAre("1", "3"));
+    EXPECT_THAT(ids(found.named[1]), ElementsAre("2", "4"));
+    EXPECT_TRUE(found.named[2].isEmpty());
+
+    for (char const* xml : {"<Archive><a/><Archive/></Archive>", "<Top><Archive><a/></Archive><Archive/></Top>"}) {
+        QDomDocument twice;
+        ASSERT_TRUE(twice.setContent(QByteArray(xml)));
+        ProjectTest::ErrorLog log;
+        Dom::ArchiveElements const none = Dom::archiveElements(twice, {"a"});
+        EXPECT_TRUE(none.archive.isNull()) << xml;
+        EXPECT_TRUE(none.named.isEmpty()) << xml;
         EXPECT_THAT(log.lines, ElementsAre("<Archive> element not found"));
     }
 }

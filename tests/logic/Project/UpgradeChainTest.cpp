@@ -213,4 +213,115 @@ TEST(UpgradeChain, acceptsNestingUpToTheLimit)
     EXPECT_TRUE(Project::adaptOldVersions(2, xml, markingSteps()));
 }
 
+// An empty element at the limit's next level is one level too deep as well.
+TEST(UpgradeChain, refusesAnEmptyElementBeyondTheLimit)
+{
+    int const depth = Project::XmlBounds::maxDepth;
+    QByteArray const tooDeep = QByteArray("<Archive>").append(QByteArray("<a>").repeated(depth - 1)).append("<b/>")
+        .append(QByteArray("</a>").repeated(depth - 1)).append("</Archive>");
+    QByteArray xml = tooDeep;
+    ProjectTest::ErrorLog log;
+    EXPECT_FALSE(Project::adaptOldVersions(2, xml, markingSteps()));
+    EXPECT_EQ(xml, tooDeep);
+}
+
+struct PlainCase
+{
+    char const* what;
+    QByteArray xml;
+    bool plain;
+};
+
+void PrintTo(PlainCase const& plainCase, std::ostream* out)
+{
+    *out << plainCase.what;
+}
+
+class PlainForm : public ::testing::TestWithParam<PlainCase> {};
+
+// The scan that lets a text take the quick parse must never pass a text that the full bounds
+// check refuses or that the two parsers would read apart.
+TEST_P(PlainForm, isRecognisedByTheScan)
+{
+    EXPECT_EQ(Project::XmlBounds::isPlainWithinBounds(GetParam().xml), GetParam().plain) << GetParam().xml.constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UpgradeChain, PlainForm,
+    ::testing::Values(
+        PlainCase{"the writer's form", currentDocument, true},
+        PlainCase{"a byte order mark, lower-case encoding", "\xEF\xBB\xBF<?xml version='1.0' encoding='utf-8'?><Archive/>", true},
+        PlainCase{"no declaration, markup-like text in values, comments and instructions",
+                  "<Archive a=\"1 > 0 /\" b='it\"s'><!-- <x a=\"\n\"> ' --><?p '?><c/></Archive>", true},
+        PlainCase{"a CDATA section", "<Archive><![CDATA[x]]></Archive>", false},
+        PlainCase{"character references within 16 bits", "<Archive a=\"&#9;&#xFFFD;\">&#65535;&amp;</Archive>", true},
+        PlainCase{"a reference beyond 16 bits in text", "<Archive>&#128512;</Archive>", false},
+        PlainCase{"a reference beyond 16 bits in a value", "<Archive a=\"&#x1F600;\"/>", false},
+        PlainCase{"a reference too long to read", "<Archive>&#0000000065;</Archive>", false},
+        PlainCase{"a text that ends in a reference", "<Archive/>&#x", false},
+        PlainCase{"a text that ends in an ampersand", "<Archive/>&", true},
+        PlainCase{"a standalone declaration", "<?xml version=\"1.0\" standalone=\"yes\"?><Archive/>", false},
+        PlainCase{"nesting at the limit", nested(Project::XmlBounds::maxDepth), true},
+        PlainCase{"nesting beyond the limit", nested(Project::XmlBounds::maxDepth + 1), false},
+        PlainCase{"another encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Archive/>", false},
+        PlainCase{"an encoding that only begins alike", "<?xml version=\"1.0\" encoding=\"UTF-8X\"?><Archive/>", false},
+        PlainCase{"UTF-16", QByteArray("<\0A\0/\0>\0", 8), false},
+        PlainCase{"a carriage return in text", "<Archive>a\r\nb</Archive>", false},
+        PlainCase{"a tab in a value", "<Archive a=\"x\ty\"/>", false},
+        PlainCase{"a line break in a value", "<Archive a='x\ny'/>", false},
+        PlainCase{"a prefixed name", "<Archive xmlns:p=\"urn:p\"><p:a/></Archive>", false},
+        PlainCase{"a DTD", "<!DOCTYPE Archive><Archive/>", false},
+        PlainCase{"an unclosed value", "<Archive a=\"x/>", false},
+        PlainCase{"an unclosed comment", "<Archive><!-- </Archive>", false}));
+
+QByteArray slowlyParsedAndWritten(QByteArray const& xml)
+{
+    QDomDocument document;
+    EXPECT_TRUE(document.setContent(xml, false));
+    for (Project::UpgradeStep const& step : markingSteps())
+        step.create()->adapt(document);
+    return document.toByteArray(4);
+}
+
+struct ParseCase
+{
+    char const* what;
+    QByteArray xml;
+};
+
+void PrintTo(ParseCase const& parseCase, std::ostream* out)
+{
+    *out << parseCase.what;
+}
+
+class EitherParse : public ::testing::TestWithParam<ParseCase> {};
+
+// Whichever parse the text takes, the upgraded bytes are those of the SAX parser's tree.
+TEST_P(EitherParse, writesTheBytesOfTheSaxParse)
+{
+    QByteArray xml = GetParam().xml;
+    ASSERT_TRUE(Project::adaptOldVersions(2, xml, markingSteps()));
+    EXPECT_EQ(xml, slowlyParsedAndWritten(GetParam().xml));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UpgradeChain, EitherParse,
+    ::testing::Values(
+        ParseCase{"the writer's form", currentDocument},
+        ParseCase{"comments, instructions, references, CDATA, text and white space",
+                  "<?xml version=\"1.0\"?>\n<!-- lead -->\n<?pi data?>\n<Archive a=\"1&amp;2 &lt;&#x41;\" b='\"'>"
+                  "text &amp; more <![CDATA[ raw <stuff> ]]> tail <e>  a  </e><e/>  <t>x\ty\nz</t><!-- in -->"
+                  "</Archive>\n"},
+        ParseCase{"tabs, line breaks and carriage returns as references",
+                  "<Archive a=\"x&#9;y&#10;z\"><t>a&#13;b</t></Archive>"},
+        ParseCase{"raw tabs and line breaks in a value, carriage returns in text",
+                  "<Archive a=\"x\ty\nz\"><t>a\r\nb\rc</t></Archive>"},
+        ParseCase{"CDATA sections of white space, or empty", "<Archive><a> <![CDATA[ ]]> </a><b><![CDATA[]]></b></Archive>"},
+        ParseCase{"characters beyond 16 bits as references and as UTF-8",
+                  "<Archive a=\"&#x1F600;\xF0\x9F\x98\x80\">&#128512;\xF0\x9F\x98\x80</Archive>"},
+        ParseCase{"a standalone declaration", "<?xml version=\"1.0\" standalone=\"no\"?><Archive/>"},
+        ParseCase{"another encoding",
+                  "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Archive v=\"caf\xe9\">\xe9t\xe9</Archive>"},
+        ParseCase{"namespaces", "<Archive xmlns=\"urn:a\" xmlns:p=\"urn:p\"><p:a p:b=\"1\"/><c xmlns=\"\"/></Archive>"}));
+
 } // namespace

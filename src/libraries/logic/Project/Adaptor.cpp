@@ -11,6 +11,7 @@
 #include "Project/XmlBounds.h"
 
 #include <QDomDocument>
+#include <QXmlStreamReader>
 
 #include <glog/logging.h>
 
@@ -83,6 +84,28 @@ char const* missingUpgradeStep(int version)
     return nullptr;
 }
 
+bool parseDocument(QByteArray const& xml, QDomDocument& document, QString* error)
+{
+    // The stream reader builds the DOM in about half the time of the SAX parser that setContent
+    // runs over bytes; where the two trees could differ, or the text may be out of bounds or not
+    // well-formed, the full bounds check and the SAX parser decide as they always did.
+    if (XmlBounds::isPlainWithinBounds(xml)) {
+        QXmlStreamReader reader(xml);
+        reader.setNamespaceProcessing(false);
+        if (document.setContent(&reader, false))
+            return true;
+    }
+    XmlBounds::Problem problem;
+    if (!XmlBounds::check(xml, &problem))
+        return reportUnreadable(problem.message, problem.line, problem.column, error);
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!document.setContent(xml, false, &message, &line, &column))
+        return reportUnreadable(message, line, column, error);
+    return true;
+}
+
 bool adaptOldVersions(int version, QByteArray& xml, QString* error)
 {
     return adaptOldVersions(version, xml, upgradeSteps(), error);
@@ -91,22 +114,19 @@ bool adaptOldVersions(int version, QByteArray& xml, QString* error)
 bool adaptOldVersions(int version, QByteArray& xml, std::vector<UpgradeStep> const& steps,
                       QString* error)
 {
-    XmlBounds::Problem problem;
-    if (!XmlBounds::check(xml, &problem))
-        return reportUnreadable(problem.message, problem.line, problem.column, error);
-
     std::vector<UpgradeStep> const toRun = boundSteps(stepsForVersion(steps, version));
     // Without a step to run the text is already current: rewriting it through a DOM would
     // cost a full parse and change nothing that the archive reader looks at.
-    if (toRun.empty())
+    if (toRun.empty()) {
+        XmlBounds::Problem problem;
+        if (!XmlBounds::check(xml, &problem))
+            return reportUnreadable(problem.message, problem.line, problem.column, error);
         return true;
+    }
 
     QDomDocument document;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(xml, false, &message, &line, &column))
-        return reportUnreadable(message, line, column, error);
+    if (!parseDocument(xml, document, error))
+        return false;
 
     for (UpgradeStep const& step : toRun)
         step.create()->adapt(document);

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+class QDomDocument;
+
 namespace Project {
 
 using AdaptorFactory = std::function<std::unique_ptr<AbstractAdaptor>()>;
@@ -35,6 +37,11 @@ bool needsUpgrade(int version);
 // The first step a document of the stored version needs that this build does not bind, or
 // null when every step it needs is bound. Such a document can not be read with its meaning.
 char const* missingUpgradeStep(int version);
+
+// Parses the project XML into `document` as the chain does before its steps. False, with the
+// reason logged (and put into `error` when given), when the text is not well-formed or exceeds
+// the reading limits.
+bool parseDocument(QByteArray const& xml, QDomDocument& document, QString* error = nullptr);
 
 // Upgrades the project XML in place from the stored version to the current format. False,
 // with `xml` untouched and the reason logged (and put into `error` when given), when the

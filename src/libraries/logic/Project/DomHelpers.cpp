@@ -1,7 +1,5 @@
 #include "Project/DomHelpers.h"
 
-#include <QDomNodeList>
-
 #include <glog/logging.h>
 
 #include <algorithm>
@@ -55,30 +53,89 @@ QDomElement makePredeclaration(QDomDocument& document, QString const& archiveNam
 
 } // namespace
 
-QDomElement archiveElement(QDomDocument const& document)
+namespace {
+
+// The node after `node` in document order within the subtree of `top`, with `depth` kept as
+// the node's nesting below `top`; null once the subtree is done.
+QDomNode nextInSubtree(QDomNode node, QDomNode const& top, int& depth)
 {
-    QDomNodeList const archives = document.elementsByTagName(QStringLiteral("Archive"));
-    if (archives.size() != 1) {
-        LOG(ERROR) << "<Archive> element not found";
-        return QDomElement();
+    QDomNode const child = node.firstChild();
+    if (!child.isNull()) {
+        ++depth;
+        return child;
     }
-    return archives.item(0).toElement();
+    while (node != top) {
+        QDomNode const sibling = node.nextSibling();
+        if (!sibling.isNull())
+            return sibling;
+        node = node.parentNode();
+        --depth;
+    }
+    return QDomNode();
 }
 
-QMap<QString, QList<QDomElement>> rootObjectsByType(QDomElement const& archive)
+// Calls `visit` with every element below `top` in document order and its depth below `top`
+// (1 for a child), until `visit` returns false.
+template <class Visit>
+void forEachElementBelow(QDomNode const& top, Visit visit)
+{
+    int depth = 0;
+    for (QDomNode node = nextInSubtree(top, top, depth); !node.isNull(); node = nextInSubtree(node, top, depth)) {
+        if (node.isElement() && !visit(node.toElement(), depth))
+            return;
+    }
+}
+
+} // namespace
+
+ArchiveElements archiveElements(QDomDocument const& document, QStringList const& names)
+{
+    ArchiveElements found;
+    for (int i = 0; i < names.size(); ++i)
+        found.named.append(QList<QDomElement>());
+    int archives = 0;
+    // The depth of the first archive while the walk is inside it; -1 before and after.
+    int archiveDepth = -1;
+    forEachElementBelow(document, [&](QDomElement const& element, int depth) {
+        if (archiveDepth >= 0 && depth <= archiveDepth)
+            archiveDepth = -1;
+        QString const name = element.tagName();
+        if (archiveDepth >= 0) {
+            int const index = names.indexOf(name);
+            if (index >= 0)
+                found.named[index].append(element);
+        }
+        if (name == QLatin1String("Archive") && ++archives == 1) {
+            found.archive = element;
+            archiveDepth = depth;
+        }
+        return true;
+    });
+    if (archives != 1) {
+        LOG(ERROR) << "<Archive> element not found";
+        return ArchiveElements();
+    }
+    return found;
+}
+
+QMap<QString, QList<QDomElement>> rootObjectsByType(QList<QDomElement> const& bodies)
 {
     QMap<QString, QList<QDomElement>> byType;
-    QDomNodeList const bodies = archive.elementsByTagName(QStringLiteral("RootObject"));
-    for (int i = 0; i < bodies.size(); ++i) {
-        QDomElement const body = bodies.item(i).toElement();
+    for (QDomElement const& body : bodies)
         byType[body.attribute(typeAttribute)].append(body);
-    }
     return byType;
 }
 
 QDomElement firstBelow(QDomElement const& element, QString const& name)
 {
-    return element.elementsByTagName(name).item(0).toElement();
+    QDomElement first;
+    forEachElementBelow(element, [&](QDomElement const& below, int) {
+        if (below.tagName() != name)
+            return true;
+        first = below;
+        return false;
+    });
+    return first;
 }
 
 QDomElement fieldOf(QDomElement const& object, QString const& name)
@@ -96,31 +153,15 @@ QDomElement fieldOf(QDomElement const& object, QString const& name)
     return QDomElement();
 }
 
-namespace {
-
-QDomElement nextInDocumentOrder(QDomElement element)
-{
-    QDomElement const child = element.firstChildElement();
-    if (!child.isNull())
-        return child;
-    while (!element.isNull()) {
-        QDomElement const sibling = element.nextSiblingElement();
-        if (!sibling.isNull())
-            return sibling;
-        element = element.parentNode().toElement();
-    }
-    return QDomElement();
-}
-
-} // namespace
-
 long long highestObjectId(QDomDocument const& document)
 {
     // What Archive::getMaxObjectId finds in the written text, found in the tree itself:
     // writing a large project and querying it costs several times its whole open.
     long long highest = 1;
-    for (QDomElement element = document.documentElement(); !element.isNull(); element = nextInDocumentOrder(element))
+    forEachElementBelow(document, [&](QDomElement const& element, int) {
         highest = std::max(highest, number(element, objectIdAttribute));
+        return true;
+    });
     return highest;
 }
 

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 // What the adaptors of the upgrade chain share: finding their elements in the archive DOM
 // and inserting new effect objects. Missing elements are null elements throughout: reading
@@ -13,14 +14,24 @@
 namespace Project {
 namespace Dom {
 
-// The one "Archive" element; a null element, logged at error level, when there is not
-// exactly one.
-QDomElement archiveElement(QDomDocument const& document);
+// The one "Archive" element and, for each of the names, the elements of that name below it in
+// document order: what an adaptor needs of the whole document, found in one walk over it
+// rather than one walk per name. Without exactly one archive the archive is null and the
+// lists are empty, and "<Archive> element not found" is logged at error level.
+struct ArchiveElements
+{
+    QDomElement archive;
+    // In the order of the names asked for.
+    QList<QList<QDomElement>> named;
+};
 
-// Every "RootObject" below the archive element, in document order, grouped by "type".
-QMap<QString, QList<QDomElement>> rootObjectsByType(QDomElement const& archive);
+ArchiveElements archiveElements(QDomDocument const& document, QStringList const& names);
 
-// The first element of that name among all descendants of `element`, in document order.
+// The "RootObject" elements below the archive, as archiveElements found them, grouped by "type".
+QMap<QString, QList<QDomElement>> rootObjectsByType(QList<QDomElement> const& bodies);
+
+// The first element of that name among all descendants of `element`, in document order; the
+// walk ends at the first match.
 QDomElement firstBelow(QDomElement const& element, QString const& name);
 
 // A field of the object itself: among its direct children first, then inside its base parts

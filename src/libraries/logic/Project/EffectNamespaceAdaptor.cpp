@@ -35,13 +35,12 @@ public:
 private:
     bool parse(QDomDocument const& document)
     {
-        QDomElement const archive = Dom::archiveElement(document);
-        if (archive.isNull())
+        Dom::ArchiveElements const found
+            = Dom::archiveElements(document, {QStringLiteral("RootObject"), QStringLiteral("BaseOfObject")});
+        if (found.archive.isNull())
             return false;
-        QDomNodeList const bodies = archive.elementsByTagName(QStringLiteral("RootObject"));
-        for (int i = 0; i < bodies.size(); ++i) {
-            QDomElement const body = bodies.item(i).toElement();
-            typed.append(body);
+        QList<QDomElement> const& bodies = found.named[0];
+        for (QDomElement const& body : bodies) {
             if (body.attribute(QStringLiteral("type")) != QLatin1String("Predeclarator"))
                 continue;
             QDomNodeList const entries = Dom::firstBelow(body, QStringLiteral("predeclarations"))
@@ -49,9 +48,7 @@ private:
             for (int j = 0; j < entries.size(); ++j)
                 typeNames.append(entries.item(j).toElement());
         }
-        QDomNodeList const bases = archive.elementsByTagName(QStringLiteral("BaseOfObject"));
-        for (int i = 0; i < bases.size(); ++i)
-            typed.append(bases.item(i).toElement());
+        typed = bodies + found.named[1];
         return true;
     }
 

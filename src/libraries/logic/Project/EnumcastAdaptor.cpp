@@ -49,10 +49,10 @@ public:
 private:
     bool parse(QDomDocument const& document)
     {
-        QDomElement const archive = Dom::archiveElement(document);
-        if (archive.isNull())
+        Dom::ArchiveElements const found = Dom::archiveElements(document, {QStringLiteral("RootObject")});
+        if (found.archive.isNull())
             return false;
-        QMap<QString, QList<QDomElement>> const all = Dom::rootObjectsByType(archive);
+        QMap<QString, QList<QDomElement>> const all = Dom::rootObjectsByType(found.named[0]);
         for (auto kind = all.cbegin(); kind != all.cend(); ++kind) {
             if (casts.contains(kind.key()))
                 objects.insert(kind.key(), kind.value());

@@ -2,7 +2,6 @@
 
 #include "Project/DomHelpers.h"
 
-#include <QDomNodeList>
 #include <QStringList>
 
 namespace Project {
@@ -27,13 +26,11 @@ private:
     // Found when the document has pens to change.
     bool parse(QDomDocument const& document)
     {
-        QDomElement const archive = Dom::archiveElement(document);
-        if (archive.isNull())
+        Dom::ArchiveElements const found = Dom::archiveElements(document, penFields);
+        if (found.archive.isNull())
             return false;
-        for (QString const& name : penFields) {
-            QDomNodeList const fields = archive.elementsByTagName(name);
-            for (int i = 0; i < fields.size(); ++i) {
-                QDomElement const field = fields.item(i).toElement();
+        for (QList<QDomElement> const& fields : found.named) {
+            for (QDomElement const& field : fields) {
                 if (field.attribute(QStringLiteral("type")) == QLatin1String("Types::Pen")
                     && Dom::fieldOf(field, QStringLiteral("enabled")).isNull())
                     pens.append(field);

@@ -3,7 +3,6 @@
 #include "Project/DomHelpers.h"
 
 #include <QDataStream>
-#include <QDomNodeList>
 #include <QPair>
 
 namespace Project {
@@ -46,7 +45,7 @@ public:
     {
         if (!parse(document))
             return;
-        for (auto kind = found.cbegin(); kind != found.cend(); ++kind) {
+        for (auto kind = objects.cbegin(); kind != objects.cend(); ++kind) {
             for (auto preset = kind.value().cbegin(); preset != kind.value().cend(); ++preset) {
                 QList<Field> const& fields = presets[kind.key()][preset.key()];
                 for (QDomElement object : preset.value()) {
@@ -70,12 +69,10 @@ private:
 
     bool parse(QDomDocument const& document)
     {
-        QDomElement const archive = Dom::archiveElement(document);
-        if (archive.isNull())
+        Dom::ArchiveElements const found = Dom::archiveElements(document, {QStringLiteral("RootObject")});
+        if (found.archive.isNull())
             return false;
-        QDomNodeList const bodies = archive.elementsByTagName(QStringLiteral("RootObject"));
-        for (int i = 0; i < bodies.size(); ++i) {
-            QDomElement const body = bodies.item(i).toElement();
+        for (QDomElement const& body : found.named[0]) {
             auto const kind = presets.constFind(body.attribute(QStringLiteral("type")));
             if (kind == presets.constEnd())
                 continue;
@@ -84,7 +81,7 @@ private:
                                              QStringLiteral("tag"))
                                     .attribute(QStringLiteral("value"));
             if (kind.value().contains(tag))
-                found[kind.key()][tag].append(body);
+                objects[kind.key()][tag].append(body);
         }
         return true;
     }
@@ -112,7 +109,7 @@ private:
     }
 
     QMap<QString, QMap<QString, QList<Field>>> presets;
-    QMap<QString, QMap<QString, QList<QDomElement>>> found;
+    QMap<QString, QMap<QString, QList<QDomElement>>> objects;
 };
 
 PresetSettingsAdapter::PresetSettingsAdapter() : m_impl(std::make_unique<Impl>()) {}

@@ -27,10 +27,10 @@ public:
 private:
     bool parse(QDomDocument const& document)
     {
-        QDomElement const archive = Dom::archiveElement(document);
-        if (archive.isNull())
+        Dom::ArchiveElements const found = Dom::archiveElements(document, {QStringLiteral("RootObject")});
+        if (found.archive.isNull())
             return false;
-        QMap<QString, QList<QDomElement>> const objects = Dom::rootObjectsByType(archive);
+        QMap<QString, QList<QDomElement>> const objects = Dom::rootObjectsByType(found.named[0]);
         clips = objects.value(QStringLiteral("Timeline::Clip"));
         // The media file record; of two bodies with one id, the later one counts.
         for (QDomElement const& file : objects.value(QStringLiteral("File")))

@@ -32,14 +32,13 @@ public:
 private:
     bool parse(QDomDocument const& document)
     {
-        QDomElement const archive = Dom::archiveElement(document);
-        if (archive.isNull())
+        Dom::ArchiveElements const found = Dom::archiveElements(document, {QStringLiteral("clips")});
+        if (found.archive.isNull())
             return false;
         // The timeline's clip map: each value is a clip's timing, held inside the map.
-        QDomNodeList const found
-            = Dom::firstBelow(archive, QStringLiteral("clips")).elementsByTagName(QStringLiteral("track"));
-        for (int i = 0; i < found.size(); ++i)
-            trackFields.append(found.item(i).toElement());
+        QDomNodeList const tracks = found.named[0].value(0).elementsByTagName(QStringLiteral("track"));
+        for (int i = 0; i < tracks.size(); ++i)
+            trackFields.append(tracks.item(i).toElement());
         return true;
     }
 

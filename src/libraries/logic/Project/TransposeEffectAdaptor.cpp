@@ -41,10 +41,11 @@ private:
 
     bool parse(QDomDocument const& document)
     {
-        archive = Dom::archiveElement(document);
+        Dom::ArchiveElements const found = Dom::archiveElements(document, {QStringLiteral("RootObject")});
+        archive = found.archive;
         if (archive.isNull())
             return false;
-        QMap<QString, QList<QDomElement>> const objects = Dom::rootObjectsByType(archive);
+        QMap<QString, QList<QDomElement>> const objects = Dom::rootObjectsByType(found.named[0]);
         predeclarations = Dom::firstBelow(objects.value(QStringLiteral("Predeclarator")).value(0),
                                           QStringLiteral("predeclarations"));
         clips = objects.value(QStringLiteral("Timeline::Clip"));

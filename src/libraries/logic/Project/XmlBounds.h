@@ -27,6 +27,14 @@ public:
 
     // True when the document passes; otherwise false with the first problem found.
     static bool check(QByteArray const& xml, Problem* problem);
+
+    // A byte scan, many times quicker than check: true when the text, if well-formed, passes
+    // check and is in the plain form that the archive writer produces: UTF-8, no carriage
+    // return, no tab or line break inside an attribute value, no prefixed names, no CDATA
+    // section, no standalone declaration, no character reference beyond 16 bits. For such a
+    // text the DOM built through QXmlStreamReader is the one the SAX parser builds: they differ
+    // in those points. False says nothing about the document.
+    static bool isPlainWithinBounds(QByteArray const& xml);
 };
 
 } // namespace Project
