@@ -1,5 +1,6 @@
 #include "Zanvel/Proc/Kernels/FaceRenderer.h"
 
+#include "Zanvel/Proc/Kernels/FaceSampler.h"
 #include "Zanvel/Proc/Kernels/PixelOps.h"
 #include "Zanvel/Proc/Kernels/PixelOpsSse2.h"
 
@@ -68,20 +69,118 @@ bool invert(Matrix const& m, Matrix& inverse)
     return true;
 }
 
+// The picture's place is worked out exactly at the ends of runs of 2^n pixels along a row, at
+// most 16, and runs linearly in between. Each row takes the longest runs over which the
+// perspective bends the place by no more than kLargestBend of a picture pixel.
+int constexpr kLongestRunShift = 4;
+double constexpr kLargestBend = 1.0 / 16.0;
+
+// A place in a picture in fixed point (pixel centres at whole numbers).
+struct Place
+{
+    std::int32_t x;
+    std::int32_t y;
+};
+
+// One row of the screen as a face maps it: at the pixel centre sx the face shows its picture's
+// part at (u, v) = (uRow + uStep * sx, vRow + vStep * sx) / (wRow + wStep * sx), u and v
+// running from 0 to 1 over the part.
+struct FaceRow
+{
+    double wStep;
+    double wRow;
+    double uStep;
+    double uRow;
+    double vStep;
+    double vRow;
+    double left;
+    double top;
+    double spanX;
+    double spanY;
+
+    double w(double sx) const { return wStep * sx + wRow; }
+    double u(double sx) const { return uStep * sx + uRow; }
+    double v(double sx) const { return vStep * sx + vRow; }
+
+    bool covers(int x) const
+    {
+        double const sx = x + 0.5;
+        double const depth = w(sx);
+        if (!(depth > 0.0))
+            return false;
+        double const pu = u(sx) / depth;
+        double const pv = v(sx) / depth;
+        return pu >= 0.0 && pu < 1.0 && pv >= 0.0 && pv < 1.0;
+    }
+
+    Place placeAt(int x) const
+    {
+        double const sx = x + 0.5;
+        double const reciprocal = 1.0 / w(sx);
+        return Place{toFixed(left + u(sx) * reciprocal * spanX - 0.5), toFixed(top + v(sx) * reciprocal * spanY - 0.5)};
+    }
+};
+
+FaceRow faceRow(Matrix const& inverse, Face const& face, int y)
+{
+    double const sy = y + 0.5;
+    return FaceRow{inverse[6],  inverse[7] * sy + inverse[8], inverse[0], inverse[1] * sy + inverse[2],
+                   inverse[3],  inverse[4] * sy + inverse[5], face.left,  face.top,
+                   face.right - face.left, face.bottom - face.top};
+}
+
+// Narrows [low, high] to the places s where a + b * s is not negative; empty for a line that
+// is not finite.
+void keepNotNegative(double a, double b, double& low, double& high)
+{
+    if (!(std::isfinite(a) && std::isfinite(b)) || (b == 0.0 && a < 0.0)) {
+        low = 1.0;
+        high = 0.0;
+    } else if (b > 0.0) {
+        low = std::max(low, -a / b);
+    } else if (b < 0.0) {
+        high = std::min(high, -a / b);
+    }
+}
+
+// The pixels [first, last] of the row between `begin` and `end` that the face covers; empty
+// (first > last) when it covers none. The sides of the face where u, v or w cross their
+// bounds are lines along the row; the pixels next to where they cross are tested one by one.
+void coveredColumns(FaceRow const& row, int begin, int end, int& first, int& last)
+{
+    double low = begin;
+    double high = end;
+    keepNotNegative(row.wRow, row.wStep, low, high);
+    keepNotNegative(row.uRow, row.uStep, low, high);
+    keepNotNegative(row.wRow - row.uRow, row.wStep - row.uStep, low, high);
+    keepNotNegative(row.vRow, row.vStep, low, high);
+    keepNotNegative(row.wRow - row.vRow, row.wStep - row.vStep, low, high);
+    first = 1;
+    last = 0;
+    if (!(low <= high))
+        return;
+    first = std::max(begin, static_cast<int>(std::floor(low - 0.5)) - 1);
+    last = std::min(end - 1, static_cast<int>(std::ceil(high - 0.5)) + 1);
+    while (first <= last && !row.covers(first))
+        ++first;
+    while (last >= first && !row.covers(last))
+        --last;
+}
+
 // The picture sampled at a place and darkened by `shade` (kWeightOne leaves it; alpha stays).
-[[gnu::always_inline]] inline void sampleShaded(FrameView const& picture, std::int32_t fx, std::int32_t fy, int shade,
+[[gnu::always_inline]] inline void sampleShaded(FrameView const& picture, Place place, int shade,
                                                 std::uint8_t* pixel)
 {
 #if defined(__SSE2__)
     // The SSE2 sampler gives the plain one's bytes; the shade multiplies 16-bit products that
     // stay below 2^16, alpha by kWeightOne, which leaves it as it is.
-    __m128i const channels = sampleBilinearSse2(picture, fx, fy);
+    __m128i const channels = sampleBilinearSse2(picture, place.x, place.y);
     __m128i const shades = _mm_set_epi32(kWeightOne, shade, shade, shade);
     __m128i const shaded =
         _mm_srli_epi32(_mm_add_epi32(_mm_mullo_epi16(channels, shades), _mm_set1_epi32(kWeightOne / 2)), kWeightShift);
     storePixelSse2(shaded, pixel);
 #else
-    sampleBilinear(picture, fx, fy, pixel);
+    sampleBilinear(picture, place.x, place.y, pixel);
     if (shade < kWeightOne) {
         for (int channel = 0; channel < 3; ++channel)
             pixel[channel] = static_cast<std::uint8_t>((pixel[channel] * shade + kWeightOne / 2) >> kWeightShift);
@@ -89,49 +188,88 @@ bool invert(Matrix const& m, Matrix& inverse)
 #endif
 }
 
-// Whether the corners make a convex quadrilateral, turning one way round.
-bool isConvexQuad(std::array<ScreenPoint, 4> const& corners)
+// Whether bilinear sampling at the place needs no holding to the picture's edge: it lies
+// before the last column and row.
+bool liesInside(FrameView const& picture, Place place)
 {
-    int positive = 0;
-    int negative = 0;
-    for (std::size_t index = 0; index < corners.size(); ++index) {
-        ScreenPoint const& a = corners[index];
-        ScreenPoint const& b = corners[(index + 1) % corners.size()];
-        ScreenPoint const& c = corners[(index + 2) % corners.size()];
-        double const turn = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
-        positive += turn > 0.0 ? 1 : 0;
-        negative += turn < 0.0 ? 1 : 0;
-    }
-    return positive == 0 || negative == 0;
+    return place.x >= 0 && place.y >= 0 && place.x < (picture.width - 1) * kFixedOne
+        && place.y < (picture.height - 1) * kFixedOne;
 }
 
-// The columns that the quadrilateral may cover on the band of rows from `top` to `bottom`: the
-// sides clipped to the band give its left and right ends. Empty (begin > end) when it misses.
-void quadBandColumns(std::array<ScreenPoint, 4> const& corners, double top, double bottom, double& begin, double& end)
+// `value` / 2^shift, rounded towards zero as a division rounds.
+std::int64_t dividedByPowerOfTwo(std::int64_t value, int shift)
 {
-    begin = 1e300;
-    end = -1e300;
-    auto const extend = [&](double x) {
-        begin = std::min(begin, x);
-        end = std::max(end, x);
-    };
-    for (std::size_t index = 0; index < corners.size(); ++index) {
-        ScreenPoint const& a = corners[index];
-        ScreenPoint const& b = corners[(index + 1) % corners.size()];
-        double const low = std::max(std::min(a.y, b.y), top);
-        double const high = std::min(std::max(a.y, b.y), bottom);
-        if (low > high)
-            continue;
-        if (a.y == b.y) {
-            extend(a.x);
-            extend(b.x);
-            continue;
-        }
-        for (double const y : {low, high})
-            extend(a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y));
+    std::int64_t const bias = value < 0 ? (std::int64_t{1} << shift) - 1 : 0;
+    return (value + bias) >> shift;
+}
+
+// Draws `count` pixels from `out` on, the first at `from`, the places moving on evenly towards
+// `to`, which the pixel after the last would have. A full run of 2^shift pixels steps by a
+// shift instead of a division.
+void drawRun(FrameView const& picture, int shade, Place from, Place to, int count, int shift, std::uint8_t* out)
+{
+    // Every place lies between the two ends, so in the fixed-point range.
+    std::int64_t const spanX = static_cast<std::int64_t>(to.x) - from.x;
+    std::int64_t const spanY = static_cast<std::int64_t>(to.y) - from.y;
+    bool const full = count == 1 << shift;
+    std::int64_t const stepX = full ? dividedByPowerOfTwo(spanX, shift) : spanX / count;
+    std::int64_t const stepY = full ? dividedByPowerOfTwo(spanY, shift) : spanY / count;
+    if (liesInside(picture, from) && liesInside(picture, to)) {
+        sampleInsideRun(picture, shade,
+                        InsideRun{from.x, from.y, static_cast<std::int32_t>(stepX), static_cast<std::int32_t>(stepY),
+                                  count},
+                        out);
+        return;
+    }
+    for (int index = 0; index < count; ++index) {
+        Place const place{static_cast<std::int32_t>(from.x + index * stepX),
+                          static_cast<std::int32_t>(from.y + index * stepY)};
+        sampleShaded(picture, place, shade, out + index * kBytesPerPixel);
     }
 }
 
+// How far a place of the picture along the row bends at most, per pixel squared, over the
+// pixels [first, last]: for (a + b s) / (c + d s) the second derivative is
+// 2 d (a d - b c) / (c + d s)^3, largest where the face comes nearest.
+double largestBend(FaceRow const& row, int first, int last)
+{
+    double const nearest = std::min(row.w(first + 0.5), row.w(last + 0.5));
+    double const cubed = nearest * nearest * nearest;
+    double const across = std::abs(row.spanX * row.wStep * (row.uRow * row.wStep - row.uStep * row.wRow));
+    double const down = std::abs(row.spanY * row.wStep * (row.vRow * row.wStep - row.vStep * row.wRow));
+    return 2.0 * std::max(across, down) / cubed;
+}
+
+// The shift of the longest runs whose linear places stay within kLargestBend: over a run of
+// length n the bend is at most n^2 / 8 times the second derivative.
+int runShift(FaceRow const& row, int first, int last)
+{
+    double const bend = largestBend(row, first, last);
+    int shift = kLongestRunShift;
+    while (shift > 0 && !(double(1 << (2 * shift)) / 8.0 * bend <= kLargestBend))
+        --shift;
+    return shift;
+}
+
+// Draws the pixels [first, last] of one row of a face.
+void drawFaceRow(FaceRow const& row, FrameView const& picture, int shade, int first, int last, std::uint8_t* out)
+{
+    int const shift = runShift(row, first, last);
+    Place from = row.placeAt(first);
+    for (int x = first; x < last;) {
+        int const next = std::min(x + (1 << shift), last);
+        Place const to = row.placeAt(next);
+        drawRun(picture, shade, from, to, next - x, shift, out + x * kBytesPerPixel);
+        from = to;
+        x = next;
+    }
+    sampleShaded(picture, from, shade, out + last * kBytesPerPixel);
+}
+
+bool isFinite(Matrix const& m)
+{
+    return std::all_of(m.begin(), m.end(), [](double value) { return std::isfinite(value); });
+}
 } // namespace
 
 ScreenPoint project(SpacePoint point, int width, int height)
@@ -147,17 +285,15 @@ ScreenPoint project(SpacePoint point, int width, int height)
 
 void fillBackground(TransitionFrames const& frames, RowRange rows, FrameView const* picture)
 {
+    std::uint8_t const black[kBytesPerPixel] = {0, 0, 0, 255};
     for (int y = rows.begin; y < rows.end; ++y) {
         std::uint8_t* out = frames.out.row(y);
         if (picture != nullptr) {
             copyRow(picture->row(y), out, frames.out.width);
             continue;
         }
-        for (int x = 0; x < frames.out.width; ++x) {
-            std::uint8_t* pixel = out + x * kBytesPerPixel;
-            pixel[0] = pixel[1] = pixel[2] = 0;
-            pixel[3] = 255;
-        }
+        for (int x = 0; x < frames.out.width; ++x)
+            std::memcpy(out + x * kBytesPerPixel, black, kBytesPerPixel);
     }
 }
 
@@ -166,7 +302,7 @@ void drawFace(TransitionFrames const& frames, RowRange rows, Face const& face)
     if (face.picture == nullptr || !(signedArea(face.corners) > kSmallestArea))
         return;
     Matrix inverse{};
-    if (!invert(squareToQuad(face.corners), inverse))
+    if (!invert(squareToQuad(face.corners), inverse) || !isFinite(inverse))
         return;
     double minX = face.corners[0].x;
     double maxX = minX;
@@ -182,42 +318,14 @@ void drawFace(TransitionFrames const& frames, RowRange rows, Face const& face)
     int const lastX = std::min(frames.out.width, static_cast<int>(std::ceil(std::min(maxX, 1e6))) + 1);
     int const firstY = std::max(rows.begin, static_cast<int>(std::floor(std::max(minY, -1.0))));
     int const lastY = std::min(rows.end, static_cast<int>(std::ceil(std::min(maxY, 1e6))) + 1);
-    double const spanX = face.right - face.left;
-    double const spanY = face.bottom - face.top;
     int const shade = std::clamp(face.shade, 0, kWeightOne);
-    // A convex face covers one run of columns per row: only that run, with a margin of a row and
-    // a column either way, is tested pixel by pixel.
-    bool const convex = isConvexQuad(face.corners);
     for (int y = firstY; y < lastY; ++y) {
-        double const sy = y + 0.5;
-        int rowFirstX = firstX;
-        int rowLastX = lastX;
-        if (convex) {
-            double begin = 0.0;
-            double end = 0.0;
-            quadBandColumns(face.corners, sy - 1.0, sy + 1.0, begin, end);
-            if (!(begin <= end))
-                continue;
-            rowFirstX = std::max(firstX, static_cast<int>(std::floor(std::max(begin, -2.0))) - 1);
-            rowLastX = std::min(lastX, static_cast<int>(std::ceil(std::min(end, 1e6))) + 2);
-        }
-        // The parts of the map that one row shares, summed in the order of the full sums.
-        double const wRow = inverse[7] * sy;
-        double const uRow = inverse[1] * sy;
-        double const vRow = inverse[4] * sy;
-        std::uint8_t* out = frames.out.row(y);
-        for (int x = rowFirstX; x < rowLastX; ++x) {
-            double const sx = x + 0.5;
-            double const w = inverse[6] * sx + wRow + inverse[8];
-            if (!(w > 0.0))
-                continue;
-            double const u = (inverse[0] * sx + uRow + inverse[2]) / w;
-            double const v = (inverse[3] * sx + vRow + inverse[5]) / w;
-            if (!(u >= 0.0 && u < 1.0 && v >= 0.0 && v < 1.0))
-                continue;
-            sampleShaded(*face.picture, toFixed(face.left + u * spanX - 0.5), toFixed(face.top + v * spanY - 0.5), shade,
-                         out + x * kBytesPerPixel);
-        }
+        FaceRow const row = faceRow(inverse, face, y);
+        int first = 0;
+        int last = 0;
+        coveredColumns(row, firstX, lastX, first, last);
+        if (first <= last)
+            drawFaceRow(row, *face.picture, shade, first, last, frames.out.row(y));
     }
 }
 
