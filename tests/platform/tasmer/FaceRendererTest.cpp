@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -30,50 +31,79 @@ Picture noisePicture(int width, int height, std::uint32_t seed)
     return picture;
 }
 
-struct RunCase
+// Places of one kind for a 40 x 30 picture.
+using PlaceMaker = std::function<std::int32_t(std::mt19937&, int size)>;
+
+struct PlacesCase
 {
     char const* name;
-    InsideRun run;
+    PlaceMaker place;
 };
 
-// Runs over a 40 x 30 picture: the places stay in [0, 39) x [0, 29).
-std::vector<RunCase> const runCases = {
-    {"one pixel", {5 * kFixedOne + 77, 3 * kFixedOne + 200, 0, 0, 1}},
-    {"on pixel centres", {2 * kFixedOne, 4 * kFixedOne, kFixedOne, kFixedOne / 2 * 2, 16}},
-    {"between them, rightwards and down", {kFixedOne / 3, kFixedOne / 7, 40000, 9000, 16}},
-    {"leftwards and up, an odd count", {38 * kFixedOne + 1234, 28 * kFixedOne + 65000, -61000, -50000, 17}},
-    {"three pixels", {10 * kFixedOne + 255, 10 * kFixedOne + 256, 300, -700, 3}},
-    {"seven pixels, shrinking", {kFixedOne, 20 * kFixedOne, 5 * kFixedOne + 11, -kFixedOne / 5, 7}},
-    {"at the last place before the edge", {39 * kFixedOne - 1, 29 * kFixedOne - 1, 0, 0, 5}},
-    {"a long run", {0, 0, 35000, 25000, 33}},
+std::vector<PlacesCase> const placesCases = {
+    {"between pixel centres",
+     [](std::mt19937& random, int size) {
+         return std::uniform_int_distribution<std::int32_t>(0, (size - 1) * kFixedOne - 1)(random);
+     }},
+    {"on pixel centres",
+     [](std::mt19937& random, int size) {
+         return static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(size - 1)) * kFixedOne;
+     }},
+    {"on the last column or row and around it",
+     [](std::mt19937& random, int size) {
+         return (size - 1) * kFixedOne + std::uniform_int_distribution<std::int32_t>(-2, 2)(random);
+     }},
+    {"outside the picture and at the ends of the range",
+     [](std::mt19937& random, int size) {
+         switch (random() % 4) {
+         case 0: return std::numeric_limits<std::int32_t>::min();
+         case 1: return std::numeric_limits<std::int32_t>::max();
+         case 2: return std::uniform_int_distribution<std::int32_t>(-3 * kFixedOne, -1)(random);
+         default: return std::uniform_int_distribution<std::int32_t>(0, (size + 3) * kFixedOne)(random);
+         }
+     }},
 };
 
-TEST(FaceSampler, EveryWayOfSamplingARunGivesTheBytesOfThePlainSampler)
+TEST(FaceSampler, EveryWayOfSamplingPlacesGivesTheBytesOfThePlainSampler)
 {
     Picture const picture = noisePicture(40, 30, 3);
-    for (RunCase const& test : runCases) {
-        for (int const shade : {0, 1, 100, kWeightOne - 1, kWeightOne}) {
-            SCOPED_TRACE(std::string(test.name) + ", shade " + std::to_string(shade));
-            std::size_t const bytes = static_cast<std::size_t>(test.run.count) * kBytesPerPixel;
-            // One pixel more than the run, which no way may touch.
-            std::vector<std::uint8_t> plain(bytes + kBytesPerPixel, 0xA5);
-            sampleInsideRunPlain(picture.view(), shade, test.run, plain.data());
-            EXPECT_EQ(plain[bytes], 0xA5);
-            std::vector<std::uint8_t> fastest(plain.size(), 0xA5);
-            sampleInsideRun(picture.view(), shade, test.run, fastest.data());
-            EXPECT_EQ(fastest, plain);
+    std::mt19937 random(11);
+    for (PlacesCase const& test : placesCases) {
+        for (int const count : {1, 2, 3, 4, 5, 7, 8, 9, 33}) {
+            for (int const shade : {0, 1, 100, kWeightOne - 1, kWeightOne}) {
+                SCOPED_TRACE(std::string(test.name) + ", " + std::to_string(count) + " places, shade "
+                             + std::to_string(shade));
+                std::vector<std::int32_t> x(count);
+                std::vector<std::int32_t> y(count);
+                for (int index = 0; index < count; ++index) {
+                    // Now and then one place of another kind among them.
+                    PlaceMaker const& maker = random() % 5 == 0 ? placesCases[random() % placesCases.size()].place
+                                                                : test.place;
+                    x[index] = maker(random, picture.width);
+                    y[index] = maker(random, picture.height);
+                }
+                Places const places{x.data(), y.data(), count};
+                std::size_t const bytes = static_cast<std::size_t>(count) * kBytesPerPixel;
+                // One pixel more than the places, which no way may touch.
+                std::vector<std::uint8_t> plain(bytes + kBytesPerPixel, 0xA5);
+                samplePlacesPlain(picture.view(), shade, places, plain.data());
+                EXPECT_EQ(plain[bytes], 0xA5);
+                std::vector<std::uint8_t> fastest(plain.size(), 0xA5);
+                samplePlaces(picture.view(), shade, places, fastest.data());
+                EXPECT_EQ(fastest, plain);
 #if defined(__SSE2__)
-            std::vector<std::uint8_t> sse2(plain.size(), 0xA5);
-            sampleInsideRunSse2(picture.view(), shade, test.run, sse2.data());
-            EXPECT_EQ(sse2, plain);
+                std::vector<std::uint8_t> sse2(plain.size(), 0xA5);
+                samplePlacesSse2(picture.view(), shade, places, sse2.data());
+                EXPECT_EQ(sse2, plain);
 #endif
 #if defined(__x86_64__)
-            if (hasAvx2()) {
-                std::vector<std::uint8_t> avx2(plain.size(), 0xA5);
-                sampleInsideRunAvx2(picture.view(), shade, test.run, avx2.data());
-                EXPECT_EQ(avx2, plain);
-            }
+                if (hasAvx2()) {
+                    std::vector<std::uint8_t> avx2(plain.size(), 0xA5);
+                    samplePlacesAvx2(picture.view(), shade, places, avx2.data());
+                    EXPECT_EQ(avx2, plain);
+                }
 #endif
+            }
         }
     }
 }

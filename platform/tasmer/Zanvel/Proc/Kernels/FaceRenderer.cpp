@@ -2,7 +2,6 @@
 
 #include "Zanvel/Proc/Kernels/FaceSampler.h"
 #include "Zanvel/Proc/Kernels/PixelOps.h"
-#include "Zanvel/Proc/Kernels/PixelOpsSse2.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,6 +73,11 @@ bool invert(Matrix const& m, Matrix& inverse)
 // perspective bends the place by no more than kLargestBend of a picture pixel.
 int constexpr kLongestRunShift = 4;
 double constexpr kLargestBend = 1.0 / 16.0;
+
+// A row is drawn in parts of this many pixels, whose places are worked out before they are
+// sampled.
+int constexpr kPart = 256;
+static_assert(kPart % (1 << kLongestRunShift) == 0, "parts begin where runs begin");
 
 // A place in a picture in fixed point (pixel centres at whole numbers).
 struct Place
@@ -167,35 +171,6 @@ void coveredColumns(FaceRow const& row, int begin, int end, int& first, int& las
         --last;
 }
 
-// The picture sampled at a place and darkened by `shade` (kWeightOne leaves it; alpha stays).
-[[gnu::always_inline]] inline void sampleShaded(FrameView const& picture, Place place, int shade,
-                                                std::uint8_t* pixel)
-{
-#if defined(__SSE2__)
-    // The SSE2 sampler gives the plain one's bytes; the shade multiplies 16-bit products that
-    // stay below 2^16, alpha by kWeightOne, which leaves it as it is.
-    __m128i const channels = sampleBilinearSse2(picture, place.x, place.y);
-    __m128i const shades = _mm_set_epi32(kWeightOne, shade, shade, shade);
-    __m128i const shaded =
-        _mm_srli_epi32(_mm_add_epi32(_mm_mullo_epi16(channels, shades), _mm_set1_epi32(kWeightOne / 2)), kWeightShift);
-    storePixelSse2(shaded, pixel);
-#else
-    sampleBilinear(picture, place.x, place.y, pixel);
-    if (shade < kWeightOne) {
-        for (int channel = 0; channel < 3; ++channel)
-            pixel[channel] = static_cast<std::uint8_t>((pixel[channel] * shade + kWeightOne / 2) >> kWeightShift);
-    }
-#endif
-}
-
-// Whether bilinear sampling at the place needs no holding to the picture's edge: it lies
-// before the last column and row.
-bool liesInside(FrameView const& picture, Place place)
-{
-    return place.x >= 0 && place.y >= 0 && place.x < (picture.width - 1) * kFixedOne
-        && place.y < (picture.height - 1) * kFixedOne;
-}
-
 // `value` / 2^shift, rounded towards zero as a division rounds.
 std::int64_t dividedByPowerOfTwo(std::int64_t value, int shift)
 {
@@ -203,28 +178,20 @@ std::int64_t dividedByPowerOfTwo(std::int64_t value, int shift)
     return (value + bias) >> shift;
 }
 
-// Draws `count` pixels from `out` on, the first at `from`, the places moving on evenly towards
+// The places of `count` pixels into `x` and `y`, the first at `from`, moving on evenly towards
 // `to`, which the pixel after the last would have. A full run of 2^shift pixels steps by a
 // shift instead of a division.
-void drawRun(FrameView const& picture, int shade, Place from, Place to, int count, int shift, std::uint8_t* out)
+void fillRun(Place from, Place to, int count, int shift, std::int32_t* x, std::int32_t* y)
 {
-    // Every place lies between the two ends, so in the fixed-point range.
     std::int64_t const spanX = static_cast<std::int64_t>(to.x) - from.x;
     std::int64_t const spanY = static_cast<std::int64_t>(to.y) - from.y;
     bool const full = count == 1 << shift;
     std::int64_t const stepX = full ? dividedByPowerOfTwo(spanX, shift) : spanX / count;
     std::int64_t const stepY = full ? dividedByPowerOfTwo(spanY, shift) : spanY / count;
-    if (liesInside(picture, from) && liesInside(picture, to)) {
-        sampleInsideRun(picture, shade,
-                        InsideRun{from.x, from.y, static_cast<std::int32_t>(stepX), static_cast<std::int32_t>(stepY),
-                                  count},
-                        out);
-        return;
-    }
+    // Every place lies between the two ends, so in the fixed-point range.
     for (int index = 0; index < count; ++index) {
-        Place const place{static_cast<std::int32_t>(from.x + index * stepX),
-                          static_cast<std::int32_t>(from.y + index * stepY)};
-        sampleShaded(picture, place, shade, out + index * kBytesPerPixel);
+        x[index] = static_cast<std::int32_t>(from.x + index * stepX);
+        y[index] = static_cast<std::int32_t>(from.y + index * stepY);
     }
 }
 
@@ -251,19 +218,31 @@ int runShift(FaceRow const& row, int first, int last)
     return shift;
 }
 
-// Draws the pixels [first, last] of one row of a face.
+// Draws the pixels [first, last] of one row of a face, a part of the row at a time: the places
+// first, then the pixels.
 void drawFaceRow(FaceRow const& row, FrameView const& picture, int shade, int first, int last, std::uint8_t* out)
 {
     int const shift = runShift(row, first, last);
+    std::int32_t x[kPart];
+    std::int32_t y[kPart];
     Place from = row.placeAt(first);
-    for (int x = first; x < last;) {
-        int const next = std::min(x + (1 << shift), last);
-        Place const to = row.placeAt(next);
-        drawRun(picture, shade, from, to, next - x, shift, out + x * kBytesPerPixel);
-        from = to;
-        x = next;
+    for (int begin = first; begin <= last; begin += kPart) {
+        // Parts begin where runs begin, since kPart is a multiple of every run's length.
+        int const end = std::min(begin + kPart, last + 1);
+        for (int pixel = begin; pixel < end;) {
+            int const next = std::min(pixel + (1 << shift), last);
+            if (next == pixel) {
+                x[pixel - begin] = from.x;
+                y[pixel - begin] = from.y;
+                break;
+            }
+            Place const to = row.placeAt(next);
+            fillRun(from, to, next - pixel, shift, x + (pixel - begin), y + (pixel - begin));
+            from = to;
+            pixel = next;
+        }
+        samplePlaces(picture, shade, Places{x, y, end - begin}, out + begin * kBytesPerPixel);
     }
-    sampleShaded(picture, from, shade, out + last * kBytesPerPixel);
 }
 
 bool isFinite(Matrix const& m)

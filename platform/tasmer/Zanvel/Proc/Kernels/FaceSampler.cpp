@@ -1,31 +1,120 @@
 #include "Zanvel/Proc/Kernels/FaceSampler.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
 #include <cstdint>
+#include <cstring>
 
 namespace Zanvel {
 namespace Proc {
 namespace Kernels {
+namespace {
+
+// Whether bilinear sampling at the place needs no holding to the edge: it lies before the
+// picture's last column and row, so its right and lower neighbours are in the picture.
+bool liesInside(FrameView const& picture, std::int32_t x, std::int32_t y)
+{
+    return x >= 0 && y >= 0 && x < std::int64_t{picture.width - 1} * kFixedOne
+        && y < std::int64_t{picture.height - 1} * kFixedOne;
+}
+
+} // namespace
+
+#if defined(__SSE2__)
+
+namespace {
+
+// The weights of two pixels in 16-bit lanes: `a` in the low four, `b` in the high four.
+inline __m128i weightsOfPairSse2(int a, int b)
+{
+    __m128i const packed = _mm_cvtsi32_si128(a | (b << 16));
+    __m128i const doubled = _mm_unpacklo_epi16(packed, packed);
+    return _mm_unpacklo_epi32(doubled, doubled);
+}
+
+// Pixels a and b mixed with their right and lower neighbours, as 16-bit lanes: a's channels in
+// the low four, b's in the high four. Across, every product and sum stays below 2^16; down,
+// the 32-bit products are built from their low and high halves, so the sums are those of
+// sampleBilinear exactly.
+inline __m128i samplePairSse2(std::uint8_t const* a, std::uint8_t const* b, std::ptrdiff_t stride, __m128i across,
+                              __m128i down)
+{
+    __m128i const zero = _mm_setzero_si128();
+    __m128i const one = _mm_set1_epi16(kWeightOne);
+    __m128i const tops = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(a)),
+                                            _mm_loadl_epi64(reinterpret_cast<__m128i const*>(b)));
+    __m128i const bottoms = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(a + stride)),
+                                               _mm_loadl_epi64(reinterpret_cast<__m128i const*>(b + stride)));
+    __m128i const left = _mm_sub_epi16(one, across);
+    __m128i const upper = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(tops, zero), left),
+                                        _mm_mullo_epi16(_mm_unpackhi_epi8(tops, zero), across));
+    __m128i const lower = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(bottoms, zero), left),
+                                        _mm_mullo_epi16(_mm_unpackhi_epi8(bottoms, zero), across));
+    __m128i const up = _mm_sub_epi16(one, down);
+    __m128i const upperLow = _mm_mullo_epi16(upper, up);
+    __m128i const upperHigh = _mm_mulhi_epu16(upper, up);
+    __m128i const lowerLow = _mm_mullo_epi16(lower, down);
+    __m128i const lowerHigh = _mm_mulhi_epu16(lower, down);
+    __m128i const rounding = _mm_set1_epi32(1 << (2 * kWeightShift - 1));
+    __m128i const first = _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(upperLow, upperHigh),
+                                                      _mm_unpacklo_epi16(lowerLow, lowerHigh)),
+                                        rounding);
+    __m128i const second = _mm_add_epi32(_mm_add_epi32(_mm_unpackhi_epi16(upperLow, upperHigh),
+                                                       _mm_unpackhi_epi16(lowerLow, lowerHigh)),
+                                         rounding);
+    return _mm_packs_epi32(_mm_srli_epi32(first, 2 * kWeightShift), _mm_srli_epi32(second, 2 * kWeightShift));
+}
+
+} // namespace
+
+void samplePlacesSse2(FrameView const& picture, int shade, Places places, std::uint8_t* out)
+{
+    std::ptrdiff_t const stride = picture.stride;
+    __m128i const shades = _mm_set_epi16(kWeightOne, static_cast<short>(shade), static_cast<short>(shade),
+                                         static_cast<short>(shade), kWeightOne, static_cast<short>(shade),
+                                         static_cast<short>(shade), static_cast<short>(shade));
+    __m128i const half = _mm_set1_epi16(kWeightOne / 2);
+    int const fractionShift = kFixedShift - kWeightShift;
+    int const fractionMask = kWeightOne - 1;
+    auto const pixelAt = [&](std::int32_t x, std::int32_t y) {
+        return picture.data + static_cast<std::ptrdiff_t>(y >> kFixedShift) * stride + (x >> kFixedShift) * kBytesPerPixel;
+    };
+    int index = 0;
+    for (; index + 2 <= places.count; index += 2) {
+        std::int32_t const ax = places.x[index];
+        std::int32_t const ay = places.y[index];
+        std::int32_t const bx = places.x[index + 1];
+        std::int32_t const by = places.y[index + 1];
+        std::uint8_t* pixel = out + index * kBytesPerPixel;
+        if (!liesInside(picture, ax, ay) || !liesInside(picture, bx, by)) {
+            samplePlacesPlain(picture, shade, Places{places.x + index, places.y + index, 2}, pixel);
+            continue;
+        }
+        __m128i const across = weightsOfPairSse2((ax >> fractionShift) & fractionMask, (bx >> fractionShift) & fractionMask);
+        __m128i const down = weightsOfPairSse2((ay >> fractionShift) & fractionMask, (by >> fractionShift) & fractionMask);
+        __m128i const mixed = samplePairSse2(pixelAt(ax, ay), pixelAt(bx, by), stride, across, down);
+        __m128i const shaded = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(mixed, shades), half), kWeightShift);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(pixel), _mm_packus_epi16(shaded, shaded));
+    }
+    samplePlacesPlain(picture, shade, Places{places.x + index, places.y + index, places.count - index},
+                      out + index * kBytesPerPixel);
+}
+
+#endif
 
 #if defined(__x86_64__)
 
 namespace {
 
-// Each of four 32-bit values' low 16 bits in the four 16-bit lanes of its own quarter.
-__attribute__((target("avx2"))) inline __m256i spreadLowHalvesAvx2(__m128i values)
-{
-    __m256i const wide = _mm256_cvtepu32_epi64(_mm_and_si128(values, _mm_set1_epi32(0xFFFF)));
-    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(wide, 0), 0);
-}
-
 // The 8 bytes of a pixel and its right neighbour at each of four offsets from `base`, a pair
 // in each 32-bit lane of a half: the low half a.left b.left a.right b.right, the high half the
 // same of c and d.
-__attribute__((target("avx2"))) inline __m256i fourPairsAvx2(std::uint8_t const* base,
-                                                             std::int32_t const offsets[4])
+__attribute__((target("avx2"))) inline __m256i fourPairsAvx2(std::uint8_t const* base, std::int32_t const offsets[4])
 {
     auto const at = [base](std::int32_t offset) {
         return _mm_loadl_epi64(reinterpret_cast<__m128i const*>(base + offset));
@@ -33,6 +122,16 @@ __attribute__((target("avx2"))) inline __m256i fourPairsAvx2(std::uint8_t const*
     __m128i const low = _mm_unpacklo_epi32(at(offsets[0]), at(offsets[1]));
     __m128i const high = _mm_unpacklo_epi32(at(offsets[2]), at(offsets[3]));
     return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+}
+
+// The weights of four places, the second byte of each, in the four 16-bit lanes of its own
+// quarter.
+__attribute__((target("avx2"))) inline __m256i weightsAvx2(__m128i places)
+{
+    std::int8_t constexpr z = -128;
+    __m256i const pick = _mm256_setr_epi8(1, z, 1, z, 1, z, 1, z, 5, z, 5, z, 5, z, 5, z,
+                                          9, z, 9, z, 9, z, 9, z, 13, z, 13, z, 13, z, 13, z);
+    return _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(places), pick);
 }
 
 // One row of four pixels mixed with their right neighbours, 16-bit lanes of at most 255 * 256.
@@ -60,64 +159,52 @@ __attribute__((target("avx2"))) inline __m256i downAvx2(__m256i upper, __m256i l
     return _mm256_srli_epi16(sum, 8);
 }
 
+// Whether all four places lie before the last column and row.
+__attribute__((target("avx2"))) inline bool allInsideAvx2(__m128i x, __m128i y, __m128i limitX, __m128i limitY)
+{
+    __m128i const before = _mm_set1_epi32(-1);
+    __m128i const inside = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(x, before), _mm_cmpgt_epi32(limitX, x)),
+                                         _mm_and_si128(_mm_cmpgt_epi32(y, before), _mm_cmpgt_epi32(limitY, y)));
+    return _mm_movemask_epi8(inside) == 0xFFFF;
+}
+
 } // namespace
 
-__attribute__((target("avx2"))) void sampleInsideRunAvx2(FrameView const& picture, int shade, InsideRun run,
-                                                         std::uint8_t* out)
+__attribute__((target("avx2"))) void samplePlacesAvx2(FrameView const& picture, int shade, Places places,
+                                                      std::uint8_t* out)
 {
-    int const quads = run.count / 4;
-    if (quads > 0) {
-        int const fractionShift = kFixedShift - kWeightShift;
-        __m128i const lanes = _mm_setr_epi32(0, 1, 2, 3);
-        __m128i const x = _mm_add_epi32(_mm_set1_epi32(run.x), _mm_mullo_epi32(lanes, _mm_set1_epi32(run.stepX)));
-        __m128i const y = _mm_add_epi32(_mm_set1_epi32(run.y), _mm_mullo_epi32(lanes, _mm_set1_epi32(run.stepY)));
-        // The places' fractions, whose upper bytes are the weights, step on in 16-bit lanes:
-        // the low 16 bits of a sum are the sum of the low 16 bits.
-        __m256i fractionX = spreadLowHalvesAvx2(x);
-        __m256i fractionY = spreadLowHalvesAvx2(y);
-        __m256i const fractionStepX = _mm256_set1_epi16(static_cast<short>(4 * run.stepX));
-        __m256i const fractionStepY = _mm256_set1_epi16(static_cast<short>(4 * run.stepY));
-        __m256i const shades = _mm256_setr_epi16(
-            static_cast<short>(shade), static_cast<short>(shade), static_cast<short>(shade), kWeightOne,
-            static_cast<short>(shade), static_cast<short>(shade), static_cast<short>(shade), kWeightOne,
-            static_cast<short>(shade), static_cast<short>(shade), static_cast<short>(shade), kWeightOne,
-            static_cast<short>(shade), static_cast<short>(shade), static_cast<short>(shade), kWeightOne);
-        __m256i const half = _mm256_set1_epi16(kWeightOne / 2);
-        std::uint8_t const* const topRow = picture.data;
-        std::uint8_t const* const bottomRow = picture.data + picture.stride;
-        __m128i const stride = _mm_set1_epi32(static_cast<std::int32_t>(picture.stride));
-        // Four steps stay within the run, so within the picture's fixed-point range.
-        __m128i const stepX = _mm_set1_epi32(4 * run.stepX);
-        __m128i const stepY = _mm_set1_epi32(4 * run.stepY);
-        __m128i placeX = x;
-        __m128i placeY = y;
-        for (int quad = 0; quad < quads; ++quad) {
-            alignas(16) std::int32_t offsets[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(offsets),
-                            _mm_add_epi32(_mm_mullo_epi32(_mm_srai_epi32(placeY, kFixedShift), stride),
-                                          _mm_slli_epi32(_mm_srai_epi32(placeX, kFixedShift), 2)));
-            placeX = _mm_add_epi32(placeX, stepX);
-            placeY = _mm_add_epi32(placeY, stepY);
-            __m256i const right = _mm256_srli_epi16(fractionX, fractionShift);
-            __m256i const down = _mm256_srli_epi16(fractionY, fractionShift);
-            __m256i const mixed = downAvx2(acrossAvx2(fourPairsAvx2(topRow, offsets), right),
-                                           acrossAvx2(fourPairsAvx2(bottomRow, offsets), right), down);
-            __m256i const shaded =
-                _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(mixed, shades), half), kWeightShift);
-            // The bytes come out a b a b | c d c d.
-            __m256i const bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(shaded, shaded), _MM_SHUFFLE(3, 1, 2, 0));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + quad * 4 * kBytesPerPixel),
-                             _mm256_castsi256_si128(bytes));
-            fractionX = _mm256_add_epi16(fractionX, fractionStepX);
-            fractionY = _mm256_add_epi16(fractionY, fractionStepY);
+    __m128i const limitX = _mm_set1_epi32((picture.width - 1) * kFixedOne);
+    __m128i const limitY = _mm_set1_epi32((picture.height - 1) * kFixedOne);
+    __m128i const stride = _mm_set1_epi32(static_cast<std::int32_t>(picture.stride));
+    auto const s = static_cast<short>(shade);
+    __m256i const shades = _mm256_setr_epi16(s, s, s, kWeightOne, s, s, s, kWeightOne, s, s, s, kWeightOne, s, s, s,
+                                             kWeightOne);
+    __m256i const half = _mm256_set1_epi16(kWeightOne / 2);
+    std::uint8_t const* const topRow = picture.data;
+    std::uint8_t const* const bottomRow = picture.data + picture.stride;
+    int index = 0;
+    for (; index + 4 <= places.count; index += 4) {
+        __m128i const x = _mm_loadu_si128(reinterpret_cast<__m128i const*>(places.x + index));
+        __m128i const y = _mm_loadu_si128(reinterpret_cast<__m128i const*>(places.y + index));
+        std::uint8_t* pixels = out + index * kBytesPerPixel;
+        if (!allInsideAvx2(x, y, limitX, limitY)) {
+            samplePlacesPlain(picture, shade, Places{places.x + index, places.y + index, 4}, pixels);
+            continue;
         }
+        alignas(16) std::int32_t offsets[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(offsets),
+                        _mm_add_epi32(_mm_mullo_epi32(_mm_srai_epi32(y, kFixedShift), stride),
+                                      _mm_slli_epi32(_mm_srai_epi32(x, kFixedShift), 2)));
+        __m256i const right = weightsAvx2(x);
+        __m256i const mixed = downAvx2(acrossAvx2(fourPairsAvx2(topRow, offsets), right),
+                                       acrossAvx2(fourPairsAvx2(bottomRow, offsets), right), weightsAvx2(y));
+        __m256i const shaded = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(mixed, shades), half), kWeightShift);
+        // The bytes come out a b a b | c d c d.
+        __m256i const bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(shaded, shaded), _MM_SHUFFLE(3, 1, 2, 0));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), _mm256_castsi256_si128(bytes));
     }
-    int const done = quads * 4;
-    if (done < run.count) {
-        InsideRun const rest{run.x + done * run.stepX, run.y + done * run.stepY, run.stepX, run.stepY,
-                             run.count - done};
-        sampleInsideRunSse2(picture, shade, rest, out + done * kBytesPerPixel);
-    }
+    samplePlacesSse2(picture, shade, Places{places.x + index, places.y + index, places.count - index},
+                     out + index * kBytesPerPixel);
 }
 
 bool hasAvx2()
@@ -126,21 +213,27 @@ bool hasAvx2()
     return has;
 }
 
+bool fitsAvx2(FrameView const& picture)
+{
+    std::ptrdiff_t constexpr kLargest = std::ptrdiff_t{1} << 31;
+    return picture.stride > 0 && picture.width < (1 << 15) && picture.height < (1 << 15)
+        && picture.stride * picture.height < kLargest;
+}
+
 #endif
 
-void sampleInsideRun(FrameView const& picture, int shade, InsideRun run, std::uint8_t* out)
+void samplePlaces(FrameView const& picture, int shade, Places places, std::uint8_t* out)
 {
 #if defined(__x86_64__)
-    bool const offsetsFit = picture.stride > 0 && picture.stride * picture.height < (std::ptrdiff_t{1} << 31);
-    if (offsetsFit && hasAvx2()) {
-        sampleInsideRunAvx2(picture, shade, run, out);
+    if (hasAvx2() && fitsAvx2(picture)) {
+        samplePlacesAvx2(picture, shade, places, out);
         return;
     }
 #endif
 #if defined(__SSE2__)
-    sampleInsideRunSse2(picture, shade, run, out);
+    samplePlacesSse2(picture, shade, places, out);
 #else
-    sampleInsideRunPlain(picture, shade, run, out);
+    samplePlacesPlain(picture, shade, places, out);
 #endif
 }
 
