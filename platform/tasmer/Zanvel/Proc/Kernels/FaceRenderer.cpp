@@ -188,10 +188,14 @@ void fillRun(Place from, Place to, int count, int shift, std::int32_t* x, std::i
     bool const full = count == 1 << shift;
     std::int64_t const stepX = full ? dividedByPowerOfTwo(spanX, shift) : spanX / count;
     std::int64_t const stepY = full ? dividedByPowerOfTwo(spanY, shift) : spanY / count;
-    // Every place lies between the two ends, so in the fixed-point range.
+    // Every place lies between the two ends, so in the fixed-point range; so do the steps.
+    std::int32_t placeX = from.x;
+    std::int32_t placeY = from.y;
     for (int index = 0; index < count; ++index) {
-        x[index] = static_cast<std::int32_t>(from.x + index * stepX);
-        y[index] = static_cast<std::int32_t>(from.y + index * stepY);
+        x[index] = placeX;
+        y[index] = placeY;
+        placeX += static_cast<std::int32_t>(stepX);
+        placeY += static_cast<std::int32_t>(stepY);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <immintrin.h>
 #endif
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -111,6 +112,9 @@ void samplePlacesSse2(FrameView const& picture, int shade, Places places, std::u
 
 namespace {
 
+// How many bytes ahead of the sampled pixels their rows are fetched.
+std::int32_t constexpr kFetchAhead = 256;
+
 // The 8 bytes of a pixel and its right neighbour at each of four offsets from `base`, a pair
 // in each 32-bit lane of a half: the low half a.left b.left a.right b.right, the high half the
 // same of c and d.
@@ -182,6 +186,10 @@ __attribute__((target("avx2"))) void samplePlacesAvx2(FrameView const& picture, 
     __m256i const half = _mm256_set1_epi16(kWeightOne / 2);
     std::uint8_t const* const topRow = picture.data;
     std::uint8_t const* const bottomRow = picture.data + picture.stride;
+    // Where the last pixel of the last but one row lies from topRow, and of the last row from
+    // bottomRow.
+    auto const lastOffset = static_cast<std::int32_t>((picture.height - 2) * picture.stride
+                                                      + (picture.width - 1) * kBytesPerPixel);
     int index = 0;
     for (; index + 4 <= places.count; index += 4) {
         __m128i const x = _mm_loadu_si128(reinterpret_cast<__m128i const*>(places.x + index));
@@ -195,6 +203,11 @@ __attribute__((target("avx2"))) void samplePlacesAvx2(FrameView const& picture, 
         _mm_store_si128(reinterpret_cast<__m128i*>(offsets),
                         _mm_add_epi32(_mm_mullo_epi32(_mm_srai_epi32(y, kFixedShift), stride),
                                       _mm_slli_epi32(_mm_srai_epi32(x, kFixedShift), 2)));
+        // The rows are fetched a little ahead of the sampling, which alone leaves the processor
+        // waiting for them; the place stays inside the picture.
+        std::int32_t const ahead = std::min(offsets[3] + kFetchAhead, lastOffset);
+        _mm_prefetch(reinterpret_cast<char const*>(topRow + ahead), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<char const*>(bottomRow + ahead), _MM_HINT_T0);
         __m256i const right = weightsAvx2(x);
         __m256i const mixed = downAvx2(acrossAvx2(fourPairsAvx2(topRow, offsets), right),
                                        acrossAvx2(fourPairsAvx2(bottomRow, offsets), right), weightsAvx2(y));
@@ -215,7 +228,8 @@ bool hasAvx2()
 
 bool fitsAvx2(FrameView const& picture)
 {
-    std::ptrdiff_t constexpr kLargest = std::ptrdiff_t{1} << 31;
+    // Room is left above the offsets for fetching ahead.
+    std::ptrdiff_t constexpr kLargest = std::ptrdiff_t{1} << 30;
     return picture.stride > 0 && picture.width < (1 << 15) && picture.height < (1 << 15)
         && picture.stride * picture.height < kLargest;
 }
