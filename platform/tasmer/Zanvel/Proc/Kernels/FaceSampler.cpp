@@ -172,10 +172,11 @@ __attribute__((target("avx2"))) inline bool allInsideAvx2(__m128i x, __m128i y, 
     return _mm_movemask_epi8(inside) == 0xFFFF;
 }
 
-} // namespace
-
-__attribute__((target("avx2"))) void samplePlacesAvx2(FrameView const& picture, int shade, Places places,
-                                                      std::uint8_t* out)
+// Samples groups of four places from `index` on while they all lie inside the picture; gives
+// the index of the first group that does not, or of the places left over. Kept apart from the
+// plain sampling of the other groups so that its constants stay in registers.
+__attribute__((target("avx2"))) int sampleInsideQuadsAvx2(FrameView const& picture, int shade, Places places,
+                                                          int index, std::uint8_t* out)
 {
     __m128i const limitX = _mm_set1_epi32((picture.width - 1) * kFixedOne);
     __m128i const limitY = _mm_set1_epi32((picture.height - 1) * kFixedOne);
@@ -190,15 +191,11 @@ __attribute__((target("avx2"))) void samplePlacesAvx2(FrameView const& picture, 
     // bottomRow.
     auto const lastOffset = static_cast<std::int32_t>((picture.height - 2) * picture.stride
                                                       + (picture.width - 1) * kBytesPerPixel);
-    int index = 0;
     for (; index + 4 <= places.count; index += 4) {
         __m128i const x = _mm_loadu_si128(reinterpret_cast<__m128i const*>(places.x + index));
         __m128i const y = _mm_loadu_si128(reinterpret_cast<__m128i const*>(places.y + index));
-        std::uint8_t* pixels = out + index * kBytesPerPixel;
-        if (!allInsideAvx2(x, y, limitX, limitY)) {
-            samplePlacesPlain(picture, shade, Places{places.x + index, places.y + index, 4}, pixels);
-            continue;
-        }
+        if (!allInsideAvx2(x, y, limitX, limitY))
+            break;
         alignas(16) std::int32_t offsets[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(offsets),
                         _mm_add_epi32(_mm_mullo_epi32(_mm_srai_epi32(y, kFixedShift), stride),
@@ -214,7 +211,19 @@ __attribute__((target("avx2"))) void samplePlacesAvx2(FrameView const& picture, 
         __m256i const shaded = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(mixed, shades), half), kWeightShift);
         // The bytes come out a b a b | c d c d.
         __m256i const bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(shaded, shaded), _MM_SHUFFLE(3, 1, 2, 0));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), _mm256_castsi256_si128(bytes));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + index * kBytesPerPixel), _mm256_castsi256_si128(bytes));
+    }
+    return index;
+}
+
+} // namespace
+
+void samplePlacesAvx2(FrameView const& picture, int shade, Places places, std::uint8_t* out)
+{
+    int index = sampleInsideQuadsAvx2(picture, shade, places, 0, out);
+    while (index + 4 <= places.count) {
+        samplePlacesPlain(picture, shade, Places{places.x + index, places.y + index, 4}, out + index * kBytesPerPixel);
+        index = sampleInsideQuadsAvx2(picture, shade, places, index + 4, out);
     }
     samplePlacesSse2(picture, shade, Places{places.x + index, places.y + index, places.count - index},
                      out + index * kBytesPerPixel);
