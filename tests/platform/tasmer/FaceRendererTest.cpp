@@ -338,3 +338,45 @@ TEST(FaceRenderer, FacesOutOfReachOrNotANumberDrawNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FaceRenderer, FacesOverABackgroundDrawWhatTheBackgroundAndEachFaceInTurnDraw)
+{
+    Picture const picture = steepWaves();
+    Picture const other = noisePicture(kScreenWidth, kScreenHeight, 5);
+    FrameView const view = picture.view();
+    FrameView const otherView = other.view();
+    std::vector<FaceCase> const all = faceCases(view);
+    std::vector<Face> overlapping;
+    for (FaceCase const& test : all)
+        overlapping.push_back(test.face);
+    struct OverCase
+    {
+        char const* name;
+        FrameView const* background;
+        std::vector<Face> faces;
+    };
+    std::vector<OverCase> const cases = {
+        {"faces crossing each other on black", nullptr, overlapping},
+        {"faces crossing each other on a picture", &otherView, overlapping},
+        {"a cube's two faces on black", nullptr, {all[2].face, all[3].face}},
+        {"no face on a picture", &otherView, {}},
+    };
+    for (OverCase const& test : cases) {
+        SCOPED_TRACE(test.name);
+        Picture expected(kScreenWidth, kScreenHeight);
+        TransitionFrames const expectedFrames{view, view, expected.mutableView(), 0.0};
+        fillBackground(expectedFrames, RowRange{0, kScreenHeight}, test.background);
+        for (Face const& face : test.faces)
+            drawFace(expectedFrames, RowRange{0, kScreenHeight}, face);
+        // Any leftovers of an earlier picture must be covered.
+        Picture drawn = noisePicture(kScreenWidth, kScreenHeight, 9);
+        TransitionFrames const frames{view, view, drawn.mutableView(), 0.0};
+        drawFacesOver(frames, RowRange{kScreenHeight / 3, kScreenHeight}, test.background, test.faces);
+        drawFacesOver(frames, RowRange{0, kScreenHeight / 3}, test.background, test.faces);
+        EXPECT_EQ(drawn.pixels, expected.pixels);
+    }
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace Zanvel {
 namespace Proc {
@@ -253,6 +254,70 @@ bool isFinite(Matrix const& m)
 {
     return std::all_of(m.begin(), m.end(), [](double value) { return std::isfinite(value); });
 }
+
+// Fills the pixels [begin, end) of row y with the picture, or with opaque black for a null
+// picture; nothing for an empty span.
+void fillSpan(TransitionFrames const& frames, FrameView const* picture, int y, int begin, int end)
+{
+    if (begin >= end)
+        return;
+    std::uint8_t* out = frames.out.row(y) + begin * kBytesPerPixel;
+    if (picture != nullptr) {
+        copyRow(picture->row(y) + begin * kBytesPerPixel, out, end - begin);
+        return;
+    }
+    std::uint8_t const black[kBytesPerPixel] = {0, 0, 0, 255};
+    for (int x = 0; x < end - begin; ++x)
+        std::memcpy(out + x * kBytesPerPixel, black, kBytesPerPixel);
+}
+
+// A face made ready to draw over a band of rows: its map back onto the picture and the box of
+// pixels it may cover.
+struct FaceDrawing
+{
+    Face const* face = nullptr;
+    Matrix inverse{};
+    int firstX = 0;
+    int lastX = 0;
+    int firstY = 0;
+    int lastY = 0;
+    int shade = kWeightOne;
+};
+
+// False for a face that is not drawn: seen from behind, flat, or with corners out of reach.
+bool prepareFace(TransitionFrames const& frames, RowRange rows, Face const& face, FaceDrawing& drawing)
+{
+    if (face.picture == nullptr || !(signedArea(face.corners) > kSmallestArea))
+        return false;
+    if (!invert(squareToQuad(face.corners), drawing.inverse) || !isFinite(drawing.inverse))
+        return false;
+    double minX = face.corners[0].x;
+    double maxX = minX;
+    double minY = face.corners[0].y;
+    double maxY = minY;
+    for (ScreenPoint const& corner : face.corners) {
+        minX = std::min(minX, corner.x);
+        maxX = std::max(maxX, corner.x);
+        minY = std::min(minY, corner.y);
+        maxY = std::max(maxY, corner.y);
+    }
+    drawing.face = &face;
+    drawing.firstX = std::max(0, static_cast<int>(std::floor(std::max(minX, -1.0))));
+    drawing.lastX = std::min(frames.out.width, static_cast<int>(std::ceil(std::min(maxX, 1e6))) + 1);
+    drawing.firstY = std::max(rows.begin, static_cast<int>(std::floor(std::max(minY, -1.0))));
+    drawing.lastY = std::min(rows.end, static_cast<int>(std::ceil(std::min(maxY, 1e6))) + 1);
+    drawing.shade = std::clamp(face.shade, 0, kWeightOne);
+    return true;
+}
+
+// The pixels [first, last] that a face covers on one row.
+struct CoveredSpan
+{
+    FaceDrawing const* drawing;
+    FaceRow row;
+    int first;
+    int last;
+};
 } // namespace
 
 ScreenPoint project(SpacePoint point, int width, int height)
@@ -268,47 +333,60 @@ ScreenPoint project(SpacePoint point, int width, int height)
 
 void fillBackground(TransitionFrames const& frames, RowRange rows, FrameView const* picture)
 {
-    std::uint8_t const black[kBytesPerPixel] = {0, 0, 0, 255};
-    for (int y = rows.begin; y < rows.end; ++y) {
-        std::uint8_t* out = frames.out.row(y);
-        if (picture != nullptr) {
-            copyRow(picture->row(y), out, frames.out.width);
-            continue;
-        }
-        for (int x = 0; x < frames.out.width; ++x)
-            std::memcpy(out + x * kBytesPerPixel, black, kBytesPerPixel);
-    }
+    for (int y = rows.begin; y < rows.end; ++y)
+        fillSpan(frames, picture, y, 0, frames.out.width);
 }
 
 void drawFace(TransitionFrames const& frames, RowRange rows, Face const& face)
 {
-    if (face.picture == nullptr || !(signedArea(face.corners) > kSmallestArea))
+    FaceDrawing drawing;
+    if (!prepareFace(frames, rows, face, drawing))
         return;
-    Matrix inverse{};
-    if (!invert(squareToQuad(face.corners), inverse) || !isFinite(inverse))
-        return;
-    double minX = face.corners[0].x;
-    double maxX = minX;
-    double minY = face.corners[0].y;
-    double maxY = minY;
-    for (ScreenPoint const& corner : face.corners) {
-        minX = std::min(minX, corner.x);
-        maxX = std::max(maxX, corner.x);
-        minY = std::min(minY, corner.y);
-        maxY = std::max(maxY, corner.y);
-    }
-    int const firstX = std::max(0, static_cast<int>(std::floor(std::max(minX, -1.0))));
-    int const lastX = std::min(frames.out.width, static_cast<int>(std::ceil(std::min(maxX, 1e6))) + 1);
-    int const firstY = std::max(rows.begin, static_cast<int>(std::floor(std::max(minY, -1.0))));
-    int const lastY = std::min(rows.end, static_cast<int>(std::ceil(std::min(maxY, 1e6))) + 1);
-    int const shade = std::clamp(face.shade, 0, kWeightOne);
-    for (int y = firstY; y < lastY; ++y) {
-        FaceRow const row = faceRow(inverse, face, y);
+    for (int y = drawing.firstY; y < drawing.lastY; ++y) {
+        FaceRow const row = faceRow(drawing.inverse, face, y);
         int first = 0;
         int last = 0;
-        coveredColumns(row, firstX, lastX, first, last);
+        coveredColumns(row, drawing.firstX, drawing.lastX, first, last);
         if (first <= last)
-            drawFaceRow(row, *face.picture, shade, first, last, frames.out.row(y));
+            drawFaceRow(row, *face.picture, drawing.shade, first, last, frames.out.row(y));
+    }
+}
+
+void drawFacesOver(TransitionFrames const& frames, RowRange rows, FrameView const* background,
+                   std::vector<Face> const& faces)
+{
+    std::vector<FaceDrawing> drawings;
+    for (Face const& face : faces) {
+        FaceDrawing drawing;
+        if (prepareFace(frames, rows, face, drawing))
+            drawings.push_back(drawing);
+    }
+    std::vector<CoveredSpan> spans;
+    std::vector<CoveredSpan> inOrder;
+    for (int y = rows.begin; y < rows.end; ++y) {
+        spans.clear();
+        for (FaceDrawing const& drawing : drawings) {
+            if (y < drawing.firstY || y >= drawing.lastY)
+                continue;
+            CoveredSpan span{&drawing, faceRow(drawing.inverse, *drawing.face, y), 0, 0};
+            coveredColumns(span.row, drawing.firstX, drawing.lastX, span.first, span.last);
+            if (span.first <= span.last)
+                spans.push_back(span);
+        }
+        // The background only shows between the faces.
+        inOrder = spans;
+        std::sort(inOrder.begin(), inOrder.end(),
+                  [](CoveredSpan const& a, CoveredSpan const& b) { return a.first < b.first; });
+        int uncovered = 0;
+        for (CoveredSpan const& span : inOrder) {
+            fillSpan(frames, background, y, uncovered, span.first);
+            uncovered = std::max(uncovered, span.last + 1);
+        }
+        fillSpan(frames, background, y, uncovered, frames.out.width);
+        for (CoveredSpan const& span : spans) {
+            drawFaceRow(span.row, *span.drawing->face->picture, span.drawing->shade, span.first, span.last,
+                        frames.out.row(y));
+        }
     }
 }
 
