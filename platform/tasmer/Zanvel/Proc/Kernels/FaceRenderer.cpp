@@ -223,28 +223,32 @@ int runShift(FaceRow const& row, int first, int last)
     return shift;
 }
 
-// Draws the pixels [first, last] of one row of a face, a part of the row at a time: the places
-// first, then the pixels.
+// Draws the pixels [first, last] of one row of a face, a part of the row at a time: the exact
+// places where its runs begin first, each apart from the others; then the places in between;
+// then the pixels.
 void drawFaceRow(FaceRow const& row, FrameView const& picture, int shade, int first, int last, std::uint8_t* out)
 {
     int const shift = runShift(row, first, last);
+    int const length = 1 << shift;
     std::int32_t x[kPart];
     std::int32_t y[kPart];
-    Place from = row.placeAt(first);
+    Place knots[kPart + 1];
     for (int begin = first; begin <= last; begin += kPart) {
         // Parts begin where runs begin, since kPart is a multiple of every run's length.
         int const end = std::min(begin + kPart, last + 1);
-        for (int pixel = begin; pixel < end;) {
-            int const next = std::min(pixel + (1 << shift), last);
-            if (next == pixel) {
-                x[pixel - begin] = from.x;
-                y[pixel - begin] = from.y;
-                break;
-            }
-            Place const to = row.placeAt(next);
-            fillRun(from, to, next - pixel, shift, x + (pixel - begin), y + (pixel - begin));
-            from = to;
-            pixel = next;
+        int const runs = (end - begin + length - 1) >> shift;
+        // The place after the last run is that of the next part's first pixel, or the row's last.
+        for (int knot = 0; knot <= runs; ++knot)
+            knots[knot] = row.placeAt(std::min(begin + (knot << shift), last));
+        for (int run = 0; run < runs; ++run) {
+            int const pixel = begin + (run << shift);
+            int const next = std::min(pixel + length, last);
+            if (next > pixel)
+                fillRun(knots[run], knots[run + 1], next - pixel, shift, x + (pixel - begin), y + (pixel - begin));
+        }
+        if (end == last + 1) {
+            x[last - begin] = knots[runs].x;
+            y[last - begin] = knots[runs].y;
         }
         samplePlaces(picture, shade, Places{x, y, end - begin}, out + begin * kBytesPerPixel);
     }
