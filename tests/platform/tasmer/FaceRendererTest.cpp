@@ -64,6 +64,36 @@ std::vector<PlacesCase> const placesCases = {
      }},
 };
 
+// Every way of sampling the places gives the plain sampler's bytes and writes nothing past them.
+void expectEveryWayAlike(FrameView const& picture, int shade, Places places)
+{
+    std::size_t const bytes = static_cast<std::size_t>(places.count) * kBytesPerPixel;
+    std::vector<std::uint8_t> plain(bytes + kBytesPerPixel, 0xA5);
+    samplePlacesPlain(picture, shade, places, plain.data());
+    EXPECT_EQ(plain[bytes], 0xA5);
+    std::vector<std::uint8_t> fastest(plain.size(), 0xA5);
+    samplePlaces(picture, shade, places, fastest.data());
+    EXPECT_EQ(fastest, plain);
+#if defined(__SSE2__)
+    std::vector<std::uint8_t> sse2(plain.size(), 0xA5);
+    samplePlacesSse2(picture, shade, places, sse2.data());
+    EXPECT_EQ(sse2, plain);
+#endif
+#if defined(__x86_64__)
+    if (hasAvx2()) {
+        std::vector<std::uint8_t> avx2(plain.size(), 0xA5);
+        samplePlacesAvx2(picture, shade, places, avx2.data());
+        EXPECT_EQ(avx2, plain);
+    }
+#endif
+}
+
+bool beforeTheLast(std::vector<std::int32_t> const& places, int size)
+{
+    return std::all_of(places.begin(), places.end(),
+                       [size](std::int32_t place) { return place >= 0 && place < (size - 1) * kFixedOne; });
+}
+
 TEST(FaceSampler, EveryWayOfSamplingPlacesGivesTheBytesOfThePlainSampler)
 {
     Picture const picture = noisePicture(40, 30, 3);
@@ -82,27 +112,12 @@ TEST(FaceSampler, EveryWayOfSamplingPlacesGivesTheBytesOfThePlainSampler)
                     x[index] = maker(random, picture.width);
                     y[index] = maker(random, picture.height);
                 }
-                Places const places{x.data(), y.data(), count};
-                std::size_t const bytes = static_cast<std::size_t>(count) * kBytesPerPixel;
-                // One pixel more than the places, which no way may touch.
-                std::vector<std::uint8_t> plain(bytes + kBytesPerPixel, 0xA5);
-                samplePlacesPlain(picture.view(), shade, places, plain.data());
-                EXPECT_EQ(plain[bytes], 0xA5);
-                std::vector<std::uint8_t> fastest(plain.size(), 0xA5);
-                samplePlaces(picture.view(), shade, places, fastest.data());
-                EXPECT_EQ(fastest, plain);
-#if defined(__SSE2__)
-                std::vector<std::uint8_t> sse2(plain.size(), 0xA5);
-                samplePlacesSse2(picture.view(), shade, places, sse2.data());
-                EXPECT_EQ(sse2, plain);
-#endif
-#if defined(__x86_64__)
-                if (hasAvx2()) {
-                    std::vector<std::uint8_t> avx2(plain.size(), 0xA5);
-                    samplePlacesAvx2(picture.view(), shade, places, avx2.data());
-                    EXPECT_EQ(avx2, plain);
+                expectEveryWayAlike(picture.view(), shade, Places{x.data(), y.data(), count});
+                // Places that lie inside are also sampled as known to.
+                if (beforeTheLast(x, picture.width) && beforeTheLast(y, picture.height)) {
+                    SCOPED_TRACE("known inside");
+                    expectEveryWayAlike(picture.view(), shade, Places{x.data(), y.data(), count, true});
                 }
-#endif
             }
         }
     }

@@ -223,6 +223,17 @@ int runShift(FaceRow const& row, int first, int last)
     return shift;
 }
 
+// Whether all places between the knots lie before the picture's last column and row: those
+// of a run lie between its ends.
+bool allInside(FrameView const& picture, Place const* knots, int count)
+{
+    std::int64_t const limitX = std::int64_t{picture.width - 1} * kFixedOne;
+    std::int64_t const limitY = std::int64_t{picture.height - 1} * kFixedOne;
+    return std::all_of(knots, knots + count, [&](Place const& knot) {
+        return knot.x >= 0 && knot.y >= 0 && knot.x < limitX && knot.y < limitY;
+    });
+}
+
 // Draws the pixels [first, last] of one row of a face, a part of the row at a time: the exact
 // places where its runs begin first, each apart from the others; then the places in between;
 // then the pixels.
@@ -250,7 +261,8 @@ void drawFaceRow(FaceRow const& row, FrameView const& picture, int shade, int fi
             x[last - begin] = knots[runs].x;
             y[last - begin] = knots[runs].y;
         }
-        samplePlaces(picture, shade, Places{x, y, end - begin}, out + begin * kBytesPerPixel);
+        samplePlaces(picture, shade, Places{x, y, end - begin, allInside(picture, knots, runs + 1)},
+                     out + begin * kBytesPerPixel);
     }
 }
 

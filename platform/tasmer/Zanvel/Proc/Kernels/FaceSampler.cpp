@@ -92,7 +92,7 @@ void samplePlacesSse2(FrameView const& picture, int shade, Places places, std::u
         std::int32_t const bx = places.x[index + 1];
         std::int32_t const by = places.y[index + 1];
         std::uint8_t* pixel = out + index * kBytesPerPixel;
-        if (!liesInside(picture, ax, ay) || !liesInside(picture, bx, by)) {
+        if (!places.inside && (!liesInside(picture, ax, ay) || !liesInside(picture, bx, by))) {
             samplePlacesPlain(picture, shade, Places{places.x + index, places.y + index, 2}, pixel);
             continue;
         }
@@ -194,7 +194,7 @@ __attribute__((target("avx2"))) int sampleInsideQuadsAvx2(FrameView const& pictu
     for (; index + 4 <= places.count; index += 4) {
         __m128i const x = _mm_loadu_si128(reinterpret_cast<__m128i const*>(places.x + index));
         __m128i const y = _mm_loadu_si128(reinterpret_cast<__m128i const*>(places.y + index));
-        if (!allInsideAvx2(x, y, limitX, limitY))
+        if (!places.inside && !allInsideAvx2(x, y, limitX, limitY))
             break;
         alignas(16) std::int32_t offsets[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(offsets),
@@ -225,7 +225,7 @@ void samplePlacesAvx2(FrameView const& picture, int shade, Places places, std::u
         samplePlacesPlain(picture, shade, Places{places.x + index, places.y + index, 4}, out + index * kBytesPerPixel);
         index = sampleInsideQuadsAvx2(picture, shade, places, index + 4, out);
     }
-    samplePlacesSse2(picture, shade, Places{places.x + index, places.y + index, places.count - index},
+    samplePlacesSse2(picture, shade, Places{places.x + index, places.y + index, places.count - index, places.inside},
                      out + index * kBytesPerPixel);
 }
 

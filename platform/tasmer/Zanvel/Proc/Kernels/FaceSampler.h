@@ -12,12 +12,14 @@ namespace Zanvel {
 namespace Proc {
 namespace Kernels {
 
-// Fixed-point places (pixel centres at whole numbers), one a pixel.
+// Fixed-point places (pixel centres at whole numbers), one a pixel. `inside` says that every
+// place lies before the picture's last column and row, which spares the test of each.
 struct Places
 {
     std::int32_t const* x;
     std::int32_t const* y;
     int count;
+    bool inside = false;
 };
 
 // A channel darkened by `shade` (kWeightOne leaves it).
