@@ -112,8 +112,8 @@ void samplePlacesSse2(FrameView const& picture, int shade, Places places, std::u
 
 namespace {
 
-// How many bytes ahead of the sampled pixels their rows are fetched.
-std::int32_t constexpr kFetchAhead = 256;
+// How many places ahead of the sampled ones their rows are fetched.
+int constexpr kFetchAhead = 64;
 
 // The 8 bytes of a pixel and its right neighbour at each of four offsets from `base`, a pair
 // in each 32-bit lane of a half: the low half a.left b.left a.right b.right, the high half the
@@ -189,8 +189,8 @@ __attribute__((target("avx2"))) int sampleInsideQuadsAvx2(FrameView const& pictu
     std::uint8_t const* const bottomRow = picture.data + picture.stride;
     // Where the last pixel of the last but one row lies from topRow, and of the last row from
     // bottomRow.
-    auto const lastOffset = static_cast<std::int32_t>((picture.height - 2) * picture.stride
-                                                      + (picture.width - 1) * kBytesPerPixel);
+    std::ptrdiff_t const lastOffset =
+        std::max<std::ptrdiff_t>(0, (picture.height - 2) * picture.stride + (picture.width - 1) * kBytesPerPixel);
     for (; index + 4 <= places.count; index += 4) {
         __m128i const x = _mm_loadu_si128(reinterpret_cast<__m128i const*>(places.x + index));
         __m128i const y = _mm_loadu_si128(reinterpret_cast<__m128i const*>(places.y + index));
@@ -200,9 +200,13 @@ __attribute__((target("avx2"))) int sampleInsideQuadsAvx2(FrameView const& pictu
         _mm_store_si128(reinterpret_cast<__m128i*>(offsets),
                         _mm_add_epi32(_mm_mullo_epi32(_mm_srai_epi32(y, kFixedShift), stride),
                                       _mm_slli_epi32(_mm_srai_epi32(x, kFixedShift), 2)));
-        // The rows are fetched a little ahead of the sampling, which alone leaves the processor
-        // waiting for them; the place stays inside the picture.
-        std::int32_t const ahead = std::min(offsets[3] + kFetchAhead, lastOffset);
+        // The rows under a place further on are fetched ahead of the sampling, which alone
+        // leaves the processor waiting for them; held inside the picture.
+        int const later = std::min(index + kFetchAhead, places.count - 1);
+        std::ptrdiff_t const ahead = std::clamp<std::ptrdiff_t>(
+            static_cast<std::ptrdiff_t>(places.y[later] >> kFixedShift) * picture.stride
+                + (places.x[later] >> kFixedShift) * kBytesPerPixel,
+            0, lastOffset);
         _mm_prefetch(reinterpret_cast<char const*>(topRow + ahead), _MM_HINT_T0);
         _mm_prefetch(reinterpret_cast<char const*>(bottomRow + ahead), _MM_HINT_T0);
         __m256i const right = weightsAvx2(x);
@@ -237,8 +241,7 @@ bool hasAvx2()
 
 bool fitsAvx2(FrameView const& picture)
 {
-    // Room is left above the offsets for fetching ahead.
-    std::ptrdiff_t constexpr kLargest = std::ptrdiff_t{1} << 30;
+    std::ptrdiff_t constexpr kLargest = std::ptrdiff_t{1} << 31;
     return picture.stride > 0 && picture.width < (1 << 15) && picture.height < (1 << 15)
         && picture.stride * picture.height < kLargest;
 }

@@ -45,7 +45,7 @@ void samplePlacesSse2(FrameView const& picture, int shade, Places places, std::u
 
 #if defined(__x86_64__)
 // Only where the processor has AVX2 (hasAvx2), and only for a picture whose bytes all lie
-// within 2^30 of its first and whose sides are below 2^15 (fitsAvx2), since its offsets and
+// within 2^31 of its first and whose sides are below 2^15 (fitsAvx2), since its offsets and
 // places are 32-bit.
 void samplePlacesAvx2(FrameView const& picture, int shade, Places places, std::uint8_t* out);
 bool hasAvx2();
