@@ -69,15 +69,16 @@ bool invert(Matrix const& m, Matrix& inverse)
     return true;
 }
 
-// The picture's place is worked out exactly at the ends of runs of 2^n pixels along a row, at
-// most 16, and runs linearly in between. Each row takes the longest runs over which the
-// perspective bends the place by no more than kLargestBend of a picture pixel.
-int constexpr kLongestRunShift = 4;
-double constexpr kLargestBend = 1.0 / 16.0;
-
 // A row is drawn in parts of this many pixels, whose places are worked out before they are
 // sampled.
 int constexpr kPart = 256;
+
+// The picture's place is worked out exactly at the ends of runs of 2^n pixels along a row, at
+// most a part, and runs linearly in between. Each row takes the longest runs over which the
+// perspective bends the place by no more than kLargestBend of a picture pixel: a face flat on
+// the screen has no bend, and one run a part.
+int constexpr kLongestRunShift = 8;
+double constexpr kLargestBend = 1.0 / 16.0;
 static_assert(kPart % (1 << kLongestRunShift) == 0, "parts begin where runs begin");
 
 // A place in a picture in fixed point (pixel centres at whole numbers).
