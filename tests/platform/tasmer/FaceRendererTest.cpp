@@ -116,7 +116,16 @@ TEST(FaceSampler, EveryWayOfSamplingPlacesGivesTheBytesOfThePlainSampler)
                 // Places that lie inside are also sampled as known to.
                 if (beforeTheLast(x, picture.width) && beforeTheLast(y, picture.height)) {
                     SCOPED_TRACE("known inside");
-                    expectEveryWayAlike(picture.view(), shade, Places{x.data(), y.data(), count, true});
+                    Places const inside{x.data(), y.data(), count, true};
+                    expectEveryWayAlike(picture.view(), shade, inside);
+                    if (onPixelCentres(inside)) {
+                        SCOPED_TRACE("on pixel centres");
+                        std::vector<std::uint8_t> plain(static_cast<std::size_t>(count) * kBytesPerPixel);
+                        samplePlacesPlain(picture.view(), shade, inside, plain.data());
+                        std::vector<std::uint8_t> fetched(plain.size());
+                        fetchPlaces(picture.view(), shade, inside, fetched.data());
+                        EXPECT_EQ(fetched, plain);
+                    }
                 }
             }
         }

@@ -237,7 +237,7 @@ bool allInside(FrameView const& picture, Place const* knots, int count)
 
 // Draws the pixels [first, last] of one row of a face, a part of the row at a time: the exact
 // places where its runs begin first, each apart from the others; then the places in between;
-// then the pixels.
+// then the pixels, fetched where they lie on pixel centres.
 void drawFaceRow(FaceRow const& row, FrameView const& picture, int shade, int first, int last, std::uint8_t* out)
 {
     int const shift = runShift(row, first, last);
@@ -262,8 +262,11 @@ void drawFaceRow(FaceRow const& row, FrameView const& picture, int shade, int fi
             x[last - begin] = knots[runs].x;
             y[last - begin] = knots[runs].y;
         }
-        samplePlaces(picture, shade, Places{x, y, end - begin, allInside(picture, knots, runs + 1)},
-                     out + begin * kBytesPerPixel);
+        Places const places{x, y, end - begin, allInside(picture, knots, runs + 1)};
+        if (places.inside && onPixelCentres(places))
+            fetchPlaces(picture, shade, places, out + begin * kBytesPerPixel);
+        else
+            samplePlaces(picture, shade, places, out + begin * kBytesPerPixel);
     }
 }
 

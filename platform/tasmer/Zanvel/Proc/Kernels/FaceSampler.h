@@ -3,6 +3,7 @@
 #include "Zanvel/Proc/Kernels/PixelOps.h"
 
 #include <cstdint>
+#include <cstring>
 
 // The sampling of a face's picture at a row's worth of places, darkened by a shade: the bytes
 // of sampleBilinear with the colour darkened and alpha kept, however they are reached (tested
@@ -36,6 +37,31 @@ inline void samplePlacesPlain(FrameView const& picture, int shade, Places places
         sampleBilinear(picture, places.x[index], places.y[index], pixel);
         for (int channel = 0; channel < 3; ++channel)
             pixel[channel] = shadedChannel(pixel[channel], shade);
+    }
+}
+
+// Whether every place lies on a pixel centre, where sampling gives the pixel itself.
+inline bool onPixelCentres(Places places)
+{
+    std::int32_t fractions = 0;
+    for (int index = 0; index < places.count; ++index)
+        fractions |= (places.x[index] | places.y[index]) & (kFixedOne - 1);
+    return fractions == 0;
+}
+
+// What samplePlacesPlain gives for places on pixel centres inside the picture: the pixels,
+// fetched, darkened.
+inline void fetchPlaces(FrameView const& picture, int shade, Places places, std::uint8_t* out)
+{
+    for (int index = 0; index < places.count; ++index) {
+        std::uint8_t* pixel = out + index * kBytesPerPixel;
+        std::memcpy(pixel,
+                    picture.row(places.y[index] >> kFixedShift) + (places.x[index] >> kFixedShift) * kBytesPerPixel,
+                    kBytesPerPixel);
+        if (shade != kWeightOne) {
+            for (int channel = 0; channel < 3; ++channel)
+                pixel[channel] = shadedChannel(pixel[channel], shade);
+        }
     }
 }
 
