@@ -14,6 +14,8 @@
 namespace Zanvel {
 namespace Proc {
 namespace Kernels {
+#if defined(__SSE2__)
+
 namespace {
 
 // Whether bilinear sampling at the place needs no holding to the edge: it lies before the
@@ -23,12 +25,6 @@ bool liesInside(FrameView const& picture, std::int32_t x, std::int32_t y)
     return x >= 0 && y >= 0 && x < std::int64_t{picture.width - 1} * kFixedOne
         && y < std::int64_t{picture.height - 1} * kFixedOne;
 }
-
-} // namespace
-
-#if defined(__SSE2__)
-
-namespace {
 
 // The weights of two pixels in 16-bit lanes: `a` in the low four, `b` in the high four.
 inline __m128i weightsOfPairSse2(int a, int b)
