@@ -204,7 +204,8 @@ Picture steepWaves()
     };
     for (int y = 0; y < kScreenHeight; ++y) {
         for (int x = 0; x < kScreenWidth; ++x) {
-            std::uint8_t* pixel = picture.pixels.data() + (static_cast<std::size_t>(y) * kScreenWidth + x) * kBytesPerPixel;
+            std::uint8_t* pixel =
+                picture.pixels.data() + (static_cast<std::size_t>(y) * kScreenWidth + x) * kBytesPerPixel;
             pixel[0] = wave(x);
             pixel[1] = wave(y);
             pixel[2] = wave(x + y);
@@ -330,30 +331,25 @@ TEST(FaceRenderer, FacesOutOfReachOrNotANumberDrawNothing)
     {
         char const* name;
         std::array<ScreenPoint, 4> corners;
-        std::array<double, 4> part;
     };
     std::vector<Hostile> const cases = {
-        {"a corner not a number", {ScreenPoint{0, 0}, ScreenPoint{nan, 0}, ScreenPoint{100, 100}, ScreenPoint{0, 100}},
-         {0, 0, 100, 100}},
-        {"a corner infinitely far", {ScreenPoint{0, 0}, ScreenPoint{inf, 0}, ScreenPoint{100, 100}, ScreenPoint{0, 100}},
-         {0, 0, 100, 100}},
+        {"a corner not a number", {ScreenPoint{0, 0}, ScreenPoint{nan, 0}, ScreenPoint{100, 100}, ScreenPoint{0, 100}}},
+        {"a corner infinitely far",
+         {ScreenPoint{0, 0}, ScreenPoint{inf, 0}, ScreenPoint{100, 100}, ScreenPoint{0, 100}}},
         {"corners far beyond any screen",
-         {ScreenPoint{-1e300, -1e300}, ScreenPoint{1e300, -1e300}, ScreenPoint{1e300, 1e300}, ScreenPoint{-1e300, 1e300}},
-         {0, 0, 100, 100}},
-        {"seen from behind", {ScreenPoint{0, 0}, ScreenPoint{0, 100}, ScreenPoint{100, 100}, ScreenPoint{100, 0}},
-         {0, 0, 100, 100}},
-        {"all corners on one line", {ScreenPoint{0, 0}, ScreenPoint{50, 50}, ScreenPoint{100, 100}, ScreenPoint{20, 20}},
-         {0, 0, 100, 100}},
+         {ScreenPoint{-1e300, -1e300}, ScreenPoint{1e300, -1e300}, ScreenPoint{1e300, 1e300},
+          ScreenPoint{-1e300, 1e300}}},
+        {"seen from behind", {ScreenPoint{0, 0}, ScreenPoint{0, 100}, ScreenPoint{100, 100}, ScreenPoint{100, 0}}},
+        {"all corners on one line",
+         {ScreenPoint{0, 0}, ScreenPoint{50, 50}, ScreenPoint{100, 100}, ScreenPoint{20, 20}}},
     };
     for (Hostile const& test : cases) {
         SCOPED_TRACE(test.name);
         Face face;
         face.picture = &view;
         face.corners = test.corners;
-        face.left = test.part[0];
-        face.top = test.part[1];
-        face.right = test.part[2];
-        face.bottom = test.part[3];
+        face.right = 100;
+        face.bottom = 100;
         Picture drawn(kScreenWidth, kScreenHeight);
         TransitionFrames const frames{view, view, drawn.mutableView(), 0.0};
         drawFace(frames, RowRange{0, kScreenHeight}, face);

@@ -69,17 +69,17 @@ bool invert(Matrix const& m, Matrix& inverse)
     return true;
 }
 
-// A row is drawn in parts of this many pixels, whose places are worked out before they are
+// A row is drawn in stretches of this many pixels, whose places are worked out before they are
 // sampled.
-int constexpr kPart = 256;
+int constexpr kStretch = 256;
 
 // The picture's place is worked out exactly at the ends of runs of 2^n pixels along a row, at
-// most a part, and runs linearly in between. Each row takes the longest runs over which the
+// most a stretch, and runs linearly in between. Each row takes the longest runs over which the
 // perspective bends the place by no more than kLargestBend of a picture pixel: a face flat on
-// the screen has no bend, and one run a part.
+// the screen has no bend, and one run a stretch.
 int constexpr kLongestRunShift = 8;
 double constexpr kLargestBend = 1.0 / 16.0;
-static_assert(kPart % (1 << kLongestRunShift) == 0, "parts begin where runs begin");
+static_assert(kStretch % (1 << kLongestRunShift) == 0, "stretches begin where runs begin");
 
 // A place in a picture in fixed point (pixel centres at whole numbers).
 struct Place
@@ -235,21 +235,21 @@ bool allInside(FrameView const& picture, Place const* knots, int count)
     });
 }
 
-// Draws the pixels [first, last] of one row of a face, a part of the row at a time: the exact
+// Draws the pixels [first, last] of one row of a face, a stretch of the row at a time: the exact
 // places where its runs begin first, each apart from the others; then the places in between;
 // then the pixels, fetched where they lie on pixel centres.
 void drawFaceRow(FaceRow const& row, FrameView const& picture, int shade, int first, int last, std::uint8_t* out)
 {
     int const shift = runShift(row, first, last);
     int const length = 1 << shift;
-    std::int32_t x[kPart];
-    std::int32_t y[kPart];
-    Place knots[kPart + 1];
-    for (int begin = first; begin <= last; begin += kPart) {
-        // Parts begin where runs begin, since kPart is a multiple of every run's length.
-        int const end = std::min(begin + kPart, last + 1);
+    std::int32_t x[kStretch];
+    std::int32_t y[kStretch];
+    Place knots[kStretch + 1];
+    for (int begin = first; begin <= last; begin += kStretch) {
+        // Stretches begin where runs begin, since kStretch is a multiple of every run's length.
+        int const end = std::min(begin + kStretch, last + 1);
         int const runs = (end - begin + length - 1) >> shift;
-        // The place after the last run is that of the next part's first pixel, or the row's last.
+        // The place after the last run is that of the next stretch's first pixel, or the row's last.
         for (int knot = 0; knot <= runs; ++knot)
             knots[knot] = row.placeAt(std::min(begin + (knot << shift), last));
         for (int run = 0; run < runs; ++run) {

@@ -79,7 +79,8 @@ void samplePlacesSse2(FrameView const& picture, int shade, Places places, std::u
     int const fractionShift = kFixedShift - kWeightShift;
     int const fractionMask = kWeightOne - 1;
     auto const pixelAt = [&](std::int32_t x, std::int32_t y) {
-        return picture.data + static_cast<std::ptrdiff_t>(y >> kFixedShift) * stride + (x >> kFixedShift) * kBytesPerPixel;
+        return picture.data + static_cast<std::ptrdiff_t>(y >> kFixedShift) * stride
+            + (x >> kFixedShift) * kBytesPerPixel;
     };
     int index = 0;
     for (; index + 2 <= places.count; index += 2) {
@@ -92,8 +93,10 @@ void samplePlacesSse2(FrameView const& picture, int shade, Places places, std::u
             samplePlacesPlain(picture, shade, Places{places.x + index, places.y + index, 2}, pixel);
             continue;
         }
-        __m128i const across = weightsOfPairSse2((ax >> fractionShift) & fractionMask, (bx >> fractionShift) & fractionMask);
-        __m128i const down = weightsOfPairSse2((ay >> fractionShift) & fractionMask, (by >> fractionShift) & fractionMask);
+        __m128i const across =
+            weightsOfPairSse2((ax >> fractionShift) & fractionMask, (bx >> fractionShift) & fractionMask);
+        __m128i const down =
+            weightsOfPairSse2((ay >> fractionShift) & fractionMask, (by >> fractionShift) & fractionMask);
         __m128i const mixed = samplePairSse2(pixelAt(ax, ay), pixelAt(bx, by), stride, across, down);
         __m128i const shaded = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(mixed, shades), half), kWeightShift);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(pixel), _mm_packus_epi16(shaded, shaded));
@@ -208,7 +211,8 @@ __attribute__((target("avx2"))) int sampleInsideQuadsAvx2(FrameView const& pictu
         __m256i const right = weightsAvx2(x);
         __m256i const mixed = downAvx2(acrossAvx2(fourPairsAvx2(topRow, offsets), right),
                                        acrossAvx2(fourPairsAvx2(bottomRow, offsets), right), weightsAvx2(y));
-        __m256i const shaded = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(mixed, shades), half), kWeightShift);
+        __m256i const shaded =
+            _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(mixed, shades), half), kWeightShift);
         // The bytes come out a b a b | c d c d.
         __m256i const bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(shaded, shaded), _MM_SHUFFLE(3, 1, 2, 0));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + index * kBytesPerPixel), _mm256_castsi256_si128(bytes));
