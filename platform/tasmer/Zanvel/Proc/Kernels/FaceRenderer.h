@@ -3,6 +3,7 @@
 #include "Zanvel/Proc/Kernels/FrameView.h"
 
 #include <array>
+#include <vector>
 
 namespace Zanvel {
 namespace Proc {
@@ -46,6 +47,12 @@ void fillBackground(TransitionFrames const& frames, RowRange rows, FrameView con
 // Draws a face over the rows. A face seen from behind (its corners turn the other way round)
 // or flat on the screen is not drawn.
 void drawFace(TransitionFrames const& frames, RowRange rows, Face const& face);
+
+// Fills the rows with a picture, or with opaque black for a null picture, where none of the
+// faces covers them, and draws the faces over it in order: the same as fillBackground and a
+// drawFace for each, without filling what the faces cover.
+void drawFacesOver(TransitionFrames const& frames, RowRange rows, FrameView const* background,
+                   std::vector<Face> const& faces);
 
 } // namespace Kernels
 } // namespace Proc

@@ -99,7 +99,6 @@ namespace Proc {
             auto const turned = [&](double x, double z, double y) {
                 return SpacePoint {half + x * c + z * s, y, half - x * s + z * c};
             };
-            fillBackground(frames, rows, nullptr);
             Face const front = spaceFace(frames, frames.from, 0, 0, width, height,
                                          {turned(-half, -half, 0), turned(half, -half, 0), turned(half, -half, height),
                                           turned(-half, -half, height)},
@@ -108,8 +107,7 @@ namespace Proc {
                                         {turned(half, -half, 0), turned(half, half, 0), turned(half, half, height),
                                          turned(half, -half, height)},
                                         1.0 - 0.4 * c);
-            drawFace(frames, rows, front);
-            drawFace(frames, rows, side);
+            drawFacesOver(frames, rows, nullptr, {front, side});
         }
 
         void drawSpin(SettingsTransitionSpin const& settings, TransitionFrames const& frames, RowRange rows)
@@ -119,11 +117,10 @@ namespace Proc {
             double const progress = progressOf(frames);
             bool const spinningOut = settings.mode != 1;
             double const share = spinningOut ? progress : 1.0 - progress;
-            fillBackground(frames, rows, spinningOut ? &frames.to : &frames.from);
             FrameView const& spinning = spinningOut ? frames.from : frames.to;
-            drawFace(frames, rows,
-                     planeFace(spinning, 0, 0, width, height, width / 2.0, height / 2.0, share * 2.0 * kPi, 1.0 - share,
-                               0, 0));
+            drawFacesOver(frames, rows, spinningOut ? &frames.to : &frames.from,
+                          {planeFace(spinning, 0, 0, width, height, width / 2.0, height / 2.0, share * 2.0 * kPi,
+                                     1.0 - share, 0, 0)});
         }
 
         void drawOrigamiValley(SettingsTransitionOrigamiValley const&, TransitionFrames const& frames, RowRange rows)
@@ -135,11 +132,9 @@ namespace Proc {
             double const depth = half * std::sin(angle);
             double const brightness = 1.0 - 0.5 * std::sin(angle);
             // Both halves turn away about the middle line, like a book that closes behind the screen.
-            fillBackground(frames, rows, &frames.to);
-            drawFace(frames, rows,
-                     standingStrip(frames, frames.from, 0, half, half - reach, depth, half, 0, brightness));
-            drawFace(frames, rows,
-                     standingStrip(frames, frames.from, half, width, half, 0, half + reach, depth, brightness));
+            drawFacesOver(frames, rows, &frames.to,
+                          {standingStrip(frames, frames.from, 0, half, half - reach, depth, half, 0, brightness),
+                           standingStrip(frames, frames.from, half, width, half, 0, half + reach, depth, brightness)});
         }
 
         void drawOrigamiPleats(SettingsTransitionOrigamiPleats const& settings, TransitionFrames const& frames,
@@ -155,16 +150,16 @@ namespace Proc {
             bool const toTheRight = settings.GetDir() == SettingsTransitionOrigamiPleats::RIGHT;
             // The pleats gather at one side; every other pleat leans the other way.
             double const start = toTheRight ? width - pleats * shown : 0.0;
-            fillBackground(frames, rows, &frames.to);
+            std::vector<Face> faces;
             for (unsigned index = 0; index < pleats; ++index) {
                 double const x0 = start + index * shown;
                 bool const leaning = index % 2 == 1;
                 double const z0 = leaning ? depth : 0.0;
                 double const z1 = leaning ? 0.0 : depth;
-                drawFace(frames, rows,
-                         standingStrip(frames, frames.from, index * pleat, (index + 1) * pleat, x0, z0, x0 + shown, z1,
-                                       leaning ? 1.0 - 0.5 * std::sin(angle) : 1.0));
+                faces.push_back(standingStrip(frames, frames.from, index * pleat, (index + 1) * pleat, x0, z0,
+                                              x0 + shown, z1, leaning ? 1.0 - 0.5 * std::sin(angle) : 1.0));
             }
+            drawFacesOver(frames, rows, &frames.to, faces);
         }
 
         void drawOrigamiFlips(SettingsTransitionOrigamiFlips const& settings, TransitionFrames const& frames,
@@ -175,7 +170,7 @@ namespace Proc {
             double const flap = width / flaps;
             double const progress = progressOf(frames);
             double const stagger = 0.3;
-            fillBackground(frames, rows, nullptr);
+            std::vector<Face> faces;
             for (unsigned index = 0; index < flaps; ++index) {
                 // The flaps turn one after the other, each half a turn about its own middle.
                 double const share = std::clamp((progress - stagger * index / flaps) / (1.0 - stagger), 0.0, 1.0);
@@ -186,10 +181,11 @@ namespace Proc {
                 double const reach = flap / 2.0 * std::cos(facing);
                 double const depth = flap / 2.0 * std::sin(facing);
                 FrameView const& picture = backShows ? frames.to : frames.from;
-                drawFace(frames, rows,
-                         standingStrip(frames, picture, index * flap, (index + 1) * flap, middle - reach, -depth,
-                                       middle + reach, depth, 1.0 - 0.4 * std::abs(std::sin(facing))));
+                faces.push_back(standingStrip(frames, picture, index * flap, (index + 1) * flap, middle - reach,
+                                              -depth, middle + reach, depth,
+                                              1.0 - 0.4 * std::abs(std::sin(facing))));
             }
+            drawFacesOver(frames, rows, nullptr, faces);
         }
 
         void drawPageturn(SettingsTransitionPageturn const& settings, TransitionFrames const& frames, RowRange rows)
@@ -211,7 +207,6 @@ namespace Proc {
             double const lift = height * 0.15 * std::sin(angle);
             double const topLift = lifting ? -lift : 0.0;
             double const bottomLift = lifting ? 0.0 : lift;
-            fillBackground(frames, rows, &frames.to);
             SpacePoint const hingeTop {hinge, 0.0, 0.0};
             SpacePoint const hingeBottom {hinge, height, 0.0};
             SpacePoint const edgeTop {edgeX, topLift, edgeZ};
@@ -223,7 +218,7 @@ namespace Proc {
                                               {edgeTop, hingeTop, hingeBottom, edgeBottom}, brightness);
             bool const backShows = angle > kPi / 2.0;
             if (!backShows) {
-                drawFace(frames, rows, page);
+                drawFacesOver(frames, rows, &frames.to, {page});
                 return;
             }
             // Past upright the back of the page shows: the outgoing picture seen through the paper in
@@ -232,7 +227,7 @@ namespace Proc {
             if (settings.GetType() == SettingsTransitionPageturn::FLAT)
                 back.picture = &frames.to;
             back.shade = shadeOf(0.6);
-            drawFace(frames, rows, back);
+            drawFacesOver(frames, rows, &frames.to, {back});
         }
 
         void drawRoll(SettingsTransitionRoll const& settings, TransitionFrames const& frames, RowRange rows)
@@ -253,7 +248,7 @@ namespace Proc {
                 ? (direction == SettingsTransitionRoll::LEFT || direction == SettingsTransitionRoll::UP)
                 : (direction == SettingsTransitionRoll::RIGHT || direction == SettingsTransitionRoll::DOWN);
             FrameView const& paper = unrolling ? frames.to : frames.from;
-            fillBackground(frames, rows, unrolling ? &frames.from : &frames.to);
+            std::vector<Face> faces;
             // A band of the paper from `s0` to `s1` along it, lying at `p0` .. `p1` at depths z0, z1.
             auto const band = [&](double s0, double s1, double p0, double z0, double p1, double z1, double brightness) {
                 auto const screen = [&](double s) { return backwards ? length - s : s; };
@@ -271,8 +266,8 @@ namespace Proc {
                                  SpacePoint {double(width), b1, z1}, SpacePoint {0, b1, z1}},
                                 brightness);
                 // Whichever side of the band faces the viewer is drawn.
-                drawFace(frames, rows, face);
-                drawFace(frames, rows, backOf(face));
+                faces.push_back(face);
+                faces.push_back(backOf(face));
             };
             double const flatEnd = std::clamp(front, 0.0, length);
             if (flatEnd > 0.0)
@@ -291,6 +286,7 @@ namespace Proc {
                 band(std::max(s0, 0.0), std::min(s1, length), p0, -radius * (1.0 - std::cos(a0)), p1,
                      -radius * (1.0 - std::cos(a1)), 0.75 + 0.25 * std::cos(a0 + step / 2.0));
             }
+            drawFacesOver(frames, rows, unrolling ? &frames.from : &frames.to, faces);
         }
 
         void drawShatter(SettingsTransitionShatter const& settings, TransitionFrames const& frames, RowRange rows)

@@ -1,0 +1,268 @@
+#include "Zanvel/Proc/Kernels/FaceSampler.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace Zanvel {
+namespace Proc {
+namespace Kernels {
+#if defined(__SSE2__)
+
+namespace {
+
+// Whether bilinear sampling at the place needs no holding to the edge: it lies before the
+// picture's last column and row, so its right and lower neighbours are in the picture.
+bool liesInside(FrameView const& picture, std::int32_t x, std::int32_t y)
+{
+    return x >= 0 && y >= 0 && x < std::int64_t{picture.width - 1} * kFixedOne
+        && y < std::int64_t{picture.height - 1} * kFixedOne;
+}
+
+// The weights of two pixels in 16-bit lanes: `a` in the low four, `b` in the high four.
+inline __m128i weightsOfPairSse2(int a, int b)
+{
+    __m128i const packed = _mm_cvtsi32_si128(a | (b << 16));
+    __m128i const doubled = _mm_unpacklo_epi16(packed, packed);
+    return _mm_unpacklo_epi32(doubled, doubled);
+}
+
+// Pixels a and b mixed with their right and lower neighbours, as 16-bit lanes: a's channels in
+// the low four, b's in the high four. Across, every product and sum stays below 2^16; down,
+// the 32-bit products are built from their low and high halves, so the sums are those of
+// sampleBilinear exactly.
+inline __m128i samplePairSse2(std::uint8_t const* a, std::uint8_t const* b, std::ptrdiff_t stride, __m128i across,
+                              __m128i down)
+{
+    __m128i const zero = _mm_setzero_si128();
+    __m128i const one = _mm_set1_epi16(kWeightOne);
+    __m128i const tops = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(a)),
+                                            _mm_loadl_epi64(reinterpret_cast<__m128i const*>(b)));
+    __m128i const bottoms = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(a + stride)),
+                                               _mm_loadl_epi64(reinterpret_cast<__m128i const*>(b + stride)));
+    __m128i const left = _mm_sub_epi16(one, across);
+    __m128i const upper = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(tops, zero), left),
+                                        _mm_mullo_epi16(_mm_unpackhi_epi8(tops, zero), across));
+    __m128i const lower = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(bottoms, zero), left),
+                                        _mm_mullo_epi16(_mm_unpackhi_epi8(bottoms, zero), across));
+    __m128i const up = _mm_sub_epi16(one, down);
+    __m128i const upperLow = _mm_mullo_epi16(upper, up);
+    __m128i const upperHigh = _mm_mulhi_epu16(upper, up);
+    __m128i const lowerLow = _mm_mullo_epi16(lower, down);
+    __m128i const lowerHigh = _mm_mulhi_epu16(lower, down);
+    __m128i const rounding = _mm_set1_epi32(1 << (2 * kWeightShift - 1));
+    __m128i const first = _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(upperLow, upperHigh),
+                                                      _mm_unpacklo_epi16(lowerLow, lowerHigh)),
+                                        rounding);
+    __m128i const second = _mm_add_epi32(_mm_add_epi32(_mm_unpackhi_epi16(upperLow, upperHigh),
+                                                       _mm_unpackhi_epi16(lowerLow, lowerHigh)),
+                                         rounding);
+    return _mm_packs_epi32(_mm_srli_epi32(first, 2 * kWeightShift), _mm_srli_epi32(second, 2 * kWeightShift));
+}
+
+} // namespace
+
+void samplePlacesSse2(FrameView const& picture, int shade, Places places, std::uint8_t* out)
+{
+    std::ptrdiff_t const stride = picture.stride;
+    __m128i const shades = _mm_set_epi16(kWeightOne, static_cast<short>(shade), static_cast<short>(shade),
+                                         static_cast<short>(shade), kWeightOne, static_cast<short>(shade),
+                                         static_cast<short>(shade), static_cast<short>(shade));
+    __m128i const half = _mm_set1_epi16(kWeightOne / 2);
+    int const fractionShift = kFixedShift - kWeightShift;
+    int const fractionMask = kWeightOne - 1;
+    auto const pixelAt = [&](std::int32_t x, std::int32_t y) {
+        return picture.data + static_cast<std::ptrdiff_t>(y >> kFixedShift) * stride
+            + (x >> kFixedShift) * kBytesPerPixel;
+    };
+    int index = 0;
+    for (; index + 2 <= places.count; index += 2) {
+        std::int32_t const ax = places.x[index];
+        std::int32_t const ay = places.y[index];
+        std::int32_t const bx = places.x[index + 1];
+        std::int32_t const by = places.y[index + 1];
+        std::uint8_t* pixel = out + index * kBytesPerPixel;
+        if (!places.inside && (!liesInside(picture, ax, ay) || !liesInside(picture, bx, by))) {
+            samplePlacesPlain(picture, shade, Places{places.x + index, places.y + index, 2}, pixel);
+            continue;
+        }
+        __m128i const across =
+            weightsOfPairSse2((ax >> fractionShift) & fractionMask, (bx >> fractionShift) & fractionMask);
+        __m128i const down =
+            weightsOfPairSse2((ay >> fractionShift) & fractionMask, (by >> fractionShift) & fractionMask);
+        __m128i const mixed = samplePairSse2(pixelAt(ax, ay), pixelAt(bx, by), stride, across, down);
+        __m128i const shaded = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(mixed, shades), half), kWeightShift);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(pixel), _mm_packus_epi16(shaded, shaded));
+    }
+    samplePlacesPlain(picture, shade, Places{places.x + index, places.y + index, places.count - index},
+                      out + index * kBytesPerPixel);
+}
+
+#endif
+
+#if defined(__x86_64__)
+
+namespace {
+
+// How many places ahead of the sampled ones their rows are fetched.
+int constexpr kFetchAhead = 64;
+
+// The 8 bytes of a pixel and its right neighbour at each of four offsets from `base`, a pair
+// in each 32-bit lane of a half: the low half a.left b.left a.right b.right, the high half the
+// same of c and d.
+__attribute__((target("avx2"))) inline __m256i fourPairsAvx2(std::uint8_t const* base, std::int32_t const offsets[4])
+{
+    auto const at = [base](std::int32_t offset) {
+        return _mm_loadl_epi64(reinterpret_cast<__m128i const*>(base + offset));
+    };
+    __m128i const low = _mm_unpacklo_epi32(at(offsets[0]), at(offsets[1]));
+    __m128i const high = _mm_unpacklo_epi32(at(offsets[2]), at(offsets[3]));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+}
+
+// The weights of four places, the second byte of each, in the four 16-bit lanes of its own
+// quarter.
+__attribute__((target("avx2"))) inline __m256i weightsAvx2(__m128i places)
+{
+    std::int8_t constexpr z = -128;
+    __m256i const pick = _mm256_setr_epi8(1, z, 1, z, 1, z, 1, z, 5, z, 5, z, 5, z, 5, z,
+                                          9, z, 9, z, 9, z, 9, z, 13, z, 13, z, 13, z, 13, z);
+    return _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(places), pick);
+}
+
+// One row of four pixels mixed with their right neighbours, 16-bit lanes of at most 255 * 256.
+__attribute__((target("avx2"))) inline __m256i acrossAvx2(__m256i pairs, __m256i right)
+{
+    __m256i const zero = _mm256_setzero_si256();
+    __m256i const left = _mm256_sub_epi16(_mm256_set1_epi16(kWeightOne), right);
+    return _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(pairs, zero), left),
+                            _mm256_mullo_epi16(_mm256_unpackhi_epi8(pairs, zero), right));
+}
+
+// (upper * (kWeightOne - down) + lower * down + 2^15) >> 16 in 16-bit lanes. The rows split
+// into their high and low bytes, upper = 256 uh + ul: with h = uh * up + lh * down and
+// l = ul * up + ll * down, each below 2^16, the result is (h + (l >> 8) + 128) >> 8, whose sum
+// stays below 65409. So the sums are those of sampleBilinear exactly.
+__attribute__((target("avx2"))) inline __m256i downAvx2(__m256i upper, __m256i lower, __m256i down)
+{
+    __m256i const byte = _mm256_set1_epi16(0xFF);
+    __m256i const up = _mm256_sub_epi16(_mm256_set1_epi16(kWeightOne), down);
+    __m256i const high = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(upper, 8), up),
+                                          _mm256_mullo_epi16(_mm256_srli_epi16(lower, 8), down));
+    __m256i const low = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(upper, byte), up),
+                                         _mm256_mullo_epi16(_mm256_and_si256(lower, byte), down));
+    __m256i const sum = _mm256_add_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(low, 8)), _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(sum, 8);
+}
+
+// Whether all four places lie before the last column and row.
+__attribute__((target("avx2"))) inline bool allInsideAvx2(__m128i x, __m128i y, __m128i limitX, __m128i limitY)
+{
+    __m128i const before = _mm_set1_epi32(-1);
+    __m128i const inside = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(x, before), _mm_cmpgt_epi32(limitX, x)),
+                                         _mm_and_si128(_mm_cmpgt_epi32(y, before), _mm_cmpgt_epi32(limitY, y)));
+    return _mm_movemask_epi8(inside) == 0xFFFF;
+}
+
+// Samples groups of four places from `index` on while they all lie inside the picture; gives
+// the index of the first group that does not, or of the places left over. Kept apart from the
+// plain sampling of the other groups so that its constants stay in registers.
+__attribute__((target("avx2"))) int sampleInsideQuadsAvx2(FrameView const& picture, int shade, Places places,
+                                                          int index, std::uint8_t* out)
+{
+    __m128i const limitX = _mm_set1_epi32((picture.width - 1) * kFixedOne);
+    __m128i const limitY = _mm_set1_epi32((picture.height - 1) * kFixedOne);
+    __m128i const stride = _mm_set1_epi32(static_cast<std::int32_t>(picture.stride));
+    auto const s = static_cast<short>(shade);
+    __m256i const shades = _mm256_setr_epi16(s, s, s, kWeightOne, s, s, s, kWeightOne, s, s, s, kWeightOne, s, s, s,
+                                             kWeightOne);
+    __m256i const half = _mm256_set1_epi16(kWeightOne / 2);
+    std::uint8_t const* const topRow = picture.data;
+    std::uint8_t const* const bottomRow = picture.data + picture.stride;
+    // Where the last pixel of the last but one row lies from topRow, and of the last row from
+    // bottomRow.
+    std::ptrdiff_t const lastOffset =
+        std::max<std::ptrdiff_t>(0, (picture.height - 2) * picture.stride + (picture.width - 1) * kBytesPerPixel);
+    for (; index + 4 <= places.count; index += 4) {
+        __m128i const x = _mm_loadu_si128(reinterpret_cast<__m128i const*>(places.x + index));
+        __m128i const y = _mm_loadu_si128(reinterpret_cast<__m128i const*>(places.y + index));
+        if (!places.inside && !allInsideAvx2(x, y, limitX, limitY))
+            break;
+        alignas(16) std::int32_t offsets[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(offsets),
+                        _mm_add_epi32(_mm_mullo_epi32(_mm_srai_epi32(y, kFixedShift), stride),
+                                      _mm_slli_epi32(_mm_srai_epi32(x, kFixedShift), 2)));
+        // The rows under a place further on are fetched ahead of the sampling, which alone
+        // leaves the processor waiting for them; held inside the picture.
+        int const later = std::min(index + kFetchAhead, places.count - 1);
+        std::ptrdiff_t const ahead = std::clamp<std::ptrdiff_t>(
+            static_cast<std::ptrdiff_t>(places.y[later] >> kFixedShift) * picture.stride
+                + (places.x[later] >> kFixedShift) * kBytesPerPixel,
+            0, lastOffset);
+        _mm_prefetch(reinterpret_cast<char const*>(topRow + ahead), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<char const*>(bottomRow + ahead), _MM_HINT_T0);
+        __m256i const right = weightsAvx2(x);
+        __m256i const mixed = downAvx2(acrossAvx2(fourPairsAvx2(topRow, offsets), right),
+                                       acrossAvx2(fourPairsAvx2(bottomRow, offsets), right), weightsAvx2(y));
+        __m256i const shaded =
+            _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(mixed, shades), half), kWeightShift);
+        // The bytes come out a b a b | c d c d.
+        __m256i const bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(shaded, shaded), _MM_SHUFFLE(3, 1, 2, 0));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + index * kBytesPerPixel), _mm256_castsi256_si128(bytes));
+    }
+    return index;
+}
+
+} // namespace
+
+void samplePlacesAvx2(FrameView const& picture, int shade, Places places, std::uint8_t* out)
+{
+    int index = sampleInsideQuadsAvx2(picture, shade, places, 0, out);
+    while (index + 4 <= places.count) {
+        samplePlacesPlain(picture, shade, Places{places.x + index, places.y + index, 4}, out + index * kBytesPerPixel);
+        index = sampleInsideQuadsAvx2(picture, shade, places, index + 4, out);
+    }
+    samplePlacesSse2(picture, shade, Places{places.x + index, places.y + index, places.count - index, places.inside},
+                     out + index * kBytesPerPixel);
+}
+
+bool hasAvx2()
+{
+    static bool const has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+bool fitsAvx2(FrameView const& picture)
+{
+    std::ptrdiff_t constexpr kLargest = std::ptrdiff_t{1} << 31;
+    return picture.stride > 0 && picture.width < (1 << 15) && picture.height < (1 << 15)
+        && picture.stride * picture.height < kLargest;
+}
+
+#endif
+
+void samplePlaces(FrameView const& picture, int shade, Places places, std::uint8_t* out)
+{
+#if defined(__x86_64__)
+    if (hasAvx2() && fitsAvx2(picture)) {
+        samplePlacesAvx2(picture, shade, places, out);
+        return;
+    }
+#endif
+#if defined(__SSE2__)
+    samplePlacesSse2(picture, shade, places, out);
+#else
+    samplePlacesPlain(picture, shade, places, out);
+#endif
+}
+
+} // namespace Kernels
+} // namespace Proc
+} // namespace Zanvel

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "Zanvel/Proc/Kernels/PixelOps.h"
+
+#include <cstdint>
+#include <cstring>
+
+// The sampling of a face's picture at a row's worth of places, darkened by a shade: the bytes
+// of sampleBilinear with the colour darkened and alpha kept, however they are reached (tested
+// equal). Where the build and the processor have SSE2 or AVX2, the places that need no holding
+// to the picture's edge are mixed two or four at a time.
+namespace Zanvel {
+namespace Proc {
+namespace Kernels {
+
+// Fixed-point places (pixel centres at whole numbers), one a pixel. `inside` says that every
+// place lies before the picture's last column and row, which spares the test of each.
+struct Places
+{
+    std::int32_t const* x;
+    std::int32_t const* y;
+    int count;
+    bool inside = false;
+};
+
+// A channel darkened by `shade` (kWeightOne leaves it).
+inline std::uint8_t shadedChannel(int channel, int shade)
+{
+    return static_cast<std::uint8_t>((channel * shade + kWeightOne / 2) >> kWeightShift);
+}
+
+// The plain form: each pixel through sampleBilinear, its colour darkened, its alpha kept.
+inline void samplePlacesPlain(FrameView const& picture, int shade, Places places, std::uint8_t* out)
+{
+    for (int index = 0; index < places.count; ++index) {
+        std::uint8_t* pixel = out + index * kBytesPerPixel;
+        sampleBilinear(picture, places.x[index], places.y[index], pixel);
+        for (int channel = 0; channel < 3; ++channel)
+            pixel[channel] = shadedChannel(pixel[channel], shade);
+    }
+}
+
+// Whether every place lies on a pixel centre, where sampling gives the pixel itself.
+inline bool onPixelCentres(Places places)
+{
+    std::int32_t fractions = 0;
+    for (int index = 0; index < places.count; ++index)
+        fractions |= (places.x[index] | places.y[index]) & (kFixedOne - 1);
+    return fractions == 0;
+}
+
+// What samplePlacesPlain gives for places on pixel centres inside the picture: the pixels,
+// fetched, darkened.
+inline void fetchPlaces(FrameView const& picture, int shade, Places places, std::uint8_t* out)
+{
+    for (int index = 0; index < places.count; ++index) {
+        std::uint8_t* pixel = out + index * kBytesPerPixel;
+        std::memcpy(pixel,
+                    picture.row(places.y[index] >> kFixedShift) + (places.x[index] >> kFixedShift) * kBytesPerPixel,
+                    kBytesPerPixel);
+        if (shade != kWeightOne) {
+            for (int channel = 0; channel < 3; ++channel)
+                pixel[channel] = shadedChannel(pixel[channel], shade);
+        }
+    }
+}
+
+#if defined(__SSE2__)
+void samplePlacesSse2(FrameView const& picture, int shade, Places places, std::uint8_t* out);
+#endif
+
+#if defined(__x86_64__)
+// Only where the processor has AVX2 (hasAvx2), and only for a picture whose bytes all lie
+// within 2^31 of its first and whose sides are below 2^15 (fitsAvx2), since its offsets and
+// places are 32-bit.
+void samplePlacesAvx2(FrameView const& picture, int shade, Places places, std::uint8_t* out);
+bool hasAvx2();
+bool fitsAvx2(FrameView const& picture);
+#endif
+
+// The places sampled the fastest way the build and the processor have.
+void samplePlaces(FrameView const& picture, int shade, Places places, std::uint8_t* out);
+
+} // namespace Kernels
+} // namespace Proc
+} // namespace Zanvel
