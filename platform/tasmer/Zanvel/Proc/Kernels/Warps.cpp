@@ -10,6 +10,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Zanvel {
 namespace Proc {
 namespace Kernels {
@@ -62,6 +66,22 @@ void interpolateFixed(std::int32_t* values, int first, int last)
     std::int64_t const twiceRise = 2 * (static_cast<std::int64_t>(values[last]) - start);
     int const span = last - first;
     std::int64_t scaled = span;
+#if defined(__SSE2__)
+    // A whole step with a rise that 32-bit sums hold: all seven values at once, and the last
+    // one, which the same sum gives back exactly.
+    if (span == kLookStep && std::abs(twiceRise) < (std::int64_t{1} << 27)) {
+        auto const rise = static_cast<std::int32_t>(twiceRise);
+        __m128i const sums = _mm_add_epi32(_mm_set_epi32(4 * rise, 3 * rise, 2 * rise, rise), _mm_set1_epi32(span));
+        __m128i const base = _mm_set1_epi32(start);
+        int constexpr kShift = __builtin_ctz(kLookStep) + 1;
+        __m128i const low = _mm_add_epi32(base, _mm_srai_epi32(sums, kShift));
+        __m128i const high =
+            _mm_add_epi32(base, _mm_srai_epi32(_mm_add_epi32(sums, _mm_set1_epi32(4 * rise)), kShift));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(values + first + 1), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(values + first + 5), high);
+        return;
+    }
+#endif
     if (span == kLookStep) {
         // A whole step: the numerator grows by additions and the division is a shift, which
         // rounds down as the division below does.
