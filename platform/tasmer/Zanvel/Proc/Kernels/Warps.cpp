@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -54,7 +55,8 @@ void warpRows(TransitionFrames const& frames, RowRange rows, Look const& look)
 
 // Warps whose sample places and weights change smoothly along a row look them up every
 // kLookStep pixels and interpolate in between, which saves most of their arithmetic. Warps
-// with hard edges (the lens, the scale, the pinwheel's blades) look up every pixel.
+// with hard edges (the lens, the scale) look up every pixel; the pinwheel takes its places
+// from the steps and its hard-edged weights from its map.
 int constexpr kLookStep = 8;
 
 // Fills `values` strictly between `first` and `last` on the straight line between their values
@@ -101,6 +103,27 @@ void interpolateFixed(std::int32_t* values, int first, int last)
     }
 }
 
+// Calls `lookAt(x)` at every look step of a row `width` pixels wide and at its last pixel.
+template <class LookAt>
+void forEachLookStep(int width, LookAt const& lookAt)
+{
+    for (int at = 0;; at = std::min(at + kLookStep, width - 1)) {
+        lookAt(at);
+        if (at == width - 1)
+            return;
+    }
+}
+
+// Fills the places of `arrays` between the look steps of a row `width` pixels wide.
+void interpolateBetweenSteps(int width, std::initializer_list<std::vector<std::int32_t>*> arrays)
+{
+    for (int start = 0; start < width - 1; start += kLookStep) {
+        int const end = std::min(start + kLookStep, width - 1);
+        for (std::vector<std::int32_t>* values : arrays)
+            interpolateFixed(values->data(), start, end);
+    }
+}
+
 template <class Look>
 void smoothWarpRows(TransitionFrames const& frames, RowRange rows, Look const& look)
 {
@@ -112,20 +135,14 @@ void smoothWarpRows(TransitionFrames const& frames, RowRange rows, Look const& l
     int constexpr kExtraBits = 8;
     for (int y = rows.begin; y < rows.end; ++y) {
         // The looks of this row at every step and at the last pixel...
-        for (int at = 0;; at = std::min(at + kLookStep, width - 1)) {
+        forEachLookStep(width, [&](int at) {
             WarpSample const sample = look(static_cast<double>(at), static_cast<double>(y));
             setLook(row, at, sample);
             row.weight[static_cast<std::size_t>(at)] =
                 roundToInt(std::clamp(sample.weight, 0.0, 1.0) * (kWeightOne << kExtraBits));
-            if (at == width - 1)
-                break;
-        }
+        });
         // ...and between them.
-        for (int start = 0; start < width - 1; start += kLookStep) {
-            int const end = std::min(start + kLookStep, width - 1);
-            for (std::vector<std::int32_t>* values : {&row.fromX, &row.fromY, &row.toX, &row.toY, &row.weight})
-                interpolateFixed(values->data(), start, end);
-        }
+        interpolateBetweenSteps(width, {&row.fromX, &row.fromY, &row.toX, &row.toY, &row.weight});
         for (std::int32_t& weight : row.weight)
             weight = (weight + (1 << (kExtraBits - 1))) >> kExtraBits;
         mixWarpedRowFast(frames, y, row);
@@ -601,34 +618,37 @@ void drawPinwheel(SettingsTransitionPinwheel const& settings, TransitionFrames c
     // The outgoing picture swirls about the centre, the more the nearer it; the incoming one
     // stays still.
     double const turn = 0.5 * shape.spin * shape.swirl * envelope(progress);
-    // By the reach's inverse: a division per pixel costs more than the rest of the turn.
     double const inverseReach = 1.0 / shape.reach;
     auto const turnAt = [&](double distance) { return turn * (1.0 - distance * inverseReach); };
     TurnTable const turns(shape.reach, turnAt);
     std::vector<std::uint16_t> weights;
     thresholdWeights(weights, progress, map.softness);
-    WarpRow row(frames.out.width);
+    int const width = frames.out.width;
+    if (width <= 0)
+        return;
+    WarpRow row(width);
     // The incoming picture stays still: its places across are the same on every row.
-    for (int x = 0; x < frames.out.width; ++x)
+    for (int x = 0; x < width; ++x)
         row.toX[static_cast<std::size_t>(x)] = toFixed(x);
     for (int y = rows.begin; y < rows.end; ++y) {
-        std::uint16_t const* thresholds = map.row(y);
         double const dy = y - shape.cy;
         std::fill(row.toY.begin(), row.toY.end(), toFixed(y));
-        for (int x = 0; x < frames.out.width; ++x) {
-            auto const at = static_cast<std::size_t>(x);
-            int const weight = weights[thresholds[x]];
-            row.weight[at] = weight;
-            if (weight == kWeightOne)
-                continue;
+        // The swirl changes smoothly: it is looked up every step and filled in between; only
+        // the blades' edges, which the map holds, are hard.
+        forEachLookStep(width, [&](int x) {
             double const dx = x - shape.cx;
             double const distance = std::sqrt(dx * dx + dy * dy);
             double c = 1.0;
             double s = 0.0;
             turns.at(distance, turnAt(distance), c, s);
+            auto const at = static_cast<std::size_t>(x);
             row.fromX[at] = toFixed(shape.cx + dx * c - dy * s);
             row.fromY[at] = toFixed(shape.cy + dx * s + dy * c);
-        }
+        });
+        interpolateBetweenSteps(width, {&row.fromX, &row.fromY});
+        std::uint16_t const* thresholds = map.row(y);
+        for (int x = 0; x < width; ++x)
+            row.weight[static_cast<std::size_t>(x)] = weights[thresholds[x]];
         mixWarpedRowFast(frames, y, row);
     }
 }
