@@ -147,7 +147,7 @@ void sampleEach(FrameView const& frame, std::int32_t const* xs, std::int32_t con
 {
     for (int x = 0; x < width; ++x) {
         if (shows(weights[x]))
-            storePixelSse2(sampleBilinearSse2(frame, xs[x], ys[x]), out + x * kBytesPerPixel);
+            storePixelSse2(sampleBilinearPairsSse2(frame, xs[x], ys[x]), out + x * kBytesPerPixel);
     }
 }
 
@@ -235,7 +235,7 @@ void samplePicture(FrameView const& frame, std::int32_t const* xs, std::int32_t 
         return;
     }
     mixDown(frame, looks.levelY, down);
-    if (looks.straight)
+    if (looks.straight && width <= frame.width)
         roundDown(down, width, out);
     else
         sampleAcross(frame, down, xs, width, out);
