@@ -719,16 +719,44 @@ void drawScale(SettingsTransitionScale const& settings, TransitionFrames const& 
     double const progress = std::clamp(frames.progress, 0.0, 1.0);
     bool const growing = settings.GetType() != SettingsTransitionScale::OUT;
     double const scale = growing ? progress : 1.0 - progress;
-    warpRows(frames, rows, [&](double x, double y) {
+    int const width = frames.out.width;
+    // One picture stands still; the other is scaled about the centre into a rectangle, where
+    // only it shows. Whether a pixel lies inside it and where it looks across there depend on
+    // its column only, and the same down on its row.
+    auto const inside = [](double offset, double half) { return std::abs(offset) < half; };
+    auto const scaledPlace = [scale](double offset, double centre) { return toFixed(centre + offset / scale - 0.5); };
+    std::vector<std::int32_t> stillColumns(static_cast<std::size_t>(std::max(width, 0)));
+    std::vector<std::int32_t> scaledColumns(stillColumns.size());
+    std::vector<char> insideColumns(stillColumns.size());
+    for (int x = 0; x < width; ++x) {
+        auto const at = static_cast<std::size_t>(x);
         double const px = x + 0.5 - cx;
+        insideColumns[at] = inside(px, scale * cx);
+        stillColumns[at] = toFixed(x);
+        scaledColumns[at] = insideColumns[at] ? scaledPlace(px, cx) : stillColumns[at];
+    }
+    int const insideWeight = growing ? kWeightOne : 0;
+    WarpRow row(width);
+    std::vector<std::int32_t>& scaledX = growing ? row.toX : row.fromX;
+    std::vector<std::int32_t>& scaledY = growing ? row.toY : row.fromY;
+    std::vector<std::int32_t>& stillX = growing ? row.fromX : row.toX;
+    std::vector<std::int32_t>& stillY = growing ? row.fromY : row.toY;
+    stillX = stillColumns;
+    for (int y = rows.begin; y < rows.end; ++y) {
         double const py = y + 0.5 - cy;
-        bool const inside = std::abs(px) < scale * cx && std::abs(py) < scale * cy;
-        if (!inside)
-            return still(x, y, growing ? 0.0 : 1.0);
-        double const sx = cx + px / scale - 0.5;
-        double const sy = cy + py / scale - 0.5;
-        return growing ? WarpSample{x, y, sx, sy, 1.0} : WarpSample{sx, sy, x, y, 0.0};
-    });
+        bool const insideRow = inside(py, scale * cy);
+        std::int32_t const stillPlace = toFixed(y);
+        std::int32_t const scaledRowPlace = insideRow ? scaledPlace(py, cy) : stillPlace;
+        std::fill(stillY.begin(), stillY.end(), stillPlace);
+        for (int x = 0; x < width; ++x) {
+            auto const at = static_cast<std::size_t>(x);
+            bool const scaled = insideRow && insideColumns[at];
+            row.weight[at] = scaled ? insideWeight : kWeightOne - insideWeight;
+            scaledX[at] = scaled ? scaledColumns[at] : stillColumns[at];
+            scaledY[at] = scaled ? scaledRowPlace : stillPlace;
+        }
+        mixWarpedRowFast(frames, y, row);
+    }
 }
 
 void drawKenBurns(SettingsTransitionKenBurns const& settings, TransitionFrames const& frames, RowRange rows)
