@@ -76,6 +76,7 @@ enum class RowLayout {
     Level,           // the pixels showing a picture look at one place down in it
     LevelStraight,   // ...and at their own columns
     LevelWhereShown, // one place down where the picture shows, any place where it does not
+    MiddleRun,       // the incoming picture shows only in a run in the middle, scaled into it
 };
 
 void fillRow(WarpRow& row, RowLayout layout, int width, int height, std::mt19937& random)
@@ -90,6 +91,12 @@ void fillRow(WarpRow& row, RowLayout layout, int width, int height, std::mt19937
         row.toX[at] = straight ? x << kFixedShift : anyPlace(random, width);
         row.fromY[at] = layout == RowLayout::Scattered ? anyPlace(random, height) : fromLevel;
         row.toY[at] = layout == RowLayout::Scattered ? anyPlace(random, height) : toLevel;
+        if (layout == RowLayout::MiddleRun) {
+            bool const inRun = x >= width / 4 && x < width - width / 4;
+            row.weight[at] = inRun ? kWeightOne : 0;
+            row.fromX[at] = x << kFixedShift;
+            row.toX[at] = inRun ? (x << kFixedShift) / 3 + width * kFixedOne / 3 : anyPlace(random, width);
+        }
         if (layout == RowLayout::LevelWhereShown) {
             if (row.weight[at] == kWeightOne)
                 row.fromY[at] = anyPlace(random, height);
@@ -111,6 +118,7 @@ TEST(WarpRow, TheFastMixingDrawsWhatThePlainOneDrawsForRowsOfEveryLayout)
         {RowLayout::Scattered, 37, 23},      {RowLayout::Level, 37, 23},           {RowLayout::Level, 1, 5},
         {RowLayout::Level, 4, 1},            {RowLayout::LevelStraight, 37, 23},   {RowLayout::LevelStraight, 3, 2},
         {RowLayout::LevelWhereShown, 37, 23}, {RowLayout::LevelWhereShown, 8, 3},
+        {RowLayout::MiddleRun, 37, 23},       {RowLayout::MiddleRun, 5, 4},
     };
     std::mt19937 random(6);
     for (Case const& test : cases) {

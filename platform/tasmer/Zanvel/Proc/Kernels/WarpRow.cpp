@@ -82,6 +82,9 @@ struct PictureLooks
     std::int32_t levelY = 0;
     // ...and at its own column.
     bool straight = true;
+    // The columns from the first to the last pixel that shows it.
+    int begin = 0;
+    int end = 0;
 };
 
 // Column `x` in fixed point, reckoned without overflow for every width.
@@ -100,12 +103,17 @@ PictureLooks looksOf(std::int32_t const* xs, std::int32_t const* ys, std::int32_
         ++first;
     if (first == width)
         return looks;
+    int last = width - 1;
+    while (!shows(weights[last]))
+        --last;
     looks.shown = true;
+    looks.begin = first;
+    looks.end = last + 1;
     looks.levelY = ys[first];
     // Whole-row flags rather than early exits, so that the loop vectorises.
     int otherY = 0;
     int otherX = 0;
-    for (int x = first; x < width; ++x) {
+    for (int x = first; x <= last; ++x) {
         int const shown = shows(weights[x]) ? 1 : 0;
         otherY |= shown & (ys[x] != looks.levelY ? 1 : 0);
         otherX |= shown & (xs[x] != fixedOf(x) ? 1 : 0);
@@ -230,15 +238,18 @@ void samplePicture(FrameView const& frame, std::int32_t const* xs, std::int32_t 
     PictureLooks const looks = looksOf(xs, ys, row.weight.data(), width, shows);
     if (!looks.shown)
         return;
+    // Only the columns from the first to the last pixel that shows the picture.
+    int const count = looks.end - looks.begin;
+    std::uint8_t* const target = out + looks.begin * kBytesPerPixel;
     if (!looks.level) {
-        sampleEach(frame, xs, ys, row.weight.data(), width, shows, out);
+        sampleEach(frame, xs + looks.begin, ys + looks.begin, row.weight.data() + looks.begin, count, shows, target);
         return;
     }
     mixDown(frame, looks.levelY, down);
-    if (looks.straight && width <= frame.width)
-        roundDown(down, width, out);
+    if (looks.straight && looks.end <= frame.width)
+        roundDown(down + looks.begin * kBytesPerPixel, count, target);
     else
-        sampleAcross(frame, down, xs, width, out);
+        sampleAcross(frame, down, xs + looks.begin, count, target);
 }
 
 // out = a * (kWeightOne - w) + b * w, rounded, with a weight per pixel: mixByte for every byte.

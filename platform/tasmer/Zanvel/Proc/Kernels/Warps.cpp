@@ -725,15 +725,22 @@ void drawScale(SettingsTransitionScale const& settings, TransitionFrames const& 
     // its column only, and the same down on its row.
     auto const inside = [](double offset, double half) { return std::abs(offset) < half; };
     auto const scaledPlace = [scale](double offset, double centre) { return toFixed(centre + offset / scale - 0.5); };
+    // The places across of the scaled picture: inside the rectangle's columns scaled, outside
+    // them still; the rectangle's columns are one run.
     std::vector<std::int32_t> stillColumns(static_cast<std::size_t>(std::max(width, 0)));
     std::vector<std::int32_t> scaledColumns(stillColumns.size());
-    std::vector<char> insideColumns(stillColumns.size());
+    int insideBegin = width;
+    int insideEnd = 0;
     for (int x = 0; x < width; ++x) {
         auto const at = static_cast<std::size_t>(x);
         double const px = x + 0.5 - cx;
-        insideColumns[at] = inside(px, scale * cx);
         stillColumns[at] = toFixed(x);
-        scaledColumns[at] = insideColumns[at] ? scaledPlace(px, cx) : stillColumns[at];
+        scaledColumns[at] = stillColumns[at];
+        if (inside(px, scale * cx)) {
+            scaledColumns[at] = scaledPlace(px, cx);
+            insideBegin = std::min(insideBegin, x);
+            insideEnd = x + 1;
+        }
     }
     int const insideWeight = growing ? kWeightOne : 0;
     WarpRow row(width);
@@ -742,19 +749,21 @@ void drawScale(SettingsTransitionScale const& settings, TransitionFrames const& 
     std::vector<std::int32_t>& stillX = growing ? row.fromX : row.toX;
     std::vector<std::int32_t>& stillY = growing ? row.fromY : row.toY;
     stillX = stillColumns;
+    // Fills a row's values outside the rectangle with one value and inside it with another.
+    auto const fillRow = [&](std::vector<std::int32_t>& values, std::int32_t outside, std::int32_t within,
+                             bool insideRow) {
+        std::fill(values.begin(), values.end(), outside);
+        if (insideRow && insideBegin < insideEnd)
+            std::fill(values.begin() + insideBegin, values.begin() + insideEnd, within);
+    };
     for (int y = rows.begin; y < rows.end; ++y) {
         double const py = y + 0.5 - cy;
         bool const insideRow = inside(py, scale * cy);
         std::int32_t const stillPlace = toFixed(y);
-        std::int32_t const scaledRowPlace = insideRow ? scaledPlace(py, cy) : stillPlace;
         std::fill(stillY.begin(), stillY.end(), stillPlace);
-        for (int x = 0; x < width; ++x) {
-            auto const at = static_cast<std::size_t>(x);
-            bool const scaled = insideRow && insideColumns[at];
-            row.weight[at] = scaled ? insideWeight : kWeightOne - insideWeight;
-            scaledX[at] = scaled ? scaledColumns[at] : stillColumns[at];
-            scaledY[at] = scaled ? scaledRowPlace : stillPlace;
-        }
+        fillRow(scaledY, stillPlace, insideRow ? scaledPlace(py, cy) : stillPlace, insideRow);
+        fillRow(row.weight, kWeightOne - insideWeight, insideWeight, insideRow);
+        scaledX = insideRow ? scaledColumns : stillColumns;
         mixWarpedRowFast(frames, y, row);
     }
 }
