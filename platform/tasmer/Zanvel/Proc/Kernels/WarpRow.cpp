@@ -229,27 +229,44 @@ void sampleAcross(FrameView const& frame, std::uint16_t const* down, std::int32_
     }
 }
 
-// One picture sampled for the row into `out`, by the cheapest way its looks allow.
+// A source row that the bilinear mix at fixed-point place `fy` gives as it is, or null where the
+// place lies between rows.
+std::uint8_t const* wholeRowAt(FrameView const& frame, std::int32_t fy)
+{
+    fy = std::clamp(fy, 0, (frame.height - 1) << kFixedShift);
+    bool const between = ((fy & (kFixedOne - 1)) >> (kFixedShift - kWeightShift)) != 0;
+    return between ? nullptr : frame.row(fy >> kFixedShift);
+}
+
+// One picture sampled for the row, by the cheapest way its looks allow: into `out`, or the
+// picture's own row where the pixels look at their own places on it.
 template <class Shows>
-void samplePicture(FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys, WarpRow const& row,
-                   Shows const& shows, std::uint16_t* down, std::uint8_t* out)
+std::uint8_t const* samplePicture(FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys,
+                                  WarpRow const& row, Shows const& shows, std::uint16_t* down, std::uint8_t* out)
 {
     auto const width = static_cast<int>(row.weight.size());
     PictureLooks const looks = looksOf(xs, ys, row.weight.data(), width, shows);
     if (!looks.shown)
-        return;
+        return out;
     // Only the columns from the first to the last pixel that shows the picture.
     int const count = looks.end - looks.begin;
     std::uint8_t* const target = out + looks.begin * kBytesPerPixel;
     if (!looks.level) {
         sampleEach(frame, xs + looks.begin, ys + looks.begin, row.weight.data() + looks.begin, count, shows, target);
-        return;
+        return out;
+    }
+    bool const straight = looks.straight && width <= frame.width;
+    if (straight) {
+        std::uint8_t const* const whole = wholeRowAt(frame, looks.levelY);
+        if (whole != nullptr)
+            return whole;
     }
     mixDown(frame, looks.levelY, down);
-    if (looks.straight && looks.end <= frame.width)
+    if (straight)
         roundDown(down + looks.begin * kBytesPerPixel, count, target);
     else
         sampleAcross(frame, down, xs + looks.begin, count, target);
+    return out;
 }
 
 // out = a * (kWeightOne - w) + b * w, rounded, with a weight per pixel: mixByte for every byte.
@@ -294,10 +311,11 @@ void mixWarpedRowFast(TransitionFrames const& frames, int y, WarpRow const& row)
     RowScratch& scratch = scratchFor(width, std::max(frames.from.width, frames.to.width));
     // A pixel that does not show a picture keeps whatever its scratch holds: its weight
     // leaves it out of the mix.
-    samplePicture(frames.from, row.fromX.data(), row.fromY.data(), row, ShowsFrom(), scratch.down.data(),
-                  scratch.from.data());
-    samplePicture(frames.to, row.toX.data(), row.toY.data(), row, ShowsTo(), scratch.down.data(), scratch.to.data());
-    mixSampled(scratch.from.data(), scratch.to.data(), row.weight.data(), width, frames.out.row(y));
+    std::uint8_t const* const from = samplePicture(frames.from, row.fromX.data(), row.fromY.data(), row, ShowsFrom(),
+                                                   scratch.down.data(), scratch.from.data());
+    std::uint8_t const* const to =
+        samplePicture(frames.to, row.toX.data(), row.toY.data(), row, ShowsTo(), scratch.down.data(), scratch.to.data());
+    mixSampled(from, to, row.weight.data(), width, frames.out.row(y));
 }
 
 #else

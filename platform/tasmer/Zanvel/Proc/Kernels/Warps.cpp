@@ -489,6 +489,9 @@ void drawLens(SettingsTransitionLens const& settings, TransitionFrames const& fr
     // Away from the lens the pictures stand still, and a pixel shows one or the other by its
     // place along the path: only the columns near the lens's circle need the full look.
     WarpRow row(frames.out.width);
+    std::vector<std::int32_t> stillColumns(row.fromX.size());
+    for (int x = 0; x < frames.out.width; ++x)
+        stillColumns[static_cast<std::size_t>(x)] = toFixed(x);
     for (int y = rows.begin; y < rows.end; ++y) {
         double const dy = y - lensY;
         double const reach = radius * radius - dy * dy;
@@ -500,18 +503,16 @@ void drawLens(SettingsTransitionLens const& settings, TransitionFrames const& fr
             lensBegin = std::clamp(static_cast<int>(std::floor(lensX - half)) - 1, 0, frames.out.width);
             lensEnd = std::clamp(static_cast<int>(std::ceil(lensX + half)) + 2, lensBegin, frames.out.width);
         }
-        std::int32_t const stillY = toFixed(y);
         double const rowPosition = (y - startY) * direction.dy;
-        for (int x = 0; x < frames.out.width; ++x) {
-            if (x >= lensBegin && x < lensEnd) {
-                setLook(row, x, look(static_cast<double>(x), static_cast<double>(y)));
-                continue;
-            }
-            auto const at = static_cast<std::size_t>(x);
-            row.fromX[at] = row.toX[at] = toFixed(x);
-            row.fromY[at] = row.toY[at] = stillY;
-            row.weight[at] = (x - startX) * direction.dx + rowPosition < travelled ? kWeightOne : 0;
-        }
+        row.fromX = stillColumns;
+        row.toX = stillColumns;
+        std::fill(row.fromY.begin(), row.fromY.end(), toFixed(y));
+        std::fill(row.toY.begin(), row.toY.end(), toFixed(y));
+        for (int x = 0; x < frames.out.width; ++x)
+            row.weight[static_cast<std::size_t>(x)] =
+                (x - startX) * direction.dx + rowPosition < travelled ? kWeightOne : 0;
+        for (int x = lensBegin; x < lensEnd; ++x)
+            setLook(row, x, look(static_cast<double>(x), static_cast<double>(y)));
         mixWarpedRowFast(frames, y, row);
     }
 }
