@@ -69,8 +69,7 @@ void interpolateFixed(std::int32_t* values, int first, int last)
     int const span = last - first;
     std::int64_t scaled = span;
 #if defined(__SSE2__)
-    // A whole step with a rise that 32-bit sums hold: all seven values at once, and the last
-    // one, which the same sum gives back exactly.
+    // A whole step with a rise that 32-bit sums hold: the seven values four at a time.
     if (span == kLookStep && std::abs(twiceRise) < (std::int64_t{1} << 27)) {
         auto const rise = static_cast<std::int32_t>(twiceRise);
         __m128i const sums = _mm_add_epi32(_mm_set_epi32(4 * rise, 3 * rise, 2 * rise, rise), _mm_set1_epi32(span));
@@ -79,8 +78,11 @@ void interpolateFixed(std::int32_t* values, int first, int last)
         __m128i const low = _mm_add_epi32(base, _mm_srai_epi32(sums, kShift));
         __m128i const high =
             _mm_add_epi32(base, _mm_srai_epi32(_mm_add_epi32(sums, _mm_set1_epi32(4 * rise)), kShift));
+        // The last value is left as it is, so that the next step reads it as it was stored
+        // rather than out of a wider store.
         _mm_storeu_si128(reinterpret_cast<__m128i*>(values + first + 1), low);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(values + first + 5), high);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(values + first + 5), high);
+        values[first + 7] = _mm_cvtsi128_si32(_mm_srli_si128(high, 8));
         return;
     }
 #endif
@@ -114,14 +116,52 @@ void forEachLookStep(int width, LookAt const& lookAt)
     }
 }
 
+// How the values at the look steps of a row rise from step to step.
+enum class StepRise {
+    None,   // not at all: the row holds one value
+    Column, // by the columns between, in fixed point: the row runs one pixel a pixel
+    Other,
+};
+
+StepRise stepRiseOf(std::int32_t const* values, int width)
+{
+    bool flat = true;
+    bool columns = true;
+    for (int start = 0; start < width - 1; start += kLookStep) {
+        int const end = std::min(start + kLookStep, width - 1);
+        std::int64_t const rise = static_cast<std::int64_t>(values[end]) - values[start];
+        flat = flat && rise == 0;
+        columns = columns && rise == static_cast<std::int64_t>(end - start) * kFixedOne;
+    }
+    return flat ? StepRise::None : columns ? StepRise::Column : StepRise::Other;
+}
+
+// Fills the values of a row `width` pixels wide between its look steps. A row of one value,
+// or of one that runs a pixel a pixel, is what the interpolation gives for it, filled at once.
+void interpolateRow(std::int32_t* values, int width)
+{
+    switch (stepRiseOf(values, width)) {
+    case StepRise::None:
+        std::fill(values, values + width, values[0]);
+        return;
+    case StepRise::Column: {
+        auto const first = static_cast<std::uint32_t>(values[0]);
+        for (int x = 0; x < width; ++x)
+            values[x] = static_cast<std::int32_t>(first + (static_cast<std::uint32_t>(x) << kFixedShift));
+        return;
+    }
+    case StepRise::Other:
+        for (int start = 0; start < width - 1; start += kLookStep)
+            interpolateFixed(values, start, std::min(start + kLookStep, width - 1));
+        return;
+    }
+}
+
 // Fills the places of `arrays` between the look steps of a row `width` pixels wide.
 void interpolateBetweenSteps(int width, std::initializer_list<std::vector<std::int32_t>*> arrays)
 {
-    for (int start = 0; start < width - 1; start += kLookStep) {
-        int const end = std::min(start + kLookStep, width - 1);
-        for (std::vector<std::int32_t>* values : arrays)
-            interpolateFixed(values->data(), start, end);
-    }
+    for (std::vector<std::int32_t>* values : arrays)
+        interpolateRow(values->data(), width);
 }
 
 template <class Look>
