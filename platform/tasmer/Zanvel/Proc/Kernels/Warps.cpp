@@ -548,9 +548,19 @@ void drawLens(SettingsTransitionLens const& settings, TransitionFrames const& fr
         row.toX = stillColumns;
         std::fill(row.fromY.begin(), row.fromY.end(), toFixed(y));
         std::fill(row.toY.begin(), row.toY.end(), toFixed(y));
-        for (int x = 0; x < frames.out.width; ++x)
-            row.weight[static_cast<std::size_t>(x)] =
-                (x - startX) * direction.dx + rowPosition < travelled ? kWeightOne : 0;
+        // The path runs rightwards (direction.dx > 0), so the pixels it has passed are the
+        // row's first ones, found by halving.
+        auto const passed = [&](int x) { return (x - startX) * direction.dx + rowPosition < travelled; };
+        int passedEnd = 0;
+        for (int notPassed = frames.out.width; passedEnd < notPassed;) {
+            int const middle = passedEnd + (notPassed - passedEnd) / 2;
+            if (passed(middle))
+                passedEnd = middle + 1;
+            else
+                notPassed = middle;
+        }
+        std::fill(row.weight.begin(), row.weight.begin() + passedEnd, kWeightOne);
+        std::fill(row.weight.begin() + passedEnd, row.weight.end(), 0);
         for (int x = lensBegin; x < lensEnd; ++x)
             setLook(row, x, look(static_cast<double>(x), static_cast<double>(y)));
         mixWarpedRowFast(frames, y, row);
