@@ -180,20 +180,6 @@ void mixDown(FrameView const& frame, std::int32_t fy, std::uint16_t* __restrict 
     std::memcpy(down + bytes, down + bytes - kBytesPerPixel, kBytesPerPixel * sizeof(std::uint16_t));
 }
 
-// The mixed-down rows at each pixel's own column: what the bilinear mix gives there.
-void roundDown(std::uint16_t const* __restrict down, int width, std::uint8_t* __restrict out)
-{
-    int const bytes = width * kBytesPerPixel;
-    int const body = vectorBody(bytes);
-    auto const round = [down, out](int index) {
-        out[index] = static_cast<std::uint8_t>((down[index] + kWeightOne / 2) >> kWeightShift);
-    };
-    for (int index = 0; index < body; ++index)
-        round(index);
-    for (int index = body; index < bytes; ++index)
-        round(index);
-}
-
 // (kWeightOne - w) in the four low 16-bit lanes and w in the four high ones, for every w.
 struct AcrossWeights
 {
@@ -229,6 +215,18 @@ void sampleAcross(FrameView const& frame, std::uint16_t const* down, std::int32_
     }
 }
 
+// The pixels [begin, end) of the two source rows about fixed-point place `fy` mixed down by its
+// fraction: the bilinear mix of pixels that look at their own columns.
+void sampleDown(FrameView const& frame, std::int32_t fy, int begin, int end, std::uint8_t* out)
+{
+    fy = std::clamp(fy, 0, (frame.height - 1) << kFixedShift);
+    int const y0 = fy >> kFixedShift;
+    int const wy = (fy & (kFixedOne - 1)) >> (kFixedShift - kWeightShift);
+    std::uint8_t const* top = frame.row(y0) + begin * kBytesPerPixel;
+    std::uint8_t const* bottom = y0 + 1 < frame.height ? top + frame.stride : top;
+    mixRowUniform(top, bottom, out + begin * kBytesPerPixel, end - begin, wy);
+}
+
 // A source row that the bilinear mix at fixed-point place `fy` gives as it is, or null where the
 // place lies between rows.
 std::uint8_t const* wholeRowAt(FrameView const& frame, std::int32_t fy)
@@ -255,17 +253,15 @@ std::uint8_t const* samplePicture(FrameView const& frame, std::int32_t const* xs
         sampleEach(frame, xs + looks.begin, ys + looks.begin, row.weight.data() + looks.begin, count, shows, target);
         return out;
     }
-    bool const straight = looks.straight && width <= frame.width;
-    if (straight) {
+    if (looks.straight && width <= frame.width) {
         std::uint8_t const* const whole = wholeRowAt(frame, looks.levelY);
         if (whole != nullptr)
             return whole;
+        sampleDown(frame, looks.levelY, looks.begin, looks.end, out);
+        return out;
     }
     mixDown(frame, looks.levelY, down);
-    if (straight)
-        roundDown(down + looks.begin * kBytesPerPixel, count, target);
-    else
-        sampleAcross(frame, down, xs + looks.begin, count, target);
+    sampleAcross(frame, down, xs + looks.begin, count, target);
     return out;
 }
 
