@@ -126,6 +126,24 @@ namespace Kernels {
     return mixHalvesSse2(down, weightHalvesSse2(wx), _mm_set1_epi32(1 << (2 * kWeightShift - 1)), 2 * kWeightShift);
 }
 
+// sampleBilinearPairsSse2 at a place whose pixel has a right and a lower neighbour in the
+// picture, 0 <= fx < (width - 1) << kFixedShift and the same down, which needs no holding.
+[[gnu::always_inline]] inline __m128i sampleInteriorSse2(FrameView const& frame, std::int32_t fx, std::int32_t fy)
+{
+    int const x0 = fx >> kFixedShift;
+    int const y0 = fy >> kFixedShift;
+    int const wx = (fx & (kFixedOne - 1)) >> (kFixedShift - kWeightShift);
+    int const wy = (fy & (kFixedOne - 1)) >> (kFixedShift - kWeightShift);
+    std::uint8_t const* top = frame.row(y0) + x0 * kBytesPerPixel;
+    __m128i const zero = _mm_setzero_si128();
+    __m128i const topPair = _mm_loadl_epi64(reinterpret_cast<__m128i const*>(top));
+    __m128i const bottomPair = _mm_loadl_epi64(reinterpret_cast<__m128i const*>(top + frame.stride));
+    __m128i const down = _mm_add_epi16(
+        _mm_mullo_epi16(_mm_unpacklo_epi8(topPair, zero), _mm_set1_epi16(static_cast<std::int16_t>(kWeightOne - wy))),
+        _mm_mullo_epi16(_mm_unpacklo_epi8(bottomPair, zero), _mm_set1_epi16(static_cast<std::int16_t>(wy))));
+    return mixHalvesSse2(down, weightHalvesSse2(wx), _mm_set1_epi32(1 << (2 * kWeightShift - 1)), 2 * kWeightShift);
+}
+
 // Stores the four 32-bit lanes, each 0 .. 255, as one pixel.
 [[gnu::always_inline]] inline void storePixelSse2(__m128i lanes, std::uint8_t* pixel)
 {

@@ -153,9 +153,18 @@ template <class Shows>
 void sampleEach(FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys, std::int32_t const* weights,
                 int width, Shows const& shows, std::uint8_t* out)
 {
+    // Places whose pixel has a right and a lower neighbour, as most have, are sampled without
+    // holding them to the picture.
+    auto const interiorX = static_cast<std::uint32_t>(frame.width - 1) << kFixedShift;
+    auto const interiorY = static_cast<std::uint32_t>(frame.height - 1) << kFixedShift;
     for (int x = 0; x < width; ++x) {
-        if (shows(weights[x]))
-            storePixelSse2(sampleBilinearPairsSse2(frame, xs[x], ys[x]), out + x * kBytesPerPixel);
+        if (!shows(weights[x]))
+            continue;
+        bool const interior =
+            static_cast<std::uint32_t>(xs[x]) < interiorX && static_cast<std::uint32_t>(ys[x]) < interiorY;
+        __m128i const pixel =
+            interior ? sampleInteriorSse2(frame, xs[x], ys[x]) : sampleBilinearPairsSse2(frame, xs[x], ys[x]);
+        storePixelSse2(pixel, out + x * kBytesPerPixel);
     }
 }
 
