@@ -154,7 +154,8 @@ void sampleEach(FrameView const& frame, std::int32_t const* xs, std::int32_t con
                 int width, Shows const& shows, std::uint8_t* out)
 {
     // Places whose pixel has a right and a lower neighbour, as most have, are sampled without
-    // holding them to the picture.
+    // holding them to the picture. The next row's pixels mostly look one row further down, at
+    // places scattered over many rows that no streaming fetch foresees: they are asked for now.
     auto const interiorX = static_cast<std::uint32_t>(frame.width - 1) << kFixedShift;
     auto const interiorY = static_cast<std::uint32_t>(frame.height - 1) << kFixedShift;
     for (int x = 0; x < width; ++x) {
@@ -162,6 +163,11 @@ void sampleEach(FrameView const& frame, std::int32_t const* xs, std::int32_t con
             continue;
         bool const interior =
             static_cast<std::uint32_t>(xs[x]) < interiorX && static_cast<std::uint32_t>(ys[x]) < interiorY;
+        if (interior) {
+            int const nextRow = std::min((ys[x] >> kFixedShift) + 2, frame.height - 1);
+            _mm_prefetch(reinterpret_cast<char const*>(frame.row(nextRow) + (xs[x] >> kFixedShift) * kBytesPerPixel),
+                         _MM_HINT_T0);
+        }
         __m128i const pixel =
             interior ? sampleInteriorSse2(frame, xs[x], ys[x]) : sampleBilinearPairsSse2(frame, xs[x], ys[x]);
         storePixelSse2(pixel, out + x * kBytesPerPixel);
