@@ -189,6 +189,67 @@ void smoothWarpRows(TransitionFrames const& frames, RowRange rows, Look const& l
     }
 }
 
+// The value `k` rows of `span` below `upper` on the straight line to `lower`, rounded as
+// interpolateFixed rounds: floor((2 rise k + span) / (2 span)).
+std::int32_t betweenRows(std::int32_t upper, std::int32_t lower, int k, int span)
+{
+    std::int64_t const scaled = 2 * (static_cast<std::int64_t>(lower) - upper) * k + span;
+    std::int64_t const twiceSpan = 2 * span;
+    std::int64_t const quotient = scaled >= 0 ? scaled / twiceSpan : -((-scaled + twiceSpan - 1) / twiceSpan);
+    return static_cast<std::int32_t>(upper + quotient);
+}
+
+// smoothWarpRows for warps whose looks change smoothly down the frame too, and cost much to
+// reckon: they are looked up on every kLookStep-th row (and the last) only, and the rows
+// between take their steps' looks on the straight line between those rows'. The grid rows
+// are counted from the frame's top, so a frame drawn in bands looks the same.
+template <class Look>
+void gridWarpRows(TransitionFrames const& frames, RowRange rows, Look const& look)
+{
+    int const width = frames.out.width;
+    int const height = frames.out.height;
+    if (width <= 0 || rows.begin >= rows.end)
+        return;
+    int constexpr kExtraBits = 8;
+    // The looks of one grid row at its steps, packed: five values a step.
+    auto const gridRowAt = [&](int gridY, std::vector<std::int32_t>& looks) {
+        looks.clear();
+        forEachLookStep(width, [&](int at) {
+            WarpSample const sample = look(static_cast<double>(at), static_cast<double>(gridY));
+            looks.insert(looks.end(), {toFixed(sample.fromX), toFixed(sample.fromY), toFixed(sample.toX),
+                                       toFixed(sample.toY),
+                                       roundToInt(std::clamp(sample.weight, 0.0, 1.0) * (kWeightOne << kExtraBits))});
+        });
+    };
+    WarpRow row(width);
+    std::vector<std::int32_t> upper;
+    std::vector<std::int32_t> lower;
+    int upperY = -1;
+    for (int y = rows.begin; y < rows.end; ++y) {
+        int const gridY = y / kLookStep * kLookStep;
+        int const nextGridY = std::min(gridY + kLookStep, height - 1);
+        if (gridY != upperY) {
+            gridRowAt(gridY, upper);
+            if (nextGridY != gridY)
+                gridRowAt(nextGridY, lower);
+            upperY = gridY;
+        }
+        std::size_t step = 0;
+        forEachLookStep(width, [&](int at) {
+            auto const x = static_cast<std::size_t>(at);
+            std::int32_t* const targets[] = {&row.fromX[x], &row.fromY[x], &row.toX[x], &row.toY[x], &row.weight[x]};
+            for (std::int32_t* target : targets) {
+                *target = y == gridY ? upper[step] : betweenRows(upper[step], lower[step], y - gridY, nextGridY - gridY);
+                ++step;
+            }
+        });
+        interpolateBetweenSteps(width, {&row.fromX, &row.fromY, &row.toX, &row.toY, &row.weight});
+        for (std::int32_t& weight : row.weight)
+            weight = (weight + (1 << (kExtraBits - 1))) >> kExtraBits;
+        mixWarpedRowFast(frames, y, row);
+    }
+}
+
 // Frame geometry in pixels: the centre, the smaller side and the farthest reach from a point.
 struct Geometry
 {
@@ -585,7 +646,7 @@ void drawSpiral(SettingsTransitionSpiral const& settings, TransitionFrames const
         return turn * (1.0 - share) * (1.0 - share);
     };
     TurnTable const turns(reach, turnAt);
-    smoothWarpRows(frames, rows, [&](double x, double y) {
+    gridWarpRows(frames, rows, [&](double x, double y) {
         double const dx = x - cx;
         double const dy = y - cy;
         double const distance = std::sqrt(dx * dx + dy * dy);
