@@ -798,7 +798,7 @@ void drawWaterbrush(SettingsTransitionWaterbrush const& settings, TransitionFram
     double const span = std::max(high - low, 1.0);
     double const progress = std::clamp(frames.progress, 0.0, 1.0);
     double const wet = geometry.side * 0.01 * envelope(progress);
-    smoothWarpRows(frames, rows, [&](double x, double y) {
+    gridWarpRows(frames, rows, [&](double x, double y) {
         double const noise = valueNoise(x, y, cell, 0xB45u) - 0.5;
         double const position = std::clamp((x * nx + y * ny - low) / span + noise * (0.1 + 0.4 * roughness), 0.0, 1.0);
         double const weight = frontWeight(progress, position, softness);
