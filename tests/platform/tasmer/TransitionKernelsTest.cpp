@@ -76,12 +76,16 @@ TEST(TransitionKernels, RowsDrawnInPartsMakeTheSamePictureAsTheWholeFrame)
         SCOPED_TRACE(*kernel.classId);
         TransitionRenderer renderer(kernel);
         Picture const whole = drawn(renderer, from, to, 0.4);
-        Picture parts(kWidth, kHeight);
-        Kernels::TransitionFrames const frames {from.view(), to.view(), parts.mutableView(), 0.4};
-        renderer.prepare(kWidth, kHeight);
-        renderer.render(frames, Kernels::RowRange {kHeight / 3, kHeight});
-        renderer.render(frames, Kernels::RowRange {0, kHeight / 3});
-        EXPECT_EQ(parts.pixels, whole.pixels);
+        // Split on a multiple of eight rows and off one, for kernels that work in groups of rows.
+        for (int const split : {kHeight / 3, 13}) {
+            SCOPED_TRACE(split);
+            Picture parts(kWidth, kHeight);
+            Kernels::TransitionFrames const frames {from.view(), to.view(), parts.mutableView(), 0.4};
+            renderer.prepare(kWidth, kHeight);
+            renderer.render(frames, Kernels::RowRange {split, kHeight});
+            renderer.render(frames, Kernels::RowRange {0, split});
+            EXPECT_EQ(parts.pixels, whole.pixels);
+        }
     }
 }
 

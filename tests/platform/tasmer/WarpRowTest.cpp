@@ -63,6 +63,81 @@ TEST(WarpRow, TheSse2MixingDrawsWhatThePlainOneDraws)
     EXPECT_EQ(plain.pixels, sse2.pixels);
 }
 
+// A weight of every kind: the outgoing picture only, the incoming one only, or a mix.
+int anyWeight(std::mt19937& random)
+{
+    std::uint32_t const kind = random() % 4;
+    return kind == 0 ? 0 : kind == 1 ? kWeightOne : static_cast<int>(random() % (kWeightOne + 1));
+}
+
+// How the looks of one test row are laid out.
+enum class RowLayout {
+    Scattered,       // every place of its own
+    Level,           // the pixels showing a picture look at one place down in it
+    LevelStraight,   // ...and at their own columns
+    LevelWhereShown, // one place down where the picture shows, any place where it does not
+    MiddleRun,       // the incoming picture shows only in a run in the middle, scaled into it
+};
+
+void fillRow(WarpRow& row, RowLayout layout, int width, int height, std::mt19937& random)
+{
+    std::int32_t const fromLevel = anyPlace(random, height);
+    std::int32_t const toLevel = anyPlace(random, height);
+    for (int x = 0; x < width; ++x) {
+        auto const at = static_cast<std::size_t>(x);
+        row.weight[at] = anyWeight(random);
+        bool const straight = layout == RowLayout::LevelStraight;
+        row.fromX[at] = straight ? x << kFixedShift : anyPlace(random, width);
+        row.toX[at] = straight ? x << kFixedShift : anyPlace(random, width);
+        row.fromY[at] = layout == RowLayout::Scattered ? anyPlace(random, height) : fromLevel;
+        row.toY[at] = layout == RowLayout::Scattered ? anyPlace(random, height) : toLevel;
+        if (layout == RowLayout::MiddleRun) {
+            bool const inRun = x >= width / 4 && x < width - width / 4;
+            row.weight[at] = inRun ? kWeightOne : 0;
+            row.fromX[at] = x << kFixedShift;
+            row.toX[at] = inRun ? (x << kFixedShift) / 3 + width * kFixedOne / 3 : anyPlace(random, width);
+        }
+        if (layout == RowLayout::LevelWhereShown) {
+            if (row.weight[at] == kWeightOne)
+                row.fromY[at] = anyPlace(random, height);
+            if (row.weight[at] == 0)
+                row.toY[at] = anyPlace(random, height);
+        }
+    }
+}
+
+TEST(WarpRow, TheFastMixingDrawsWhatThePlainOneDrawsForRowsOfEveryLayout)
+{
+    struct Case
+    {
+        RowLayout layout;
+        int width;
+        int height;
+    };
+    Case const cases[] = {
+        {RowLayout::Scattered, 37, 23},      {RowLayout::Level, 37, 23},           {RowLayout::Level, 1, 5},
+        {RowLayout::Level, 4, 1},            {RowLayout::LevelStraight, 37, 23},   {RowLayout::LevelStraight, 3, 2},
+        {RowLayout::LevelWhereShown, 37, 23}, {RowLayout::LevelWhereShown, 8, 3},
+        {RowLayout::MiddleRun, 37, 23},       {RowLayout::MiddleRun, 5, 4},
+    };
+    std::mt19937 random(6);
+    for (Case const& test : cases) {
+        SCOPED_TRACE(static_cast<int>(test.layout));
+        SCOPED_TRACE(test.width);
+        Picture const from = noise(test.width, test.height, 7);
+        Picture const to = noise(test.width, test.height, 8);
+        Picture plain(test.width, test.height);
+        Picture fast(test.width, test.height);
+        WarpRow row(test.width);
+        for (int y = 0; y < test.height; ++y) {
+            fillRow(row, test.layout, test.width, test.height, random);
+            mixWarpedRow({from.view(), to.view(), plain.mutableView(), 0.0}, y, row);
+            mixWarpedRowFast({from.view(), to.view(), fast.mutableView(), 0.0}, y, row);
+        }
+        EXPECT_EQ(plain.pixels, fast.pixels);
+    }
+}
+
 TEST(WarpRow, SamplesOnPixelCentresGiveThePixelsAndWeightsPickThePicture)
 {
     Picture const from = noise(5, 4, 4);

@@ -68,6 +68,82 @@ namespace Kernels {
     return _mm_srli_epi32(_mm_cvttps_epi32(mixed), 2 * kWeightShift);
 }
 
+// (kWeightOne - w) in the four low 16-bit lanes and w in the four high ones.
+[[gnu::always_inline]] inline __m128i weightHalvesSse2(int weight)
+{
+    __m128i const pair = _mm_cvtsi32_si128(static_cast<std::int32_t>((static_cast<std::uint32_t>(weight) << 16)
+                                                                     | static_cast<std::uint32_t>(kWeightOne - weight)));
+    __m128i const doubled = _mm_unpacklo_epi16(pair, pair);
+    return _mm_unpacklo_epi32(doubled, doubled);
+}
+
+// Pixels a and b, 16-bit lanes, mixed across by `halves` (weightHalvesSse2): a * (kWeightOne -
+// w) + b * w + `rounding` in 32-bit lanes and shifted down by `shift`.
+[[gnu::always_inline]] inline __m128i mixHalvesSse2(__m128i pixels, __m128i halves, __m128i rounding, int shift)
+{
+    __m128i const low = _mm_mullo_epi16(pixels, halves);
+    __m128i const high = _mm_mulhi_epu16(pixels, halves);
+    __m128i const sum = _mm_add_epi32(_mm_unpacklo_epi16(low, high), _mm_unpackhi_epi16(low, high));
+    return _mm_srli_epi32(_mm_add_epi32(sum, rounding), shift);
+}
+
+// sampleBilinearSse2 in whole numbers: each row's two pixels come in one 64-bit load, the rows
+// are mixed down in 16-bit lanes (at most 255 * 256, so no lane overflows) and then across in
+// 32-bit ones; the same sum as the plain sampler's, so the same bytes.
+[[gnu::always_inline]] inline __m128i sampleBilinearPairsSse2(FrameView const& frame, std::int32_t fx,
+                                                              std::int32_t fy)
+{
+    std::int32_t const maxX = (frame.width - 1) << kFixedShift;
+    std::int32_t const maxY = (frame.height - 1) << kFixedShift;
+    fx = std::clamp(fx, 0, maxX);
+    fy = std::clamp(fy, 0, maxY);
+    int const x0 = fx >> kFixedShift;
+    int const y0 = fy >> kFixedShift;
+    int const wx = (fx & (kFixedOne - 1)) >> (kFixedShift - kWeightShift);
+    int const wy = (fy & (kFixedOne - 1)) >> (kFixedShift - kWeightShift);
+    std::uint8_t const* top = frame.row(y0) + x0 * kBytesPerPixel;
+    if ((wx | wy) == 0)
+        return lanesOfPixelSse2(top);
+    std::uint8_t const* bottom = y0 + 1 < frame.height ? top + frame.stride : top;
+    __m128i const zero = _mm_setzero_si128();
+    __m128i topPair;
+    __m128i bottomPair;
+    if (x0 + 1 < frame.width) {
+        topPair = _mm_loadl_epi64(reinterpret_cast<__m128i const*>(top));
+        bottomPair = _mm_loadl_epi64(reinterpret_cast<__m128i const*>(bottom));
+    } else {
+        // The last column is its own right neighbour.
+        std::int32_t topPixel = 0;
+        std::int32_t bottomPixel = 0;
+        std::memcpy(&topPixel, top, kBytesPerPixel);
+        std::memcpy(&bottomPixel, bottom, kBytesPerPixel);
+        topPair = _mm_set1_epi32(topPixel);
+        bottomPair = _mm_set1_epi32(bottomPixel);
+    }
+    __m128i const down = _mm_add_epi16(
+        _mm_mullo_epi16(_mm_unpacklo_epi8(topPair, zero), _mm_set1_epi16(static_cast<std::int16_t>(kWeightOne - wy))),
+        _mm_mullo_epi16(_mm_unpacklo_epi8(bottomPair, zero), _mm_set1_epi16(static_cast<std::int16_t>(wy))));
+    return mixHalvesSse2(down, weightHalvesSse2(wx), _mm_set1_epi32(1 << (2 * kWeightShift - 1)), 2 * kWeightShift);
+}
+
+// sampleBilinearPairsSse2 at a place whose pixel has a right and a lower neighbour in the
+// picture, 0 <= fx < (width - 1) << kFixedShift and the same down, which needs no holding.
+[[gnu::always_inline]] inline __m128i sampleInteriorSse2(FrameView const& frame, std::int32_t fx, std::int32_t fy)
+{
+    int const x0 = fx >> kFixedShift;
+    int const y0 = fy >> kFixedShift;
+    int const wx = (fx & (kFixedOne - 1)) >> (kFixedShift - kWeightShift);
+    int const wy = (fy & (kFixedOne - 1)) >> (kFixedShift - kWeightShift);
+    std::uint8_t const* top = frame.row(y0) + x0 * kBytesPerPixel;
+    __m128i const zero = _mm_setzero_si128();
+    __m128i const topPair = _mm_loadl_epi64(reinterpret_cast<__m128i const*>(top));
+    __m128i const bottomPair = _mm_loadl_epi64(reinterpret_cast<__m128i const*>(top + frame.stride));
+    __m128i const down = _mm_add_epi16(
+        _mm_mullo_epi16(_mm_unpacklo_epi8(topPair, zero), _mm_set1_epi16(static_cast<std::int16_t>(kWeightOne - wy))),
+        _mm_mullo_epi16(_mm_unpacklo_epi8(bottomPair, zero), _mm_set1_epi16(static_cast<std::int16_t>(wy))));
+    return mixHalvesSse2(down, weightHalvesSse2(wx), _mm_set1_epi32(1 << (2 * kWeightShift - 1)), 2 * kWeightShift);
+}
+
 // Stores the four 32-bit lanes, each 0 .. 255, as one pixel.
 [[gnu::always_inline]] inline void storePixelSse2(__m128i lanes, std::uint8_t* pixel)
 {

@@ -3,6 +3,7 @@
 #include "Zanvel/Proc/Kernels/PixelOps.h"
 #include "Zanvel/Proc/Kernels/PixelOpsSse2.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Zanvel {
@@ -58,9 +59,274 @@ void mixWarpedRowSse2(TransitionFrames const& frames, int y, WarpRow const& row)
     }
 }
 
+namespace {
+
+// Whether a pixel of a weight shows the outgoing, or the incoming picture (types, so that the
+// pixel loops inline them).
+struct ShowsFrom
+{
+    bool operator()(int weight) const { return weight < kWeightOne; }
+};
+
+struct ShowsTo
+{
+    bool operator()(int weight) const { return weight > 0; }
+};
+
+// How the pixels of a row that show one picture look at it.
+struct PictureLooks
+{
+    bool shown = false;
+    // Every pixel that shows the picture looks at one place down, `level`...
+    bool level = true;
+    std::int32_t levelY = 0;
+    // ...and at its own column.
+    bool straight = true;
+    // The columns from the first to the last pixel that shows it.
+    int begin = 0;
+    int end = 0;
+};
+
+// Column `x` in fixed point, reckoned without overflow for every width.
+std::int32_t fixedOf(int x)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(x) << kFixedShift);
+}
+
+template <class Shows>
+PictureLooks looksOf(std::int32_t const* xs, std::int32_t const* ys, std::int32_t const* weights, int width,
+                     Shows const& shows)
+{
+    PictureLooks looks;
+    int first = 0;
+    while (first < width && !shows(weights[first]))
+        ++first;
+    if (first == width)
+        return looks;
+    int last = width - 1;
+    while (!shows(weights[last]))
+        --last;
+    looks.shown = true;
+    looks.begin = first;
+    looks.end = last + 1;
+    looks.levelY = ys[first];
+    // Whole-row flags rather than early exits, so that the loop vectorises.
+    int otherY = 0;
+    int otherX = 0;
+    for (int x = first; x <= last; ++x) {
+        int const shown = shows(weights[x]) ? 1 : 0;
+        otherY |= shown & (ys[x] != looks.levelY ? 1 : 0);
+        otherX |= shown & (xs[x] != fixedOf(x) ? 1 : 0);
+    }
+    looks.level = otherY == 0;
+    looks.straight = otherX == 0;
+    return looks;
+}
+
+// Scratch rows of the calling thread, kept from row to row so that no row allocates.
+struct RowScratch
+{
+    std::vector<std::uint8_t> from;
+    std::vector<std::uint8_t> to;
+    // Two source rows mixed down, four 16-bit channels a pixel and the last pixel once more.
+    std::vector<std::uint16_t> down;
+};
+
+// Scratch for rows of `width` pixels sampled from pictures `sourceWidth` pixels wide.
+RowScratch& scratchFor(int width, int sourceWidth)
+{
+    // Each thread has its own.
+    thread_local RowScratch scratch;
+    auto const bytes = static_cast<std::size_t>(width) * kBytesPerPixel;
+    if (scratch.from.size() < bytes) {
+        scratch.from.assign(bytes, 0);
+        scratch.to.assign(bytes, 0);
+    }
+    auto const downSize = (static_cast<std::size_t>(sourceWidth) + 1) * kBytesPerPixel;
+    if (scratch.down.size() < downSize)
+        scratch.down.assign(downSize, 0);
+    return scratch;
+}
+
+// The picture sampled at each showing pixel's place, one pixel at a time.
+template <class Shows>
+void sampleEach(FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys, std::int32_t const* weights,
+                int width, Shows const& shows, std::uint8_t* out)
+{
+    // Places whose pixel has a right and a lower neighbour, as most have, are sampled without
+    // holding them to the picture. The next row's pixels mostly look one row further down, at
+    // places scattered over many rows that no streaming fetch foresees: they are asked for now.
+    auto const interiorX = static_cast<std::uint32_t>(frame.width - 1) << kFixedShift;
+    auto const interiorY = static_cast<std::uint32_t>(frame.height - 1) << kFixedShift;
+    for (int x = 0; x < width; ++x) {
+        if (!shows(weights[x]))
+            continue;
+        bool const interior =
+            static_cast<std::uint32_t>(xs[x]) < interiorX && static_cast<std::uint32_t>(ys[x]) < interiorY;
+        if (interior) {
+            int const nextRow = std::min((ys[x] >> kFixedShift) + 2, frame.height - 1);
+            _mm_prefetch(reinterpret_cast<char const*>(frame.row(nextRow) + (xs[x] >> kFixedShift) * kBytesPerPixel),
+                         _MM_HINT_T0);
+        }
+        __m128i const pixel =
+            interior ? sampleInteriorSse2(frame, xs[x], ys[x]) : sampleBilinearPairsSse2(frame, xs[x], ys[x]);
+        storePixelSse2(pixel, out + x * kBytesPerPixel);
+    }
+}
+
+// The two source rows about fixed-point place `fy` mixed down by its fraction, in whole numbers
+// (at most 255 * 256 a channel), with the last pixel repeated as its own right neighbour.
+void mixDown(FrameView const& frame, std::int32_t fy, std::uint16_t* __restrict down)
+{
+    fy = std::clamp(fy, 0, (frame.height - 1) << kFixedShift);
+    int const y0 = fy >> kFixedShift;
+    int const wy = (fy & (kFixedOne - 1)) >> (kFixedShift - kWeightShift);
+    std::uint8_t const* __restrict top = frame.row(y0);
+    std::uint8_t const* __restrict bottom = y0 + 1 < frame.height ? top + frame.stride : top;
+    int const bytes = frame.width * kBytesPerPixel;
+    int const body = vectorBody(bytes);
+    auto const mix = [top, bottom, down, wy](int index) {
+        down[index] = static_cast<std::uint16_t>(top[index] * (kWeightOne - wy) + bottom[index] * wy);
+    };
+    for (int index = 0; index < body; ++index)
+        mix(index);
+    for (int index = body; index < bytes; ++index)
+        mix(index);
+    std::memcpy(down + bytes, down + bytes - kBytesPerPixel, kBytesPerPixel * sizeof(std::uint16_t));
+}
+
+// (kWeightOne - w) in the four low 16-bit lanes and w in the four high ones, for every w.
+struct AcrossWeights
+{
+    AcrossWeights()
+    {
+        for (int weight = 0; weight < kWeightOne; ++weight) {
+            auto const left = static_cast<std::int16_t>(kWeightOne - weight);
+            auto const right = static_cast<std::int16_t>(weight);
+            pairs[weight] = _mm_set_epi16(right, right, right, right, left, left, left, left);
+        }
+    }
+
+    __m128i pairs[kWeightOne];
+};
+
+// The mixed-down rows mixed across at each pixel's place: the bilinear mix, the rows first.
+void sampleAcross(FrameView const& frame, std::uint16_t const* down, std::int32_t const* xs, int width,
+                  std::uint8_t* out)
+{
+    static AcrossWeights const across;
+    std::int32_t const maxX = (frame.width - 1) << kFixedShift;
+    __m128i const rounding = _mm_set1_epi32(1 << (2 * kWeightShift - 1));
+    for (int x = 0; x < width; ++x) {
+        std::int32_t const fx = std::clamp(xs[x], 0, maxX);
+        int const x0 = fx >> kFixedShift;
+        int const wx = (fx & (kFixedOne - 1)) >> (kFixedShift - kWeightShift);
+        __m128i const pair = _mm_loadu_si128(reinterpret_cast<__m128i const*>(down + x0 * kBytesPerPixel));
+        __m128i const weights = across.pairs[wx];
+        __m128i const low = _mm_mullo_epi16(pair, weights);
+        __m128i const high = _mm_mulhi_epu16(pair, weights);
+        __m128i const sum = _mm_add_epi32(_mm_unpacklo_epi16(low, high), _mm_unpackhi_epi16(low, high));
+        storePixelSse2(_mm_srli_epi32(_mm_add_epi32(sum, rounding), 2 * kWeightShift), out + x * kBytesPerPixel);
+    }
+}
+
+// The pixels [begin, end) of the two source rows about fixed-point place `fy` mixed down by its
+// fraction: the bilinear mix of pixels that look at their own columns.
+void sampleDown(FrameView const& frame, std::int32_t fy, int begin, int end, std::uint8_t* out)
+{
+    fy = std::clamp(fy, 0, (frame.height - 1) << kFixedShift);
+    int const y0 = fy >> kFixedShift;
+    int const wy = (fy & (kFixedOne - 1)) >> (kFixedShift - kWeightShift);
+    std::uint8_t const* top = frame.row(y0) + begin * kBytesPerPixel;
+    std::uint8_t const* bottom = y0 + 1 < frame.height ? top + frame.stride : top;
+    mixRowUniform(top, bottom, out + begin * kBytesPerPixel, end - begin, wy);
+}
+
+// A source row that the bilinear mix at fixed-point place `fy` gives as it is, or null where the
+// place lies between rows.
+std::uint8_t const* wholeRowAt(FrameView const& frame, std::int32_t fy)
+{
+    fy = std::clamp(fy, 0, (frame.height - 1) << kFixedShift);
+    bool const between = ((fy & (kFixedOne - 1)) >> (kFixedShift - kWeightShift)) != 0;
+    return between ? nullptr : frame.row(fy >> kFixedShift);
+}
+
+// One picture sampled for the row, by the cheapest way its looks allow: into `out`, or the
+// picture's own row where the pixels look at their own places on it.
+template <class Shows>
+std::uint8_t const* samplePicture(FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys,
+                                  WarpRow const& row, Shows const& shows, std::uint16_t* down, std::uint8_t* out)
+{
+    auto const width = static_cast<int>(row.weight.size());
+    PictureLooks const looks = looksOf(xs, ys, row.weight.data(), width, shows);
+    if (!looks.shown)
+        return out;
+    // Only the columns from the first to the last pixel that shows the picture.
+    int const count = looks.end - looks.begin;
+    std::uint8_t* const target = out + looks.begin * kBytesPerPixel;
+    if (!looks.level) {
+        sampleEach(frame, xs + looks.begin, ys + looks.begin, row.weight.data() + looks.begin, count, shows, target);
+        return out;
+    }
+    if (looks.straight && width <= frame.width) {
+        std::uint8_t const* const whole = wholeRowAt(frame, looks.levelY);
+        if (whole != nullptr)
+            return whole;
+        sampleDown(frame, looks.levelY, looks.begin, looks.end, out);
+        return out;
+    }
+    mixDown(frame, looks.levelY, down);
+    sampleAcross(frame, down, xs + looks.begin, count, target);
+    return out;
+}
+
+// out = a * (kWeightOne - w) + b * w, rounded, with a weight per pixel: mixByte for every byte.
+void mixSampled(std::uint8_t const* a, std::uint8_t const* b, std::int32_t const* weights, int width,
+                std::uint8_t* out)
+{
+    __m128i const zero = _mm_setzero_si128();
+    __m128i const one = _mm_set1_epi16(kWeightOne);
+    __m128i const rounding = _mm_set1_epi16(kWeightOne / 2);
+    auto const mixTwo = [&](__m128i pixelsA, __m128i pixelsB, __m128i weight) {
+        __m128i const sum = _mm_add_epi16(_mm_mullo_epi16(pixelsA, _mm_sub_epi16(one, weight)),
+                                          _mm_mullo_epi16(pixelsB, weight));
+        return _mm_srli_epi16(_mm_add_epi16(sum, rounding), kWeightShift);
+    };
+    int const body = width & ~3;
+    for (int x = 0; x < body; x += 4) {
+        __m128i const pixelsA = _mm_loadu_si128(reinterpret_cast<__m128i const*>(a + x * kBytesPerPixel));
+        __m128i const pixelsB = _mm_loadu_si128(reinterpret_cast<__m128i const*>(b + x * kBytesPerPixel));
+        __m128i const four = _mm_loadu_si128(reinterpret_cast<__m128i const*>(weights + x));
+        __m128i const doubled = _mm_unpacklo_epi16(_mm_packs_epi32(four, four), _mm_packs_epi32(four, four));
+        __m128i const first = mixTwo(_mm_unpacklo_epi8(pixelsA, zero), _mm_unpacklo_epi8(pixelsB, zero),
+                                     _mm_unpacklo_epi32(doubled, doubled));
+        __m128i const second = mixTwo(_mm_unpackhi_epi8(pixelsA, zero), _mm_unpackhi_epi8(pixelsB, zero),
+                                      _mm_unpackhi_epi32(doubled, doubled));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x * kBytesPerPixel), _mm_packus_epi16(first, second));
+    }
+    for (int x = body; x < width; ++x) {
+        for (int channel = 0; channel < kBytesPerPixel; ++channel) {
+            int const index = x * kBytesPerPixel + channel;
+            out[index] = mixByte(a[index], b[index], weights[x]);
+        }
+    }
+}
+
+} // namespace
+
 void mixWarpedRowFast(TransitionFrames const& frames, int y, WarpRow const& row)
 {
-    mixWarpedRowSse2(frames, y, row);
+    auto const width = static_cast<int>(row.weight.size());
+    if (width <= 0)
+        return;
+    RowScratch& scratch = scratchFor(width, std::max(frames.from.width, frames.to.width));
+    // A pixel that does not show a picture keeps whatever its scratch holds: its weight
+    // leaves it out of the mix.
+    std::uint8_t const* const from = samplePicture(frames.from, row.fromX.data(), row.fromY.data(), row, ShowsFrom(),
+                                                   scratch.down.data(), scratch.from.data());
+    std::uint8_t const* const to =
+        samplePicture(frames.to, row.toX.data(), row.toY.data(), row, ShowsTo(), scratch.down.data(), scratch.to.data());
+    mixSampled(from, to, row.weight.data(), width, frames.out.row(y));
 }
 
 #else

@@ -7,8 +7,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Zanvel {
 namespace Proc {
@@ -50,7 +55,8 @@ void warpRows(TransitionFrames const& frames, RowRange rows, Look const& look)
 
 // Warps whose sample places and weights change smoothly along a row look them up every
 // kLookStep pixels and interpolate in between, which saves most of their arithmetic. Warps
-// with hard edges (the lens, the scale, the pinwheel's blades) look up every pixel.
+// with hard edges (the lens, the scale) look up every pixel; the pinwheel takes its places
+// from the steps and its hard-edged weights from its map.
 int constexpr kLookStep = 8;
 
 // Fills `values` strictly between `first` and `last` on the straight line between their values
@@ -62,6 +68,24 @@ void interpolateFixed(std::int32_t* values, int first, int last)
     std::int64_t const twiceRise = 2 * (static_cast<std::int64_t>(values[last]) - start);
     int const span = last - first;
     std::int64_t scaled = span;
+#if defined(__SSE2__)
+    // A whole step with a rise that 32-bit sums hold: the seven values four at a time.
+    if (span == kLookStep && std::abs(twiceRise) < (std::int64_t{1} << 27)) {
+        auto const rise = static_cast<std::int32_t>(twiceRise);
+        __m128i const sums = _mm_add_epi32(_mm_set_epi32(4 * rise, 3 * rise, 2 * rise, rise), _mm_set1_epi32(span));
+        __m128i const base = _mm_set1_epi32(start);
+        int constexpr kShift = __builtin_ctz(kLookStep) + 1;
+        __m128i const low = _mm_add_epi32(base, _mm_srai_epi32(sums, kShift));
+        __m128i const high =
+            _mm_add_epi32(base, _mm_srai_epi32(_mm_add_epi32(sums, _mm_set1_epi32(4 * rise)), kShift));
+        // The last value is left as it is, so that the next step reads it as it was stored
+        // rather than out of a wider store.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(values + first + 1), low);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(values + first + 5), high);
+        values[first + 7] = _mm_cvtsi128_si32(_mm_srli_si128(high, 8));
+        return;
+    }
+#endif
     if (span == kLookStep) {
         // A whole step: the numerator grows by additions and the division is a shift, which
         // rounds down as the division below does.
@@ -81,6 +105,65 @@ void interpolateFixed(std::int32_t* values, int first, int last)
     }
 }
 
+// Calls `lookAt(x)` at every look step of a row `width` pixels wide and at its last pixel.
+template <class LookAt>
+void forEachLookStep(int width, LookAt const& lookAt)
+{
+    for (int at = 0;; at = std::min(at + kLookStep, width - 1)) {
+        lookAt(at);
+        if (at == width - 1)
+            return;
+    }
+}
+
+// How the values at the look steps of a row rise from step to step.
+enum class StepRise {
+    None,   // not at all: the row holds one value
+    Column, // by the columns between, in fixed point: the row runs one pixel a pixel
+    Other,
+};
+
+StepRise stepRiseOf(std::int32_t const* values, int width)
+{
+    bool flat = true;
+    bool columns = true;
+    for (int start = 0; start < width - 1; start += kLookStep) {
+        int const end = std::min(start + kLookStep, width - 1);
+        std::int64_t const rise = static_cast<std::int64_t>(values[end]) - values[start];
+        flat = flat && rise == 0;
+        columns = columns && rise == static_cast<std::int64_t>(end - start) * kFixedOne;
+    }
+    return flat ? StepRise::None : columns ? StepRise::Column : StepRise::Other;
+}
+
+// Fills the values of a row `width` pixels wide between its look steps. A row of one value,
+// or of one that runs a pixel a pixel, is what the interpolation gives for it, filled at once.
+void interpolateRow(std::int32_t* values, int width)
+{
+    switch (stepRiseOf(values, width)) {
+    case StepRise::None:
+        std::fill(values, values + width, values[0]);
+        return;
+    case StepRise::Column: {
+        auto const first = static_cast<std::uint32_t>(values[0]);
+        for (int x = 0; x < width; ++x)
+            values[x] = static_cast<std::int32_t>(first + (static_cast<std::uint32_t>(x) << kFixedShift));
+        return;
+    }
+    case StepRise::Other:
+        for (int start = 0; start < width - 1; start += kLookStep)
+            interpolateFixed(values, start, std::min(start + kLookStep, width - 1));
+        return;
+    }
+}
+
+// Fills the places of `arrays` between the look steps of a row `width` pixels wide.
+void interpolateBetweenSteps(int width, std::initializer_list<std::vector<std::int32_t>*> arrays)
+{
+    for (std::vector<std::int32_t>* values : arrays)
+        interpolateRow(values->data(), width);
+}
+
 template <class Look>
 void smoothWarpRows(TransitionFrames const& frames, RowRange rows, Look const& look)
 {
@@ -92,20 +175,75 @@ void smoothWarpRows(TransitionFrames const& frames, RowRange rows, Look const& l
     int constexpr kExtraBits = 8;
     for (int y = rows.begin; y < rows.end; ++y) {
         // The looks of this row at every step and at the last pixel...
-        for (int at = 0;; at = std::min(at + kLookStep, width - 1)) {
+        forEachLookStep(width, [&](int at) {
             WarpSample const sample = look(static_cast<double>(at), static_cast<double>(y));
             setLook(row, at, sample);
             row.weight[static_cast<std::size_t>(at)] =
                 roundToInt(std::clamp(sample.weight, 0.0, 1.0) * (kWeightOne << kExtraBits));
-            if (at == width - 1)
-                break;
-        }
+        });
         // ...and between them.
-        for (int start = 0; start < width - 1; start += kLookStep) {
-            int const end = std::min(start + kLookStep, width - 1);
-            for (std::vector<std::int32_t>* values : {&row.fromX, &row.fromY, &row.toX, &row.toY, &row.weight})
-                interpolateFixed(values->data(), start, end);
+        interpolateBetweenSteps(width, {&row.fromX, &row.fromY, &row.toX, &row.toY, &row.weight});
+        for (std::int32_t& weight : row.weight)
+            weight = (weight + (1 << (kExtraBits - 1))) >> kExtraBits;
+        mixWarpedRowFast(frames, y, row);
+    }
+}
+
+// The value `k` rows of `span` below `upper` on the straight line to `lower`, rounded as
+// interpolateFixed rounds: floor((2 rise k + span) / (2 span)).
+std::int32_t betweenRows(std::int32_t upper, std::int32_t lower, int k, int span)
+{
+    std::int64_t const scaled = 2 * (static_cast<std::int64_t>(lower) - upper) * k + span;
+    std::int64_t const twiceSpan = 2 * span;
+    std::int64_t const quotient = scaled >= 0 ? scaled / twiceSpan : -((-scaled + twiceSpan - 1) / twiceSpan);
+    return static_cast<std::int32_t>(upper + quotient);
+}
+
+// smoothWarpRows for warps whose looks change smoothly down the frame too, and cost much to
+// reckon: they are looked up on every kLookStep-th row (and the last) only, and the rows
+// between take their steps' looks on the straight line between those rows'. The grid rows
+// are counted from the frame's top, so a frame drawn in bands looks the same.
+template <class Look>
+void gridWarpRows(TransitionFrames const& frames, RowRange rows, Look const& look)
+{
+    int const width = frames.out.width;
+    int const height = frames.out.height;
+    if (width <= 0 || rows.begin >= rows.end)
+        return;
+    int constexpr kExtraBits = 8;
+    // The looks of one grid row at its steps, packed: five values a step.
+    auto const gridRowAt = [&](int gridY, std::vector<std::int32_t>& looks) {
+        looks.clear();
+        forEachLookStep(width, [&](int at) {
+            WarpSample const sample = look(static_cast<double>(at), static_cast<double>(gridY));
+            looks.insert(looks.end(), {toFixed(sample.fromX), toFixed(sample.fromY), toFixed(sample.toX),
+                                       toFixed(sample.toY),
+                                       roundToInt(std::clamp(sample.weight, 0.0, 1.0) * (kWeightOne << kExtraBits))});
+        });
+    };
+    WarpRow row(width);
+    std::vector<std::int32_t> upper;
+    std::vector<std::int32_t> lower;
+    int upperY = -1;
+    for (int y = rows.begin; y < rows.end; ++y) {
+        int const gridY = y / kLookStep * kLookStep;
+        int const nextGridY = std::min(gridY + kLookStep, height - 1);
+        if (gridY != upperY) {
+            gridRowAt(gridY, upper);
+            if (nextGridY != gridY)
+                gridRowAt(nextGridY, lower);
+            upperY = gridY;
         }
+        std::size_t step = 0;
+        forEachLookStep(width, [&](int at) {
+            auto const x = static_cast<std::size_t>(at);
+            std::int32_t* const targets[] = {&row.fromX[x], &row.fromY[x], &row.toX[x], &row.toY[x], &row.weight[x]};
+            for (std::int32_t* target : targets) {
+                *target = y == gridY ? upper[step] : betweenRows(upper[step], lower[step], y - gridY, nextGridY - gridY);
+                ++step;
+            }
+        });
+        interpolateBetweenSteps(width, {&row.fromX, &row.fromY, &row.toX, &row.toY, &row.weight});
         for (std::int32_t& weight : row.weight)
             weight = (weight + (1 << (kExtraBits - 1))) >> kExtraBits;
         mixWarpedRowFast(frames, y, row);
@@ -452,6 +590,9 @@ void drawLens(SettingsTransitionLens const& settings, TransitionFrames const& fr
     // Away from the lens the pictures stand still, and a pixel shows one or the other by its
     // place along the path: only the columns near the lens's circle need the full look.
     WarpRow row(frames.out.width);
+    std::vector<std::int32_t> stillColumns(row.fromX.size());
+    for (int x = 0; x < frames.out.width; ++x)
+        stillColumns[static_cast<std::size_t>(x)] = toFixed(x);
     for (int y = rows.begin; y < rows.end; ++y) {
         double const dy = y - lensY;
         double const reach = radius * radius - dy * dy;
@@ -463,18 +604,26 @@ void drawLens(SettingsTransitionLens const& settings, TransitionFrames const& fr
             lensBegin = std::clamp(static_cast<int>(std::floor(lensX - half)) - 1, 0, frames.out.width);
             lensEnd = std::clamp(static_cast<int>(std::ceil(lensX + half)) + 2, lensBegin, frames.out.width);
         }
-        std::int32_t const stillY = toFixed(y);
         double const rowPosition = (y - startY) * direction.dy;
-        for (int x = 0; x < frames.out.width; ++x) {
-            if (x >= lensBegin && x < lensEnd) {
-                setLook(row, x, look(static_cast<double>(x), static_cast<double>(y)));
-                continue;
-            }
-            auto const at = static_cast<std::size_t>(x);
-            row.fromX[at] = row.toX[at] = toFixed(x);
-            row.fromY[at] = row.toY[at] = stillY;
-            row.weight[at] = (x - startX) * direction.dx + rowPosition < travelled ? kWeightOne : 0;
+        row.fromX = stillColumns;
+        row.toX = stillColumns;
+        std::fill(row.fromY.begin(), row.fromY.end(), toFixed(y));
+        std::fill(row.toY.begin(), row.toY.end(), toFixed(y));
+        // The path runs rightwards (direction.dx > 0), so the pixels it has passed are the
+        // row's first ones, found by halving.
+        auto const passed = [&](int x) { return (x - startX) * direction.dx + rowPosition < travelled; };
+        int passedEnd = 0;
+        for (int notPassed = frames.out.width; passedEnd < notPassed;) {
+            int const middle = passedEnd + (notPassed - passedEnd) / 2;
+            if (passed(middle))
+                passedEnd = middle + 1;
+            else
+                notPassed = middle;
         }
+        std::fill(row.weight.begin(), row.weight.begin() + passedEnd, kWeightOne);
+        std::fill(row.weight.begin() + passedEnd, row.weight.end(), 0);
+        for (int x = lensBegin; x < lensEnd; ++x)
+            setLook(row, x, look(static_cast<double>(x), static_cast<double>(y)));
         mixWarpedRowFast(frames, y, row);
     }
 }
@@ -497,7 +646,7 @@ void drawSpiral(SettingsTransitionSpiral const& settings, TransitionFrames const
         return turn * (1.0 - share) * (1.0 - share);
     };
     TurnTable const turns(reach, turnAt);
-    smoothWarpRows(frames, rows, [&](double x, double y) {
+    gridWarpRows(frames, rows, [&](double x, double y) {
         double const dx = x - cx;
         double const dy = y - cy;
         double const distance = std::sqrt(dx * dx + dy * dy);
@@ -581,34 +730,37 @@ void drawPinwheel(SettingsTransitionPinwheel const& settings, TransitionFrames c
     // The outgoing picture swirls about the centre, the more the nearer it; the incoming one
     // stays still.
     double const turn = 0.5 * shape.spin * shape.swirl * envelope(progress);
-    // By the reach's inverse: a division per pixel costs more than the rest of the turn.
     double const inverseReach = 1.0 / shape.reach;
     auto const turnAt = [&](double distance) { return turn * (1.0 - distance * inverseReach); };
     TurnTable const turns(shape.reach, turnAt);
     std::vector<std::uint16_t> weights;
     thresholdWeights(weights, progress, map.softness);
-    WarpRow row(frames.out.width);
+    int const width = frames.out.width;
+    if (width <= 0)
+        return;
+    WarpRow row(width);
     // The incoming picture stays still: its places across are the same on every row.
-    for (int x = 0; x < frames.out.width; ++x)
+    for (int x = 0; x < width; ++x)
         row.toX[static_cast<std::size_t>(x)] = toFixed(x);
     for (int y = rows.begin; y < rows.end; ++y) {
-        std::uint16_t const* thresholds = map.row(y);
         double const dy = y - shape.cy;
         std::fill(row.toY.begin(), row.toY.end(), toFixed(y));
-        for (int x = 0; x < frames.out.width; ++x) {
-            auto const at = static_cast<std::size_t>(x);
-            int const weight = weights[thresholds[x]];
-            row.weight[at] = weight;
-            if (weight == kWeightOne)
-                continue;
+        // The swirl changes smoothly: it is looked up every step and filled in between; only
+        // the blades' edges, which the map holds, are hard.
+        forEachLookStep(width, [&](int x) {
             double const dx = x - shape.cx;
             double const distance = std::sqrt(dx * dx + dy * dy);
             double c = 1.0;
             double s = 0.0;
             turns.at(distance, turnAt(distance), c, s);
+            auto const at = static_cast<std::size_t>(x);
             row.fromX[at] = toFixed(shape.cx + dx * c - dy * s);
             row.fromY[at] = toFixed(shape.cy + dx * s + dy * c);
-        }
+        });
+        interpolateBetweenSteps(width, {&row.fromX, &row.fromY});
+        std::uint16_t const* thresholds = map.row(y);
+        for (int x = 0; x < width; ++x)
+            row.weight[static_cast<std::size_t>(x)] = weights[thresholds[x]];
         mixWarpedRowFast(frames, y, row);
     }
 }
@@ -646,7 +798,7 @@ void drawWaterbrush(SettingsTransitionWaterbrush const& settings, TransitionFram
     double const span = std::max(high - low, 1.0);
     double const progress = std::clamp(frames.progress, 0.0, 1.0);
     double const wet = geometry.side * 0.01 * envelope(progress);
-    smoothWarpRows(frames, rows, [&](double x, double y) {
+    gridWarpRows(frames, rows, [&](double x, double y) {
         double const noise = valueNoise(x, y, cell, 0xB45u) - 0.5;
         double const position = std::clamp((x * nx + y * ny - low) / span + noise * (0.1 + 0.4 * roughness), 0.0, 1.0);
         double const weight = frontWeight(progress, position, softness);
@@ -679,16 +831,53 @@ void drawScale(SettingsTransitionScale const& settings, TransitionFrames const& 
     double const progress = std::clamp(frames.progress, 0.0, 1.0);
     bool const growing = settings.GetType() != SettingsTransitionScale::OUT;
     double const scale = growing ? progress : 1.0 - progress;
-    warpRows(frames, rows, [&](double x, double y) {
+    int const width = frames.out.width;
+    // One picture stands still; the other is scaled about the centre into a rectangle, where
+    // only it shows. Whether a pixel lies inside it and where it looks across there depend on
+    // its column only, and the same down on its row.
+    auto const inside = [](double offset, double half) { return std::abs(offset) < half; };
+    auto const scaledPlace = [scale](double offset, double centre) { return toFixed(centre + offset / scale - 0.5); };
+    // The places across of the scaled picture: inside the rectangle's columns scaled, outside
+    // them still; the rectangle's columns are one run.
+    std::vector<std::int32_t> stillColumns(static_cast<std::size_t>(std::max(width, 0)));
+    std::vector<std::int32_t> scaledColumns(stillColumns.size());
+    int insideBegin = width;
+    int insideEnd = 0;
+    for (int x = 0; x < width; ++x) {
+        auto const at = static_cast<std::size_t>(x);
         double const px = x + 0.5 - cx;
+        stillColumns[at] = toFixed(x);
+        scaledColumns[at] = stillColumns[at];
+        if (inside(px, scale * cx)) {
+            scaledColumns[at] = scaledPlace(px, cx);
+            insideBegin = std::min(insideBegin, x);
+            insideEnd = x + 1;
+        }
+    }
+    int const insideWeight = growing ? kWeightOne : 0;
+    WarpRow row(width);
+    std::vector<std::int32_t>& scaledX = growing ? row.toX : row.fromX;
+    std::vector<std::int32_t>& scaledY = growing ? row.toY : row.fromY;
+    std::vector<std::int32_t>& stillX = growing ? row.fromX : row.toX;
+    std::vector<std::int32_t>& stillY = growing ? row.fromY : row.toY;
+    stillX = stillColumns;
+    // Fills a row's values outside the rectangle with one value and inside it with another.
+    auto const fillRow = [&](std::vector<std::int32_t>& values, std::int32_t outside, std::int32_t within,
+                             bool insideRow) {
+        std::fill(values.begin(), values.end(), outside);
+        if (insideRow && insideBegin < insideEnd)
+            std::fill(values.begin() + insideBegin, values.begin() + insideEnd, within);
+    };
+    for (int y = rows.begin; y < rows.end; ++y) {
         double const py = y + 0.5 - cy;
-        bool const inside = std::abs(px) < scale * cx && std::abs(py) < scale * cy;
-        if (!inside)
-            return still(x, y, growing ? 0.0 : 1.0);
-        double const sx = cx + px / scale - 0.5;
-        double const sy = cy + py / scale - 0.5;
-        return growing ? WarpSample{x, y, sx, sy, 1.0} : WarpSample{sx, sy, x, y, 0.0};
-    });
+        bool const insideRow = inside(py, scale * cy);
+        std::int32_t const stillPlace = toFixed(y);
+        std::fill(stillY.begin(), stillY.end(), stillPlace);
+        fillRow(scaledY, stillPlace, insideRow ? scaledPlace(py, cy) : stillPlace, insideRow);
+        fillRow(row.weight, kWeightOne - insideWeight, insideWeight, insideRow);
+        scaledX = insideRow ? scaledColumns : stillColumns;
+        mixWarpedRowFast(frames, y, row);
+    }
 }
 
 void drawKenBurns(SettingsTransitionKenBurns const& settings, TransitionFrames const& frames, RowRange rows)
