@@ -121,8 +121,9 @@ bool PlayerCoreImpl::playTurn(bool& finished)
         return false;
     bool const synced = !m_syncDisabled;
     long long lag = currentLag();
-    // Ticks come at half frames: a frame due before the next one is drawn at its instant.
-    if (lag < 0 && synced && -lag <= 1000LL * frameTimerPeriodMs() && !m_hold)
+    // Ticks come at half frames, and on a busy machine late: the next frame, due within a frame's
+    // duration, is waited for and drawn at its instant rather than left to a later tick.
+    if (lag < 0 && synced && -lag <= static_cast<long long>(GetAverageFrameDuration()) && !m_hold)
     {
         waitUnlessHeld(-lag);
         lag = currentLag();
