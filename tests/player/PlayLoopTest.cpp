@@ -142,9 +142,9 @@ TEST_F(PlayLoop, AStartReturnsWithTheFrameBufferFilled)
     stream->m_readDelayMs = 2;
     core->SetStreamsSync(VideoStreamPtr(stream), AudioStreamPtr(tone(1000)));
     ASSERT_TRUE(core->SetPositionSync(0));
-    int const readsBefore = stream->reads();
     core->StartSync();
-    EXPECT_GE(stream->reads() - readsBefore, static_cast<int>(core->GetBufferSize()) - 1);
+    // Frame 0 on screen, and a full buffer behind it.
+    EXPECT_GE(stream->readsSinceSeek(), static_cast<int>(core->GetBufferSize()) + 1);
     EXPECT_EQ(video->lastIndex(), 0);
 }
 
