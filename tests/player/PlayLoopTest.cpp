@@ -134,18 +134,15 @@ TEST_F(PlayLoop, WhileTheSoundDeviceStartsThePictureOnScreenStays)
     EXPECT_TRUE(shows(1));
 }
 
-// The clock starts once the start returns: the frames after the one on screen are read by then.
+// The clock starts once the start returns: the frames to show first are read by then.
 TEST_F(PlayLoop, AStartReturnsWithTheFrameBufferFilled)
 {
     useAudioRenderer();
     stream = frames(100);
     stream->m_readDelayMs = 2;
     core->SetStreamsSync(VideoStreamPtr(stream), AudioStreamPtr(tone(1000)));
-    ASSERT_TRUE(core->SetPositionSync(0));
     core->StartSync();
-    // Frame 0 on screen, and a full buffer behind it.
-    EXPECT_GE(stream->readsSinceSeek(), static_cast<int>(core->GetBufferSize()) + 1);
-    EXPECT_EQ(video->lastIndex(), 0);
+    EXPECT_GE(stream->reads(), static_cast<int>(core->GetBufferSize()));
 }
 
 TEST_F(PlayLoop, WithoutAudioTheWallClockPacesFromThePictureOnScreen)

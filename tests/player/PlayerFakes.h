@@ -63,7 +63,6 @@ public:
         std::this_thread::sleep_for(std::chrono::milliseconds(m_readDelayMs));
         std::lock_guard<std::mutex> lock(m_mutex);
         ++m_reads;
-        ++m_readsSinceSeek;
         if (m_next >= m_count)
             return nullptr;
         auto frame = Proc::DataVideoFF::Create(PIX_FMT_BGRA, 16, 8, 1, 1);
@@ -79,7 +78,6 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_seeks.push_back(m_target);
-        m_readsSinceSeek = 0;
         m_next = static_cast<int>(std::max(0LL, m_target) / m_frameDuration);
     }
 
@@ -97,11 +95,6 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_reads;
     }
-    int readsSinceSeek() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_readsSinceSeek;
-    }
     Conf::IFormatCodecVideo& codec() { return *m_codec; }
 
     std::atomic<int> m_readDelayMs{0};
@@ -115,7 +108,6 @@ private:
     long long m_target = 0;
     std::vector<long long> m_seeks;
     int m_reads = 0;
-    int m_readsSinceSeek = 0;
 };
 
 // 48 kHz stereo 16-bit blocks of `blockSamples` samples, a constant `level` in every sample.

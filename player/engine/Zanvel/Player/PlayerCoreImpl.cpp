@@ -334,6 +334,7 @@ void PlayerCoreImpl::waitForReadAhead()
 {
     if (!m_videoStream || m_bufferSize == 0 || !m_readThread)
         return;
+    wakeReadAhead();
     unsigned long long const deadline = timeGetTime() + kReadAheadWait;
     while (!readAheadDone() && timeGetTime() < deadline)
         PlayerWaitForSingleObject(m_framesAvailableEvent, 5);
