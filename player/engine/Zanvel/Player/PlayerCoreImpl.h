@@ -149,6 +149,7 @@ private:
     // How far the clock is past the end of the picture on screen; 0 without either.
     long long currentLag();
     // Waits up to `microseconds` for the frame due next, less when a pause holds the play thread.
+    long long waitForClock(long long lag, long long longest);
     void waitUnlessHeld(long long microseconds);
     void hold(bool held);
 

@@ -6,6 +6,7 @@
 
 #include <glog/logging.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <numeric>
@@ -21,6 +22,8 @@ std::size_t constexpr kRecentDurations = 10;
 double constexpr kAverageTolerance = 5000.0;
 // A skip stops reading this close to its target.
 long long constexpr kSkipCloseEnough = 1001;
+// The longest sleep of a wait for the clock, in microseconds.
+long long constexpr kClockStep = 4000;
 
 } // namespace
 
@@ -123,11 +126,9 @@ bool PlayerCoreImpl::playTurn(bool& finished)
     long long lag = currentLag();
     // Ticks come at half frames, and on a busy machine late: the next frame, due within a frame's
     // duration, is waited for and drawn at its instant rather than left to a later tick.
-    if (lag < 0 && synced && -lag <= static_cast<long long>(GetAverageFrameDuration()) && !m_hold)
-    {
-        waitUnlessHeld(-lag);
-        lag = currentLag();
-    }
+    long long const frame = static_cast<long long>(GetAverageFrameDuration());
+    if (lag < 0 && synced && -lag <= frame)
+        lag = waitForClock(lag, frame);
     // Until the sound device runs, the clock stands: the picture on screen stays current.
     bool const clockStands = synced && m_status == Starting;
     if ((lag < 0 && synced) || m_hold || clockStands)
@@ -147,6 +148,20 @@ bool PlayerCoreImpl::playTurn(bool& finished)
     }
     Draw();
     return !m_playStop;
+}
+
+// Waits, at most `longest` microseconds, until the clock passes the end of the frame on screen,
+// in short steps that follow the clock: it runs a little faster or slower than the wall clock
+// while it catches up with the device. Gives the lag then.
+long long PlayerCoreImpl::waitForClock(long long lag, long long longest)
+{
+    unsigned long long const deadline = timeGetTime() + static_cast<unsigned long long>(std::max(0LL, longest));
+    while (lag < 0 && !m_hold && !m_playStop && timeGetTime() < deadline)
+    {
+        waitUnlessHeld(std::min(-lag, kClockStep));
+        lag = currentLag();
+    }
+    return lag;
 }
 
 // A pause that comes meanwhile ends the wait: it waits for this turn to end.
