@@ -1,5 +1,6 @@
 #include "Zanvel/Proc/Kernels/WarpRow.h"
 
+#include "Zanvel/Proc/Kernels/FaceSampler.h"
 #include "Zanvel/Proc/Kernels/PixelOps.h"
 #include "Zanvel/Proc/Kernels/PixelOpsSse2.h"
 
@@ -148,30 +149,93 @@ RowScratch& scratchFor(int width, int sourceWidth)
     return scratch;
 }
 
+// Whether a place has a right and a lower neighbour in the picture, as most have: sampled
+// without holding it to the picture.
+struct Interior
+{
+    explicit Interior(FrameView const& frame)
+        : x(static_cast<std::uint32_t>(frame.width - 1) << kFixedShift)
+        , y(static_cast<std::uint32_t>(frame.height - 1) << kFixedShift)
+    {
+    }
+
+    bool operator()(std::int32_t fx, std::int32_t fy) const
+    {
+        return static_cast<std::uint32_t>(fx) < x && static_cast<std::uint32_t>(fy) < y;
+    }
+
+    std::uint32_t x;
+    std::uint32_t y;
+};
+
+// One place sampled with SSE2. The next row's pixels mostly look one row further down, at
+// places scattered over many rows that no streaming fetch foresees: they are asked for now.
+void sampleOneSse2(FrameView const& frame, bool interior, std::int32_t fx, std::int32_t fy, std::uint8_t* out)
+{
+    if (interior) {
+        int const nextRow = std::min((fy >> kFixedShift) + 2, frame.height - 1);
+        _mm_prefetch(reinterpret_cast<char const*>(frame.row(nextRow) + (fx >> kFixedShift) * kBytesPerPixel),
+                     _MM_HINT_T0);
+    }
+    __m128i const pixel = interior ? sampleInteriorSse2(frame, fx, fy) : sampleBilinearPairsSse2(frame, fx, fy);
+    storePixelSse2(pixel, out);
+}
+
 // The picture sampled at each showing pixel's place, one pixel at a time.
 template <class Shows>
 void sampleEach(FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys, std::int32_t const* weights,
                 int width, Shows const& shows, std::uint8_t* out)
 {
-    // Places whose pixel has a right and a lower neighbour, as most have, are sampled without
-    // holding them to the picture. The next row's pixels mostly look one row further down, at
-    // places scattered over many rows that no streaming fetch foresees: they are asked for now.
-    auto const interiorX = static_cast<std::uint32_t>(frame.width - 1) << kFixedShift;
-    auto const interiorY = static_cast<std::uint32_t>(frame.height - 1) << kFixedShift;
+    Interior const interior(frame);
     for (int x = 0; x < width; ++x) {
-        if (!shows(weights[x]))
-            continue;
-        bool const interior =
-            static_cast<std::uint32_t>(xs[x]) < interiorX && static_cast<std::uint32_t>(ys[x]) < interiorY;
-        if (interior) {
-            int const nextRow = std::min((ys[x] >> kFixedShift) + 2, frame.height - 1);
-            _mm_prefetch(reinterpret_cast<char const*>(frame.row(nextRow) + (xs[x] >> kFixedShift) * kBytesPerPixel),
-                         _MM_HINT_T0);
-        }
-        __m128i const pixel =
-            interior ? sampleInteriorSse2(frame, xs[x], ys[x]) : sampleBilinearPairsSse2(frame, xs[x], ys[x]);
-        storePixelSse2(pixel, out + x * kBytesPerPixel);
+        if (shows(weights[x]))
+            sampleOneSse2(frame, interior(xs[x], ys[x]), xs[x], ys[x], out + x * kBytesPerPixel);
     }
+}
+
+#if defined(__x86_64__)
+// The picture sampled at the showing pixels' places: runs of four and more showing pixels
+// whose places are interior go to the AVX2 sampler, whose bytes are sampleBilinear's (the shade
+// of kWeightOne leaves them), the others one at a time.
+template <class Shows>
+void sampleRunsAvx2(FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys,
+                    std::int32_t const* weights, int width, Shows const& shows, std::uint8_t* out)
+{
+    int constexpr kShortestRun = 4;
+    Interior const interior(frame);
+    auto const inRun = [&](int x) { return shows(weights[x]) && interior(xs[x], ys[x]); };
+    int x = 0;
+    while (x < width) {
+        int end = x;
+        while (end < width && inRun(end))
+            ++end;
+        if (end - x >= kShortestRun) {
+            samplePlacesAvx2(frame, kWeightOne, Places{xs + x, ys + x, end - x, true}, out + x * kBytesPerPixel);
+            x = end;
+            continue;
+        }
+        // A short run, or a pixel not in one.
+        for (end = std::max(end, x + 1); x < end; ++x) {
+            if (shows(weights[x]))
+                sampleOneSse2(frame, interior(xs[x], ys[x]), xs[x], ys[x], out + x * kBytesPerPixel);
+        }
+    }
+}
+#endif
+
+// The scattered places sampled by `code` where the processor runs it and the picture suits it,
+// by sampleEach otherwise.
+template <class Shows>
+void sampleScattered(VectorCode code, FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys,
+                     std::int32_t const* weights, int width, Shows const& shows, std::uint8_t* out)
+{
+#if defined(__x86_64__)
+    if (code == VectorCode::Avx2 && vectorCodeRuns(code) && fitsAvx2(frame)) {
+        sampleRunsAvx2(frame, xs, ys, weights, width, shows, out);
+        return;
+    }
+#endif
+    sampleEach(frame, xs, ys, weights, width, shows, out);
 }
 
 // The two source rows about fixed-point place `fy` mixed down by its fraction, in whole numbers
@@ -254,7 +318,7 @@ std::uint8_t const* wholeRowAt(FrameView const& frame, std::int32_t fy)
 // One picture sampled for the row, by the cheapest way its looks allow: into `out`, or the
 // picture's own row where the pixels look at their own places on it.
 template <class Shows>
-std::uint8_t const* samplePicture(FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys,
+std::uint8_t const* samplePicture(VectorCode code, FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys,
                                   WarpRow const& row, Shows const& shows, std::uint16_t* down, std::uint8_t* out)
 {
     auto const width = static_cast<int>(row.weight.size());
@@ -265,7 +329,8 @@ std::uint8_t const* samplePicture(FrameView const& frame, std::int32_t const* xs
     int const count = looks.end - looks.begin;
     std::uint8_t* const target = out + looks.begin * kBytesPerPixel;
     if (!looks.level) {
-        sampleEach(frame, xs + looks.begin, ys + looks.begin, row.weight.data() + looks.begin, count, shows, target);
+        sampleScattered(code, frame, xs + looks.begin, ys + looks.begin, row.weight.data() + looks.begin, count, shows,
+                        target);
         return out;
     }
     if (looks.straight && width <= frame.width) {
@@ -316,16 +381,22 @@ void mixSampled(std::uint8_t const* a, std::uint8_t const* b, std::int32_t const
 
 void mixWarpedRowFast(TransitionFrames const& frames, int y, WarpRow const& row)
 {
+    mixWarpedRowWith(fastestVectorCode(), frames, y, row);
+}
+
+void mixWarpedRowWith(VectorCode code, TransitionFrames const& frames, int y, WarpRow const& row)
+{
     auto const width = static_cast<int>(row.weight.size());
     if (width <= 0)
         return;
     RowScratch& scratch = scratchFor(width, std::max(frames.from.width, frames.to.width));
     // A pixel that does not show a picture keeps whatever its scratch holds: its weight
     // leaves it out of the mix.
-    std::uint8_t const* const from = samplePicture(frames.from, row.fromX.data(), row.fromY.data(), row, ShowsFrom(),
+    std::uint8_t const* const from = samplePicture(code, frames.from, row.fromX.data(), row.fromY.data(), row, ShowsFrom(),
                                                    scratch.down.data(), scratch.from.data());
     std::uint8_t const* const to =
-        samplePicture(frames.to, row.toX.data(), row.toY.data(), row, ShowsTo(), scratch.down.data(), scratch.to.data());
+        samplePicture(code, frames.to, row.toX.data(), row.toY.data(), row, ShowsTo(), scratch.down.data(),
+                      scratch.to.data());
     mixSampled(from, to, row.weight.data(), width, frames.out.row(y));
 }
 
@@ -337,6 +408,11 @@ void mixWarpedRowSse2(TransitionFrames const& frames, int y, WarpRow const& row)
 }
 
 void mixWarpedRowFast(TransitionFrames const& frames, int y, WarpRow const& row)
+{
+    mixWarpedRow(frames, y, row);
+}
+
+void mixWarpedRowWith(VectorCode, TransitionFrames const& frames, int y, WarpRow const& row)
 {
     mixWarpedRow(frames, y, row);
 }
