@@ -4,6 +4,10 @@
 #include "Zanvel/Proc/Kernels/PixelOps.h"
 #include "Zanvel/Proc/Kernels/PixelOpsSse2.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 
@@ -274,24 +278,96 @@ struct AcrossWeights
     __m128i pairs[kWeightOne];
 };
 
+AcrossWeights const& acrossWeights()
+{
+    static AcrossWeights const across;
+    return across;
+}
+
+// Where a place lies in the mixed-down rows, held to the picture: the first of its two pixels'
+// channels and its weight towards the second.
+struct AcrossPlace
+{
+    AcrossPlace(std::int32_t x, std::int32_t maxX)
+    {
+        std::int32_t const fx = std::clamp(x, 0, maxX);
+        channel = (fx >> kFixedShift) * kBytesPerPixel;
+        weight = (fx & (kFixedOne - 1)) >> (kFixedShift - kWeightShift);
+    }
+
+    int channel;
+    int weight;
+};
+
 // The mixed-down rows mixed across at each pixel's place: the bilinear mix, the rows first.
 void sampleAcross(FrameView const& frame, std::uint16_t const* down, std::int32_t const* xs, int width,
                   std::uint8_t* out)
 {
-    static AcrossWeights const across;
+    AcrossWeights const& across = acrossWeights();
     std::int32_t const maxX = (frame.width - 1) << kFixedShift;
     __m128i const rounding = _mm_set1_epi32(1 << (2 * kWeightShift - 1));
     for (int x = 0; x < width; ++x) {
-        std::int32_t const fx = std::clamp(xs[x], 0, maxX);
-        int const x0 = fx >> kFixedShift;
-        int const wx = (fx & (kFixedOne - 1)) >> (kFixedShift - kWeightShift);
-        __m128i const pair = _mm_loadu_si128(reinterpret_cast<__m128i const*>(down + x0 * kBytesPerPixel));
-        __m128i const weights = across.pairs[wx];
+        AcrossPlace const place(xs[x], maxX);
+        __m128i const pair = _mm_loadu_si128(reinterpret_cast<__m128i const*>(down + place.channel));
+        __m128i const weights = across.pairs[place.weight];
         __m128i const low = _mm_mullo_epi16(pair, weights);
         __m128i const high = _mm_mulhi_epu16(pair, weights);
         __m128i const sum = _mm_add_epi32(_mm_unpacklo_epi16(low, high), _mm_unpackhi_epi16(low, high));
         storePixelSse2(_mm_srli_epi32(_mm_add_epi32(sum, rounding), 2 * kWeightShift), out + x * kBytesPerPixel);
     }
+}
+
+#if defined(__x86_64__)
+// Two places' pixel pairs of the mixed-down rows, each in a half, multiplied by their weights
+// and summed into the 32-bit channels of the two pixels, the rounding added.
+__attribute__((target("avx2"))) inline __m256i acrossTwoAvx2(std::uint16_t const* down, AcrossPlace first,
+                                                             AcrossPlace second, AcrossWeights const& across)
+{
+    __m256i const pairs = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<__m128i const*>(down + first.channel))),
+        _mm_loadu_si128(reinterpret_cast<__m128i const*>(down + second.channel)), 1);
+    __m256i const weights =
+        _mm256_inserti128_si256(_mm256_castsi128_si256(across.pairs[first.weight]), across.pairs[second.weight], 1);
+    __m256i const low = _mm256_mullo_epi16(pairs, weights);
+    __m256i const high = _mm256_mulhi_epu16(pairs, weights);
+    __m256i const sum = _mm256_add_epi32(_mm256_unpacklo_epi16(low, high), _mm256_unpackhi_epi16(low, high));
+    return _mm256_add_epi32(sum, _mm256_set1_epi32(1 << (2 * kWeightShift - 1)));
+}
+
+// sampleAcross four pixels at a time: the same sums, packed together.
+__attribute__((target("avx2"))) void sampleAcrossAvx2(FrameView const& frame, std::uint16_t const* down,
+                                                      std::int32_t const* xs, int width, std::uint8_t* out)
+{
+    AcrossWeights const& across = acrossWeights();
+    std::int32_t const maxX = (frame.width - 1) << kFixedShift;
+    // The packs leave the pixels 0 2 0 2 | 1 3 1 3.
+    __m256i const order = _mm256_setr_epi32(0, 4, 1, 5, 0, 4, 1, 5);
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        __m256i const firstTwo =
+            acrossTwoAvx2(down, AcrossPlace(xs[x], maxX), AcrossPlace(xs[x + 1], maxX), across);
+        __m256i const lastTwo =
+            acrossTwoAvx2(down, AcrossPlace(xs[x + 2], maxX), AcrossPlace(xs[x + 3], maxX), across);
+        __m256i const words = _mm256_packus_epi32(_mm256_srli_epi32(firstTwo, 2 * kWeightShift),
+                                                  _mm256_srli_epi32(lastTwo, 2 * kWeightShift));
+        __m256i const bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(words, words), order);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x * kBytesPerPixel), _mm256_castsi256_si128(bytes));
+    }
+    sampleAcross(frame, down, xs + x, width - x, out + x * kBytesPerPixel);
+}
+#endif
+
+// sampleAcross with `code` where the processor runs it.
+void sampleAcrossWith(VectorCode code, FrameView const& frame, std::uint16_t const* down, std::int32_t const* xs,
+                      int width, std::uint8_t* out)
+{
+#if defined(__x86_64__)
+    if (code == VectorCode::Avx2 && vectorCodeRuns(code)) {
+        sampleAcrossAvx2(frame, down, xs, width, out);
+        return;
+    }
+#endif
+    sampleAcross(frame, down, xs, width, out);
 }
 
 // The pixels [begin, end) of the two source rows about fixed-point place `fy` mixed down by its
@@ -341,7 +417,7 @@ std::uint8_t const* samplePicture(VectorCode code, FrameView const& frame, std::
         return out;
     }
     mixDown(frame, looks.levelY, down);
-    sampleAcross(frame, down, xs + looks.begin, count, target);
+    sampleAcrossWith(code, frame, down, xs + looks.begin, count, target);
     return out;
 }
 
