@@ -172,15 +172,20 @@ struct Interior
     std::uint32_t y;
 };
 
-// One place sampled with SSE2. The next row's pixels mostly look one row further down, at
-// places scattered over many rows that no streaming fetch foresees: they are asked for now.
+// The next row's pixels mostly look one row further down than an interior place, at places
+// scattered over many rows that no streaming fetch foresees: they are asked for now.
+void fetchNextRowOf(FrameView const& frame, std::int32_t fx, std::int32_t fy)
+{
+    int const nextRow = std::min((fy >> kFixedShift) + 2, frame.height - 1);
+    _mm_prefetch(reinterpret_cast<char const*>(frame.row(nextRow) + (fx >> kFixedShift) * kBytesPerPixel),
+                 _MM_HINT_T0);
+}
+
+// One place sampled with SSE2.
 void sampleOneSse2(FrameView const& frame, bool interior, std::int32_t fx, std::int32_t fy, std::uint8_t* out)
 {
-    if (interior) {
-        int const nextRow = std::min((fy >> kFixedShift) + 2, frame.height - 1);
-        _mm_prefetch(reinterpret_cast<char const*>(frame.row(nextRow) + (fx >> kFixedShift) * kBytesPerPixel),
-                     _MM_HINT_T0);
-    }
+    if (interior)
+        fetchNextRowOf(frame, fx, fy);
     __m128i const pixel = interior ? sampleInteriorSse2(frame, fx, fy) : sampleBilinearPairsSse2(frame, fx, fy);
     storePixelSse2(pixel, out);
 }
@@ -214,6 +219,8 @@ void sampleRunsAvx2(FrameView const& frame, std::int32_t const* xs, std::int32_t
         while (end < width && inRun(end))
             ++end;
         if (end - x >= kShortestRun) {
+            for (int at = x; at < end; ++at)
+                fetchNextRowOf(frame, xs[at], ys[at]);
             samplePlacesAvx2(frame, kWeightOne, Places{xs + x, ys + x, end - x, true}, out + x * kBytesPerPixel);
             x = end;
             continue;
