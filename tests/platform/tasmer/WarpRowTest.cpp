@@ -73,6 +73,7 @@ int anyWeight(std::mt19937& random)
 // How the looks of one test row are laid out.
 enum class RowLayout {
     Scattered,       // every place of its own
+    ScatteredInside, // ...each with a right and a lower neighbour, most pixels showing both pictures
     Level,           // the pixels showing a picture look at one place down in it
     LevelStraight,   // ...and at their own columns
     LevelWhereShown, // one place down where the picture shows, any place where it does not
@@ -91,6 +92,17 @@ void fillRow(WarpRow& row, RowLayout layout, int width, int height, std::mt19937
         row.toX[at] = straight ? x << kFixedShift : anyPlace(random, width);
         row.fromY[at] = layout == RowLayout::Scattered ? anyPlace(random, height) : fromLevel;
         row.toY[at] = layout == RowLayout::Scattered ? anyPlace(random, height) : toLevel;
+        if (layout == RowLayout::ScatteredInside) {
+            auto const inside = [&random](int size) {
+                return std::uniform_int_distribution<std::int32_t>(0, (size - 1) * kFixedOne - 1)(random);
+            };
+            row.fromX[at] = inside(width);
+            row.fromY[at] = inside(height);
+            row.toX[at] = inside(width);
+            row.toY[at] = inside(height);
+            if (random() % 8 != 0)
+                row.weight[at] = static_cast<int>(random() % (kWeightOne - 1)) + 1;
+        }
         if (layout == RowLayout::MiddleRun) {
             bool const inRun = x >= width / 4 && x < width - width / 4;
             row.weight[at] = inRun ? kWeightOne : 0;
@@ -106,7 +118,7 @@ void fillRow(WarpRow& row, RowLayout layout, int width, int height, std::mt19937
     }
 }
 
-TEST(WarpRow, TheFastMixingDrawsWhatThePlainOneDrawsForRowsOfEveryLayout)
+TEST(WarpRow, TheFastMixingDrawsWhatThePlainOneDrawsForRowsOfEveryLayoutWithEveryCode)
 {
     struct Case
     {
@@ -115,26 +127,32 @@ TEST(WarpRow, TheFastMixingDrawsWhatThePlainOneDrawsForRowsOfEveryLayout)
         int height;
     };
     Case const cases[] = {
-        {RowLayout::Scattered, 37, 23},      {RowLayout::Level, 37, 23},           {RowLayout::Level, 1, 5},
-        {RowLayout::Level, 4, 1},            {RowLayout::LevelStraight, 37, 23},   {RowLayout::LevelStraight, 3, 2},
+        {RowLayout::Scattered, 37, 23},       {RowLayout::ScatteredInside, 37, 23}, {RowLayout::ScatteredInside, 203, 9},
+        {RowLayout::ScatteredInside, 3, 2},   {RowLayout::Level, 37, 23},           {RowLayout::Level, 1, 5},
+        {RowLayout::Level, 4, 1},             {RowLayout::LevelStraight, 37, 23},   {RowLayout::LevelStraight, 3, 2},
         {RowLayout::LevelWhereShown, 37, 23}, {RowLayout::LevelWhereShown, 8, 3},
         {RowLayout::MiddleRun, 37, 23},       {RowLayout::MiddleRun, 5, 4},
     };
-    std::mt19937 random(6);
-    for (Case const& test : cases) {
-        SCOPED_TRACE(static_cast<int>(test.layout));
-        SCOPED_TRACE(test.width);
-        Picture const from = noise(test.width, test.height, 7);
-        Picture const to = noise(test.width, test.height, 8);
-        Picture plain(test.width, test.height);
-        Picture fast(test.width, test.height);
-        WarpRow row(test.width);
-        for (int y = 0; y < test.height; ++y) {
-            fillRow(row, test.layout, test.width, test.height, random);
-            mixWarpedRow({from.view(), to.view(), plain.mutableView(), 0.0}, y, row);
-            mixWarpedRowFast({from.view(), to.view(), fast.mutableView(), 0.0}, y, row);
+    for (VectorCode const code : {VectorCode::Plain, VectorCode::Sse2, VectorCode::Avx2}) {
+        if (!vectorCodeRuns(code))
+            continue;
+        SCOPED_TRACE(static_cast<int>(code));
+        std::mt19937 random(6);
+        for (Case const& test : cases) {
+            SCOPED_TRACE(static_cast<int>(test.layout));
+            SCOPED_TRACE(test.width);
+            Picture const from = noise(test.width, test.height, 7);
+            Picture const to = noise(test.width, test.height, 8);
+            Picture plain(test.width, test.height);
+            Picture fast(test.width, test.height);
+            WarpRow row(test.width);
+            for (int y = 0; y < test.height; ++y) {
+                fillRow(row, test.layout, test.width, test.height, random);
+                mixWarpedRow({from.view(), to.view(), plain.mutableView(), 0.0}, y, row);
+                mixWarpedRowWith(code, {from.view(), to.view(), fast.mutableView(), 0.0}, y, row);
+            }
+            EXPECT_EQ(plain.pixels, fast.pixels);
         }
-        EXPECT_EQ(plain.pixels, fast.pixels);
     }
 }
 

@@ -1,7 +1,12 @@
 #include "Zanvel/Proc/Kernels/WarpRow.h"
 
+#include "Zanvel/Proc/Kernels/FaceSampler.h"
 #include "Zanvel/Proc/Kernels/PixelOps.h"
 #include "Zanvel/Proc/Kernels/PixelOpsSse2.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -148,30 +153,100 @@ RowScratch& scratchFor(int width, int sourceWidth)
     return scratch;
 }
 
+// Whether a place has a right and a lower neighbour in the picture, as most have: sampled
+// without holding it to the picture.
+struct Interior
+{
+    explicit Interior(FrameView const& frame)
+        : x(static_cast<std::uint32_t>(frame.width - 1) << kFixedShift)
+        , y(static_cast<std::uint32_t>(frame.height - 1) << kFixedShift)
+    {
+    }
+
+    bool operator()(std::int32_t fx, std::int32_t fy) const
+    {
+        return static_cast<std::uint32_t>(fx) < x && static_cast<std::uint32_t>(fy) < y;
+    }
+
+    std::uint32_t x;
+    std::uint32_t y;
+};
+
+// The next row's pixels mostly look one row further down than an interior place, at places
+// scattered over many rows that no streaming fetch foresees: they are asked for now.
+void fetchNextRowOf(FrameView const& frame, std::int32_t fx, std::int32_t fy)
+{
+    int const nextRow = std::min((fy >> kFixedShift) + 2, frame.height - 1);
+    _mm_prefetch(reinterpret_cast<char const*>(frame.row(nextRow) + (fx >> kFixedShift) * kBytesPerPixel),
+                 _MM_HINT_T0);
+}
+
+// One place sampled with SSE2.
+void sampleOneSse2(FrameView const& frame, bool interior, std::int32_t fx, std::int32_t fy, std::uint8_t* out)
+{
+    if (interior)
+        fetchNextRowOf(frame, fx, fy);
+    __m128i const pixel = interior ? sampleInteriorSse2(frame, fx, fy) : sampleBilinearPairsSse2(frame, fx, fy);
+    storePixelSse2(pixel, out);
+}
+
 // The picture sampled at each showing pixel's place, one pixel at a time.
 template <class Shows>
 void sampleEach(FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys, std::int32_t const* weights,
                 int width, Shows const& shows, std::uint8_t* out)
 {
-    // Places whose pixel has a right and a lower neighbour, as most have, are sampled without
-    // holding them to the picture. The next row's pixels mostly look one row further down, at
-    // places scattered over many rows that no streaming fetch foresees: they are asked for now.
-    auto const interiorX = static_cast<std::uint32_t>(frame.width - 1) << kFixedShift;
-    auto const interiorY = static_cast<std::uint32_t>(frame.height - 1) << kFixedShift;
+    Interior const interior(frame);
     for (int x = 0; x < width; ++x) {
-        if (!shows(weights[x]))
-            continue;
-        bool const interior =
-            static_cast<std::uint32_t>(xs[x]) < interiorX && static_cast<std::uint32_t>(ys[x]) < interiorY;
-        if (interior) {
-            int const nextRow = std::min((ys[x] >> kFixedShift) + 2, frame.height - 1);
-            _mm_prefetch(reinterpret_cast<char const*>(frame.row(nextRow) + (xs[x] >> kFixedShift) * kBytesPerPixel),
-                         _MM_HINT_T0);
-        }
-        __m128i const pixel =
-            interior ? sampleInteriorSse2(frame, xs[x], ys[x]) : sampleBilinearPairsSse2(frame, xs[x], ys[x]);
-        storePixelSse2(pixel, out + x * kBytesPerPixel);
+        if (shows(weights[x]))
+            sampleOneSse2(frame, interior(xs[x], ys[x]), xs[x], ys[x], out + x * kBytesPerPixel);
     }
+}
+
+#if defined(__x86_64__)
+// The picture sampled at the showing pixels' places: runs of four and more showing pixels
+// whose places are interior go to the AVX2 sampler, whose bytes are sampleBilinear's (the shade
+// of kWeightOne leaves them), the others one at a time.
+template <class Shows>
+void sampleRunsAvx2(FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys,
+                    std::int32_t const* weights, int width, Shows const& shows, std::uint8_t* out)
+{
+    int constexpr kShortestRun = 4;
+    Interior const interior(frame);
+    auto const inRun = [&](int x) { return shows(weights[x]) && interior(xs[x], ys[x]); };
+    int x = 0;
+    while (x < width) {
+        int end = x;
+        while (end < width && inRun(end))
+            ++end;
+        if (end - x >= kShortestRun) {
+            for (int at = x; at < end; ++at)
+                fetchNextRowOf(frame, xs[at], ys[at]);
+            samplePlacesAvx2(frame, kWeightOne, Places{xs + x, ys + x, end - x, true}, out + x * kBytesPerPixel);
+            x = end;
+            continue;
+        }
+        // A short run, or a pixel not in one.
+        for (end = std::max(end, x + 1); x < end; ++x) {
+            if (shows(weights[x]))
+                sampleOneSse2(frame, interior(xs[x], ys[x]), xs[x], ys[x], out + x * kBytesPerPixel);
+        }
+    }
+}
+#endif
+
+// The scattered places sampled by `code` where the processor runs it and the picture suits it,
+// by sampleEach otherwise.
+template <class Shows>
+void sampleScattered(VectorCode code, FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys,
+                     std::int32_t const* weights, int width, Shows const& shows, std::uint8_t* out)
+{
+#if defined(__x86_64__)
+    if (code == VectorCode::Avx2 && vectorCodeRuns(code) && fitsAvx2(frame)) {
+        sampleRunsAvx2(frame, xs, ys, weights, width, shows, out);
+        return;
+    }
+#endif
+    sampleEach(frame, xs, ys, weights, width, shows, out);
 }
 
 // The two source rows about fixed-point place `fy` mixed down by its fraction, in whole numbers
@@ -210,24 +285,96 @@ struct AcrossWeights
     __m128i pairs[kWeightOne];
 };
 
+AcrossWeights const& acrossWeights()
+{
+    static AcrossWeights const across;
+    return across;
+}
+
+// Where a place lies in the mixed-down rows, held to the picture: the first of its two pixels'
+// channels and its weight towards the second.
+struct AcrossPlace
+{
+    AcrossPlace(std::int32_t x, std::int32_t maxX)
+    {
+        std::int32_t const fx = std::clamp(x, 0, maxX);
+        channel = (fx >> kFixedShift) * kBytesPerPixel;
+        weight = (fx & (kFixedOne - 1)) >> (kFixedShift - kWeightShift);
+    }
+
+    int channel;
+    int weight;
+};
+
 // The mixed-down rows mixed across at each pixel's place: the bilinear mix, the rows first.
 void sampleAcross(FrameView const& frame, std::uint16_t const* down, std::int32_t const* xs, int width,
                   std::uint8_t* out)
 {
-    static AcrossWeights const across;
+    AcrossWeights const& across = acrossWeights();
     std::int32_t const maxX = (frame.width - 1) << kFixedShift;
     __m128i const rounding = _mm_set1_epi32(1 << (2 * kWeightShift - 1));
     for (int x = 0; x < width; ++x) {
-        std::int32_t const fx = std::clamp(xs[x], 0, maxX);
-        int const x0 = fx >> kFixedShift;
-        int const wx = (fx & (kFixedOne - 1)) >> (kFixedShift - kWeightShift);
-        __m128i const pair = _mm_loadu_si128(reinterpret_cast<__m128i const*>(down + x0 * kBytesPerPixel));
-        __m128i const weights = across.pairs[wx];
+        AcrossPlace const place(xs[x], maxX);
+        __m128i const pair = _mm_loadu_si128(reinterpret_cast<__m128i const*>(down + place.channel));
+        __m128i const weights = across.pairs[place.weight];
         __m128i const low = _mm_mullo_epi16(pair, weights);
         __m128i const high = _mm_mulhi_epu16(pair, weights);
         __m128i const sum = _mm_add_epi32(_mm_unpacklo_epi16(low, high), _mm_unpackhi_epi16(low, high));
         storePixelSse2(_mm_srli_epi32(_mm_add_epi32(sum, rounding), 2 * kWeightShift), out + x * kBytesPerPixel);
     }
+}
+
+#if defined(__x86_64__)
+// Two places' pixel pairs of the mixed-down rows, each in a half, multiplied by their weights
+// and summed into the 32-bit channels of the two pixels, the rounding added.
+__attribute__((target("avx2"))) inline __m256i acrossTwoAvx2(std::uint16_t const* down, AcrossPlace first,
+                                                             AcrossPlace second, AcrossWeights const& across)
+{
+    __m256i const pairs = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<__m128i const*>(down + first.channel))),
+        _mm_loadu_si128(reinterpret_cast<__m128i const*>(down + second.channel)), 1);
+    __m256i const weights =
+        _mm256_inserti128_si256(_mm256_castsi128_si256(across.pairs[first.weight]), across.pairs[second.weight], 1);
+    __m256i const low = _mm256_mullo_epi16(pairs, weights);
+    __m256i const high = _mm256_mulhi_epu16(pairs, weights);
+    __m256i const sum = _mm256_add_epi32(_mm256_unpacklo_epi16(low, high), _mm256_unpackhi_epi16(low, high));
+    return _mm256_add_epi32(sum, _mm256_set1_epi32(1 << (2 * kWeightShift - 1)));
+}
+
+// sampleAcross four pixels at a time: the same sums, packed together.
+__attribute__((target("avx2"))) void sampleAcrossAvx2(FrameView const& frame, std::uint16_t const* down,
+                                                      std::int32_t const* xs, int width, std::uint8_t* out)
+{
+    AcrossWeights const& across = acrossWeights();
+    std::int32_t const maxX = (frame.width - 1) << kFixedShift;
+    // The packs leave the pixels 0 2 0 2 | 1 3 1 3.
+    __m256i const order = _mm256_setr_epi32(0, 4, 1, 5, 0, 4, 1, 5);
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        __m256i const firstTwo =
+            acrossTwoAvx2(down, AcrossPlace(xs[x], maxX), AcrossPlace(xs[x + 1], maxX), across);
+        __m256i const lastTwo =
+            acrossTwoAvx2(down, AcrossPlace(xs[x + 2], maxX), AcrossPlace(xs[x + 3], maxX), across);
+        __m256i const words = _mm256_packus_epi32(_mm256_srli_epi32(firstTwo, 2 * kWeightShift),
+                                                  _mm256_srli_epi32(lastTwo, 2 * kWeightShift));
+        __m256i const bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(words, words), order);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x * kBytesPerPixel), _mm256_castsi256_si128(bytes));
+    }
+    sampleAcross(frame, down, xs + x, width - x, out + x * kBytesPerPixel);
+}
+#endif
+
+// sampleAcross with `code` where the processor runs it.
+void sampleAcrossWith(VectorCode code, FrameView const& frame, std::uint16_t const* down, std::int32_t const* xs,
+                      int width, std::uint8_t* out)
+{
+#if defined(__x86_64__)
+    if (code == VectorCode::Avx2 && vectorCodeRuns(code)) {
+        sampleAcrossAvx2(frame, down, xs, width, out);
+        return;
+    }
+#endif
+    sampleAcross(frame, down, xs, width, out);
 }
 
 // The pixels [begin, end) of the two source rows about fixed-point place `fy` mixed down by its
@@ -254,7 +401,7 @@ std::uint8_t const* wholeRowAt(FrameView const& frame, std::int32_t fy)
 // One picture sampled for the row, by the cheapest way its looks allow: into `out`, or the
 // picture's own row where the pixels look at their own places on it.
 template <class Shows>
-std::uint8_t const* samplePicture(FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys,
+std::uint8_t const* samplePicture(VectorCode code, FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys,
                                   WarpRow const& row, Shows const& shows, std::uint16_t* down, std::uint8_t* out)
 {
     auto const width = static_cast<int>(row.weight.size());
@@ -265,7 +412,8 @@ std::uint8_t const* samplePicture(FrameView const& frame, std::int32_t const* xs
     int const count = looks.end - looks.begin;
     std::uint8_t* const target = out + looks.begin * kBytesPerPixel;
     if (!looks.level) {
-        sampleEach(frame, xs + looks.begin, ys + looks.begin, row.weight.data() + looks.begin, count, shows, target);
+        sampleScattered(code, frame, xs + looks.begin, ys + looks.begin, row.weight.data() + looks.begin, count, shows,
+                        target);
         return out;
     }
     if (looks.straight && width <= frame.width) {
@@ -276,7 +424,7 @@ std::uint8_t const* samplePicture(FrameView const& frame, std::int32_t const* xs
         return out;
     }
     mixDown(frame, looks.levelY, down);
-    sampleAcross(frame, down, xs + looks.begin, count, target);
+    sampleAcrossWith(code, frame, down, xs + looks.begin, count, target);
     return out;
 }
 
@@ -316,16 +464,22 @@ void mixSampled(std::uint8_t const* a, std::uint8_t const* b, std::int32_t const
 
 void mixWarpedRowFast(TransitionFrames const& frames, int y, WarpRow const& row)
 {
+    mixWarpedRowWith(fastestVectorCode(), frames, y, row);
+}
+
+void mixWarpedRowWith(VectorCode code, TransitionFrames const& frames, int y, WarpRow const& row)
+{
     auto const width = static_cast<int>(row.weight.size());
     if (width <= 0)
         return;
     RowScratch& scratch = scratchFor(width, std::max(frames.from.width, frames.to.width));
     // A pixel that does not show a picture keeps whatever its scratch holds: its weight
     // leaves it out of the mix.
-    std::uint8_t const* const from = samplePicture(frames.from, row.fromX.data(), row.fromY.data(), row, ShowsFrom(),
+    std::uint8_t const* const from = samplePicture(code, frames.from, row.fromX.data(), row.fromY.data(), row, ShowsFrom(),
                                                    scratch.down.data(), scratch.from.data());
     std::uint8_t const* const to =
-        samplePicture(frames.to, row.toX.data(), row.toY.data(), row, ShowsTo(), scratch.down.data(), scratch.to.data());
+        samplePicture(code, frames.to, row.toX.data(), row.toY.data(), row, ShowsTo(), scratch.down.data(),
+                      scratch.to.data());
     mixSampled(from, to, row.weight.data(), width, frames.out.row(y));
 }
 
@@ -337,6 +491,11 @@ void mixWarpedRowSse2(TransitionFrames const& frames, int y, WarpRow const& row)
 }
 
 void mixWarpedRowFast(TransitionFrames const& frames, int y, WarpRow const& row)
+{
+    mixWarpedRow(frames, y, row);
+}
+
+void mixWarpedRowWith(VectorCode, TransitionFrames const& frames, int y, WarpRow const& row)
 {
     mixWarpedRow(frames, y, row);
 }
