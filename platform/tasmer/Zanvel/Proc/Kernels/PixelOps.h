@@ -89,21 +89,35 @@ namespace Proc {
             }
         }
 
+        // Where a bilinear sample at fixed-point (fx, fy) reads, the place held to the picture: its
+        // upper left pixel, that pixel's column and row, and the weights (0 .. kWeightOne - 1) of
+        // the pixels right of it and below it.
+        struct BilinearPlace
+        {
+            std::uint8_t const* top;
+            int x0;
+            int y0;
+            int wx;
+            int wy;
+        };
+
+        [[gnu::always_inline]] inline BilinearPlace bilinearPlace(FrameView const& frame, std::int32_t fx, std::int32_t fy)
+        {
+            fx = std::clamp(fx, 0, (frame.width - 1) << kFixedShift);
+            fy = std::clamp(fy, 0, (frame.height - 1) << kFixedShift);
+            int const x0 = fx >> kFixedShift;
+            int const y0 = fy >> kFixedShift;
+            return {frame.row(y0) + x0 * kBytesPerPixel, x0, y0, (fx & (kFixedOne - 1)) >> (kFixedShift - kWeightShift),
+                    (fy & (kFixedOne - 1)) >> (kFixedShift - kWeightShift)};
+        }
+
         // The picture at fixed-point coordinates (pixel centres at whole numbers), bilinear, with
         // coordinates outside held to the edge. Always inlined into the plain row loops, which
         // call it for every pixel (PixelOpsSse2.h has the same with SSE2).
         [[gnu::always_inline]] inline void sampleBilinear(FrameView const& frame, std::int32_t fx, std::int32_t fy,
                                                           std::uint8_t* out)
         {
-            std::int32_t const maxX = (frame.width - 1) << kFixedShift;
-            std::int32_t const maxY = (frame.height - 1) << kFixedShift;
-            fx = std::clamp(fx, 0, maxX);
-            fy = std::clamp(fy, 0, maxY);
-            int const x0 = fx >> kFixedShift;
-            int const y0 = fy >> kFixedShift;
-            int const wx = (fx & (kFixedOne - 1)) >> (kFixedShift - kWeightShift);
-            int const wy = (fy & (kFixedOne - 1)) >> (kFixedShift - kWeightShift);
-            std::uint8_t const* top = frame.row(y0) + x0 * kBytesPerPixel;
+            auto const [top, x0, y0, wx, wy] = bilinearPlace(frame, fx, fy);
             if ((wx | wy) == 0) {
                 // On a pixel centre the mix below gives the pixel itself.
                 std::memcpy(out, top, kBytesPerPixel);

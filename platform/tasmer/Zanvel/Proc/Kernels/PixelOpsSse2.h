@@ -46,15 +46,7 @@ namespace Kernels {
 // sum stays below 2^24 and so is exact: the result equals the plain sampler's.
 [[gnu::always_inline]] inline __m128i sampleBilinearSse2(FrameView const& frame, std::int32_t fx, std::int32_t fy)
 {
-    std::int32_t const maxX = (frame.width - 1) << kFixedShift;
-    std::int32_t const maxY = (frame.height - 1) << kFixedShift;
-    fx = std::clamp(fx, 0, maxX);
-    fy = std::clamp(fy, 0, maxY);
-    int const x0 = fx >> kFixedShift;
-    int const y0 = fy >> kFixedShift;
-    int const wx = (fx & (kFixedOne - 1)) >> (kFixedShift - kWeightShift);
-    int const wy = (fy & (kFixedOne - 1)) >> (kFixedShift - kWeightShift);
-    std::uint8_t const* top = frame.row(y0) + x0 * kBytesPerPixel;
+    auto const [top, x0, y0, wx, wy] = bilinearPlace(frame, fx, fy);
     if ((wx | wy) == 0)
         return lanesOfPixelSse2(top);
     int const right = x0 + 1 < frame.width ? kBytesPerPixel : 0;
@@ -87,25 +79,27 @@ namespace Kernels {
     return _mm_srli_epi32(_mm_add_epi32(sum, rounding), shift);
 }
 
+// A row's two pixels over the next row's two, mixed down by `wy` in 16-bit lanes (at most
+// 255 * 256, so no lane overflows) and then across by `wx` in 32-bit ones.
+[[gnu::always_inline]] inline __m128i mixPixelPairsSse2(__m128i topPair, __m128i bottomPair, int wx, int wy)
+{
+    __m128i const zero = _mm_setzero_si128();
+    __m128i const down = _mm_add_epi16(
+        _mm_mullo_epi16(_mm_unpacklo_epi8(topPair, zero), _mm_set1_epi16(static_cast<std::int16_t>(kWeightOne - wy))),
+        _mm_mullo_epi16(_mm_unpacklo_epi8(bottomPair, zero), _mm_set1_epi16(static_cast<std::int16_t>(wy))));
+    return mixHalvesSse2(down, weightHalvesSse2(wx), _mm_set1_epi32(1 << (2 * kWeightShift - 1)), 2 * kWeightShift);
+}
+
 // sampleBilinearSse2 in whole numbers: each row's two pixels come in one 64-bit load, the rows
 // are mixed down in 16-bit lanes (at most 255 * 256, so no lane overflows) and then across in
 // 32-bit ones; the same sum as the plain sampler's, so the same bytes.
 [[gnu::always_inline]] inline __m128i sampleBilinearPairsSse2(FrameView const& frame, std::int32_t fx,
                                                               std::int32_t fy)
 {
-    std::int32_t const maxX = (frame.width - 1) << kFixedShift;
-    std::int32_t const maxY = (frame.height - 1) << kFixedShift;
-    fx = std::clamp(fx, 0, maxX);
-    fy = std::clamp(fy, 0, maxY);
-    int const x0 = fx >> kFixedShift;
-    int const y0 = fy >> kFixedShift;
-    int const wx = (fx & (kFixedOne - 1)) >> (kFixedShift - kWeightShift);
-    int const wy = (fy & (kFixedOne - 1)) >> (kFixedShift - kWeightShift);
-    std::uint8_t const* top = frame.row(y0) + x0 * kBytesPerPixel;
+    auto const [top, x0, y0, wx, wy] = bilinearPlace(frame, fx, fy);
     if ((wx | wy) == 0)
         return lanesOfPixelSse2(top);
     std::uint8_t const* bottom = y0 + 1 < frame.height ? top + frame.stride : top;
-    __m128i const zero = _mm_setzero_si128();
     __m128i topPair;
     __m128i bottomPair;
     if (x0 + 1 < frame.width) {
@@ -120,10 +114,7 @@ namespace Kernels {
         topPair = _mm_set1_epi32(topPixel);
         bottomPair = _mm_set1_epi32(bottomPixel);
     }
-    __m128i const down = _mm_add_epi16(
-        _mm_mullo_epi16(_mm_unpacklo_epi8(topPair, zero), _mm_set1_epi16(static_cast<std::int16_t>(kWeightOne - wy))),
-        _mm_mullo_epi16(_mm_unpacklo_epi8(bottomPair, zero), _mm_set1_epi16(static_cast<std::int16_t>(wy))));
-    return mixHalvesSse2(down, weightHalvesSse2(wx), _mm_set1_epi32(1 << (2 * kWeightShift - 1)), 2 * kWeightShift);
+    return mixPixelPairsSse2(topPair, bottomPair, wx, wy);
 }
 
 // sampleBilinearPairsSse2 at a place whose pixel has a right and a lower neighbour in the
@@ -135,13 +126,9 @@ namespace Kernels {
     int const wx = (fx & (kFixedOne - 1)) >> (kFixedShift - kWeightShift);
     int const wy = (fy & (kFixedOne - 1)) >> (kFixedShift - kWeightShift);
     std::uint8_t const* top = frame.row(y0) + x0 * kBytesPerPixel;
-    __m128i const zero = _mm_setzero_si128();
     __m128i const topPair = _mm_loadl_epi64(reinterpret_cast<__m128i const*>(top));
     __m128i const bottomPair = _mm_loadl_epi64(reinterpret_cast<__m128i const*>(top + frame.stride));
-    __m128i const down = _mm_add_epi16(
-        _mm_mullo_epi16(_mm_unpacklo_epi8(topPair, zero), _mm_set1_epi16(static_cast<std::int16_t>(kWeightOne - wy))),
-        _mm_mullo_epi16(_mm_unpacklo_epi8(bottomPair, zero), _mm_set1_epi16(static_cast<std::int16_t>(wy))));
-    return mixHalvesSse2(down, weightHalvesSse2(wx), _mm_set1_epi32(1 << (2 * kWeightShift - 1)), 2 * kWeightShift);
+    return mixPixelPairsSse2(topPair, bottomPair, wx, wy);
 }
 
 // Stores the four 32-bit lanes, each 0 .. 255, as one pixel.
