@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 // Two generated pictures for transition tests, and pictures drawn between them.
@@ -42,6 +43,16 @@ struct Picture {
     int height;
     std::vector<std::uint8_t> pixels;
 };
+
+// Every byte random, alpha included, so that any slip of a channel or a rounding shows.
+inline Picture noisePicture(int width, int height, std::uint32_t seed)
+{
+    Picture picture(width, height);
+    std::mt19937 random(seed);
+    for (std::uint8_t& byte : picture.pixels)
+        byte = static_cast<std::uint8_t>(random());
+    return picture;
+}
 
 // The outgoing sample: warm checks over a gradient. The incoming one: cool stripes. No pixel
 // of the one is within 40 levels of the other in every channel.

@@ -19,17 +19,8 @@
 namespace {
 
 using namespace Zanvel::Proc::Kernels;
+using TransitionTest::noisePicture;
 using TransitionTest::Picture;
-
-// Every byte random, alpha included, so that any slip of a channel or a rounding shows.
-Picture noisePicture(int width, int height, std::uint32_t seed)
-{
-    Picture picture(width, height);
-    std::mt19937 random(seed);
-    for (std::uint8_t& byte : picture.pixels)
-        byte = static_cast<std::uint8_t>(random());
-    return picture;
-}
 
 // Places of one kind for a 40 x 30 picture.
 using PlaceMaker = std::function<std::int32_t(std::mt19937&, int size)>;

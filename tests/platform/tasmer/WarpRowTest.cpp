@@ -12,17 +12,8 @@
 namespace {
 
 using namespace Zanvel::Proc::Kernels;
+using TransitionTest::noisePicture;
 using TransitionTest::Picture;
-
-// Every byte random, alpha included, so that any slip of a channel or a rounding shows.
-Picture noise(int width, int height, std::uint32_t seed)
-{
-    Picture picture(width, height);
-    std::mt19937 random(seed);
-    for (std::uint8_t& byte : picture.pixels)
-        byte = static_cast<std::uint8_t>(random());
-    return picture;
-}
 
 // Sample places of every kind: on pixel centres, between them, on the last column and row,
 // outside the picture and at the ends of the fixed-point range.
@@ -41,8 +32,8 @@ TEST(WarpRow, TheSse2MixingDrawsWhatThePlainOneDraws)
 {
     int constexpr kWidth = 37;
     int constexpr kHeight = 23;
-    Picture const from = noise(kWidth, kHeight, 1);
-    Picture const to = noise(kWidth, kHeight, 2);
+    Picture const from = noisePicture(kWidth, kHeight, 1);
+    Picture const to = noisePicture(kWidth, kHeight, 2);
     Picture plain(kWidth, kHeight);
     Picture sse2(kWidth, kHeight);
     std::mt19937 random(3);
@@ -141,8 +132,8 @@ TEST(WarpRow, TheFastMixingDrawsWhatThePlainOneDrawsForRowsOfEveryLayoutWithEver
         for (Case const& test : cases) {
             SCOPED_TRACE(static_cast<int>(test.layout));
             SCOPED_TRACE(test.width);
-            Picture const from = noise(test.width, test.height, 7);
-            Picture const to = noise(test.width, test.height, 8);
+            Picture const from = noisePicture(test.width, test.height, 7);
+            Picture const to = noisePicture(test.width, test.height, 8);
             Picture plain(test.width, test.height);
             Picture fast(test.width, test.height);
             WarpRow row(test.width);
@@ -158,8 +149,8 @@ TEST(WarpRow, TheFastMixingDrawsWhatThePlainOneDrawsForRowsOfEveryLayoutWithEver
 
 TEST(WarpRow, SamplesOnPixelCentresGiveThePixelsAndWeightsPickThePicture)
 {
-    Picture const from = noise(5, 4, 4);
-    Picture const to = noise(5, 4, 5);
+    Picture const from = noisePicture(5, 4, 4);
+    Picture const to = noisePicture(5, 4, 5);
     Picture out(5, 4);
     WarpRow row(5);
     for (int x = 0; x < 5; ++x) {
