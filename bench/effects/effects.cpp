@@ -61,7 +61,8 @@ using Zanvel::Proc::DataVideoFF;
 int constexpr kWidth = 1920;
 int constexpr kHeight = 1080;
 int constexpr kFrames = 12;
-int constexpr kRuns = 2;
+// Five runs, so that a moment of a shared machine's load does not stand for a kind's speed.
+int constexpr kRuns = 5;
 double constexpr kGoalFps = 60.0;
 long long constexpr kFrameStep = 40000;
 
