@@ -49,7 +49,7 @@ TEST(WarpRow, TheSse2MixingDrawsWhatThePlainOneDraws)
             row.weight[at] = kind == 0 ? 0 : kind == 1 ? kWeightOne : static_cast<int>(random() % (kWeightOne + 1));
         }
         mixWarpedRow({from.view(), to.view(), plain.mutableView(), 0.0}, y, row);
-        mixWarpedRowSse2({from.view(), to.view(), sse2.mutableView(), 0.0}, y, row);
+        mixWarpedRowWith(VectorCode::Sse2, {from.view(), to.view(), sse2.mutableView(), 0.0}, y, row);
     }
     EXPECT_EQ(plain.pixels, sse2.pixels);
 }

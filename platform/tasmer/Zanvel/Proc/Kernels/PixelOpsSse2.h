@@ -23,43 +23,6 @@ namespace Kernels {
     return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(packed), zero), zero);
 }
 
-// Two neighbouring pixels' channels side by side as 16-bit lanes: a0 b0 a1 b1 a2 b2 a3 b3.
-[[gnu::always_inline]] inline __m128i pixelPairSse2(std::uint8_t const* a, std::uint8_t const* b)
-{
-    std::int32_t first = 0;
-    std::int32_t second = 0;
-    std::memcpy(&first, a, kBytesPerPixel);
-    std::memcpy(&second, b, kBytesPerPixel);
-    __m128i const bytes = _mm_unpacklo_epi8(_mm_cvtsi32_si128(first), _mm_cvtsi32_si128(second));
-    return _mm_unpacklo_epi8(bytes, _mm_setzero_si128());
-}
-
-// A weight pair (kWeightOne - w, w) in every 32-bit lane, for _mm_madd_epi16.
-[[gnu::always_inline]] inline __m128i weightPairSse2(int weight)
-{
-    return _mm_set1_epi32(static_cast<std::int32_t>((static_cast<std::uint32_t>(weight) << 16)
-                                                    | static_cast<std::uint32_t>(kWeightOne - weight)));
-}
-
-// sampleBilinear with the channels in 32-bit lanes. The rows are mixed across in whole numbers
-// (at most 255 * 256 per channel) and then down in single precision, where every product and
-// sum stays below 2^24 and so is exact: the result equals the plain sampler's.
-[[gnu::always_inline]] inline __m128i sampleBilinearSse2(FrameView const& frame, std::int32_t fx, std::int32_t fy)
-{
-    auto const [top, x0, y0, wx, wy] = bilinearPlace(frame, fx, fy);
-    if ((wx | wy) == 0)
-        return lanesOfPixelSse2(top);
-    int const right = x0 + 1 < frame.width ? kBytesPerPixel : 0;
-    std::uint8_t const* bottom = y0 + 1 < frame.height ? top + frame.stride : top;
-    __m128i const across = weightPairSse2(wx);
-    __m128 const upper = _mm_cvtepi32_ps(_mm_madd_epi16(pixelPairSse2(top, top + right), across));
-    __m128 const lower = _mm_cvtepi32_ps(_mm_madd_epi16(pixelPairSse2(bottom, bottom + right), across));
-    __m128 const mixed = _mm_add_ps(_mm_add_ps(_mm_mul_ps(upper, _mm_set1_ps(static_cast<float>(kWeightOne - wy))),
-                                               _mm_mul_ps(lower, _mm_set1_ps(static_cast<float>(wy)))),
-                                    _mm_set1_ps(static_cast<float>(1 << (2 * kWeightShift - 1))));
-    return _mm_srli_epi32(_mm_cvttps_epi32(mixed), 2 * kWeightShift);
-}
-
 // (kWeightOne - w) in the four low 16-bit lanes and w in the four high ones.
 [[gnu::always_inline]] inline __m128i weightHalvesSse2(int weight)
 {
@@ -90,9 +53,10 @@ namespace Kernels {
     return mixHalvesSse2(down, weightHalvesSse2(wx), _mm_set1_epi32(1 << (2 * kWeightShift - 1)), 2 * kWeightShift);
 }
 
-// sampleBilinearSse2 in whole numbers: each row's two pixels come in one 64-bit load, the rows
-// are mixed down in 16-bit lanes (at most 255 * 256, so no lane overflows) and then across in
-// 32-bit ones; the same sum as the plain sampler's, so the same bytes.
+// sampleBilinear with the channels in 32-bit lanes, in whole numbers: each row's two pixels come
+// in one 64-bit load, the rows are mixed down in 16-bit lanes (at most 255 * 256, so no lane
+// overflows) and then across in 32-bit ones; the same sum as the plain sampler's, so the same
+// bytes.
 [[gnu::always_inline]] inline __m128i sampleBilinearPairsSse2(FrameView const& frame, std::int32_t fx,
                                                               std::int32_t fy)
 {

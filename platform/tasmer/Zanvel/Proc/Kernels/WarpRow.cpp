@@ -44,26 +44,6 @@ void mixWarpedRow(TransitionFrames const& frames, int y, WarpRow const& row)
 
 #if defined(__SSE2__)
 
-void mixWarpedRowSse2(TransitionFrames const& frames, int y, WarpRow const& row)
-{
-    __m128i a = _mm_setzero_si128();
-    __m128i b = _mm_setzero_si128();
-    __m128i const rounding = _mm_set1_epi32(kWeightOne / 2);
-    std::uint8_t* out = frames.out.row(y);
-    for (std::size_t x = 0; x < row.weight.size(); ++x, out += kBytesPerPixel) {
-        int const weight = row.weight[x];
-        if (weight < kWeightOne)
-            a = sampleBilinearSse2(frames.from, row.fromX[x], row.fromY[x]);
-        if (weight > 0)
-            b = sampleBilinearSse2(frames.to, row.toX[x], row.toY[x]);
-        // a * (kWeightOne - w) + b * w, rounded: mixByte for every channel.
-        __m128i const pairs = _mm_or_si128(a, _mm_slli_epi32(b, 16));
-        __m128i const mixed = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(pairs, weightPairSse2(weight)), rounding),
-                                             kWeightShift);
-        storePixelSse2(mixed, out);
-    }
-}
-
 namespace {
 
 // Whether a pixel of a weight shows the outgoing, or the incoming picture (types, so that the
@@ -484,11 +464,6 @@ void mixWarpedRowWith(VectorCode code, TransitionFrames const& frames, int y, Wa
 }
 
 #else
-
-void mixWarpedRowSse2(TransitionFrames const& frames, int y, WarpRow const& row)
-{
-    mixWarpedRow(frames, y, row);
-}
 
 void mixWarpedRowFast(TransitionFrames const& frames, int y, WarpRow const& row)
 {

@@ -29,9 +29,6 @@ struct WarpRow
 // not sampled there.
 void mixWarpedRow(TransitionFrames const& frames, int y, WarpRow const& row);
 
-// The same with SSE2 where the processor has it, pixel for pixel equal to the plain one.
-void mixWarpedRowSse2(TransitionFrames const& frames, int y, WarpRow const& row);
-
 // The fastest this build has, pixel for pixel equal to the plain one: a picture whose places in
 // the row all lie on one of its rows is mixed down once for the row, and one whose pixels look
 // at their own places on one of its rows is taken from that row as it is. Places scattered
