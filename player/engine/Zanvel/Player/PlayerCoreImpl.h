@@ -148,8 +148,10 @@ private:
     bool playTurn(bool& finished);
     // How far the clock is past the end of the picture on screen; 0 without either.
     long long currentLag();
-    // Waits up to `microseconds` for the frame due next, less when a pause holds the play thread.
+    // Waits, at most `longest` microseconds, until the clock passes the end of the picture on
+    // screen; the lag then.
     long long waitForClock(long long lag, long long longest);
+    // Waits up to `microseconds` for the frame due next, less when a pause holds the play thread.
     void waitUnlessHeld(long long microseconds);
     void hold(bool held);
 
