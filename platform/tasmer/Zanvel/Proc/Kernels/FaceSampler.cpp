@@ -127,14 +127,54 @@ __attribute__((target("avx2"))) inline __m256i fourPairsAvx2(std::uint8_t const*
     return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
 }
 
-// The weights of four places, the second byte of each, in the four 16-bit lanes of its own
-// quarter.
-__attribute__((target("avx2"))) inline __m256i weightsAvx2(__m128i places)
+// Four places held to the picture as sampleBilinear holds them, each as the offset of its upper
+// left pixel from the picture's first and its weights (0 .. kWeightOne) towards the pixels right
+// of it and below it. A place on the last column or row reads the pixel before it with the
+// whole weight on the last, which gives what sampleBilinear gives there.
+struct HeldQuad
 {
-    std::int8_t constexpr z = -128;
-    __m256i const pick = _mm256_setr_epi8(1, z, 1, z, 1, z, 1, z, 5, z, 5, z, 5, z, 5, z,
-                                          9, z, 9, z, 9, z, 9, z, 13, z, 13, z, 13, z, 13, z);
-    return _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(places), pick);
+    alignas(16) std::int32_t offsets[4];
+    __m256i right;
+    __m256i down;
+};
+
+// The weight of each of four places (0 .. kWeightOne in 32-bit lanes) in the four 16-bit lanes
+// of its own quarter.
+__attribute__((target("avx2"))) inline __m256i spreadWeightsAvx2(__m128i weights)
+{
+    __m256i const pick = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5,
+                                          8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
+    return _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(weights), pick);
+}
+
+// Fixed-point places held to 0 .. `last` pixels, split into the pixel before the last at most
+// and the weight towards the next one.
+struct HeldAxis
+{
+    __m128i pixel;
+    __m128i weight;
+};
+
+__attribute__((target("avx2"))) inline HeldAxis holdAvx2(__m128i places, int last)
+{
+    __m128i const held = _mm_min_epi32(_mm_max_epi32(places, _mm_setzero_si128()), _mm_set1_epi32(last * kFixedOne));
+    __m128i const pixel = _mm_min_epi32(_mm_srai_epi32(held, kFixedShift), _mm_set1_epi32(last - 1));
+    __m128i const weight = _mm_srli_epi32(_mm_sub_epi32(held, _mm_slli_epi32(pixel, kFixedShift)),
+                                          kFixedShift - kWeightShift);
+    return {pixel, weight};
+}
+
+__attribute__((target("avx2"))) inline HeldQuad heldQuadAvx2(FrameView const& picture, __m128i x, __m128i y)
+{
+    HeldAxis const across = holdAvx2(x, picture.width - 1);
+    HeldAxis const down = holdAvx2(y, picture.height - 1);
+    HeldQuad quad;
+    __m128i const stride = _mm_set1_epi32(static_cast<std::int32_t>(picture.stride));
+    _mm_store_si128(reinterpret_cast<__m128i*>(quad.offsets),
+                    _mm_add_epi32(_mm_mullo_epi32(down.pixel, stride), _mm_slli_epi32(across.pixel, 2)));
+    quad.right = spreadWeightsAvx2(across.weight);
+    quad.down = spreadWeightsAvx2(down.weight);
+    return quad;
 }
 
 // One row of four pixels mixed with their right neighbours, 16-bit lanes of at most 255 * 256.
@@ -162,24 +202,11 @@ __attribute__((target("avx2"))) inline __m256i downAvx2(__m256i upper, __m256i l
     return _mm256_srli_epi16(sum, 8);
 }
 
-// Whether all four places lie before the last column and row.
-__attribute__((target("avx2"))) inline bool allInsideAvx2(__m128i x, __m128i y, __m128i limitX, __m128i limitY)
-{
-    __m128i const before = _mm_set1_epi32(-1);
-    __m128i const inside = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(x, before), _mm_cmpgt_epi32(limitX, x)),
-                                         _mm_and_si128(_mm_cmpgt_epi32(y, before), _mm_cmpgt_epi32(limitY, y)));
-    return _mm_movemask_epi8(inside) == 0xFFFF;
-}
+} // namespace
 
-// Samples groups of four places from `index` on while they all lie inside the picture; gives
-// the index of the first group that does not, or of the places left over. Kept apart from the
-// plain sampling of the other groups so that its constants stay in registers.
-__attribute__((target("avx2"))) int sampleInsideQuadsAvx2(FrameView const& picture, int shade, Places places,
-                                                          int index, std::uint8_t* out)
+__attribute__((target("avx2"))) void samplePlacesAvx2(FrameView const& picture, int shade, Places places,
+                                                      std::uint8_t* out)
 {
-    __m128i const limitX = _mm_set1_epi32((picture.width - 1) * kFixedOne);
-    __m128i const limitY = _mm_set1_epi32((picture.height - 1) * kFixedOne);
-    __m128i const stride = _mm_set1_epi32(static_cast<std::int32_t>(picture.stride));
     auto const s = static_cast<short>(shade);
     __m256i const shades = _mm256_setr_epi16(s, s, s, kWeightOne, s, s, s, kWeightOne, s, s, s, kWeightOne, s, s, s,
                                              kWeightOne);
@@ -188,17 +215,12 @@ __attribute__((target("avx2"))) int sampleInsideQuadsAvx2(FrameView const& pictu
     std::uint8_t const* const bottomRow = picture.data + picture.stride;
     // Where the last pixel of the last but one row lies from topRow, and of the last row from
     // bottomRow.
-    std::ptrdiff_t const lastOffset =
-        std::max<std::ptrdiff_t>(0, (picture.height - 2) * picture.stride + (picture.width - 1) * kBytesPerPixel);
+    std::ptrdiff_t const lastOffset = (picture.height - 2) * picture.stride + (picture.width - 1) * kBytesPerPixel;
+    int index = 0;
     for (; index + 4 <= places.count; index += 4) {
-        __m128i const x = _mm_loadu_si128(reinterpret_cast<__m128i const*>(places.x + index));
-        __m128i const y = _mm_loadu_si128(reinterpret_cast<__m128i const*>(places.y + index));
-        if (!places.inside && !allInsideAvx2(x, y, limitX, limitY))
-            break;
-        alignas(16) std::int32_t offsets[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(offsets),
-                        _mm_add_epi32(_mm_mullo_epi32(_mm_srai_epi32(y, kFixedShift), stride),
-                                      _mm_slli_epi32(_mm_srai_epi32(x, kFixedShift), 2)));
+        HeldQuad const quad =
+            heldQuadAvx2(picture, _mm_loadu_si128(reinterpret_cast<__m128i const*>(places.x + index)),
+                         _mm_loadu_si128(reinterpret_cast<__m128i const*>(places.y + index)));
         // The rows under a place further on are fetched ahead of the sampling, which alone
         // leaves the processor waiting for them; held inside the picture.
         int const later = std::min(index + kFetchAhead, places.count - 1);
@@ -208,26 +230,13 @@ __attribute__((target("avx2"))) int sampleInsideQuadsAvx2(FrameView const& pictu
             0, lastOffset);
         _mm_prefetch(reinterpret_cast<char const*>(topRow + ahead), _MM_HINT_T0);
         _mm_prefetch(reinterpret_cast<char const*>(bottomRow + ahead), _MM_HINT_T0);
-        __m256i const right = weightsAvx2(x);
-        __m256i const mixed = downAvx2(acrossAvx2(fourPairsAvx2(topRow, offsets), right),
-                                       acrossAvx2(fourPairsAvx2(bottomRow, offsets), right), weightsAvx2(y));
+        __m256i const mixed = downAvx2(acrossAvx2(fourPairsAvx2(topRow, quad.offsets), quad.right),
+                                       acrossAvx2(fourPairsAvx2(bottomRow, quad.offsets), quad.right), quad.down);
         __m256i const shaded =
             _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(mixed, shades), half), kWeightShift);
         // The bytes come out a b a b | c d c d.
         __m256i const bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(shaded, shaded), _MM_SHUFFLE(3, 1, 2, 0));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + index * kBytesPerPixel), _mm256_castsi256_si128(bytes));
-    }
-    return index;
-}
-
-} // namespace
-
-void samplePlacesAvx2(FrameView const& picture, int shade, Places places, std::uint8_t* out)
-{
-    int index = sampleInsideQuadsAvx2(picture, shade, places, 0, out);
-    while (index + 4 <= places.count) {
-        samplePlacesPlain(picture, shade, Places{places.x + index, places.y + index, 4}, out + index * kBytesPerPixel);
-        index = sampleInsideQuadsAvx2(picture, shade, places, index + 4, out);
     }
     samplePlacesSse2(picture, shade, Places{places.x + index, places.y + index, places.count - index, places.inside},
                      out + index * kBytesPerPixel);
@@ -242,8 +251,8 @@ bool hasAvx2()
 bool fitsAvx2(FrameView const& picture)
 {
     std::ptrdiff_t constexpr kLargest = std::ptrdiff_t{1} << 31;
-    return picture.stride > 0 && picture.width < (1 << 15) && picture.height < (1 << 15)
-        && picture.stride * picture.height < kLargest;
+    return picture.stride > 0 && picture.width >= 2 && picture.height >= 2 && picture.width < (1 << 15)
+        && picture.height < (1 << 15) && picture.stride * picture.height < kLargest;
 }
 
 #endif

@@ -7,14 +7,16 @@
 
 // The sampling of a face's picture at a row's worth of places, darkened by a shade: the bytes
 // of sampleBilinear with the colour darkened and alpha kept, however they are reached (tested
-// equal). Where the build and the processor have SSE2 or AVX2, the places that need no holding
-// to the picture's edge are mixed two or four at a time.
+// equal). Where the build has SSE2, the places that need no holding to the picture's edge are
+// mixed two at a time; where the processor has AVX2, all places four at a time, held to the
+// edge as they are mixed.
 namespace Zanvel {
 namespace Proc {
 namespace Kernels {
 
 // Fixed-point places (pixel centres at whole numbers), one a pixel. `inside` says that every
-// place lies before the picture's last column and row, which spares the test of each.
+// place lies before the picture's last column and row, which spares the SSE2 sampler the test of
+// each.
 struct Places
 {
     std::int32_t const* x;
@@ -71,8 +73,8 @@ void samplePlacesSse2(FrameView const& picture, int shade, Places places, std::u
 
 #if defined(__x86_64__)
 // Only where the processor has AVX2 (hasAvx2), and only for a picture whose bytes all lie
-// within 2^31 of its first and whose sides are below 2^15 (fitsAvx2), since its offsets and
-// places are 32-bit.
+// within 2^31 of its first and whose sides are 2 to 2^15 - 1 pixels (fitsAvx2), since its
+// offsets and places are 32-bit and each place reads a pixel and the one after it.
 void samplePlacesAvx2(FrameView const& picture, int shade, Places places, std::uint8_t* out);
 bool hasAvx2();
 bool fitsAvx2(FrameView const& picture);

@@ -182,47 +182,16 @@ void sampleEach(FrameView const& frame, std::int32_t const* xs, std::int32_t con
     }
 }
 
-#if defined(__x86_64__)
-// The picture sampled at the showing pixels' places: runs of four and more showing pixels
-// whose places are interior go to the AVX2 sampler, whose bytes are sampleBilinear's (the shade
-// of kWeightOne leaves them), the others one at a time.
-template <class Shows>
-void sampleRunsAvx2(FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys,
-                    std::int32_t const* weights, int width, Shows const& shows, std::uint8_t* out)
-{
-    int constexpr kShortestRun = 4;
-    Interior const interior(frame);
-    auto const inRun = [&](int x) { return shows(weights[x]) && interior(xs[x], ys[x]); };
-    int x = 0;
-    while (x < width) {
-        int end = x;
-        while (end < width && inRun(end))
-            ++end;
-        if (end - x >= kShortestRun) {
-            for (int at = x; at < end; ++at)
-                fetchNextRowOf(frame, xs[at], ys[at]);
-            samplePlacesAvx2(frame, kWeightOne, Places{xs + x, ys + x, end - x, true}, out + x * kBytesPerPixel);
-            x = end;
-            continue;
-        }
-        // A short run, or a pixel not in one.
-        for (end = std::max(end, x + 1); x < end; ++x) {
-            if (shows(weights[x]))
-                sampleOneSse2(frame, interior(xs[x], ys[x]), xs[x], ys[x], out + x * kBytesPerPixel);
-        }
-    }
-}
-#endif
-
 // The scattered places sampled by `code` where the processor runs it and the picture suits it,
-// by sampleEach otherwise.
+// by sampleEach otherwise. The AVX2 sampler takes every place of the run, shown or not, four at
+// a time: the few that are not shown cost less than picking out those that are.
 template <class Shows>
 void sampleScattered(VectorCode code, FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys,
                      std::int32_t const* weights, int width, Shows const& shows, std::uint8_t* out)
 {
 #if defined(__x86_64__)
     if (code == VectorCode::Avx2 && vectorCodeRuns(code) && fitsAvx2(frame)) {
-        sampleRunsAvx2(frame, xs, ys, weights, width, shows, out);
+        samplePlacesAvx2(frame, kWeightOne, Places{xs, ys, width}, out);
         return;
     }
 #endif

@@ -1,5 +1,6 @@
 #include "Zanvel/Proc/Kernels/Warps.h"
 
+#include "Zanvel/Proc/Kernels/LookSteps.h"
 #include "Zanvel/Proc/Kernels/PixelOps.h"
 #include "Zanvel/Proc/Kernels/WarpRow.h"
 
@@ -7,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -53,117 +53,66 @@ void warpRows(TransitionFrames const& frames, RowRange rows, Look const& look)
     }
 }
 
-// Warps whose sample places and weights change smoothly along a row look them up every
-// kLookStep pixels and interpolate in between, which saves most of their arithmetic. Warps
-// with hard edges (the lens, the scale) look up every pixel; the pinwheel takes its places
-// from the steps and its hard-edged weights from its map.
-int constexpr kLookStep = 8;
-
-// Fills `values` strictly between `first` and `last` on the straight line between their values
-// there: value(first + k) = start + rise * k / span rounded to the nearest, halves up, for
-// either sign of `rise`, reckoned as floor((2 rise k + span) / (2 span)).
-void interpolateFixed(std::int32_t* values, int first, int last)
+// The looks of one row at its look steps, a value an array; the weights with kExtraBits more
+// fraction bits than a row keeps, so that the pixels between steps round them only once.
+class StepLooks
 {
-    std::int32_t const start = values[first];
-    std::int64_t const twiceRise = 2 * (static_cast<std::int64_t>(values[last]) - start);
-    int const span = last - first;
-    std::int64_t scaled = span;
-#if defined(__SSE2__)
-    // A whole step with a rise that 32-bit sums hold: the seven values four at a time.
-    if (span == kLookStep && std::abs(twiceRise) < (std::int64_t{1} << 27)) {
-        auto const rise = static_cast<std::int32_t>(twiceRise);
-        __m128i const sums = _mm_add_epi32(_mm_set_epi32(4 * rise, 3 * rise, 2 * rise, rise), _mm_set1_epi32(span));
-        __m128i const base = _mm_set1_epi32(start);
-        int constexpr kShift = __builtin_ctz(kLookStep) + 1;
-        __m128i const low = _mm_add_epi32(base, _mm_srai_epi32(sums, kShift));
-        __m128i const high =
-            _mm_add_epi32(base, _mm_srai_epi32(_mm_add_epi32(sums, _mm_set1_epi32(4 * rise)), kShift));
-        // The last value is left as it is, so that the next step reads it as it was stored
-        // rather than out of a wider store.
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(values + first + 1), low);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(values + first + 5), high);
-        values[first + 7] = _mm_cvtsi128_si32(_mm_srli_si128(high, 8));
-        return;
+public:
+    static int constexpr kExtraBits = 8;
+
+    explicit StepLooks(int width)
+        : m_width(width)
+    {
+        for (std::vector<std::int32_t>& values : m_values)
+            values.resize(static_cast<std::size_t>(lookStepCount(width)));
     }
-#endif
-    if (span == kLookStep) {
-        // A whole step: the numerator grows by additions and the division is a shift, which
-        // rounds down as the division below does.
-        static_assert((kLookStep & (kLookStep - 1)) == 0, "the look step is a power of two");
-        int constexpr kShift = __builtin_ctz(kLookStep) + 1;
-        for (int k = 1; k < kLookStep; ++k) {
-            scaled += twiceRise;
-            values[first + k] = static_cast<std::int32_t>(start + (scaled >> kShift));
+
+    // The looks of row `y` at its steps, by `look`.
+    template <class Look>
+    void reckon(int y, Look const& look)
+    {
+        for (std::size_t step = 0; step < m_values[Weight].size(); ++step) {
+            auto const x = lookStepColumn(static_cast<int>(step), m_width);
+            WarpSample const sample = look(static_cast<double>(x), static_cast<double>(y));
+            m_values[FromX][step] = toFixed(sample.fromX);
+            m_values[FromY][step] = toFixed(sample.fromY);
+            m_values[ToX][step] = toFixed(sample.toX);
+            m_values[ToY][step] = toFixed(sample.toY);
+            m_values[Weight][step] = roundToInt(std::clamp(sample.weight, 0.0, 1.0) * (kWeightOne << kExtraBits));
         }
-        return;
     }
-    std::int64_t const twiceSpan = 2 * span;
-    for (int k = 1; k < span; ++k) {
-        scaled += twiceRise;
-        std::int64_t const quotient = scaled >= 0 ? scaled / twiceSpan : -((-scaled + twiceSpan - 1) / twiceSpan);
-        values[first + k] = static_cast<std::int32_t>(start + quotient);
-    }
-}
 
-// Calls `lookAt(x)` at every look step of a row `width` pixels wide and at its last pixel.
-template <class LookAt>
-void forEachLookStep(int width, LookAt const& lookAt)
-{
-    for (int at = 0;; at = std::min(at + kLookStep, width - 1)) {
-        lookAt(at);
-        if (at == width - 1)
-            return;
+    // The looks `k` rows of `span` below those of `upper` on the straight line to `lower`'s.
+    void between(StepLooks const& upper, StepLooks const& lower, int k, int span)
+    {
+        for (int value = 0; value < kValueCount; ++value) {
+            std::vector<std::int32_t>& values = m_values[value];
+            stepsBetweenRows(upper.m_values[value].data(), lower.m_values[value].data(),
+                             static_cast<int>(values.size()), k, span, values.data());
+        }
     }
-}
 
-// How the values at the look steps of a row rise from step to step.
-enum class StepRise {
-    None,   // not at all: the row holds one value
-    Column, // by the columns between, in fixed point: the row runs one pixel a pixel
-    Other,
+    // The row's looks at every pixel.
+    void fill(WarpRow& row) const
+    {
+        std::vector<std::int32_t>* const targets[kValueCount] = {&row.fromX, &row.fromY, &row.toX, &row.toY,
+                                                                 &row.weight};
+        for (int value = 0; value < kValueCount; ++value)
+            fillBetweenSteps(m_values[value].data(), m_width, targets[value]->data());
+        for (std::int32_t& weight : row.weight)
+            weight = (weight + (1 << (kExtraBits - 1))) >> kExtraBits;
+    }
+
+private:
+    enum Value { FromX, FromY, ToX, ToY, Weight, kValueCount };
+
+    int m_width;
+    std::vector<std::int32_t> m_values[kValueCount];
 };
 
-StepRise stepRiseOf(std::int32_t const* values, int width)
-{
-    bool flat = true;
-    bool columns = true;
-    for (int start = 0; start < width - 1; start += kLookStep) {
-        int const end = std::min(start + kLookStep, width - 1);
-        std::int64_t const rise = static_cast<std::int64_t>(values[end]) - values[start];
-        flat = flat && rise == 0;
-        columns = columns && rise == static_cast<std::int64_t>(end - start) * kFixedOne;
-    }
-    return flat ? StepRise::None : columns ? StepRise::Column : StepRise::Other;
-}
-
-// Fills the values of a row `width` pixels wide between its look steps. A row of one value,
-// or of one that runs a pixel a pixel, is what the interpolation gives for it, filled at once.
-void interpolateRow(std::int32_t* values, int width)
-{
-    switch (stepRiseOf(values, width)) {
-    case StepRise::None:
-        std::fill(values, values + width, values[0]);
-        return;
-    case StepRise::Column: {
-        auto const first = static_cast<std::uint32_t>(values[0]);
-        for (int x = 0; x < width; ++x)
-            values[x] = static_cast<std::int32_t>(first + (static_cast<std::uint32_t>(x) << kFixedShift));
-        return;
-    }
-    case StepRise::Other:
-        for (int start = 0; start < width - 1; start += kLookStep)
-            interpolateFixed(values, start, std::min(start + kLookStep, width - 1));
-        return;
-    }
-}
-
-// Fills the places of `arrays` between the look steps of a row `width` pixels wide.
-void interpolateBetweenSteps(int width, std::initializer_list<std::vector<std::int32_t>*> arrays)
-{
-    for (std::vector<std::int32_t>* values : arrays)
-        interpolateRow(values->data(), width);
-}
-
+// Warps whose looks change smoothly along a row: looked up at its steps only. Warps with hard
+// edges (the lens, the scale) look up every pixel; the pinwheel takes its places from the steps
+// and its hard-edged weights from its map.
 template <class Look>
 void smoothWarpRows(TransitionFrames const& frames, RowRange rows, Look const& look)
 {
@@ -171,38 +120,17 @@ void smoothWarpRows(TransitionFrames const& frames, RowRange rows, Look const& l
     if (width <= 0)
         return;
     WarpRow row(width);
-    // The weights are interpolated with more fraction bits than they keep, then rounded.
-    int constexpr kExtraBits = 8;
+    StepLooks steps(width);
     for (int y = rows.begin; y < rows.end; ++y) {
-        // The looks of this row at every step and at the last pixel...
-        forEachLookStep(width, [&](int at) {
-            WarpSample const sample = look(static_cast<double>(at), static_cast<double>(y));
-            setLook(row, at, sample);
-            row.weight[static_cast<std::size_t>(at)] =
-                roundToInt(std::clamp(sample.weight, 0.0, 1.0) * (kWeightOne << kExtraBits));
-        });
-        // ...and between them.
-        interpolateBetweenSteps(width, {&row.fromX, &row.fromY, &row.toX, &row.toY, &row.weight});
-        for (std::int32_t& weight : row.weight)
-            weight = (weight + (1 << (kExtraBits - 1))) >> kExtraBits;
+        steps.reckon(y, look);
+        steps.fill(row);
         mixWarpedRowFast(frames, y, row);
     }
 }
 
-// The value `k` rows of `span` below `upper` on the straight line to `lower`, rounded as
-// interpolateFixed rounds: floor((2 rise k + span) / (2 span)).
-std::int32_t betweenRows(std::int32_t upper, std::int32_t lower, int k, int span)
-{
-    std::int64_t const scaled = 2 * (static_cast<std::int64_t>(lower) - upper) * k + span;
-    std::int64_t const twiceSpan = 2 * span;
-    std::int64_t const quotient = scaled >= 0 ? scaled / twiceSpan : -((-scaled + twiceSpan - 1) / twiceSpan);
-    return static_cast<std::int32_t>(upper + quotient);
-}
-
 // smoothWarpRows for warps whose looks change smoothly down the frame too, and cost much to
-// reckon: they are looked up on every kLookStep-th row (and the last) only, and the rows
-// between take their steps' looks on the straight line between those rows'. The grid rows
-// are counted from the frame's top, so a frame drawn in bands looks the same.
+// reckon: they are looked up on every kLookStep-th row (and the last) only. The grid rows are
+// counted from the frame's top, so a frame drawn in bands looks the same.
 template <class Look>
 void gridWarpRows(TransitionFrames const& frames, RowRange rows, Look const& look)
 {
@@ -210,42 +138,26 @@ void gridWarpRows(TransitionFrames const& frames, RowRange rows, Look const& loo
     int const height = frames.out.height;
     if (width <= 0 || rows.begin >= rows.end)
         return;
-    int constexpr kExtraBits = 8;
-    // The looks of one grid row at its steps, packed: five values a step.
-    auto const gridRowAt = [&](int gridY, std::vector<std::int32_t>& looks) {
-        looks.clear();
-        forEachLookStep(width, [&](int at) {
-            WarpSample const sample = look(static_cast<double>(at), static_cast<double>(gridY));
-            looks.insert(looks.end(), {toFixed(sample.fromX), toFixed(sample.fromY), toFixed(sample.toX),
-                                       toFixed(sample.toY),
-                                       roundToInt(std::clamp(sample.weight, 0.0, 1.0) * (kWeightOne << kExtraBits))});
-        });
-    };
     WarpRow row(width);
-    std::vector<std::int32_t> upper;
-    std::vector<std::int32_t> lower;
+    StepLooks upper(width);
+    StepLooks lower(width);
+    StepLooks between(width);
     int upperY = -1;
     for (int y = rows.begin; y < rows.end; ++y) {
         int const gridY = y / kLookStep * kLookStep;
         int const nextGridY = std::min(gridY + kLookStep, height - 1);
         if (gridY != upperY) {
-            gridRowAt(gridY, upper);
+            upper.reckon(gridY, look);
             if (nextGridY != gridY)
-                gridRowAt(nextGridY, lower);
+                lower.reckon(nextGridY, look);
             upperY = gridY;
         }
-        std::size_t step = 0;
-        forEachLookStep(width, [&](int at) {
-            auto const x = static_cast<std::size_t>(at);
-            std::int32_t* const targets[] = {&row.fromX[x], &row.fromY[x], &row.toX[x], &row.toY[x], &row.weight[x]};
-            for (std::int32_t* target : targets) {
-                *target = y == gridY ? upper[step] : betweenRows(upper[step], lower[step], y - gridY, nextGridY - gridY);
-                ++step;
-            }
-        });
-        interpolateBetweenSteps(width, {&row.fromX, &row.fromY, &row.toX, &row.toY, &row.weight});
-        for (std::int32_t& weight : row.weight)
-            weight = (weight + (1 << (kExtraBits - 1))) >> kExtraBits;
+        if (y == gridY) {
+            upper.fill(row);
+        } else {
+            between.between(upper, lower, y - gridY, nextGridY - gridY);
+            between.fill(row);
+        }
         mixWarpedRowFast(frames, y, row);
     }
 }
@@ -739,6 +651,8 @@ void drawPinwheel(SettingsTransitionPinwheel const& settings, TransitionFrames c
     if (width <= 0)
         return;
     WarpRow row(width);
+    std::vector<std::int32_t> stepX(static_cast<std::size_t>(lookStepCount(width)));
+    std::vector<std::int32_t> stepY(stepX.size());
     // The incoming picture stays still: its places across are the same on every row.
     for (int x = 0; x < width; ++x)
         row.toX[static_cast<std::size_t>(x)] = toFixed(x);
@@ -747,17 +661,17 @@ void drawPinwheel(SettingsTransitionPinwheel const& settings, TransitionFrames c
         std::fill(row.toY.begin(), row.toY.end(), toFixed(y));
         // The swirl changes smoothly: it is looked up every step and filled in between; only
         // the blades' edges, which the map holds, are hard.
-        forEachLookStep(width, [&](int x) {
-            double const dx = x - shape.cx;
+        for (std::size_t step = 0; step < stepX.size(); ++step) {
+            double const dx = lookStepColumn(static_cast<int>(step), width) - shape.cx;
             double const distance = std::sqrt(dx * dx + dy * dy);
             double c = 1.0;
             double s = 0.0;
             turns.at(distance, turnAt(distance), c, s);
-            auto const at = static_cast<std::size_t>(x);
-            row.fromX[at] = toFixed(shape.cx + dx * c - dy * s);
-            row.fromY[at] = toFixed(shape.cy + dx * s + dy * c);
-        });
-        interpolateBetweenSteps(width, {&row.fromX, &row.fromY});
+            stepX[step] = toFixed(shape.cx + dx * c - dy * s);
+            stepY[step] = toFixed(shape.cy + dx * s + dy * c);
+        }
+        fillBetweenSteps(stepX.data(), width, row.fromX.data());
+        fillBetweenSteps(stepY.data(), width, row.fromY.data());
         std::uint16_t const* thresholds = map.row(y);
         for (int x = 0; x < width; ++x)
             row.weight[static_cast<std::size_t>(x)] = weights[thresholds[x]];

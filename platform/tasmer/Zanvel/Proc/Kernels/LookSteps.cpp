@@ -1,0 +1,204 @@
+#include "Zanvel/Proc/Kernels/LookSteps.h"
+
+#include "Zanvel/Proc/Kernels/PixelOps.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace Zanvel {
+namespace Proc {
+namespace Kernels {
+namespace {
+
+// floor(scaled / twiceSpan) for a positive twiceSpan and either sign of scaled.
+std::int64_t floorDivided(std::int64_t scaled, std::int64_t twiceSpan)
+{
+    return scaled >= 0 ? scaled / twiceSpan : -((-scaled + twiceSpan - 1) / twiceSpan);
+}
+
+// The value `k` pixels of `span` from `start` on a line that rises by twiceRise / 2 over the span.
+std::int32_t onLine(std::int32_t start, std::int64_t twiceRise, int k, int span)
+{
+    return static_cast<std::int32_t>(start + floorDivided(twiceRise * k + span, 2 * span));
+}
+
+// One stretch between two steps, `span` pixels from `first` on, each value on the line.
+void fillStretch(std::int32_t start, std::int32_t end, int span, std::int32_t* values)
+{
+    std::int64_t const twiceRise = 2 * (static_cast<std::int64_t>(end) - start);
+    for (int k = 0; k < span; ++k)
+        values[k] = onLine(start, twiceRise, k, span);
+}
+
+void fillPlain(std::int32_t const* steps, int width, std::int32_t* values)
+{
+    int const count = lookStepCount(width);
+    for (int step = 0; step + 1 < count; ++step) {
+        int const first = step * kLookStep;
+        fillStretch(steps[step], steps[step + 1], lookStepColumn(step + 1, width) - first, values + first);
+    }
+    values[width - 1] = steps[count - 1];
+}
+
+// A whole step whose values 32-bit sums hold: its twice rise times any k below kLookStep stays
+// far below 2^31, and the division by 2 kLookStep is a shift, which rounds down as floorDivided.
+int constexpr kStepShift = __builtin_ctz(kLookStep) + 1;
+static_assert((kLookStep & (kLookStep - 1)) == 0, "the look step is a power of two");
+
+bool fitsWords(std::int64_t twiceRise)
+{
+    return std::llabs(twiceRise) < (std::int64_t{1} << 27);
+}
+
+// How the values at the look steps of a row rise from step to step.
+enum class StepRise {
+    None,   // not at all: the row holds one value
+    Column, // by the columns between, in fixed point: the row runs one pixel a pixel
+    Other,
+};
+
+StepRise stepRiseOf(std::int32_t const* steps, int width)
+{
+    bool flat = true;
+    bool columns = true;
+    int const count = lookStepCount(width);
+    for (int step = 0; step + 1 < count; ++step) {
+        std::int64_t const rise = static_cast<std::int64_t>(steps[step + 1]) - steps[step];
+        int const span = lookStepColumn(step + 1, width) - step * kLookStep;
+        flat = flat && rise == 0;
+        columns = columns && rise == static_cast<std::int64_t>(span) * kFixedOne;
+    }
+    return flat ? StepRise::None : columns ? StepRise::Column : StepRise::Other;
+}
+
+// Whether the stretch from `step` on is a whole step that 32-bit sums hold, and its twice rise.
+bool wordStep(std::int32_t const* steps, int step, int width, std::int32_t& twiceRise)
+{
+    std::int64_t const rise = 2 * (static_cast<std::int64_t>(steps[step + 1]) - steps[step]);
+    twiceRise = static_cast<std::int32_t>(rise);
+    return lookStepColumn(step + 1, width) - step * kLookStep == kLookStep && fitsWords(rise);
+}
+
+// The stretch from `step` on as fillPlain fills it.
+void fillStretchOf(std::int32_t const* steps, int step, int width, std::int32_t* values)
+{
+    int const first = step * kLookStep;
+    fillStretch(steps[step], steps[step + 1], lookStepColumn(step + 1, width) - first, values + first);
+}
+
+// The whole steps four values at a time, the others and the last value as fillPlain.
+#if defined(__SSE2__)
+void fillStepsSse2(std::int32_t const* steps, int width, std::int32_t* values)
+{
+    int const count = lookStepCount(width);
+    for (int step = 0; step + 1 < count; ++step) {
+        std::int32_t twiceRise = 0;
+        if (!wordStep(steps, step, width, twiceRise)) {
+            fillStretchOf(steps, step, width, values);
+            continue;
+        }
+        std::int32_t* const target = values + step * kLookStep;
+        __m128i const sums =
+            _mm_add_epi32(_mm_set_epi32(3 * twiceRise, 2 * twiceRise, twiceRise, 0), _mm_set1_epi32(kLookStep));
+        __m128i const base = _mm_set1_epi32(steps[step]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target), _mm_add_epi32(base, _mm_srai_epi32(sums, kStepShift)));
+        __m128i const later = _mm_add_epi32(sums, _mm_set1_epi32(4 * twiceRise));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 4), _mm_add_epi32(base, _mm_srai_epi32(later, kStepShift)));
+    }
+    values[width - 1] = steps[count - 1];
+}
+#endif
+
+// ...and eight at a time.
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void fillStepsAvx2(std::int32_t const* steps, int width, std::int32_t* values)
+{
+    __m256i const ks = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i const half = _mm256_set1_epi32(kLookStep);
+    int const count = lookStepCount(width);
+    for (int step = 0; step + 1 < count; ++step) {
+        std::int32_t twiceRise = 0;
+        if (!wordStep(steps, step, width, twiceRise)) {
+            fillStretchOf(steps, step, width, values);
+            continue;
+        }
+        __m256i const sums = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_set1_epi32(twiceRise), ks), half);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(values + step * kLookStep),
+                            _mm256_add_epi32(_mm256_set1_epi32(steps[step]), _mm256_srai_epi32(sums, kStepShift)));
+    }
+    values[width - 1] = steps[count - 1];
+}
+#endif
+
+// A row of one value, or of one that runs a pixel a pixel, is what the line gives for it,
+// filled at once; the others step by step with `code`.
+void fillVector(VectorCode code, std::int32_t const* steps, int width, std::int32_t* values)
+{
+    switch (stepRiseOf(steps, width)) {
+    case StepRise::None:
+        std::fill(values, values + width, steps[0]);
+        return;
+    case StepRise::Column: {
+        auto const first = static_cast<std::uint32_t>(steps[0]);
+        for (int x = 0; x < width; ++x)
+            values[x] = static_cast<std::int32_t>(first + (static_cast<std::uint32_t>(x) << kFixedShift));
+        return;
+    }
+    case StepRise::Other:
+        break;
+    }
+#if defined(__x86_64__)
+    if (code == VectorCode::Avx2) {
+        fillStepsAvx2(steps, width, values);
+        return;
+    }
+#endif
+#if defined(__SSE2__)
+    fillStepsSse2(steps, width, values);
+#else
+    (void)code;
+    fillPlain(steps, width, values);
+#endif
+}
+
+} // namespace
+
+void fillBetweenSteps(std::int32_t const* steps, int width, std::int32_t* values)
+{
+    fillBetweenStepsWith(fastestVectorCode(), steps, width, values);
+}
+
+void fillBetweenStepsWith(VectorCode code, std::int32_t const* steps, int width, std::int32_t* values)
+{
+    if (width <= 0)
+        return;
+    if (code == VectorCode::Plain || !vectorCodeRuns(code))
+        fillPlain(steps, width, values);
+    else
+        fillVector(code, steps, width, values);
+}
+
+void stepsBetweenRows(std::int32_t const* upper, std::int32_t const* lower, int count, int k, int span,
+                      std::int32_t* out)
+{
+    if (span == kLookStep) {
+        for (int index = 0; index < count; ++index) {
+            std::int64_t const twiceRise = 2 * (static_cast<std::int64_t>(lower[index]) - upper[index]);
+            out[index] = static_cast<std::int32_t>(upper[index] + ((twiceRise * k + span) >> kStepShift));
+        }
+        return;
+    }
+    for (int index = 0; index < count; ++index)
+        out[index] = onLine(upper[index], 2 * (static_cast<std::int64_t>(lower[index]) - upper[index]), k, span);
+}
+
+} // namespace Kernels
+} // namespace Proc
+} // namespace Zanvel
