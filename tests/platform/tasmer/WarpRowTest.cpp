@@ -69,6 +69,7 @@ enum class RowLayout {
     LevelStraight,   // ...and at their own columns
     LevelWhereShown, // one place down where the picture shows, any place where it does not
     MiddleRun,       // the incoming picture shows only in a run in the middle, scaled into it
+    Fronts,          // every place of its own, in runs of pixels showing one picture or both
 };
 
 void fillRow(WarpRow& row, RowLayout layout, int width, int height, std::mt19937& random)
@@ -100,6 +101,11 @@ void fillRow(WarpRow& row, RowLayout layout, int width, int height, std::mt19937
             row.fromX[at] = x << kFixedShift;
             row.toX[at] = inRun ? (x << kFixedShift) / 3 + width * kFixedOne / 3 : anyPlace(random, width);
         }
+        if (layout == RowLayout::Fronts) {
+            // A run of one weight goes on with a chance of 7 in 8.
+            if (x > 0 && random() % 8 != 0)
+                row.weight[at] = row.weight[at - 1];
+        }
         if (layout == RowLayout::LevelWhereShown) {
             if (row.weight[at] == kWeightOne)
                 row.fromY[at] = anyPlace(random, height);
@@ -123,6 +129,7 @@ TEST(WarpRow, TheFastMixingDrawsWhatThePlainOneDrawsForRowsOfEveryLayoutWithEver
         {RowLayout::Level, 4, 1},             {RowLayout::LevelStraight, 37, 23},   {RowLayout::LevelStraight, 3, 2},
         {RowLayout::LevelWhereShown, 37, 23}, {RowLayout::LevelWhereShown, 8, 3},
         {RowLayout::MiddleRun, 37, 23},       {RowLayout::MiddleRun, 5, 4},
+        {RowLayout::Fronts, 203, 9},          {RowLayout::Fronts, 6, 2},
     };
     for (VectorCode const code : {VectorCode::Plain, VectorCode::Sse2, VectorCode::Avx2}) {
         if (!vectorCodeRuns(code))

@@ -202,6 +202,38 @@ __attribute__((target("avx2"))) inline __m256i downAvx2(__m256i upper, __m256i l
     return _mm256_srli_epi16(sum, 8);
 }
 
+// Four places of a picture sampled bilinear, held to it: the pixels' channels in 16-bit lanes.
+__attribute__((target("avx2"))) inline __m256i sampleQuadAvx2(FrameView const& picture, Places places, int index)
+{
+    HeldQuad const quad = heldQuadAvx2(picture, _mm_loadu_si128(reinterpret_cast<__m128i const*>(places.x + index)),
+                                       _mm_loadu_si128(reinterpret_cast<__m128i const*>(places.y + index)));
+    return downAvx2(acrossAvx2(fourPairsAvx2(picture.data, quad.offsets), quad.right),
+                    acrossAvx2(fourPairsAvx2(picture.data + picture.stride, quad.offsets), quad.right), quad.down);
+}
+
+// The rows under a place further on are fetched ahead of the sampling, which alone leaves the
+// processor waiting for them; held inside the picture.
+inline void fetchAhead(FrameView const& picture, Places places, int index)
+{
+    // Where the last pixel of the last but one row lies from the first.
+    std::ptrdiff_t const lastOffset = (picture.height - 2) * picture.stride + (picture.width - 1) * kBytesPerPixel;
+    int const later = std::min(index + kFetchAhead, places.count - 1);
+    std::ptrdiff_t const ahead = std::clamp<std::ptrdiff_t>(
+        static_cast<std::ptrdiff_t>(places.y[later] >> kFixedShift) * picture.stride
+            + (places.x[later] >> kFixedShift) * kBytesPerPixel,
+        0, lastOffset);
+    _mm_prefetch(reinterpret_cast<char const*>(picture.data + ahead), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<char const*>(picture.data + picture.stride + ahead), _MM_HINT_T0);
+}
+
+// Four pixels' channels in 16-bit lanes stored as bytes.
+__attribute__((target("avx2"))) inline void storeQuadAvx2(__m256i channels, std::uint8_t* out)
+{
+    // The bytes come out a b a b | c d c d.
+    __m256i const bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(channels, channels), _MM_SHUFFLE(3, 1, 2, 0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(bytes));
+}
+
 } // namespace
 
 __attribute__((target("avx2"))) void samplePlacesAvx2(FrameView const& picture, int shade, Places places,
@@ -211,35 +243,52 @@ __attribute__((target("avx2"))) void samplePlacesAvx2(FrameView const& picture, 
     __m256i const shades = _mm256_setr_epi16(s, s, s, kWeightOne, s, s, s, kWeightOne, s, s, s, kWeightOne, s, s, s,
                                              kWeightOne);
     __m256i const half = _mm256_set1_epi16(kWeightOne / 2);
-    std::uint8_t const* const topRow = picture.data;
-    std::uint8_t const* const bottomRow = picture.data + picture.stride;
-    // Where the last pixel of the last but one row lies from topRow, and of the last row from
-    // bottomRow.
-    std::ptrdiff_t const lastOffset = (picture.height - 2) * picture.stride + (picture.width - 1) * kBytesPerPixel;
     int index = 0;
     for (; index + 4 <= places.count; index += 4) {
-        HeldQuad const quad =
-            heldQuadAvx2(picture, _mm_loadu_si128(reinterpret_cast<__m128i const*>(places.x + index)),
-                         _mm_loadu_si128(reinterpret_cast<__m128i const*>(places.y + index)));
-        // The rows under a place further on are fetched ahead of the sampling, which alone
-        // leaves the processor waiting for them; held inside the picture.
-        int const later = std::min(index + kFetchAhead, places.count - 1);
-        std::ptrdiff_t const ahead = std::clamp<std::ptrdiff_t>(
-            static_cast<std::ptrdiff_t>(places.y[later] >> kFixedShift) * picture.stride
-                + (places.x[later] >> kFixedShift) * kBytesPerPixel,
-            0, lastOffset);
-        _mm_prefetch(reinterpret_cast<char const*>(topRow + ahead), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<char const*>(bottomRow + ahead), _MM_HINT_T0);
-        __m256i const mixed = downAvx2(acrossAvx2(fourPairsAvx2(topRow, quad.offsets), quad.right),
-                                       acrossAvx2(fourPairsAvx2(bottomRow, quad.offsets), quad.right), quad.down);
-        __m256i const shaded =
-            _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(mixed, shades), half), kWeightShift);
-        // The bytes come out a b a b | c d c d.
-        __m256i const bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(shaded, shaded), _MM_SHUFFLE(3, 1, 2, 0));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + index * kBytesPerPixel), _mm256_castsi256_si128(bytes));
+        fetchAhead(picture, places, index);
+        __m256i const mixed = sampleQuadAvx2(picture, places, index);
+        storeQuadAvx2(_mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(mixed, shades), half), kWeightShift),
+                      out + index * kBytesPerPixel);
     }
     samplePlacesSse2(picture, shade, Places{places.x + index, places.y + index, places.count - index, places.inside},
                      out + index * kBytesPerPixel);
+}
+
+__attribute__((target("avx2"))) void mixPlacesAvx2(FrameView const& from, Places fromPlaces, FrameView const& to,
+                                                   Places toPlaces, std::int32_t const* weights, std::uint8_t* out)
+{
+    __m128i const none = _mm_setzero_si128();
+    __m128i const whole = _mm_set1_epi32(kWeightOne);
+    __m256i const one = _mm256_set1_epi16(kWeightOne);
+    __m256i const half = _mm256_set1_epi16(kWeightOne / 2);
+    int const count = fromPlaces.count;
+    int index = 0;
+    for (; index + 4 <= count; index += 4) {
+        std::uint8_t* const pixels = out + index * kBytesPerPixel;
+        __m128i const four = _mm_loadu_si128(reinterpret_cast<__m128i const*>(weights + index));
+        // Four pixels that show one picture only take it as it is.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(four, none)) == 0xFFFF) {
+            fetchAhead(from, fromPlaces, index);
+            storeQuadAvx2(sampleQuadAvx2(from, fromPlaces, index), pixels);
+            continue;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(four, whole)) == 0xFFFF) {
+            fetchAhead(to, toPlaces, index);
+            storeQuadAvx2(sampleQuadAvx2(to, toPlaces, index), pixels);
+            continue;
+        }
+        fetchAhead(from, fromPlaces, index);
+        fetchAhead(to, toPlaces, index);
+        // a * (kWeightOne - w) + b * w stays below 2^16, as in mixByte.
+        __m256i const weight = spreadWeightsAvx2(four);
+        __m256i const sum = _mm256_add_epi16(_mm256_mullo_epi16(sampleQuadAvx2(from, fromPlaces, index),
+                                                                _mm256_sub_epi16(one, weight)),
+                                             _mm256_mullo_epi16(sampleQuadAvx2(to, toPlaces, index), weight));
+        storeQuadAvx2(_mm256_srli_epi16(_mm256_add_epi16(sum, half), kWeightShift), pixels);
+    }
+    mixPlacesPlain(from, Places{fromPlaces.x + index, fromPlaces.y + index, count - index}, to,
+                   Places{toPlaces.x + index, toPlaces.y + index, count - index}, weights + index,
+                   out + index * kBytesPerPixel);
 }
 
 bool hasAvx2()

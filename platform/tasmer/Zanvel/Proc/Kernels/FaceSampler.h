@@ -67,6 +67,24 @@ inline void fetchPlaces(FrameView const& picture, int shade, Places places, std:
     }
 }
 
+// Two pictures sampled at their places and mixed by a weight a pixel (0 .. kWeightOne), byte by
+// byte as mixByte; a picture that a pixel does not show is not sampled for it.
+inline void mixPlacesPlain(FrameView const& from, Places fromPlaces, FrameView const& to, Places toPlaces,
+                           std::int32_t const* weights, std::uint8_t* out)
+{
+    std::uint8_t a[kBytesPerPixel] = {};
+    std::uint8_t b[kBytesPerPixel] = {};
+    for (int index = 0; index < fromPlaces.count; ++index, out += kBytesPerPixel) {
+        int const weight = weights[index];
+        if (weight < kWeightOne)
+            sampleBilinear(from, fromPlaces.x[index], fromPlaces.y[index], a);
+        if (weight > 0)
+            sampleBilinear(to, toPlaces.x[index], toPlaces.y[index], b);
+        for (int channel = 0; channel < kBytesPerPixel; ++channel)
+            out[channel] = mixByte(a[channel], b[channel], weight);
+    }
+}
+
 #if defined(__SSE2__)
 void samplePlacesSse2(FrameView const& picture, int shade, Places places, std::uint8_t* out);
 #endif
@@ -76,6 +94,9 @@ void samplePlacesSse2(FrameView const& picture, int shade, Places places, std::u
 // within 2^31 of its first and whose sides are 2 to 2^15 - 1 pixels (fitsAvx2), since its
 // offsets and places are 32-bit and each place reads a pixel and the one after it.
 void samplePlacesAvx2(FrameView const& picture, int shade, Places places, std::uint8_t* out);
+// mixPlacesPlain four pixels at a time.
+void mixPlacesAvx2(FrameView const& from, Places fromPlaces, FrameView const& to, Places toPlaces,
+                   std::int32_t const* weights, std::uint8_t* out);
 bool hasAvx2();
 bool fitsAvx2(FrameView const& picture);
 #endif

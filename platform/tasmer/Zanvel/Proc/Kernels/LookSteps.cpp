@@ -69,7 +69,8 @@ StepRise stepRiseOf(std::int32_t const* steps, int width)
     bool flat = true;
     bool columns = true;
     int const count = lookStepCount(width);
-    for (int step = 0; step + 1 < count; ++step) {
+    // Most rows are neither, which their first step tells.
+    for (int step = 0; step + 1 < count && (flat || columns); ++step) {
         std::int64_t const rise = static_cast<std::int64_t>(steps[step + 1]) - steps[step];
         int const span = lookStepColumn(step + 1, width) - step * kLookStep;
         flat = flat && rise == 0;

@@ -26,20 +26,9 @@ WarpRow::WarpRow(int width)
 
 void mixWarpedRow(TransitionFrames const& frames, int y, WarpRow const& row)
 {
-    std::uint8_t a[kBytesPerPixel] = {};
-    std::uint8_t b[kBytesPerPixel] = {};
-    std::uint8_t* out = frames.out.row(y);
-    for (std::size_t x = 0; x < row.weight.size(); ++x, out += kBytesPerPixel) {
-        int const weight = row.weight[x];
-        if (weight < kWeightOne)
-            sampleBilinear(frames.from, row.fromX[x], row.fromY[x], a);
-        if (weight > 0)
-            sampleBilinear(frames.to, row.toX[x], row.toY[x], b);
-        std::uint8_t mixed[kBytesPerPixel];
-        for (int channel = 0; channel < kBytesPerPixel; ++channel)
-            mixed[channel] = mixByte(a[channel], b[channel], weight);
-        std::memcpy(out, mixed, kBytesPerPixel);
-    }
+    auto const width = static_cast<int>(row.weight.size());
+    mixPlacesPlain(frames.from, Places{row.fromX.data(), row.fromY.data(), width}, frames.to,
+                   Places{row.toX.data(), row.toY.data(), width}, row.weight.data(), frames.out.row(y));
 }
 
 #if defined(__SSE2__)
@@ -65,7 +54,7 @@ struct PictureLooks
     // Every pixel that shows the picture looks at one place down, `level`...
     bool level = true;
     std::int32_t levelY = 0;
-    // ...and at its own column.
+    // ...and at its own column (known for a level row only).
     bool straight = true;
     // The columns from the first to the last pixel that shows it.
     int begin = 0;
@@ -95,13 +84,18 @@ PictureLooks looksOf(std::int32_t const* xs, std::int32_t const* ys, std::int32_
     looks.begin = first;
     looks.end = last + 1;
     looks.levelY = ys[first];
-    // Whole-row flags rather than early exits, so that the loop vectorises.
+    // Flags over chunks rather than early exits, so that the loop vectorises; a row found not
+    // level is left there.
+    int constexpr kChunk = 64;
     int otherY = 0;
     int otherX = 0;
-    for (int x = first; x <= last; ++x) {
-        int const shown = shows(weights[x]) ? 1 : 0;
-        otherY |= shown & (ys[x] != looks.levelY ? 1 : 0);
-        otherX |= shown & (xs[x] != fixedOf(x) ? 1 : 0);
+    for (int chunk = first; chunk <= last && otherY == 0; chunk += kChunk) {
+        int const end = std::min(chunk + kChunk, last + 1);
+        for (int x = chunk; x < end; ++x) {
+            int const shown = shows(weights[x]) ? 1 : 0;
+            otherY |= shown & (ys[x] != looks.levelY ? 1 : 0);
+            otherX |= shown & (xs[x] != fixedOf(x) ? 1 : 0);
+        }
     }
     looks.level = otherY == 0;
     looks.straight = otherX == 0;
@@ -351,10 +345,10 @@ std::uint8_t const* wholeRowAt(FrameView const& frame, std::int32_t fy)
 // picture's own row where the pixels look at their own places on it.
 template <class Shows>
 std::uint8_t const* samplePicture(VectorCode code, FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys,
-                                  WarpRow const& row, Shows const& shows, std::uint16_t* down, std::uint8_t* out)
+                                  PictureLooks const& looks, WarpRow const& row, Shows const& shows,
+                                  std::uint16_t* down, std::uint8_t* out)
 {
     auto const width = static_cast<int>(row.weight.size());
-    PictureLooks const looks = looksOf(xs, ys, row.weight.data(), width, shows);
     if (!looks.shown)
         return out;
     // Only the columns from the first to the last pixel that shows the picture.
@@ -421,14 +415,25 @@ void mixWarpedRowWith(VectorCode code, TransitionFrames const& frames, int y, Wa
     auto const width = static_cast<int>(row.weight.size());
     if (width <= 0)
         return;
+    PictureLooks const fromLooks = looksOf(row.fromX.data(), row.fromY.data(), row.weight.data(), width, ShowsFrom());
+    PictureLooks const toLooks = looksOf(row.toX.data(), row.toY.data(), row.weight.data(), width, ShowsTo());
+#if defined(__x86_64__)
+    // Both pictures scattered: sampled and mixed four pixels at a time.
+    bool const scattered = fromLooks.shown && !fromLooks.level && toLooks.shown && !toLooks.level;
+    if (scattered && code == VectorCode::Avx2 && vectorCodeRuns(code) && fitsAvx2(frames.from)
+        && fitsAvx2(frames.to)) {
+        mixPlacesAvx2(frames.from, Places{row.fromX.data(), row.fromY.data(), width}, frames.to,
+                      Places{row.toX.data(), row.toY.data(), width}, row.weight.data(), frames.out.row(y));
+        return;
+    }
+#endif
     RowScratch& scratch = scratchFor(width, std::max(frames.from.width, frames.to.width));
     // A pixel that does not show a picture keeps whatever its scratch holds: its weight
     // leaves it out of the mix.
-    std::uint8_t const* const from = samplePicture(code, frames.from, row.fromX.data(), row.fromY.data(), row, ShowsFrom(),
-                                                   scratch.down.data(), scratch.from.data());
-    std::uint8_t const* const to =
-        samplePicture(code, frames.to, row.toX.data(), row.toY.data(), row, ShowsTo(), scratch.down.data(),
-                      scratch.to.data());
+    std::uint8_t const* const from = samplePicture(code, frames.from, row.fromX.data(), row.fromY.data(), fromLooks, row,
+                                                   ShowsFrom(), scratch.down.data(), scratch.from.data());
+    std::uint8_t const* const to = samplePicture(code, frames.to, row.toX.data(), row.toY.data(), toLooks, row,
+                                                 ShowsTo(), scratch.down.data(), scratch.to.data());
     mixSampled(from, to, row.weight.data(), width, frames.out.row(y));
 }
 

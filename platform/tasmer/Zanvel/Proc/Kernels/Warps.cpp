@@ -147,7 +147,11 @@ void gridWarpRows(TransitionFrames const& frames, RowRange rows, Look const& loo
         int const gridY = y / kLookStep * kLookStep;
         int const nextGridY = std::min(gridY + kLookStep, height - 1);
         if (gridY != upperY) {
-            upper.reckon(gridY, look);
+            // The lower grid row of one band is the upper of the next.
+            if (gridY == upperY + kLookStep)
+                std::swap(upper, lower);
+            else
+                upper.reckon(gridY, look);
             if (nextGridY != gridY)
                 lower.reckon(nextGridY, look);
             upperY = gridY;
