@@ -110,9 +110,8 @@ private:
     std::vector<std::int32_t> m_values[kValueCount];
 };
 
-// Warps whose looks change smoothly along a row: looked up at its steps only. Warps with hard
-// edges (the lens, the scale) look up every pixel; the pinwheel takes its places from the steps
-// and its hard-edged weights from its map.
+// Warps whose looks change smoothly along a row but may change fast down it: looked up at the
+// steps of every row.
 template <class Look>
 void smoothWarpRows(TransitionFrames const& frames, RowRange rows, Look const& look)
 {
@@ -128,9 +127,42 @@ void smoothWarpRows(TransitionFrames const& frames, RowRange rows, Look const& l
     }
 }
 
-// smoothWarpRows for warps whose looks change smoothly down the frame too, and cost much to
-// reckon: they are looked up on every kLookStep-th row (and the last) only. The grid rows are
-// counted from the frame's top, so a frame drawn in bands looks the same.
+// One picture of a warp that scales the pictures about points: pixel (x, y) looks at
+// (cx + (x - cx) / scale, cy + (y - cy) / scale).
+struct ScaledPicture
+{
+    double cx;
+    double cy;
+    double scale;
+
+    std::int32_t across(int x) const { return toFixed(cx + (x - cx) / scale); }
+    std::int32_t down(int y) const { return toFixed(cy + (y - cy) / scale); }
+};
+
+// A warp that scales each picture about its point, with one weight for the frame: the places
+// across are the same on every row, and a row looks at one place down in each picture.
+void scaledWarpRows(TransitionFrames const& frames, RowRange rows, ScaledPicture from, ScaledPicture to, double weight)
+{
+    int const width = frames.out.width;
+    if (width <= 0)
+        return;
+    WarpRow row(width);
+    for (int x = 0; x < width; ++x) {
+        row.fromX[static_cast<std::size_t>(x)] = from.across(x);
+        row.toX[static_cast<std::size_t>(x)] = to.across(x);
+    }
+    std::fill(row.weight.begin(), row.weight.end(), weightOf(weight));
+    for (int y = rows.begin; y < rows.end; ++y) {
+        std::fill(row.fromY.begin(), row.fromY.end(), from.down(y));
+        std::fill(row.toY.begin(), row.toY.end(), to.down(y));
+        mixWarpedRowFast(frames, y, row);
+    }
+}
+
+// Warps whose looks change smoothly across and down the frame: looked up at the steps of every
+// kLookStep-th row (and the last) only. Warps with hard edges (the lens, the scale) look up
+// every pixel; the pinwheel takes its places from the steps and its hard-edged weights from its
+// map. The grid rows are counted from the frame's top, so a frame drawn in bands looks the same.
 template <class Look>
 void gridWarpRows(TransitionFrames const& frames, RowRange rows, Look const& look)
 {
@@ -447,22 +479,30 @@ void drawRippleSmooth(SettingsTransitionRippleSmooth const& settings, Transition
     double const progress = std::clamp(frames.progress, 0.0, 1.0);
     double const push = amplitude * envelope(progress);
     double const weight = smoothStep(progress);
+    int const width = frames.out.width;
+    if (width <= 0)
+        return;
     // The push across depends on the row only and the push down on the column only: each is
-    // reckoned once.
-    std::vector<double> downs(static_cast<std::size_t>(frames.out.width));
+    // reckoned once, and the places are the pixels' own moved by them.
+    std::vector<std::int32_t> downs(static_cast<std::size_t>(width));
     for (std::size_t x = 0; x < downs.size(); ++x)
-        downs[x] = push * 0.5 * std::sin(2.0 * kPi * (frequency * static_cast<double>(x) / geometry.width - progress));
-    int acrossRow = -1;
-    double across = 0.0;
-    smoothWarpRows(frames, rows, [&](double x, double y) {
-        if (static_cast<int>(y) != acrossRow) {
-            acrossRow = static_cast<int>(y);
-            across = push * std::sin(2.0 * kPi * (frequency * y / geometry.height + progress));
+        downs[x] = toFixed(push * 0.5
+                           * std::sin(2.0 * kPi * (frequency * static_cast<double>(x) / geometry.width - progress)));
+    WarpRow row(width);
+    std::fill(row.weight.begin(), row.weight.end(), weightOf(weight));
+    for (int y = rows.begin; y < rows.end; ++y) {
+        std::int32_t const across = toFixed(push * std::sin(2.0 * kPi * (frequency * y / geometry.height + progress)));
+        std::int32_t const down = toFixed(y);
+        for (int x = 0; x < width; ++x) {
+            auto const at = static_cast<std::size_t>(x);
+            std::int32_t const column = toFixed(x);
+            row.fromX[at] = column + across;
+            row.fromY[at] = down + downs[at];
+            row.toX[at] = column - across;
+            row.toY[at] = down - downs[at];
         }
-        double const dx = across;
-        double const dy = downs[static_cast<std::size_t>(x)];
-        return WarpSample{x + dx, y + dy, x - dx, y - dy, weight};
-    });
+        mixWarpedRowFast(frames, y, row);
+    }
 }
 
 void drawLens(SettingsTransitionLens const& settings, TransitionFrames const& frames, RowRange rows)
@@ -585,7 +625,7 @@ void drawTwist(SettingsTransitionTwist const& settings, TransitionFrames const& 
     double const progress = std::clamp(frames.progress, 0.0, 1.0);
     double const front = progress * (1.0 + softness);
     double const amplitude = geometry.side * 0.15 * envelope(progress);
-    smoothWarpRows(frames, rows, [&](double x, double y) {
+    gridWarpRows(frames, rows, [&](double x, double y) {
         double const position = along(direction, x, y, geometry);
         double const inBand = std::clamp((front - position) / softness, 0.0, 1.0);
         double const push = amplitude * std::sin(kPi * inBand);
@@ -691,7 +731,7 @@ void drawSmear(SettingsTransitionSmear const& settings, TransitionFrames const& 
     Direction const step = normalised(direction.dx, direction.dy);
     double const progress = std::clamp(frames.progress, 0.0, 1.0);
     double const length = 0.6 * std::max(geometry.width, geometry.height);
-    smoothWarpRows(frames, rows, [&](double x, double y) {
+    gridWarpRows(frames, rows, [&](double x, double y) {
         double const position = along(direction, x, y, geometry);
         double const fromPush = progress * length * (1.0 - position);
         double const toPush = (1.0 - progress) * length * position;
@@ -735,10 +775,7 @@ void drawZoom(SettingsTransitionZoom const& settings, TransitionFrames const& fr
     // How much each picture is enlarged: the outgoing one leaves, the incoming one settles.
     double const fromScale = type == SettingsTransitionZoom::OUT ? 1.0 / (1.0 + progress) : 1.0 + progress;
     double const toScale = type == SettingsTransitionZoom::IN ? 1.0 + (1.0 - progress) : 1.0 / (1.0 + (1.0 - progress));
-    smoothWarpRows(frames, rows, [&](double x, double y) {
-        return WarpSample{cx + (x - cx) / fromScale, cy + (y - cy) / fromScale, cx + (x - cx) / toScale,
-                          cy + (y - cy) / toScale, smoothStep(progress)};
-    });
+    scaledWarpRows(frames, rows, ScaledPicture{cx, cy, fromScale}, ScaledPicture{cx, cy, toScale}, smoothStep(progress));
 }
 
 void drawScale(SettingsTransitionScale const& settings, TransitionFrames const& frames, RowRange rows)
@@ -809,9 +846,7 @@ void drawKenBurns(SettingsTransitionKenBurns const& settings, TransitionFrames c
     double const zoom = 1.0 + std::min(settings.GetZoom(), 400u) / 25.0 * progress;
     double const fade = std::clamp(settings.GetFade(), 1u, 100u) / 100.0;
     double const weight = smoothStep((progress - (1.0 - fade) / 2.0) / fade);
-    smoothWarpRows(frames, rows, [&](double x, double y) {
-        return WarpSample{px + (x - px) / zoom, py + (y - py) / zoom, x, y, weight};
-    });
+    scaledWarpRows(frames, rows, ScaledPicture{px, py, zoom}, ScaledPicture{0.0, 0.0, 1.0}, weight);
 }
 
 void drawBlur(SettingsTransitionBlur const& settings, TransitionFrames const& frames, RowRange rows)
