@@ -485,21 +485,22 @@ void drawRippleSmooth(SettingsTransitionRippleSmooth const& settings, Transition
     // The push across depends on the row only and the push down on the column only: each is
     // reckoned once, and the places are the pixels' own moved by them.
     std::vector<std::int32_t> downs(static_cast<std::size_t>(width));
-    for (std::size_t x = 0; x < downs.size(); ++x)
+    std::vector<std::int32_t> columns(downs.size());
+    for (std::size_t x = 0; x < downs.size(); ++x) {
         downs[x] = toFixed(push * 0.5
                            * std::sin(2.0 * kPi * (frequency * static_cast<double>(x) / geometry.width - progress)));
+        columns[x] = toFixed(static_cast<double>(x));
+    }
     WarpRow row(width);
     std::fill(row.weight.begin(), row.weight.end(), weightOf(weight));
     for (int y = rows.begin; y < rows.end; ++y) {
         std::int32_t const across = toFixed(push * std::sin(2.0 * kPi * (frequency * y / geometry.height + progress)));
         std::int32_t const down = toFixed(y);
-        for (int x = 0; x < width; ++x) {
-            auto const at = static_cast<std::size_t>(x);
-            std::int32_t const column = toFixed(x);
-            row.fromX[at] = column + across;
-            row.fromY[at] = down + downs[at];
-            row.toX[at] = column - across;
-            row.toY[at] = down - downs[at];
+        for (std::size_t x = 0; x < columns.size(); ++x) {
+            row.fromX[x] = columns[x] + across;
+            row.fromY[x] = down + downs[x];
+            row.toX[x] = columns[x] - across;
+            row.toY[x] = down - downs[x];
         }
         mixWarpedRowFast(frames, y, row);
     }
