@@ -163,8 +163,14 @@ void scaledWarpRows(TransitionFrames const& frames, RowRange rows, ScaledPicture
 // kLookStep-th row (and the last) only. Warps with hard edges (the lens, the scale) look up
 // every pixel; the pinwheel takes its places from the steps and its hard-edged weights from its
 // map. The grid rows are counted from the frame's top, so a frame drawn in bands looks the same.
-template <class Look>
-void gridWarpRows(TransitionFrames const& frames, RowRange rows, Look const& look)
+// `weigh(y, row)`, where given, then sets each pixel's weight in the row.
+struct LookedWeights
+{
+    void operator()(int, WarpRow&) const {}
+};
+
+template <class Look, class Weigh = LookedWeights>
+void gridWarpRows(TransitionFrames const& frames, RowRange rows, Look const& look, Weigh const& weigh = Weigh())
 {
     int const width = frames.out.width;
     int const height = frames.out.height;
@@ -194,6 +200,7 @@ void gridWarpRows(TransitionFrames const& frames, RowRange rows, Look const& loo
             between.between(upper, lower, y - gridY, nextGridY - gridY);
             between.fill(row);
         }
+        weigh(y, row);
         mixWarpedRowFast(frames, y, row);
     }
 }
@@ -692,36 +699,24 @@ void drawPinwheel(SettingsTransitionPinwheel const& settings, TransitionFrames c
     TurnTable const turns(shape.reach, turnAt);
     std::vector<std::uint16_t> weights;
     thresholdWeights(weights, progress, map.softness);
-    int const width = frames.out.width;
-    if (width <= 0)
-        return;
-    WarpRow row(width);
-    std::vector<std::int32_t> stepX(static_cast<std::size_t>(lookStepCount(width)));
-    std::vector<std::int32_t> stepY(stepX.size());
-    // The incoming picture stays still: its places across are the same on every row.
-    for (int x = 0; x < width; ++x)
-        row.toX[static_cast<std::size_t>(x)] = toFixed(x);
-    for (int y = rows.begin; y < rows.end; ++y) {
-        double const dy = y - shape.cy;
-        std::fill(row.toY.begin(), row.toY.end(), toFixed(y));
-        // The swirl changes smoothly: it is looked up every step and filled in between; only
-        // the blades' edges, which the map holds, are hard.
-        for (std::size_t step = 0; step < stepX.size(); ++step) {
-            double const dx = lookStepColumn(static_cast<int>(step), width) - shape.cx;
+    // The outgoing picture's swirl changes smoothly; only the blades' edges, which the map
+    // holds, are hard.
+    gridWarpRows(
+        frames, rows,
+        [&](double x, double y) {
+            double const dx = x - shape.cx;
+            double const dy = y - shape.cy;
             double const distance = std::sqrt(dx * dx + dy * dy);
             double c = 1.0;
             double s = 0.0;
             turns.at(distance, turnAt(distance), c, s);
-            stepX[step] = toFixed(shape.cx + dx * c - dy * s);
-            stepY[step] = toFixed(shape.cy + dx * s + dy * c);
-        }
-        fillBetweenSteps(stepX.data(), width, row.fromX.data());
-        fillBetweenSteps(stepY.data(), width, row.fromY.data());
-        std::uint16_t const* thresholds = map.row(y);
-        for (int x = 0; x < width; ++x)
-            row.weight[static_cast<std::size_t>(x)] = weights[thresholds[x]];
-        mixWarpedRowFast(frames, y, row);
-    }
+            return WarpSample{shape.cx + dx * c - dy * s, shape.cy + dx * s + dy * c, x, y, 0.0};
+        },
+        [&](int y, WarpRow& row) {
+            std::uint16_t const* thresholds = map.row(y);
+            for (std::size_t x = 0; x < row.weight.size(); ++x)
+                row.weight[x] = weights[thresholds[x]];
+        });
 }
 
 void drawSmear(SettingsTransitionSmear const& settings, TransitionFrames const& frames, RowRange rows)
