@@ -463,7 +463,7 @@ void drawRipple(SettingsTransitionRipple const& settings, TransitionFrames const
     double const train = waves * wavelength;
     double const front = progress * (reach + train);
     bool const warp = settings.GetMode() == SettingsTransitionRipple::WARP;
-    smoothWarpRows(frames, rows, [&](double x, double y) {
+    auto const look = [&](double x, double y) {
         double const dx = x - cx;
         double const dy = y - cy;
         double const distance = std::sqrt(dx * dx + dy * dy);
@@ -475,7 +475,13 @@ void drawRipple(SettingsTransitionRipple const& settings, TransitionFrames const
         double const uy = distance > 0 ? dy / distance : 0.0;
         double const weight = warp ? progress : std::clamp(behind / train, 0.0, 1.0);
         return WarpSample{x + ux * push, y + uy * push, x + ux * push, y + uy * push, weight};
-    });
+    };
+    // Waves of eight look steps and longer are looked up on the grid; shorter ones, as in small
+    // pictures, on every row.
+    if (wavelength >= 8 * kLookStep)
+        gridWarpRows(frames, rows, look);
+    else
+        smoothWarpRows(frames, rows, look);
 }
 
 void drawRippleSmooth(SettingsTransitionRippleSmooth const& settings, TransitionFrames const& frames, RowRange rows)
