@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -92,13 +93,23 @@ public:
         }
     }
 
-    // The row's looks at every pixel.
-    void fill(WarpRow& row) const
+    // The row's looks at every pixel. Where the row keeps the looked weights, the places of a
+    // picture that no pixel of the row shows are left as they were.
+    void fill(WarpRow& row, bool weightsKept = true) const
     {
+        std::vector<std::int32_t> const& weights = m_values[Weight];
+        auto const shows = [&](auto const& test) {
+            return !weightsKept || std::any_of(weights.begin(), weights.end(), test);
+        };
+        bool const showsFrom = shows([](std::int32_t w) { return w < kWeightOne << kExtraBits; });
+        bool const showsTo = shows([](std::int32_t w) { return w > 0; });
         std::vector<std::int32_t>* const targets[kValueCount] = {&row.fromX, &row.fromY, &row.toX, &row.toY,
                                                                  &row.weight};
-        for (int value = 0; value < kValueCount; ++value)
-            fillBetweenSteps(m_values[value].data(), m_width, targets[value]->data());
+        bool const needed[kValueCount] = {showsFrom, showsFrom, showsTo, showsTo, true};
+        for (int value = 0; value < kValueCount; ++value) {
+            if (needed[value])
+                fillBetweenSteps(m_values[value].data(), m_width, targets[value]->data());
+        }
         for (std::int32_t& weight : row.weight)
             weight = (weight + (1 << (kExtraBits - 1))) >> kExtraBits;
     }
@@ -194,11 +205,12 @@ void gridWarpRows(TransitionFrames const& frames, RowRange rows, Look const& loo
                 lower.reckon(nextGridY, look);
             upperY = gridY;
         }
+        bool constexpr weightsKept = std::is_same<Weigh, LookedWeights>::value;
         if (y == gridY) {
-            upper.fill(row);
+            upper.fill(row, weightsKept);
         } else {
             between.between(upper, lower, y - gridY, nextGridY - gridY);
-            between.fill(row);
+            between.fill(row, weightsKept);
         }
         weigh(y, row);
         mixWarpedRowFast(frames, y, row);
