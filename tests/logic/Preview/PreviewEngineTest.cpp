@@ -18,6 +18,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::UnorderedElementsAre;
 using namespace PreviewTest;
 
 using Span = std::pair<long long, long long>;
@@ -105,7 +106,7 @@ TEST(PreviewController, AnAddMakesOneEngineThatOwnsTheRecordBeforeTheAddReturns)
     EXPECT_EQ(preview.controller.engines.size(), 1);
     EXPECT_TRUE(preview.controller.engines.contains(&preview.holder.record));
     EXPECT_THAT(preview.holder.calls, ElementsAre("added"));
-    EXPECT_EQ(preview.media.paths(), (std::vector<std::string>{"/samples/picture1.png", "/samples/picture2.png"}));
+    EXPECT_THAT(preview.media.paths(), UnorderedElementsAre("/samples/picture1.png", "/samples/picture2.png"));
     ASSERT_NE(preview.compositions.composition(), nullptr);
 
     preview.holder.remove();

@@ -79,7 +79,7 @@ public:
         chain->isFailed = true;
     }
 
-    // The files held, by their paths.
+    // The files held, by their paths, in no set order: the view keeps its records by address.
     std::vector<std::string> paths() const
     {
         std::vector<std::string> result;
