@@ -37,13 +37,18 @@ void fillStretch(std::int32_t start, std::int32_t end, int span, std::int32_t* v
         values[k] = onLine(start, twiceRise, k, span);
 }
 
+// The stretch from look step `step` to the next.
+void fillStretchOf(std::int32_t const* steps, int step, int width, std::int32_t* values)
+{
+    int const first = step * kLookStep;
+    fillStretch(steps[step], steps[step + 1], lookStepColumn(step + 1, width) - first, values + first);
+}
+
 void fillPlain(std::int32_t const* steps, int width, std::int32_t* values)
 {
     int const count = lookStepCount(width);
-    for (int step = 0; step + 1 < count; ++step) {
-        int const first = step * kLookStep;
-        fillStretch(steps[step], steps[step + 1], lookStepColumn(step + 1, width) - first, values + first);
-    }
+    for (int step = 0; step + 1 < count; ++step)
+        fillStretchOf(steps, step, width, values);
     values[width - 1] = steps[count - 1];
 }
 
@@ -85,13 +90,6 @@ bool wordStep(std::int32_t const* steps, int step, int width, std::int32_t& twic
     std::int64_t const rise = 2 * (static_cast<std::int64_t>(steps[step + 1]) - steps[step]);
     twiceRise = static_cast<std::int32_t>(rise);
     return lookStepColumn(step + 1, width) - step * kLookStep == kLookStep && fitsWords(rise);
-}
-
-// The stretch from `step` on as fillPlain fills it.
-void fillStretchOf(std::int32_t const* steps, int step, int width, std::int32_t* values)
-{
-    int const first = step * kLookStep;
-    fillStretch(steps[step], steps[step + 1], lookStepColumn(step + 1, width) - first, values + first);
 }
 
 // The whole steps four values at a time, the others and the last value as fillPlain.
