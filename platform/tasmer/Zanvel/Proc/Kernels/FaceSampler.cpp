@@ -147,31 +147,68 @@ __attribute__((target("avx2"))) inline __m256i spreadWeightsAvx2(__m128i weights
     return _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(weights), pick);
 }
 
-// Fixed-point places held to 0 .. `last` pixels, split into the pixel before the last at most
-// and the weight towards the next one.
+// A picture and its places as the AVX2 sampler reads them, with the limits it holds the places
+// to reckoned once for the row: the sampler's own copy, which its stores cannot alias, so that
+// they stay in registers rather than being read again for every four places.
+struct SampledPicture
+{
+    __attribute__((target("avx2"))) SampledPicture(FrameView const& picture, Places places)
+        : data(picture.data)
+        , stride(picture.stride)
+        , x(places.x)
+        , y(places.y)
+        , count(places.count)
+        , lastOffset((picture.height - 2) * picture.stride + (picture.width - 1) * kBytesPerPixel)
+        , lastX(_mm_set1_epi32((picture.width - 1) * kFixedOne))
+        , lastY(_mm_set1_epi32((picture.height - 1) * kFixedOne))
+        , lastLeftX(_mm_set1_epi32(picture.width - 2))
+        , lastUpperY(_mm_set1_epi32(picture.height - 2))
+        , strides(_mm_set1_epi32(static_cast<std::int32_t>(picture.stride)))
+    {
+    }
+
+    std::uint8_t const* data;
+    std::ptrdiff_t stride;
+    std::int32_t const* x;
+    std::int32_t const* y;
+    int count;
+    // Where the last pixel of the last but one row lies from the first.
+    std::ptrdiff_t lastOffset;
+    // The last column and row in fixed point, and the last that has a pixel after it.
+    __m128i lastX;
+    __m128i lastY;
+    __m128i lastLeftX;
+    __m128i lastUpperY;
+    __m128i strides;
+};
+
+// Fixed-point places held to 0 .. `last` (in fixed point), split into the pixel, `lastPixel`
+// at most, and the weight towards the next one.
 struct HeldAxis
 {
     __m128i pixel;
     __m128i weight;
 };
 
-__attribute__((target("avx2"))) inline HeldAxis holdAvx2(__m128i places, int last)
+__attribute__((target("avx2"))) inline HeldAxis holdAvx2(__m128i places, __m128i last, __m128i lastPixel)
 {
-    __m128i const held = _mm_min_epi32(_mm_max_epi32(places, _mm_setzero_si128()), _mm_set1_epi32(last * kFixedOne));
-    __m128i const pixel = _mm_min_epi32(_mm_srai_epi32(held, kFixedShift), _mm_set1_epi32(last - 1));
+    __m128i const held = _mm_min_epi32(_mm_max_epi32(places, _mm_setzero_si128()), last);
+    __m128i const pixel = _mm_min_epi32(_mm_srai_epi32(held, kFixedShift), lastPixel);
     __m128i const weight = _mm_srli_epi32(_mm_sub_epi32(held, _mm_slli_epi32(pixel, kFixedShift)),
                                           kFixedShift - kWeightShift);
     return {pixel, weight};
 }
 
-__attribute__((target("avx2"))) inline HeldQuad heldQuadAvx2(FrameView const& picture, __m128i x, __m128i y)
+// The four places from `index` on.
+__attribute__((target("avx2"))) inline HeldQuad heldQuadAvx2(SampledPicture const& picture, int index)
 {
-    HeldAxis const across = holdAvx2(x, picture.width - 1);
-    HeldAxis const down = holdAvx2(y, picture.height - 1);
+    HeldAxis const across = holdAvx2(_mm_loadu_si128(reinterpret_cast<__m128i const*>(picture.x + index)),
+                                     picture.lastX, picture.lastLeftX);
+    HeldAxis const down = holdAvx2(_mm_loadu_si128(reinterpret_cast<__m128i const*>(picture.y + index)),
+                                   picture.lastY, picture.lastUpperY);
     HeldQuad quad;
-    __m128i const stride = _mm_set1_epi32(static_cast<std::int32_t>(picture.stride));
     _mm_store_si128(reinterpret_cast<__m128i*>(quad.offsets),
-                    _mm_add_epi32(_mm_mullo_epi32(down.pixel, stride), _mm_slli_epi32(across.pixel, 2)));
+                    _mm_add_epi32(_mm_mullo_epi32(down.pixel, picture.strides), _mm_slli_epi32(across.pixel, 2)));
     quad.right = spreadWeightsAvx2(across.weight);
     quad.down = spreadWeightsAvx2(down.weight);
     return quad;
@@ -203,25 +240,22 @@ __attribute__((target("avx2"))) inline __m256i downAvx2(__m256i upper, __m256i l
 }
 
 // Four places of a picture sampled bilinear, held to it: the pixels' channels in 16-bit lanes.
-__attribute__((target("avx2"))) inline __m256i sampleQuadAvx2(FrameView const& picture, Places places, int index)
+__attribute__((target("avx2"))) inline __m256i sampleQuadAvx2(SampledPicture const& picture, int index)
 {
-    HeldQuad const quad = heldQuadAvx2(picture, _mm_loadu_si128(reinterpret_cast<__m128i const*>(places.x + index)),
-                                       _mm_loadu_si128(reinterpret_cast<__m128i const*>(places.y + index)));
+    HeldQuad const quad = heldQuadAvx2(picture, index);
     return downAvx2(acrossAvx2(fourPairsAvx2(picture.data, quad.offsets), quad.right),
                     acrossAvx2(fourPairsAvx2(picture.data + picture.stride, quad.offsets), quad.right), quad.down);
 }
 
 // The rows under a place further on are fetched ahead of the sampling, which alone leaves the
 // processor waiting for them; held inside the picture.
-inline void fetchAhead(FrameView const& picture, Places places, int index)
+inline void fetchAhead(SampledPicture const& picture, int index)
 {
-    // Where the last pixel of the last but one row lies from the first.
-    std::ptrdiff_t const lastOffset = (picture.height - 2) * picture.stride + (picture.width - 1) * kBytesPerPixel;
-    int const later = std::min(index + kFetchAhead, places.count - 1);
+    int const later = std::min(index + kFetchAhead, picture.count - 1);
     std::ptrdiff_t const ahead = std::clamp<std::ptrdiff_t>(
-        static_cast<std::ptrdiff_t>(places.y[later] >> kFixedShift) * picture.stride
-            + (places.x[later] >> kFixedShift) * kBytesPerPixel,
-        0, lastOffset);
+        static_cast<std::ptrdiff_t>(picture.y[later] >> kFixedShift) * picture.stride
+            + (picture.x[later] >> kFixedShift) * kBytesPerPixel,
+        0, picture.lastOffset);
     _mm_prefetch(reinterpret_cast<char const*>(picture.data + ahead), _MM_HINT_T0);
     _mm_prefetch(reinterpret_cast<char const*>(picture.data + picture.stride + ahead), _MM_HINT_T0);
 }
@@ -243,10 +277,11 @@ __attribute__((target("avx2"))) void samplePlacesAvx2(FrameView const& picture, 
     __m256i const shades = _mm256_setr_epi16(s, s, s, kWeightOne, s, s, s, kWeightOne, s, s, s, kWeightOne, s, s, s,
                                              kWeightOne);
     __m256i const half = _mm256_set1_epi16(kWeightOne / 2);
+    SampledPicture const sampled(picture, places);
     int index = 0;
     for (; index + 4 <= places.count; index += 4) {
-        fetchAhead(picture, places, index);
-        __m256i const mixed = sampleQuadAvx2(picture, places, index);
+        fetchAhead(sampled, index);
+        __m256i const mixed = sampleQuadAvx2(sampled, index);
         storeQuadAvx2(_mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(mixed, shades), half), kWeightShift),
                       out + index * kBytesPerPixel);
     }
@@ -257,6 +292,8 @@ __attribute__((target("avx2"))) void samplePlacesAvx2(FrameView const& picture, 
 __attribute__((target("avx2"))) void mixPlacesAvx2(FrameView const& from, Places fromPlaces, FrameView const& to,
                                                    Places toPlaces, std::int32_t const* weights, std::uint8_t* out)
 {
+    SampledPicture const sampledFrom(from, fromPlaces);
+    SampledPicture const sampledTo(to, toPlaces);
     __m128i const none = _mm_setzero_si128();
     __m128i const whole = _mm_set1_epi32(kWeightOne);
     __m256i const one = _mm256_set1_epi16(kWeightOne);
@@ -268,22 +305,22 @@ __attribute__((target("avx2"))) void mixPlacesAvx2(FrameView const& from, Places
         __m128i const four = _mm_loadu_si128(reinterpret_cast<__m128i const*>(weights + index));
         // Four pixels that show one picture only take it as it is.
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(four, none)) == 0xFFFF) {
-            fetchAhead(from, fromPlaces, index);
-            storeQuadAvx2(sampleQuadAvx2(from, fromPlaces, index), pixels);
+            fetchAhead(sampledFrom, index);
+            storeQuadAvx2(sampleQuadAvx2(sampledFrom, index), pixels);
             continue;
         }
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(four, whole)) == 0xFFFF) {
-            fetchAhead(to, toPlaces, index);
-            storeQuadAvx2(sampleQuadAvx2(to, toPlaces, index), pixels);
+            fetchAhead(sampledTo, index);
+            storeQuadAvx2(sampleQuadAvx2(sampledTo, index), pixels);
             continue;
         }
-        fetchAhead(from, fromPlaces, index);
-        fetchAhead(to, toPlaces, index);
+        fetchAhead(sampledFrom, index);
+        fetchAhead(sampledTo, index);
         // a * (kWeightOne - w) + b * w stays below 2^16, as in mixByte.
         __m256i const weight = spreadWeightsAvx2(four);
-        __m256i const sum = _mm256_add_epi16(_mm256_mullo_epi16(sampleQuadAvx2(from, fromPlaces, index),
+        __m256i const sum = _mm256_add_epi16(_mm256_mullo_epi16(sampleQuadAvx2(sampledFrom, index),
                                                                 _mm256_sub_epi16(one, weight)),
-                                             _mm256_mullo_epi16(sampleQuadAvx2(to, toPlaces, index), weight));
+                                             _mm256_mullo_epi16(sampleQuadAvx2(sampledTo, index), weight));
         storeQuadAvx2(_mm256_srli_epi16(_mm256_add_epi16(sum, half), kWeightShift), pixels);
     }
     mixPlacesPlain(from, Places{fromPlaces.x + index, fromPlaces.y + index, count - index}, to,
