@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -125,12 +126,29 @@ protected:
         int const found = SavedGeneration::open(project);
         EXPECT_TRUE(found == current || found == next)
             << "after a kill the path holds " << found << " instead of " << current << " or " << next;
-        EXPECT_EQ(QDir(folderPath()).entryList(QDir::Files | QDir::Hidden), QStringList{"project.pelproj"})
-            << "a killed save left a file behind";
+        expectNothingElseBeside(next);
         keptOldWhileWriting += phase == Phase::Writing && found == current;
         leftNew += found == next;
         ++kills;
         current = found == next ? next : current;
+    }
+
+    // Nothing but the project lies in its folder. A finished save links its file under a
+    // temporary name and then renames it over the project, so a kill between those two calls
+    // leaves the complete new project under that name, beside the old one: nothing is lost, and
+    // the leftover is counted and removed, so that the next kill is judged on its own.
+    void expectNothingElseBeside(int next)
+    {
+        QRegularExpression const linkedName(QStringLiteral("^project\\.pelproj\\.[A-Za-z0-9]{6}$"));
+        for (QString const& file : QDir(folderPath()).entryList(QDir::Files | QDir::Hidden)) {
+            if (file == QLatin1String("project.pelproj"))
+                continue;
+            QString const path = QDir(folderPath()).filePath(file);
+            EXPECT_TRUE(linkedName.match(file).hasMatch() && SavedGeneration::open(path) == next)
+                << "a killed save left " << file.toStdString() << " behind";
+            QFile::remove(path);
+            ++killedBeforeRename;
+        }
     }
 
     QString folderPath() const
@@ -144,6 +162,7 @@ protected:
     int kills = 0;
     int keptOldWhileWriting = 0;
     int leftNew = 0;
+    int killedBeforeRename = 0;
 };
 
 // A save killed at any moment leaves the path holding either the complete previous project or
@@ -174,7 +193,8 @@ TEST_F(CrashSafety, aKilledSaveLeavesTheOldOrTheNewProject)
         killOneSave([&](QProcess& child) { return killWhileWriting(child, folderPath(), project); });
 
     std::cout << "kills: " << kills << ", killed while writing and left the old project: " << keptOldWhileWriting
-              << ", left the new project: " << leftNew << "\n";
+              << ", left the new project: " << leftNew
+              << ", left it linked under its temporary name: " << killedBeforeRename << "\n";
     EXPECT_GT(keptOldWhileWriting, 0) << "no kill landed while the save was writing";
     EXPECT_GT(leftNew, 0) << "no save got as far as replacing the project";
 }
