@@ -36,11 +36,12 @@ TEST(LookSteps, TheValuesBetweenStepsLieOnTheLineRoundedHalvesUp)
     }
 }
 
-// Step values of every kind: flat, a pixel a pixel, small and steep rises, and the ends of the range.
+// Step values of every kind: flat, a pixel a pixel, small and steep rises, both in one row, and
+// the ends of the range.
 std::vector<std::int32_t> anySteps(std::mt19937& random, int count)
 {
     std::vector<std::int32_t> steps(static_cast<std::size_t>(count));
-    std::uint32_t const kind = random() % 5;
+    std::uint32_t const kind = random() % 6;
     for (int step = 0; step < count; ++step) {
         auto& value = steps[static_cast<std::size_t>(step)];
         switch (kind) {
@@ -50,7 +51,12 @@ std::vector<std::int32_t> anySteps(std::mt19937& random, int count)
         case 3:
             value = random() % 2 == 0 ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int32_t>::max();
             break;
-        default: value = static_cast<std::int32_t>(random()); break;
+        case 4: value = static_cast<std::int32_t>(random()); break;
+        // Small rises with a steep one now and then, in the same run of steps.
+        default:
+            value = random() % 16 == 0 ? std::numeric_limits<std::int32_t>::max() - step
+                                       : std::uniform_int_distribution<std::int32_t>(-kFixedOne, kFixedOne)(random);
+            break;
         }
     }
     return steps;
@@ -79,21 +85,26 @@ TEST(LookSteps, EveryCodeFillsTheRowsThePlainCodeFills)
     }
 }
 
-TEST(LookSteps, StepsBetweenRowsLieOnTheLineDownAsAcross)
+TEST(LookSteps, StepsBetweenRowsLieOnTheLineDownAsAcrossWithEveryCode)
 {
     std::mt19937 random(4);
-    for (int const span : {1, 3, kLookStep}) {
+    for (int round = 0; round < 24; ++round) {
+        int const span = round % 3 == 0 ? 1 : round % 3 == 1 ? 3 : kLookStep;
         std::vector<std::int32_t> const upper = anySteps(random, 30);
         std::vector<std::int32_t> const lower = anySteps(random, 30);
         for (int k = 0; k < span; ++k) {
-            std::vector<std::int32_t> between(upper.size());
-            stepsBetweenRows(upper.data(), lower.data(), 30, k, span, between.data());
-            for (std::size_t index = 0; index < upper.size(); ++index) {
-                // The same line across: a row of span + 1 pixels, whose steps are its ends.
-                std::int32_t const ends[] = {upper[index], lower[index]};
-                std::vector<std::int32_t> line(static_cast<std::size_t>(span) + 1);
-                fillBetweenStepsWith(VectorCode::Plain, ends, span + 1, line.data());
-                EXPECT_EQ(between[index], line[static_cast<std::size_t>(k)]);
+            for (VectorCode const code : {VectorCode::Plain, VectorCode::Sse2, VectorCode::Avx2}) {
+                if (!vectorCodeRuns(code))
+                    continue;
+                std::vector<std::int32_t> between(upper.size());
+                stepsBetweenRowsWith(code, upper.data(), lower.data(), 30, k, span, between.data());
+                for (std::size_t index = 0; index < upper.size(); ++index) {
+                    // The same line across: a row of span + 1 pixels, whose steps are its ends.
+                    std::int32_t const ends[] = {upper[index], lower[index]};
+                    std::vector<std::int32_t> line(static_cast<std::size_t>(span) + 1);
+                    fillBetweenStepsWith(VectorCode::Plain, ends, span + 1, line.data());
+                    EXPECT_EQ(between[index], line[static_cast<std::size_t>(k)]);
+                }
             }
         }
     }

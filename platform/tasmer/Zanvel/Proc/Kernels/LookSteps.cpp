@@ -57,9 +57,11 @@ void fillPlain(std::int32_t const* steps, int width, std::int32_t* values)
 int constexpr kStepShift = __builtin_ctz(kLookStep) + 1;
 static_assert((kLookStep & (kLookStep - 1)) == 0, "the look step is a power of two");
 
+std::int32_t constexpr kLargestWordRise = (1 << 26) - 1;
+
 bool fitsWords(std::int64_t twiceRise)
 {
-    return std::llabs(twiceRise) < (std::int64_t{1} << 27);
+    return std::llabs(twiceRise) <= 2 * kLargestWordRise;
 }
 
 // How the values at the look steps of a row rise from step to step.
@@ -115,23 +117,73 @@ void fillStepsSse2(std::int32_t const* steps, int width, std::int32_t* values)
 }
 #endif
 
-// ...and eight at a time.
+// ...and eight at a time: eight whole steps with one load where all their rises fit words,
+// each of the others on its own.
 #if defined(__x86_64__)
-__attribute__((target("avx2"))) void fillStepsAvx2(std::int32_t const* steps, int width, std::int32_t* values)
+static_assert(kLookStep == 8, "a step of values fills one AVX2 register, and eight steps' ends fill one");
+
+__attribute__((target("avx2"))) void fillStepAvx2(std::int32_t const* steps, int step, int width,
+                                                  std::int32_t* values)
 {
+    std::int32_t twiceRise = 0;
+    if (!wordStep(steps, step, width, twiceRise)) {
+        fillStretchOf(steps, step, width, values);
+        return;
+    }
+    __m256i const ks = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i const sums = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_set1_epi32(twiceRise), ks),
+                                          _mm256_set1_epi32(kLookStep));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(values + step * kLookStep),
+                        _mm256_add_epi32(_mm256_set1_epi32(steps[step]), _mm256_srai_epi32(sums, kStepShift)));
+}
+
+// Whether each of eight rises from `starts` to `ends` fits words (a lane of ones where not).
+// A rise wraps in 32 bits where the ends' signs differ and the rise's sign is not the end's.
+__attribute__((target("avx2"))) inline __m256i risesOutsideWords(__m256i starts, __m256i ends, __m256i rises)
+{
+    __m256i const wrapped =
+        _mm256_srai_epi32(_mm256_and_si256(_mm256_xor_si256(ends, starts), _mm256_xor_si256(ends, rises)), 31);
+    return _mm256_or_si256(wrapped, _mm256_or_si256(_mm256_cmpgt_epi32(rises, _mm256_set1_epi32(kLargestWordRise)),
+                                                    _mm256_cmpgt_epi32(_mm256_set1_epi32(-kLargestWordRise), rises)));
+}
+
+// The eight whole steps from `step` on; false, with nothing written, unless every rise fits.
+__attribute__((target("avx2"))) bool fillEightStepsAvx2(std::int32_t const* steps, int step, std::int32_t* values)
+{
+    __m256i const starts = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(steps + step));
+    __m256i const ends = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(steps + step + 1));
+    __m256i const rises = _mm256_sub_epi32(ends, starts);
+    __m256i const outside = risesOutsideWords(starts, ends, rises);
+    if (!_mm256_testz_si256(outside, outside))
+        return false;
+    __m256i const twiceRises = _mm256_add_epi32(rises, rises);
     __m256i const ks = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     __m256i const half = _mm256_set1_epi32(kLookStep);
-    int const count = lookStepCount(width);
-    for (int step = 0; step + 1 < count; ++step) {
-        std::int32_t twiceRise = 0;
-        if (!wordStep(steps, step, width, twiceRise)) {
-            fillStretchOf(steps, step, width, values);
-            continue;
-        }
-        __m256i const sums = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_set1_epi32(twiceRise), ks), half);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(values + step * kLookStep),
-                            _mm256_add_epi32(_mm256_set1_epi32(steps[step]), _mm256_srai_epi32(sums, kStepShift)));
+    for (int k = 0; k < kLookStep; ++k) {
+        __m256i const which = _mm256_set1_epi32(k);
+        __m256i const twiceRise = _mm256_permutevar8x32_epi32(twiceRises, which);
+        __m256i const start = _mm256_permutevar8x32_epi32(starts, which);
+        __m256i const sums = _mm256_add_epi32(_mm256_mullo_epi32(twiceRise, ks), half);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(values + (step + k) * kLookStep),
+                            _mm256_add_epi32(start, _mm256_srai_epi32(sums, kStepShift)));
     }
+    return true;
+}
+
+__attribute__((target("avx2"))) void fillStepsAvx2(std::int32_t const* steps, int width, std::int32_t* values)
+{
+    int const count = lookStepCount(width);
+    // The steps before this one reach the next a whole step on.
+    int const wholeSteps = (width - 1) / kLookStep;
+    int step = 0;
+    for (; step + kLookStep <= wholeSteps; step += kLookStep) {
+        if (fillEightStepsAvx2(steps, step, values))
+            continue;
+        for (int single = step; single < step + kLookStep; ++single)
+            fillStepAvx2(steps, single, width, values);
+    }
+    for (; step + 1 < count; ++step)
+        fillStepAvx2(steps, step, width, values);
     values[width - 1] = steps[count - 1];
 }
 #endif
@@ -167,6 +219,40 @@ void fillVector(VectorCode code, std::int32_t const* steps, int width, std::int3
 #endif
 }
 
+// The value `k` rows of a whole step below `upper` on the line to `lower`.
+std::int32_t stepDown(std::int32_t upper, std::int32_t lower, int k)
+{
+    std::int64_t const twiceRise = 2 * (static_cast<std::int64_t>(lower) - upper);
+    return static_cast<std::int32_t>(upper + ((twiceRise * k + kLookStep) >> kStepShift));
+}
+
+// stepDown eight values at a time, as far as whole groups of eight reach; a group with a rise
+// that does not fit words is left to stepDown. Returns the index it got to.
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) int stepsDownAvx2(std::int32_t const* upper, std::int32_t const* lower, int count,
+                                                  int k, std::int32_t* out)
+{
+    __m256i const ks = _mm256_set1_epi32(k);
+    __m256i const half = _mm256_set1_epi32(kLookStep);
+    int index = 0;
+    for (; index + 8 <= count; index += 8) {
+        __m256i const starts = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(upper + index));
+        __m256i const ends = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(lower + index));
+        __m256i const rises = _mm256_sub_epi32(ends, starts);
+        __m256i const outside = risesOutsideWords(starts, ends, rises);
+        if (!_mm256_testz_si256(outside, outside)) {
+            for (int single = index; single < index + 8; ++single)
+                out[single] = stepDown(upper[single], lower[single], k);
+            continue;
+        }
+        __m256i const sums = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_add_epi32(rises, rises), ks), half);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + index),
+                            _mm256_add_epi32(starts, _mm256_srai_epi32(sums, kStepShift)));
+    }
+    return index;
+}
+#endif
+
 } // namespace
 
 void fillBetweenSteps(std::int32_t const* steps, int width, std::int32_t* values)
@@ -187,15 +273,26 @@ void fillBetweenStepsWith(VectorCode code, std::int32_t const* steps, int width,
 void stepsBetweenRows(std::int32_t const* upper, std::int32_t const* lower, int count, int k, int span,
                       std::int32_t* out)
 {
-    if (span == kLookStep) {
-        for (int index = 0; index < count; ++index) {
-            std::int64_t const twiceRise = 2 * (static_cast<std::int64_t>(lower[index]) - upper[index]);
-            out[index] = static_cast<std::int32_t>(upper[index] + ((twiceRise * k + span) >> kStepShift));
-        }
+    stepsBetweenRowsWith(fastestVectorCode(), upper, lower, count, k, span, out);
+}
+
+void stepsBetweenRowsWith(VectorCode code, std::int32_t const* upper, std::int32_t const* lower, int count, int k,
+                          int span, std::int32_t* out)
+{
+    if (span != kLookStep) {
+        for (int index = 0; index < count; ++index)
+            out[index] = onLine(upper[index], 2 * (static_cast<std::int64_t>(lower[index]) - upper[index]), k, span);
         return;
     }
-    for (int index = 0; index < count; ++index)
-        out[index] = onLine(upper[index], 2 * (static_cast<std::int64_t>(lower[index]) - upper[index]), k, span);
+    int index = 0;
+#if defined(__x86_64__)
+    if (code == VectorCode::Avx2 && vectorCodeRuns(code))
+        index = stepsDownAvx2(upper, lower, count, k, out);
+#else
+    (void)code;
+#endif
+    for (; index < count; ++index)
+        out[index] = stepDown(upper[index], lower[index], k);
 }
 
 } // namespace Kernels

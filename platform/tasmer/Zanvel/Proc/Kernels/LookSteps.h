@@ -35,9 +35,11 @@ void fillBetweenSteps(std::int32_t const* steps, int width, std::int32_t* values
 void fillBetweenStepsWith(VectorCode code, std::int32_t const* steps, int width, std::int32_t* values);
 
 // The `count` step values `k` rows of `span` below the steps `upper` on the straight line to
-// `lower`, rounded as fillBetweenSteps rounds.
+// `lower`, rounded as fillBetweenSteps rounds. Every code gives the same values.
 void stepsBetweenRows(std::int32_t const* upper, std::int32_t const* lower, int count, int k, int span,
                       std::int32_t* out);
+void stepsBetweenRowsWith(VectorCode code, std::int32_t const* upper, std::int32_t const* lower, int count, int k,
+                          int span, std::int32_t* out);
 
 } // namespace Kernels
 } // namespace Proc
