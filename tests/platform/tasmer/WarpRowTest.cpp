@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -70,10 +71,17 @@ enum class RowLayout {
     LevelWhereShown, // one place down where the picture shows, any place where it does not
     MiddleRun,       // the incoming picture shows only in a run in the middle, scaled into it
     Fronts,          // every place of its own, in runs of pixels showing one picture or both
+    OnePicture,      // every pixel shows one picture, at places laid out as one of the above
 };
 
 void fillRow(WarpRow& row, RowLayout layout, int width, int height, std::mt19937& random)
 {
+    if (layout == RowLayout::OnePicture) {
+        RowLayout const placings[] = {RowLayout::Scattered, RowLayout::Level, RowLayout::LevelStraight};
+        fillRow(row, placings[random() % 3], width, height, random);
+        std::fill(row.weight.begin(), row.weight.end(), random() % 2 == 0 ? 0 : kWeightOne);
+        return;
+    }
     std::int32_t const fromLevel = anyPlace(random, height);
     std::int32_t const toLevel = anyPlace(random, height);
     for (int x = 0; x < width; ++x) {
@@ -130,6 +138,7 @@ TEST(WarpRow, TheFastMixingDrawsWhatThePlainOneDrawsForRowsOfEveryLayoutWithEver
         {RowLayout::LevelWhereShown, 37, 23}, {RowLayout::LevelWhereShown, 8, 3},
         {RowLayout::MiddleRun, 37, 23},       {RowLayout::MiddleRun, 5, 4},
         {RowLayout::Fronts, 203, 9},          {RowLayout::Fronts, 6, 2},
+        {RowLayout::OnePicture, 37, 23},      {RowLayout::OnePicture, 203, 9},      {RowLayout::OnePicture, 3, 2},
     };
     for (VectorCode const code : {VectorCode::Plain, VectorCode::Sse2, VectorCode::Avx2}) {
         if (!vectorCodeRuns(code))

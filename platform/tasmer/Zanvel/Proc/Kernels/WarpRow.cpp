@@ -371,6 +371,18 @@ std::uint8_t const* samplePicture(VectorCode code, FrameView const& frame, std::
     return out;
 }
 
+// A row whose every pixel shows the one picture sampled into `out`: what mixByte gives at the
+// weights 0 and kWeightOne, the pixel of its own picture.
+template <class Shows>
+void sampleWholeRow(VectorCode code, FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys,
+                    PictureLooks const& looks, WarpRow const& row, Shows const& shows, RowScratch& scratch,
+                    std::uint8_t* out)
+{
+    std::uint8_t const* const sampled = samplePicture(code, frame, xs, ys, looks, row, shows, scratch.down.data(), out);
+    if (sampled != out)
+        copyRow(sampled, out, static_cast<int>(row.weight.size()));
+}
+
 // out = a * (kWeightOne - w) + b * w, rounded, with a weight per pixel: mixByte for every byte.
 void mixSampled(std::uint8_t const* a, std::uint8_t const* b, std::int32_t const* weights, int width,
                 std::uint8_t* out)
@@ -428,13 +440,23 @@ void mixWarpedRowWith(VectorCode code, TransitionFrames const& frames, int y, Wa
     }
 #endif
     RowScratch& scratch = scratchFor(width, std::max(frames.from.width, frames.to.width));
+    std::uint8_t* const out = frames.out.row(y);
+    // A row that shows one picture only is that picture's samples.
+    if (!toLooks.shown) {
+        sampleWholeRow(code, frames.from, row.fromX.data(), row.fromY.data(), fromLooks, row, ShowsFrom(), scratch, out);
+        return;
+    }
+    if (!fromLooks.shown) {
+        sampleWholeRow(code, frames.to, row.toX.data(), row.toY.data(), toLooks, row, ShowsTo(), scratch, out);
+        return;
+    }
     // A pixel that does not show a picture keeps whatever its scratch holds: its weight
     // leaves it out of the mix.
     std::uint8_t const* const from = samplePicture(code, frames.from, row.fromX.data(), row.fromY.data(), fromLooks, row,
                                                    ShowsFrom(), scratch.down.data(), scratch.from.data());
     std::uint8_t const* const to = samplePicture(code, frames.to, row.toX.data(), row.toY.data(), toLooks, row,
                                                  ShowsTo(), scratch.down.data(), scratch.to.data());
-    mixSampled(from, to, row.weight.data(), width, frames.out.row(y));
+    mixSampled(from, to, row.weight.data(), width, out);
 }
 
 #else
