@@ -90,7 +90,7 @@ TEST(FaceSampler, EveryWayOfSamplingPlacesGivesTheBytesOfThePlainSampler)
     Picture const picture = noisePicture(40, 30, 3);
     std::mt19937 random(11);
     for (PlacesCase const& test : placesCases) {
-        for (int const count : {1, 2, 3, 4, 5, 7, 8, 9, 33}) {
+        for (int const count : {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 33}) {
             for (int const shade : {0, 1, 100, kWeightOne - 1, kWeightOne}) {
                 SCOPED_TRACE(std::string(test.name) + ", " + std::to_string(count) + " places, shade "
                              + std::to_string(shade));

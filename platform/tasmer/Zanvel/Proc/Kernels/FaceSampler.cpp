@@ -138,18 +138,25 @@ struct HeldQuad
     __m256i down;
 };
 
-// The weight of each of four places (0 .. kWeightOne in 32-bit lanes) in the four 16-bit lanes
-// of its own quarter.
-__attribute__((target("avx2"))) inline __m256i spreadWeightsAvx2(__m128i weights)
+// Eight places held: the first four and the last four.
+struct HeldEight
+{
+    HeldQuad quads[2];
+};
+
+// The weight of each of four places (0 .. kWeightOne in 32-bit lanes, those of the low half of
+// `weights` or of its high half) in the four 16-bit lanes of its own quarter.
+template <int kHalf>
+__attribute__((target("avx2"))) inline __m256i spreadWeightsAvx2(__m256i weights)
 {
     __m256i const pick = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5,
                                           8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
-    return _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(weights), pick);
+    return _mm256_shuffle_epi8(_mm256_permute2x128_si256(weights, weights, kHalf == 0 ? 0x00 : 0x11), pick);
 }
 
 // A picture and its places as the AVX2 sampler reads them, with the limits it holds the places
 // to reckoned once for the row: the sampler's own copy, which its stores cannot alias, so that
-// they stay in registers rather than being read again for every four places.
+// they stay in registers rather than being read again for every eight places.
 struct SampledPicture
 {
     __attribute__((target("avx2"))) SampledPicture(FrameView const& picture, Places places)
@@ -159,11 +166,11 @@ struct SampledPicture
         , y(places.y)
         , count(places.count)
         , lastOffset((picture.height - 2) * picture.stride + (picture.width - 1) * kBytesPerPixel)
-        , lastX(_mm_set1_epi32((picture.width - 1) * kFixedOne))
-        , lastY(_mm_set1_epi32((picture.height - 1) * kFixedOne))
-        , lastLeftX(_mm_set1_epi32(picture.width - 2))
-        , lastUpperY(_mm_set1_epi32(picture.height - 2))
-        , strides(_mm_set1_epi32(static_cast<std::int32_t>(picture.stride)))
+        , lastX(_mm256_set1_epi32((picture.width - 1) * kFixedOne))
+        , lastY(_mm256_set1_epi32((picture.height - 1) * kFixedOne))
+        , lastLeftX(_mm256_set1_epi32(picture.width - 2))
+        , lastUpperY(_mm256_set1_epi32(picture.height - 2))
+        , strides(_mm256_set1_epi32(static_cast<std::int32_t>(picture.stride)))
     {
     }
 
@@ -175,43 +182,58 @@ struct SampledPicture
     // Where the last pixel of the last but one row lies from the first.
     std::ptrdiff_t lastOffset;
     // The last column and row in fixed point, and the last that has a pixel after it.
-    __m128i lastX;
-    __m128i lastY;
-    __m128i lastLeftX;
-    __m128i lastUpperY;
-    __m128i strides;
+    __m256i lastX;
+    __m256i lastY;
+    __m256i lastLeftX;
+    __m256i lastUpperY;
+    __m256i strides;
 };
 
 // Fixed-point places held to 0 .. `last` (in fixed point), split into the pixel, `lastPixel`
 // at most, and the weight towards the next one.
 struct HeldAxis
 {
-    __m128i pixel;
-    __m128i weight;
+    __m256i pixel;
+    __m256i weight;
 };
 
-__attribute__((target("avx2"))) inline HeldAxis holdAvx2(__m128i places, __m128i last, __m128i lastPixel)
+__attribute__((target("avx2"))) inline HeldAxis holdAvx2(__m256i places, __m256i last, __m256i lastPixel)
 {
-    __m128i const held = _mm_min_epi32(_mm_max_epi32(places, _mm_setzero_si128()), last);
-    __m128i const pixel = _mm_min_epi32(_mm_srai_epi32(held, kFixedShift), lastPixel);
-    __m128i const weight = _mm_srli_epi32(_mm_sub_epi32(held, _mm_slli_epi32(pixel, kFixedShift)),
-                                          kFixedShift - kWeightShift);
+    __m256i const held = _mm256_min_epi32(_mm256_max_epi32(places, _mm256_setzero_si256()), last);
+    __m256i const pixel = _mm256_min_epi32(_mm256_srai_epi32(held, kFixedShift), lastPixel);
+    __m256i const weight = _mm256_srli_epi32(_mm256_sub_epi32(held, _mm256_slli_epi32(pixel, kFixedShift)),
+                                             kFixedShift - kWeightShift);
     return {pixel, weight};
 }
 
-// The four places from `index` on.
-__attribute__((target("avx2"))) inline HeldQuad heldQuadAvx2(SampledPicture const& picture, int index)
+// The values from `index` on for `kQuads` groups of four (one or two), the lanes past one
+// group 0.
+template <int kQuads>
+__attribute__((target("avx2"))) inline __m256i loadGroupAvx2(std::int32_t const* values, int index)
 {
-    HeldAxis const across = holdAvx2(_mm_loadu_si128(reinterpret_cast<__m128i const*>(picture.x + index)),
-                                     picture.lastX, picture.lastLeftX);
-    HeldAxis const down = holdAvx2(_mm_loadu_si128(reinterpret_cast<__m128i const*>(picture.y + index)),
-                                   picture.lastY, picture.lastUpperY);
-    HeldQuad quad;
-    _mm_store_si128(reinterpret_cast<__m128i*>(quad.offsets),
-                    _mm_add_epi32(_mm_mullo_epi32(down.pixel, picture.strides), _mm_slli_epi32(across.pixel, 2)));
-    quad.right = spreadWeightsAvx2(across.weight);
-    quad.down = spreadWeightsAvx2(down.weight);
-    return quad;
+    if (kQuads == 2)
+        return _mm256_loadu_si256(reinterpret_cast<__m256i const*>(values + index));
+    return _mm256_zextsi128_si256(_mm_loadu_si128(reinterpret_cast<__m128i const*>(values + index)));
+}
+
+// The places from `index` on, `kQuads` groups of four, held.
+template <int kQuads>
+__attribute__((target("avx2"))) inline HeldEight heldPlacesAvx2(SampledPicture const& picture, int index)
+{
+    HeldAxis const across = holdAvx2(loadGroupAvx2<kQuads>(picture.x, index), picture.lastX, picture.lastLeftX);
+    HeldAxis const down = holdAvx2(loadGroupAvx2<kQuads>(picture.y, index), picture.lastY, picture.lastUpperY);
+    __m256i const offsets =
+        _mm256_add_epi32(_mm256_mullo_epi32(down.pixel, picture.strides), _mm256_slli_epi32(across.pixel, 2));
+    HeldEight held;
+    _mm_store_si128(reinterpret_cast<__m128i*>(held.quads[0].offsets), _mm256_castsi256_si128(offsets));
+    held.quads[0].right = spreadWeightsAvx2<0>(across.weight);
+    held.quads[0].down = spreadWeightsAvx2<0>(down.weight);
+    if (kQuads == 2) {
+        _mm_store_si128(reinterpret_cast<__m128i*>(held.quads[1].offsets), _mm256_extracti128_si256(offsets, 1));
+        held.quads[1].right = spreadWeightsAvx2<1>(across.weight);
+        held.quads[1].down = spreadWeightsAvx2<1>(down.weight);
+    }
+    return held;
 }
 
 // One row of four pixels mixed with their right neighbours, 16-bit lanes of at most 255 * 256.
@@ -239,10 +261,9 @@ __attribute__((target("avx2"))) inline __m256i downAvx2(__m256i upper, __m256i l
     return _mm256_srli_epi16(sum, 8);
 }
 
-// Four places of a picture sampled bilinear, held to it: the pixels' channels in 16-bit lanes.
-__attribute__((target("avx2"))) inline __m256i sampleQuadAvx2(SampledPicture const& picture, int index)
+// Four held places of a picture sampled bilinear: the pixels' channels in 16-bit lanes.
+__attribute__((target("avx2"))) inline __m256i sampleQuadAvx2(SampledPicture const& picture, HeldQuad const& quad)
 {
-    HeldQuad const quad = heldQuadAvx2(picture, index);
     return downAvx2(acrossAvx2(fourPairsAvx2(picture.data, quad.offsets), quad.right),
                     acrossAvx2(fourPairsAvx2(picture.data + picture.stride, quad.offsets), quad.right), quad.down);
 }
@@ -268,25 +289,93 @@ __attribute__((target("avx2"))) inline void storeQuadAvx2(__m256i channels, std:
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(bytes));
 }
 
+// `kQuads` groups of four places from `index` on sampled into `out`, darkened by `shade`
+// where it is not kWeightOne (which leaves every channel as it is).
+template <int kQuads, bool kShaded>
+__attribute__((target("avx2"))) inline void sampleGroupAvx2(SampledPicture const& picture, __m256i shades, int index,
+                                                            std::uint8_t* out)
+{
+    for (int quad = 0; quad < kQuads; ++quad)
+        fetchAhead(picture, index + 4 * quad);
+    HeldEight const held = heldPlacesAvx2<kQuads>(picture, index);
+    for (int quad = 0; quad < kQuads; ++quad) {
+        __m256i channels = sampleQuadAvx2(picture, held.quads[quad]);
+        if (kShaded) {
+            channels = _mm256_srli_epi16(
+                _mm256_add_epi16(_mm256_mullo_epi16(channels, shades), _mm256_set1_epi16(kWeightOne / 2)),
+                kWeightShift);
+        }
+        storeQuadAvx2(channels, out + (index + 4 * quad) * kBytesPerPixel);
+    }
+}
+
+template <bool kShaded>
+__attribute__((target("avx2"))) void samplePlacesWithShadeAvx2(FrameView const& picture, int shade, Places places,
+                                                               std::uint8_t* out)
+{
+    auto const s = static_cast<short>(shade);
+    __m256i const shades = _mm256_setr_epi16(s, s, s, kWeightOne, s, s, s, kWeightOne, s, s, s, kWeightOne, s, s, s,
+                                             kWeightOne);
+    SampledPicture const sampled(picture, places);
+    int index = 0;
+    for (; index + 8 <= places.count; index += 8)
+        sampleGroupAvx2<2, kShaded>(sampled, shades, index, out);
+    if (index + 4 <= places.count) {
+        sampleGroupAvx2<1, kShaded>(sampled, shades, index, out);
+        index += 4;
+    }
+    samplePlacesSse2(picture, shade, Places{places.x + index, places.y + index, places.count - index, places.inside},
+                     out + index * kBytesPerPixel);
+}
+
+// `kQuads` groups of four pixels from `index` on, each showing the two pictures mixed by its
+// weight; a group whose pixels all show one picture samples that one only.
+template <int kQuads>
+__attribute__((target("avx2"))) inline void mixGroupAvx2(SampledPicture const& from, SampledPicture const& to,
+                                                         std::int32_t const* weights, int index, std::uint8_t* out)
+{
+    __m256i const group = loadGroupAvx2<kQuads>(weights, index);
+    __m256i const none = _mm256_setzero_si256();
+    __m256i const whole = _mm256_set1_epi32(kWeightOne);
+    // The unused lanes of a single quad read as 0: they count as showing the outgoing picture.
+    __m256i const unused = kQuads == 2 ? none : _mm256_setr_epi32(0, 0, 0, 0, -1, -1, -1, -1);
+    __m256i const shades = _mm256_set1_epi16(kWeightOne);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(group, none)) == -1) {
+        sampleGroupAvx2<kQuads, false>(from, shades, index, out);
+        return;
+    }
+    if (_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi32(group, whole), unused)) == -1) {
+        sampleGroupAvx2<kQuads, false>(to, shades, index, out);
+        return;
+    }
+    for (int quad = 0; quad < kQuads; ++quad) {
+        fetchAhead(from, index + 4 * quad);
+        fetchAhead(to, index + 4 * quad);
+    }
+    HeldEight const heldFrom = heldPlacesAvx2<kQuads>(from, index);
+    HeldEight const heldTo = heldPlacesAvx2<kQuads>(to, index);
+    __m256i const one = _mm256_set1_epi16(kWeightOne);
+    __m256i const half = _mm256_set1_epi16(kWeightOne / 2);
+    for (int quad = 0; quad < kQuads; ++quad) {
+        // a * (kWeightOne - w) + b * w stays below 2^16, as in mixByte.
+        __m256i const weight = quad == 0 ? spreadWeightsAvx2<0>(group) : spreadWeightsAvx2<1>(group);
+        __m256i const sum =
+            _mm256_add_epi16(_mm256_mullo_epi16(sampleQuadAvx2(from, heldFrom.quads[quad]), _mm256_sub_epi16(one, weight)),
+                             _mm256_mullo_epi16(sampleQuadAvx2(to, heldTo.quads[quad]), weight));
+        storeQuadAvx2(_mm256_srli_epi16(_mm256_add_epi16(sum, half), kWeightShift),
+                      out + (index + 4 * quad) * kBytesPerPixel);
+    }
+}
+
 } // namespace
 
 __attribute__((target("avx2"))) void samplePlacesAvx2(FrameView const& picture, int shade, Places places,
                                                       std::uint8_t* out)
 {
-    auto const s = static_cast<short>(shade);
-    __m256i const shades = _mm256_setr_epi16(s, s, s, kWeightOne, s, s, s, kWeightOne, s, s, s, kWeightOne, s, s, s,
-                                             kWeightOne);
-    __m256i const half = _mm256_set1_epi16(kWeightOne / 2);
-    SampledPicture const sampled(picture, places);
-    int index = 0;
-    for (; index + 4 <= places.count; index += 4) {
-        fetchAhead(sampled, index);
-        __m256i const mixed = sampleQuadAvx2(sampled, index);
-        storeQuadAvx2(_mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(mixed, shades), half), kWeightShift),
-                      out + index * kBytesPerPixel);
-    }
-    samplePlacesSse2(picture, shade, Places{places.x + index, places.y + index, places.count - index, places.inside},
-                     out + index * kBytesPerPixel);
+    if (shade == kWeightOne)
+        samplePlacesWithShadeAvx2<false>(picture, shade, places, out);
+    else
+        samplePlacesWithShadeAvx2<true>(picture, shade, places, out);
 }
 
 __attribute__((target("avx2"))) void mixPlacesAvx2(FrameView const& from, Places fromPlaces, FrameView const& to,
@@ -294,34 +383,13 @@ __attribute__((target("avx2"))) void mixPlacesAvx2(FrameView const& from, Places
 {
     SampledPicture const sampledFrom(from, fromPlaces);
     SampledPicture const sampledTo(to, toPlaces);
-    __m128i const none = _mm_setzero_si128();
-    __m128i const whole = _mm_set1_epi32(kWeightOne);
-    __m256i const one = _mm256_set1_epi16(kWeightOne);
-    __m256i const half = _mm256_set1_epi16(kWeightOne / 2);
     int const count = fromPlaces.count;
     int index = 0;
-    for (; index + 4 <= count; index += 4) {
-        std::uint8_t* const pixels = out + index * kBytesPerPixel;
-        __m128i const four = _mm_loadu_si128(reinterpret_cast<__m128i const*>(weights + index));
-        // Four pixels that show one picture only take it as it is.
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(four, none)) == 0xFFFF) {
-            fetchAhead(sampledFrom, index);
-            storeQuadAvx2(sampleQuadAvx2(sampledFrom, index), pixels);
-            continue;
-        }
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(four, whole)) == 0xFFFF) {
-            fetchAhead(sampledTo, index);
-            storeQuadAvx2(sampleQuadAvx2(sampledTo, index), pixels);
-            continue;
-        }
-        fetchAhead(sampledFrom, index);
-        fetchAhead(sampledTo, index);
-        // a * (kWeightOne - w) + b * w stays below 2^16, as in mixByte.
-        __m256i const weight = spreadWeightsAvx2(four);
-        __m256i const sum = _mm256_add_epi16(_mm256_mullo_epi16(sampleQuadAvx2(sampledFrom, index),
-                                                                _mm256_sub_epi16(one, weight)),
-                                             _mm256_mullo_epi16(sampleQuadAvx2(sampledTo, index), weight));
-        storeQuadAvx2(_mm256_srli_epi16(_mm256_add_epi16(sum, half), kWeightShift), pixels);
+    for (; index + 8 <= count; index += 8)
+        mixGroupAvx2<2>(sampledFrom, sampledTo, weights, index, out);
+    if (index + 4 <= count) {
+        mixGroupAvx2<1>(sampledFrom, sampledTo, weights, index, out);
+        index += 4;
     }
     mixPlacesPlain(from, Places{fromPlaces.x + index, fromPlaces.y + index, count - index}, to,
                    Places{toPlaces.x + index, toPlaces.y + index, count - index}, weights + index,

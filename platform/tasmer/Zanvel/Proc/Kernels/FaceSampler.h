@@ -8,7 +8,7 @@
 // The sampling of a face's picture at a row's worth of places, darkened by a shade: the bytes
 // of sampleBilinear with the colour darkened and alpha kept, however they are reached (tested
 // equal). Where the build has SSE2, the places that need no holding to the picture's edge are
-// mixed two at a time; where the processor has AVX2, all places four at a time, held to the
+// mixed two at a time; where the processor has AVX2, all places eight at a time, held to the
 // edge as they are mixed.
 namespace Zanvel {
 namespace Proc {
@@ -94,7 +94,7 @@ void samplePlacesSse2(FrameView const& picture, int shade, Places places, std::u
 // within 2^31 of its first and whose sides are 2 to 2^15 - 1 pixels (fitsAvx2), since its
 // offsets and places are 32-bit and each place reads a pixel and the one after it.
 void samplePlacesAvx2(FrameView const& picture, int shade, Places places, std::uint8_t* out);
-// mixPlacesPlain four pixels at a time.
+// mixPlacesPlain eight pixels at a time.
 void mixPlacesAvx2(FrameView const& from, Places fromPlaces, FrameView const& to, Places toPlaces,
                    std::int32_t const* weights, std::uint8_t* out);
 bool hasAvx2();
