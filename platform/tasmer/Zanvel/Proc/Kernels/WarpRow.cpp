@@ -430,7 +430,7 @@ void mixWarpedRowWith(VectorCode code, TransitionFrames const& frames, int y, Wa
     PictureLooks const fromLooks = looksOf(row.fromX.data(), row.fromY.data(), row.weight.data(), width, ShowsFrom());
     PictureLooks const toLooks = looksOf(row.toX.data(), row.toY.data(), row.weight.data(), width, ShowsTo());
 #if defined(__x86_64__)
-    // Both pictures scattered: sampled and mixed four pixels at a time.
+    // Both pictures scattered: sampled and mixed eight pixels at a time.
     bool const scattered = fromLooks.shown && !fromLooks.level && toLooks.shown && !toLooks.level;
     if (scattered && code == VectorCode::Avx2 && vectorCodeRuns(code) && fitsAvx2(frames.from)
         && fitsAvx2(frames.to)) {
