@@ -492,6 +492,28 @@ void drawRipple(SettingsTransitionRipple const& settings, TransitionFrames const
         smoothWarpRows(frames, rows, look);
 }
 
+namespace {
+
+// A row of places, pixel x at (columns[x], down), pushed `across` and downs[x] down in the
+// outgoing picture and as far the other way in the incoming one.
+void pushApart(std::int32_t const* __restrict columns, std::int32_t down, std::int32_t across,
+               std::int32_t const* __restrict downs, WarpRow& row)
+{
+    std::int32_t* __restrict fromX = row.fromX.data();
+    std::int32_t* __restrict fromY = row.fromY.data();
+    std::int32_t* __restrict toX = row.toX.data();
+    std::int32_t* __restrict toY = row.toY.data();
+    auto const width = static_cast<int>(row.weight.size());
+    for (int x = 0; x < width; ++x) {
+        fromX[x] = columns[x] + across;
+        fromY[x] = down + downs[x];
+        toX[x] = columns[x] - across;
+        toY[x] = down - downs[x];
+    }
+}
+
+} // namespace
+
 void drawRippleSmooth(SettingsTransitionRippleSmooth const& settings, TransitionFrames const& frames, RowRange rows)
 {
     Geometry const geometry(frames);
@@ -516,13 +538,7 @@ void drawRippleSmooth(SettingsTransitionRippleSmooth const& settings, Transition
     std::fill(row.weight.begin(), row.weight.end(), weightOf(weight));
     for (int y = rows.begin; y < rows.end; ++y) {
         std::int32_t const across = toFixed(push * std::sin(2.0 * kPi * (frequency * y / geometry.height + progress)));
-        std::int32_t const down = toFixed(y);
-        for (std::size_t x = 0; x < columns.size(); ++x) {
-            row.fromX[x] = columns[x] + across;
-            row.fromY[x] = down + downs[x];
-            row.toX[x] = columns[x] - across;
-            row.toY[x] = down - downs[x];
-        }
+        pushApart(columns.data(), toFixed(y), across, downs.data(), row);
         mixWarpedRowFast(frames, y, row);
     }
 }
