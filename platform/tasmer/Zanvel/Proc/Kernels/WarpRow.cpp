@@ -384,8 +384,8 @@ void sampleWholeRow(VectorCode code, FrameView const& frame, std::int32_t const*
 }
 
 // out = a * (kWeightOne - w) + b * w, rounded, with a weight per pixel: mixByte for every byte.
-void mixSampled(std::uint8_t const* a, std::uint8_t const* b, std::int32_t const* weights, int width,
-                std::uint8_t* out)
+void mixSampledSse2(std::uint8_t const* a, std::uint8_t const* b, std::int32_t const* weights, int width,
+                    std::uint8_t* out)
 {
     __m128i const zero = _mm_setzero_si128();
     __m128i const one = _mm_set1_epi16(kWeightOne);
@@ -413,6 +413,55 @@ void mixSampled(std::uint8_t const* a, std::uint8_t const* b, std::int32_t const
             out[index] = mixByte(a[index], b[index], weights[x]);
         }
     }
+}
+
+#if defined(__x86_64__)
+// Pixels' channels in 16-bit lanes mixed by their weights, as mixSampledSse2 mixes them.
+__attribute__((target("avx2"))) inline __m256i mixChannelsAvx2(__m256i a, __m256i b, __m256i weights)
+{
+    __m256i const complements = _mm256_sub_epi16(_mm256_set1_epi16(kWeightOne), weights);
+    __m256i const sum = _mm256_add_epi16(_mm256_mullo_epi16(a, complements), _mm256_mullo_epi16(b, weights));
+    return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(kWeightOne / 2)), kWeightShift);
+}
+
+// mixSampledSse2 eight pixels at a time.
+__attribute__((target("avx2"))) void mixSampledAvx2(std::uint8_t const* a, std::uint8_t const* b,
+                                                    std::int32_t const* weights, int width, std::uint8_t* out)
+{
+    __m256i const zero = _mm256_setzero_si256();
+    // Unpacking a half of each lane's pixels leaves pixels 0 1 | 4 5 in the low halves and
+    // 2 3 | 6 7 in the high ones; each lane's four weights are its own pixels'.
+    __m256i const lowPixels = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5,
+                                               0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5);
+    __m256i const highPixels = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13,
+                                                8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
+    int const body = width & ~7;
+    for (int x = 0; x < body; x += 8) {
+        __m256i const pixelsA = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(a + x * kBytesPerPixel));
+        __m256i const pixelsB = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(b + x * kBytesPerPixel));
+        __m256i const eight = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(weights + x));
+        __m256i const low = mixChannelsAvx2(_mm256_unpacklo_epi8(pixelsA, zero),
+                                            _mm256_unpacklo_epi8(pixelsB, zero), _mm256_shuffle_epi8(eight, lowPixels));
+        __m256i const high = mixChannelsAvx2(_mm256_unpackhi_epi8(pixelsA, zero),
+                                             _mm256_unpackhi_epi8(pixelsB, zero), _mm256_shuffle_epi8(eight, highPixels));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x * kBytesPerPixel), _mm256_packus_epi16(low, high));
+    }
+    mixSampledSse2(a + body * kBytesPerPixel, b + body * kBytesPerPixel, weights + body, width - body,
+                   out + body * kBytesPerPixel);
+}
+#endif
+
+// mixSampledSse2 with `code` where the processor runs it.
+void mixSampledWith(VectorCode code, std::uint8_t const* a, std::uint8_t const* b, std::int32_t const* weights,
+                    int width, std::uint8_t* out)
+{
+#if defined(__x86_64__)
+    if (code == VectorCode::Avx2 && vectorCodeRuns(code)) {
+        mixSampledAvx2(a, b, weights, width, out);
+        return;
+    }
+#endif
+    mixSampledSse2(a, b, weights, width, out);
 }
 
 } // namespace
@@ -456,7 +505,7 @@ void mixWarpedRowWith(VectorCode code, TransitionFrames const& frames, int y, Wa
                                                    ShowsFrom(), scratch.down.data(), scratch.from.data());
     std::uint8_t const* const to = samplePicture(code, frames.to, row.toX.data(), row.toY.data(), toLooks, row,
                                                  ShowsTo(), scratch.down.data(), scratch.to.data());
-    mixSampled(from, to, row.weight.data(), width, out);
+    mixSampledWith(code, from, to, row.weight.data(), width, out);
 }
 
 #else
