@@ -36,12 +36,12 @@ TEST(LookSteps, TheValuesBetweenStepsLieOnTheLineRoundedHalvesUp)
     }
 }
 
-// Step values of every kind: flat, a pixel a pixel, small and steep rises, both in one row, and
-// the ends of the range.
+// Step values of every kind: flat, a pixel a pixel (also wrapping in 32 bits), small and steep
+// rises, both in one row, and the ends of the range.
 std::vector<std::int32_t> anySteps(std::mt19937& random, int count)
 {
     std::vector<std::int32_t> steps(static_cast<std::size_t>(count));
-    std::uint32_t const kind = random() % 6;
+    std::uint32_t const kind = random() % 7;
     for (int step = 0; step < count; ++step) {
         auto& value = steps[static_cast<std::size_t>(step)];
         switch (kind) {
@@ -52,6 +52,11 @@ std::vector<std::int32_t> anySteps(std::mt19937& random, int count)
             value = random() % 2 == 0 ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int32_t>::max();
             break;
         case 4: value = static_cast<std::int32_t>(random()); break;
+        // A pixel a pixel in 32 bits, wrapping past the largest value: no straight line.
+        case 5:
+            value = static_cast<std::int32_t>(std::uint32_t{std::numeric_limits<std::int32_t>::max()} - 3 * kLookStep * kFixedOne
+                                              + static_cast<std::uint32_t>(step) * kLookStep * kFixedOne);
+            break;
         // Small rises with a steep one now and then, in the same run of steps.
         default:
             value = random() % 16 == 0 ? std::numeric_limits<std::int32_t>::max() - step
@@ -65,7 +70,7 @@ std::vector<std::int32_t> anySteps(std::mt19937& random, int count)
 TEST(LookSteps, EveryCodeFillsTheRowsThePlainCodeFills)
 {
     std::mt19937 random(3);
-    for (int const width : {1, 2, 7, 8, 9, 16, 17, 100, 1920}) {
+    for (int const width : {1, 2, 7, 8, 9, 16, 17, 65, 100, 1920, 1921}) {
         for (int round = 0; round < 20; ++round) {
             SCOPED_TRACE(width);
             std::vector<std::int32_t> const steps = anySteps(random, lookStepCount(width));

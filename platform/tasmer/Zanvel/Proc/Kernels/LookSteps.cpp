@@ -71,18 +71,55 @@ enum class StepRise {
     Other,
 };
 
-StepRise stepRiseOf(std::int32_t const* steps, int width)
+// Whether the steps from `first` to `end` leave the row flat, or running a pixel a pixel, as far
+// as it was before them.
+void foldStepRises(std::int32_t const* steps, int first, int end, int width, bool& flat, bool& columns)
 {
-    bool flat = true;
-    bool columns = true;
-    int const count = lookStepCount(width);
-    // Most rows are neither, which their first step tells.
-    for (int step = 0; step + 1 < count && (flat || columns); ++step) {
+    for (int step = first; step < end && (flat || columns); ++step) {
         std::int64_t const rise = static_cast<std::int64_t>(steps[step + 1]) - steps[step];
         int const span = lookStepColumn(step + 1, width) - step * kLookStep;
         flat = flat && rise == 0;
         columns = columns && rise == static_cast<std::int64_t>(span) * kFixedOne;
     }
+}
+
+// ...eight whole steps at a time, as far as they reach (the steps before `wholeSteps` reach the
+// next a whole step on); returns the step it got to.
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) int foldWholeStepRisesAvx2(std::int32_t const* steps, int wholeSteps, bool& flat,
+                                                           bool& columns)
+{
+    __m256i const column = _mm256_set1_epi32(kLookStep * kFixedOne);
+    __m256i const ones = _mm256_set1_epi32(-1);
+    int step = 0;
+    for (; step + kLookStep <= wholeSteps && (flat || columns); step += kLookStep) {
+        __m256i const starts = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(steps + step));
+        __m256i const ends = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(steps + step + 1));
+        __m256i const rises = _mm256_sub_epi32(ends, starts);
+        // A rise wrapped in 32 bits can match a column's only by its wrapped value.
+        __m256i const wrapped =
+            _mm256_srai_epi32(_mm256_and_si256(_mm256_xor_si256(ends, starts), _mm256_xor_si256(ends, rises)), 31);
+        __m256i const notColumns = _mm256_or_si256(wrapped, _mm256_xor_si256(_mm256_cmpeq_epi32(rises, column), ones));
+        flat = flat && _mm256_testz_si256(rises, rises);
+        columns = columns && _mm256_testz_si256(notColumns, notColumns);
+    }
+    return step;
+}
+#endif
+
+StepRise stepRiseOf(VectorCode code, std::int32_t const* steps, int width)
+{
+    bool flat = true;
+    bool columns = true;
+    int step = 0;
+#if defined(__x86_64__)
+    if (code == VectorCode::Avx2)
+        step = foldWholeStepRisesAvx2(steps, (width - 1) / kLookStep, flat, columns);
+#else
+    (void)code;
+#endif
+    // Most rows are neither, which their first steps tell.
+    foldStepRises(steps, step, lookStepCount(width) - 1, width, flat, columns);
     return flat ? StepRise::None : columns ? StepRise::Column : StepRise::Other;
 }
 
@@ -192,7 +229,7 @@ __attribute__((target("avx2"))) void fillStepsAvx2(std::int32_t const* steps, in
 // filled at once; the others step by step with `code`.
 void fillVector(VectorCode code, std::int32_t const* steps, int width, std::int32_t* values)
 {
-    switch (stepRiseOf(steps, width)) {
+    switch (stepRiseOf(code, steps, width)) {
     case StepRise::None:
         std::fill(values, values + width, steps[0]);
         return;
