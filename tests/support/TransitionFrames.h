@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Zanvel/Proc/Kernels/FrameView.h"
+#include "Zanvel/Proc/Kernels/PixelOps.h"
 #include "Zanvel/Proc/TransitionKernels.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -13,6 +15,8 @@
 namespace TransitionTest {
 
 using Zanvel::Proc::Kernels::kBytesPerPixel;
+using Zanvel::Proc::Kernels::kFixedOne;
+using Zanvel::Proc::Kernels::kFixedShift;
 
 struct Picture {
     Picture(int pictureWidth, int pictureHeight)
@@ -52,6 +56,19 @@ inline Picture noisePicture(int width, int height, std::uint32_t seed)
     for (std::uint8_t& byte : picture.pixels)
         byte = static_cast<std::uint8_t>(random());
     return picture;
+}
+
+// Sample places of every kind: on pixel centres, between them, on the last column and row,
+// outside the picture and at the ends of the fixed-point range.
+inline std::int32_t anyPlace(std::mt19937& random, int size)
+{
+    switch (random() % 6) {
+    case 0: return static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(size)) << kFixedShift;
+    case 1: return (size - 1) << kFixedShift;
+    case 2: return std::uniform_int_distribution<std::int32_t>(-3 * kFixedOne, (size + 3) * kFixedOne)(random);
+    case 3: return random() % 2 == 0 ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int32_t>::max();
+    default: return std::uniform_int_distribution<std::int32_t>(0, (size - 1) * kFixedOne)(random);
+    }
 }
 
 // The outgoing sample: warm checks over a gradient. The incoming one: cool stripes. No pixel

@@ -13,21 +13,9 @@
 namespace {
 
 using namespace Zanvel::Proc::Kernels;
+using TransitionTest::anyPlace;
 using TransitionTest::noisePicture;
 using TransitionTest::Picture;
-
-// Sample places of every kind: on pixel centres, between them, on the last column and row,
-// outside the picture and at the ends of the fixed-point range.
-std::int32_t anyPlace(std::mt19937& random, int size)
-{
-    switch (random() % 6) {
-    case 0: return static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(size)) << kFixedShift;
-    case 1: return (size - 1) << kFixedShift;
-    case 2: return std::uniform_int_distribution<std::int32_t>(-3 * kFixedOne, (size + 3) * kFixedOne)(random);
-    case 3: return random() % 2 == 0 ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int32_t>::max();
-    default: return std::uniform_int_distribution<std::int32_t>(0, (size - 1) * kFixedOne)(random);
-    }
-}
 
 TEST(WarpRow, TheSse2MixingDrawsWhatThePlainOneDraws)
 {

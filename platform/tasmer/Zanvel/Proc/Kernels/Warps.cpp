@@ -2,6 +2,7 @@
 
 #include "Zanvel/Proc/Kernels/LookSteps.h"
 #include "Zanvel/Proc/Kernels/PixelOps.h"
+#include "Zanvel/Proc/Kernels/ScaledRows.h"
 #include "Zanvel/Proc/Kernels/WarpRow.h"
 
 #include <algorithm>
@@ -153,16 +154,24 @@ void scaledWarpRows(TransitionFrames const& frames, RowRange rows, ScaledPicture
     int const width = frames.out.width;
     if (width <= 0)
         return;
-    WarpRow row(width);
+    std::vector<std::int32_t> fromColumns(static_cast<std::size_t>(width));
+    std::vector<std::int32_t> toColumns(fromColumns.size());
     for (int x = 0; x < width; ++x) {
-        row.fromX[static_cast<std::size_t>(x)] = from.across(x);
-        row.toX[static_cast<std::size_t>(x)] = to.across(x);
+        fromColumns[static_cast<std::size_t>(x)] = from.across(x);
+        toColumns[static_cast<std::size_t>(x)] = to.across(x);
     }
-    std::fill(row.weight.begin(), row.weight.end(), weightOf(weight));
+    ScaledRows fromRows(fastestVectorCode(), frames.from, fromColumns);
+    ScaledRows toRows(fastestVectorCode(), frames.to, toColumns);
+    int const shown = weightOf(weight);
     for (int y = rows.begin; y < rows.end; ++y) {
-        std::fill(row.fromY.begin(), row.fromY.end(), from.down(y));
-        std::fill(row.toY.begin(), row.toY.end(), to.down(y));
-        mixWarpedRowFast(frames, y, row);
+        std::uint8_t* const out = frames.out.row(y);
+        // A frame that shows one picture only is that picture's rows.
+        if (shown == 0)
+            copyRow(fromRows.row(from.down(y)), out, width);
+        else if (shown == kWeightOne)
+            copyRow(toRows.row(to.down(y)), out, width);
+        else
+            mixRowUniform(fromRows.row(from.down(y)), toRows.row(to.down(y)), out, width, shown);
     }
 }
 
