@@ -40,12 +40,47 @@ namespace {
 struct ShowsFrom
 {
     bool operator()(int weight) const { return weight < kWeightOne; }
+    // ...four pixels at once, a lane of ones for each that shows it.
+    __m128i operator()(__m128i weights) const { return _mm_cmplt_epi32(weights, _mm_set1_epi32(kWeightOne)); }
 };
 
 struct ShowsTo
 {
     bool operator()(int weight) const { return weight > 0; }
+    __m128i operator()(__m128i weights) const { return _mm_cmpgt_epi32(weights, _mm_setzero_si128()); }
 };
+
+// Whether any of the four pixels from `x` on shows the picture.
+template <class Shows>
+bool anyShown(std::int32_t const* weights, int x, Shows const& shows)
+{
+    return _mm_movemask_epi8(shows(_mm_loadu_si128(reinterpret_cast<__m128i const*>(weights + x)))) != 0;
+}
+
+// The first pixel of the row that shows the picture, `width` where none does; four at a time
+// as far as they reach.
+template <class Shows>
+int firstShown(std::int32_t const* weights, int width, Shows const& shows)
+{
+    int x = 0;
+    while (x + 4 <= width && !anyShown(weights, x, shows))
+        x += 4;
+    while (x < width && !shows(weights[x]))
+        ++x;
+    return x;
+}
+
+// The last pixel of a row that shows the picture somewhere.
+template <class Shows>
+int lastShown(std::int32_t const* weights, int width, Shows const& shows)
+{
+    int end = width;
+    while (end >= 4 && !anyShown(weights, end - 4, shows))
+        end -= 4;
+    while (!shows(weights[end - 1]))
+        --end;
+    return end - 1;
+}
 
 // How the pixels of a row that show one picture look at it.
 struct PictureLooks
@@ -72,14 +107,10 @@ PictureLooks looksOf(std::int32_t const* xs, std::int32_t const* ys, std::int32_
                      Shows const& shows)
 {
     PictureLooks looks;
-    int first = 0;
-    while (first < width && !shows(weights[first]))
-        ++first;
+    int const first = firstShown(weights, width, shows);
     if (first == width)
         return looks;
-    int last = width - 1;
-    while (!shows(weights[last]))
-        --last;
+    int const last = lastShown(weights, width, shows);
     looks.shown = true;
     looks.begin = first;
     looks.end = last + 1;
