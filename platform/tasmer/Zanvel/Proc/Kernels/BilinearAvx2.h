@@ -9,7 +9,8 @@
 
 // The steps of bilinear sampling four pixels at a time with AVX2, each pixel's four channels in
 // 16-bit lanes, giving sampleBilinear's sums exactly: a row of pixels mixed with their right
-// neighbours, then two such rows mixed down. Only where the processor has AVX2.
+// neighbours, then two such rows mixed down; and the mix of two pictures' samples. Only where
+// the processor has AVX2.
 namespace Zanvel {
 namespace Proc {
 namespace Kernels {
@@ -50,6 +51,15 @@ __attribute__((target("avx2"))) inline __m256i downAvx2(__m256i upper, __m256i l
                                          _mm256_mullo_epi16(_mm256_and_si256(lower, byte), down));
     __m256i const sum = _mm256_add_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(low, 8)), _mm256_set1_epi16(128));
     return _mm256_srli_epi16(sum, 8);
+}
+
+// Two pictures' channels in 16-bit lanes mixed by a weight a lane (0 .. kWeightOne), byte by byte
+// as mixByte: a * (kWeightOne - w) + b * w stays below 2^16.
+__attribute__((target("avx2"))) inline __m256i mixChannelsAvx2(__m256i a, __m256i b, __m256i weights)
+{
+    __m256i const complements = _mm256_sub_epi16(_mm256_set1_epi16(kWeightOne), weights);
+    __m256i const sum = _mm256_add_epi16(_mm256_mullo_epi16(a, complements), _mm256_mullo_epi16(b, weights));
+    return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(kWeightOne / 2)), kWeightShift);
 }
 
 } // namespace Kernels

@@ -318,16 +318,10 @@ __attribute__((target("avx2"))) inline void mixGroupAvx2(SampledPicture const& f
     }
     HeldEight const heldFrom = heldPlacesAvx2<kQuads>(from, index);
     HeldEight const heldTo = heldPlacesAvx2<kQuads>(to, index);
-    __m256i const one = _mm256_set1_epi16(kWeightOne);
-    __m256i const half = _mm256_set1_epi16(kWeightOne / 2);
     for (int quad = 0; quad < kQuads; ++quad) {
-        // a * (kWeightOne - w) + b * w stays below 2^16, as in mixByte.
         __m256i const weight = quad == 0 ? spreadWeightsAvx2<0>(group) : spreadWeightsAvx2<1>(group);
-        __m256i const outgoing = sampleQuadAvx2(from, heldFrom.quads[quad]);
-        __m256i const incoming = sampleQuadAvx2(to, heldTo.quads[quad]);
-        __m256i const sum = _mm256_add_epi16(_mm256_mullo_epi16(outgoing, _mm256_sub_epi16(one, weight)),
-                                             _mm256_mullo_epi16(incoming, weight));
-        storeQuadAvx2(_mm256_srli_epi16(_mm256_add_epi16(sum, half), kWeightShift),
+        storeQuadAvx2(mixChannelsAvx2(sampleQuadAvx2(from, heldFrom.quads[quad]),
+                                      sampleQuadAvx2(to, heldTo.quads[quad]), weight),
                       out + (index + 4 * quad) * kBytesPerPixel);
     }
 }

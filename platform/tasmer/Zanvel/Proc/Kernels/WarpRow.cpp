@@ -1,5 +1,6 @@
 #include "Zanvel/Proc/Kernels/WarpRow.h"
 
+#include "Zanvel/Proc/Kernels/BilinearAvx2.h"
 #include "Zanvel/Proc/Kernels/FaceSampler.h"
 #include "Zanvel/Proc/Kernels/PixelOps.h"
 #include "Zanvel/Proc/Kernels/PixelOpsSse2.h"
@@ -447,14 +448,6 @@ void mixSampledSse2(std::uint8_t const* a, std::uint8_t const* b, std::int32_t c
 }
 
 #if defined(__x86_64__)
-// Pixels' channels in 16-bit lanes mixed by their weights, as mixSampledSse2 mixes them.
-__attribute__((target("avx2"))) inline __m256i mixChannelsAvx2(__m256i a, __m256i b, __m256i weights)
-{
-    __m256i const complements = _mm256_sub_epi16(_mm256_set1_epi16(kWeightOne), weights);
-    __m256i const sum = _mm256_add_epi16(_mm256_mullo_epi16(a, complements), _mm256_mullo_epi16(b, weights));
-    return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(kWeightOne / 2)), kWeightShift);
-}
-
 // mixSampledSse2 eight pixels at a time.
 __attribute__((target("avx2"))) void mixSampledAvx2(std::uint8_t const* a, std::uint8_t const* b,
                                                     std::int32_t const* weights, int width, std::uint8_t* out)
