@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zanvel/Proc/Kernels/FrameView.h"
+#include "Zanvel/Proc/Kernels/VectorCode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +65,28 @@ namespace Proc {
                 out[index] = mixByte(a[index], b[index], weight);
             for (int index = body; index < bytes; ++index)
                 out[index] = mixByte(a[index], b[index], weight);
+        }
+
+#if defined(__x86_64__)
+        // mixRowUniform with AVX2: the same loops, the vectoriser taking twice the bytes at a time.
+        __attribute__((target("avx2"))) inline void mixRowUniformAvx2(std::uint8_t const* a, std::uint8_t const* b,
+                                                                      std::uint8_t* out, int count, int weight)
+        {
+            mixRowUniform(a, b, out, count, weight);
+        }
+#endif
+
+        // mixRowUniform with the widest vector code the processor runs.
+        inline void mixRowUniformFastest(std::uint8_t const* a, std::uint8_t const* b, std::uint8_t* out, int count,
+                                         int weight)
+        {
+#if defined(__x86_64__)
+            if (fastestVectorCode() == VectorCode::Avx2) {
+                mixRowUniformAvx2(a, b, out, count, weight);
+                return;
+            }
+#endif
+            mixRowUniform(a, b, out, count, weight);
         }
 
         // out = a mixed towards b by a weight per byte; `count` bytes.

@@ -361,7 +361,7 @@ void sampleDown(FrameView const& frame, std::int32_t fy, int begin, int end, std
     int const wy = (fy & (kFixedOne - 1)) >> (kFixedShift - kWeightShift);
     std::uint8_t const* top = frame.row(y0) + begin * kBytesPerPixel;
     std::uint8_t const* bottom = y0 + 1 < frame.height ? top + frame.stride : top;
-    mixRowUniform(top, bottom, out + begin * kBytesPerPixel, end - begin, wy);
+    mixRowUniformFastest(top, bottom, out + begin * kBytesPerPixel, end - begin, wy);
 }
 
 // A source row that the bilinear mix at fixed-point place `fy` gives as it is, or null where the

@@ -171,7 +171,7 @@ void scaledWarpRows(TransitionFrames const& frames, RowRange rows, ScaledPicture
         else if (shown == kWeightOne)
             copyRow(toRows.row(to.down(y)), out, width);
         else
-            mixRowUniform(fromRows.row(from.down(y)), toRows.row(to.down(y)), out, width, shown);
+            mixRowUniformFastest(fromRows.row(from.down(y)), toRows.row(to.down(y)), out, width, shown);
     }
 }
 
@@ -318,6 +318,65 @@ struct BoxAverage
     float inverse;
 };
 
+// The averages of a row of box sums, and the sums moved down a row, with the widest vector
+// code the processor runs (the loops are the same; AVX2 takes eight sums at a time).
+[[gnu::always_inline]] inline void averageBoxesIn(int const* __restrict sums, int bytes, BoxAverage average,
+                                                  std::uint8_t* __restrict out)
+{
+    int const body = vectorBody(bytes);
+    for (int index = 0; index < body; ++index)
+        out[index] = average(sums[index]);
+    for (int index = body; index < bytes; ++index)
+        out[index] = average(sums[index]);
+}
+
+[[gnu::always_inline]] inline void moveBoxesIn(std::uint8_t const* __restrict entering,
+                                               std::uint8_t const* __restrict leaving, int bytes,
+                                               int* __restrict sums)
+{
+    int const body = vectorBody(bytes);
+    for (int index = 0; index < body; ++index)
+        sums[index] += entering[index] - leaving[index];
+    for (int index = body; index < bytes; ++index)
+        sums[index] += entering[index] - leaving[index];
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void averageBoxesAvx2(int const* sums, int bytes, BoxAverage average,
+                                                      std::uint8_t* out)
+{
+    averageBoxesIn(sums, bytes, average, out);
+}
+
+__attribute__((target("avx2"))) void moveBoxesAvx2(std::uint8_t const* entering, std::uint8_t const* leaving,
+                                                   int bytes, int* sums)
+{
+    moveBoxesIn(entering, leaving, bytes, sums);
+}
+#endif
+
+void averageBoxes(int const* sums, int bytes, BoxAverage average, std::uint8_t* out)
+{
+#if defined(__x86_64__)
+    if (fastestVectorCode() == VectorCode::Avx2) {
+        averageBoxesAvx2(sums, bytes, average, out);
+        return;
+    }
+#endif
+    averageBoxesIn(sums, bytes, average, out);
+}
+
+void moveBoxes(std::uint8_t const* entering, std::uint8_t const* leaving, int bytes, int* sums)
+{
+#if defined(__x86_64__)
+    if (fastestVectorCode() == VectorCode::Avx2) {
+        moveBoxesAvx2(entering, leaving, bytes, sums);
+        return;
+    }
+#endif
+    moveBoxesIn(entering, leaving, bytes, sums);
+}
+
 // One row of a picture averaged over `radius` pixels either side, edges held.
 void blurAcross(std::uint8_t const* __restrict in, int width, int radius, BoxAverage average,
                 std::uint8_t* __restrict target)
@@ -372,24 +431,14 @@ public:
     // Row `y` blurred; rows are asked for in order from the first one on.
     std::uint8_t const* row(int y)
     {
-        int* __restrict sums = m_sums.data();
-        std::uint8_t* __restrict out = m_out.data();
         auto const bytes = static_cast<int>(m_rowBytes);
-        int const body = vectorBody(bytes);
-        BoxAverage const average = m_average;
-        for (int index = 0; index < body; ++index)
-            out[index] = average(sums[index]);
-        for (int index = body; index < bytes; ++index)
-            out[index] = average(sums[index]);
+        averageBoxes(m_sums.data(), bytes, m_average, m_out.data());
         // The ring holds one row more than a box, so making the entering row leaves the
         // leaving one in place.
-        std::uint8_t const* __restrict leaving = across(y - m_radius);
-        std::uint8_t const* __restrict entering = across(y + m_radius + 1);
-        for (int index = 0; index < body; ++index)
-            sums[index] += entering[index] - leaving[index];
-        for (int index = body; index < bytes; ++index)
-            sums[index] += entering[index] - leaving[index];
-        return out;
+        std::uint8_t const* leaving = across(y - m_radius);
+        std::uint8_t const* entering = across(y + m_radius + 1);
+        moveBoxes(entering, leaving, bytes, m_sums.data());
+        return m_out.data();
     }
 
 private:
@@ -905,7 +954,7 @@ void drawBlur(SettingsTransitionBlur const& settings, TransitionFrames const& fr
     for (int y = rows.begin; y < rows.end; ++y) {
         std::uint8_t const* a = softFrom ? softFrom->row(y) : frames.from.row(y);
         std::uint8_t const* b = softTo ? softTo->row(y) : frames.to.row(y);
-        mixRowUniform(a, b, frames.out.row(y), frames.out.width, weight);
+        mixRowUniformFastest(a, b, frames.out.row(y), frames.out.width, weight);
     }
 }
 

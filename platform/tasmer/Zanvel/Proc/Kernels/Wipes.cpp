@@ -62,7 +62,7 @@ void drawCrossfade(SettingsTransitionCrossfade const&, TransitionFrames const& f
 {
     int const weight = weightOf(frames.progress);
     for (int y = rows.begin; y < rows.end; ++y)
-        mixRowUniform(frames.from.row(y), frames.to.row(y), frames.out.row(y), frames.out.width, weight);
+        mixRowUniformFastest(frames.from.row(y), frames.to.row(y), frames.out.row(y), frames.out.width, weight);
 }
 
 void drawFadeInFadeOut(SettingsTransitionFadeInFadeOut const&, TransitionFrames const& frames, RowRange rows)
