@@ -71,6 +71,15 @@ enum class StepRise {
     Other,
 };
 
+#if defined(__x86_64__)
+// A lane of ones for each of eight rises from `starts` to `ends` that wrapped in 32 bits: where
+// the ends' signs differ and the rise's sign is not the end's.
+__attribute__((target("avx2"))) inline __m256i wrappedRisesAvx2(__m256i starts, __m256i ends, __m256i rises)
+{
+    return _mm256_srai_epi32(_mm256_and_si256(_mm256_xor_si256(ends, starts), _mm256_xor_si256(ends, rises)), 31);
+}
+#endif
+
 // Whether the steps from `first` to `end` leave the row flat, or running a pixel a pixel, as far
 // as it was before them.
 void foldStepRises(std::int32_t const* steps, int first, int end, int width, bool& flat, bool& columns)
@@ -83,9 +92,9 @@ void foldStepRises(std::int32_t const* steps, int first, int end, int width, boo
     }
 }
 
+#if defined(__x86_64__)
 // ...eight whole steps at a time, as far as they reach (the steps before `wholeSteps` reach the
 // next a whole step on); returns the step it got to.
-#if defined(__x86_64__)
 __attribute__((target("avx2"))) int foldWholeStepRisesAvx2(std::int32_t const* steps, int wholeSteps, bool& flat,
                                                            bool& columns)
 {
@@ -97,9 +106,8 @@ __attribute__((target("avx2"))) int foldWholeStepRisesAvx2(std::int32_t const* s
         __m256i const ends = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(steps + step + 1));
         __m256i const rises = _mm256_sub_epi32(ends, starts);
         // A rise wrapped in 32 bits can match a column's only by its wrapped value.
-        __m256i const wrapped =
-            _mm256_srai_epi32(_mm256_and_si256(_mm256_xor_si256(ends, starts), _mm256_xor_si256(ends, rises)), 31);
-        __m256i const notColumns = _mm256_or_si256(wrapped, _mm256_xor_si256(_mm256_cmpeq_epi32(rises, column), ones));
+        __m256i const notColumns = _mm256_or_si256(wrappedRisesAvx2(starts, ends, rises),
+                                                   _mm256_xor_si256(_mm256_cmpeq_epi32(rises, column), ones));
         flat = flat && _mm256_testz_si256(rises, rises);
         columns = columns && _mm256_testz_si256(notColumns, notColumns);
     }
@@ -175,12 +183,9 @@ __attribute__((target("avx2"))) void fillStepAvx2(std::int32_t const* steps, int
 }
 
 // Whether each of eight rises from `starts` to `ends` fits words (a lane of ones where not).
-// A rise wraps in 32 bits where the ends' signs differ and the rise's sign is not the end's.
 __attribute__((target("avx2"))) inline __m256i risesOutsideWords(__m256i starts, __m256i ends, __m256i rises)
 {
-    __m256i const wrapped =
-        _mm256_srai_epi32(_mm256_and_si256(_mm256_xor_si256(ends, starts), _mm256_xor_si256(ends, rises)), 31);
-    return _mm256_or_si256(wrapped, _mm256_or_si256(_mm256_cmpgt_epi32(rises, _mm256_set1_epi32(kLargestWordRise)),
+    return _mm256_or_si256(wrappedRisesAvx2(starts, ends, rises), _mm256_or_si256(_mm256_cmpgt_epi32(rises, _mm256_set1_epi32(kLargestWordRise)),
                                                     _mm256_cmpgt_epi32(_mm256_set1_epi32(-kLargestWordRise), rises)));
 }
 

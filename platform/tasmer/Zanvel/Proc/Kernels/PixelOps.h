@@ -56,8 +56,9 @@ namespace Proc {
         }
 
         // out = a mixed towards b by one weight for the whole row; `count` pixels.
-        inline void mixRowUniform(std::uint8_t const* __restrict a, std::uint8_t const* __restrict b,
-                                  std::uint8_t* __restrict out, int count, int weight)
+        [[gnu::always_inline]] inline void mixRowUniform(std::uint8_t const* __restrict a,
+                                                         std::uint8_t const* __restrict b,
+                                                         std::uint8_t* __restrict out, int count, int weight)
         {
             int const bytes = count * kBytesPerPixel;
             int const body = vectorBody(bytes);
@@ -162,6 +163,29 @@ namespace Proc {
             double const limit = 1 << 14;
             return roundToInt(std::clamp(coordinate, -limit, limit) * kFixedOne);
         }
+
+        // Column `x` in fixed point, reckoned without overflow for every width.
+        inline std::int32_t fixedOf(int x)
+        {
+            return static_cast<std::int32_t>(static_cast<std::uint32_t>(x) << kFixedShift);
+        }
+
+        // A fixed-point place held to a side of `size` pixels as sampleBilinear holds it, as its
+        // first pixel and the weight (0 .. kWeightOne) towards the next. Where the side has two
+        // pixels or more the first is held before the last, with the whole weight on the last,
+        // which mixes the same and keeps both pixels inside.
+        struct HeldPlace
+        {
+            HeldPlace(std::int32_t place, int size)
+            {
+                std::int32_t const held = std::clamp(place, 0, (size - 1) << kFixedShift);
+                pixel = std::min(held >> kFixedShift, std::max(size - 2, 0));
+                weight = (held - (pixel << kFixedShift)) >> (kFixedShift - kWeightShift);
+            }
+
+            int pixel;
+            int weight;
+        };
 
         inline void copyRow(std::uint8_t const* from, std::uint8_t* to, int count)
         {

@@ -11,22 +11,6 @@ namespace Proc {
 namespace Kernels {
 namespace {
 
-// A fixed-point place held to a side of `size` pixels as sampleBilinear holds it, as its first
-// pixel and the weight (0 .. kWeightOne) towards the next. Where the side has two pixels or more
-// the first is held before the last, with the whole weight on the last, which mixes the same.
-struct HeldPlace
-{
-    HeldPlace(std::int32_t place, int size)
-    {
-        std::int32_t const held = std::clamp(place, 0, (size - 1) << kFixedShift);
-        pixel = std::min(held >> kFixedShift, std::max(size - 2, 0));
-        weight = (held - (pixel << kFixedShift)) >> (kFixedShift - kWeightShift);
-    }
-
-    int pixel;
-    int weight;
-};
-
 #if defined(__x86_64__)
 // The pixels of a source row mixed across at their places four at a time, as far as whole
 // groups of four reach; returns the pixel it got to.
@@ -98,7 +82,7 @@ ScaledRows::ScaledRows(VectorCode code, FrameView const& picture, std::vector<st
         m_offsets[at] = place.pixel * kBytesPerPixel;
         std::fill_n(m_weights.begin() + static_cast<std::ptrdiff_t>(at * kBytesPerPixel), kBytesPerPixel,
                     static_cast<std::uint16_t>(place.weight));
-        m_ownColumns = m_ownColumns && columns[at] == static_cast<std::int32_t>(static_cast<std::uint32_t>(x) << kFixedShift);
+        m_ownColumns = m_ownColumns && columns[at] == fixedOf(x);
     }
     for (AcrossRow& across : m_across)
         across.channels.resize(columns.size() * kBytesPerPixel);

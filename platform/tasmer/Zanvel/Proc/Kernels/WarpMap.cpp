@@ -23,19 +23,11 @@ namespace {
     int constexpr kPlaceShift = kWeightShift + 1;
     std::int32_t constexpr kPlaceWeightMask = (1 << kPlaceShift) - 1;
 
-    // One coordinate of a place, held to 0 .. size - 1: the index of the lower pixel and the
-    // weight of the upper one. On the last pixel the index steps back one with the weight 256,
-    // which gives the same mix and keeps both pixels inside.
+    // One coordinate of a place, held to the side as HeldPlace holds it, packed.
     std::int32_t heldPlace(std::int32_t fixed, int size)
     {
-        fixed = std::clamp(fixed, 0, (size - 1) << kFixedShift);
-        int index = fixed >> kFixedShift;
-        int weight = (fixed & (kFixedOne - 1)) >> (kFixedShift - kWeightShift);
-        if (index == size - 1 && size > 1) {
-            index = size - 2;
-            weight = kWeightOne;
-        }
-        return (index << kPlaceShift) | weight;
+        HeldPlace const place(fixed, size);
+        return (place.pixel << kPlaceShift) | place.weight;
     }
 
     // The bilinear mix of sampleBilinear from the top left pixel of the four: the rows mixed

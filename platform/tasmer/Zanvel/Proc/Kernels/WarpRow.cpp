@@ -97,12 +97,6 @@ struct PictureLooks
     int end = 0;
 };
 
-// Column `x` in fixed point, reckoned without overflow for every width.
-std::int32_t fixedOf(int x)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(x) << kFixedShift);
-}
-
 template <class Shows>
 PictureLooks looksOf(std::int32_t const* xs, std::int32_t const* ys, std::int32_t const* weights, int width,
                      Shows const& shows)

@@ -12,7 +12,6 @@
 #include <type_traits>
 #include <vector>
 
-
 namespace Zanvel {
 namespace Proc {
 namespace Kernels {
