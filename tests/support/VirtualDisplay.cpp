@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <unistd.h>
 #include <vector>
 
@@ -47,4 +48,8 @@ void useSoftwareOpenGl()
 {
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    // Mesa unloads its software driver with the last context, before the leak check at exit;
+    // what the driver keeps would then lie in no known module and escape the suppressions
+    // above. Held loaded, it keeps its name.
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
 }
