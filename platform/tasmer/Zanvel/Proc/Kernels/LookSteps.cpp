@@ -185,8 +185,9 @@ __attribute__((target("avx2"))) void fillStepAvx2(std::int32_t const* steps, int
 // Whether each of eight rises from `starts` to `ends` fits words (a lane of ones where not).
 __attribute__((target("avx2"))) inline __m256i risesOutsideWords(__m256i starts, __m256i ends, __m256i rises)
 {
-    return _mm256_or_si256(wrappedRisesAvx2(starts, ends, rises), _mm256_or_si256(_mm256_cmpgt_epi32(rises, _mm256_set1_epi32(kLargestWordRise)),
-                                                    _mm256_cmpgt_epi32(_mm256_set1_epi32(-kLargestWordRise), rises)));
+    __m256i const tooHigh = _mm256_cmpgt_epi32(rises, _mm256_set1_epi32(kLargestWordRise));
+    __m256i const tooLow = _mm256_cmpgt_epi32(_mm256_set1_epi32(-kLargestWordRise), rises);
+    return _mm256_or_si256(wrappedRisesAvx2(starts, ends, rises), _mm256_or_si256(tooHigh, tooLow));
 }
 
 // The eight whole steps from `step` on; false, with nothing written, unless every rise fits.

@@ -317,23 +317,18 @@ struct BoxAverage
     float inverse;
 };
 
-// The averages of a row of box sums, and the sums moved down a row, with the widest vector
-// code the processor runs (the loops are the same; AVX2 takes eight sums at a time).
-[[gnu::always_inline]] inline void averageBoxesIn(int const* __restrict sums, int bytes, BoxAverage average,
-                                                  std::uint8_t* __restrict out)
-{
-    int const body = vectorBody(bytes);
-    for (int index = 0; index < body; ++index)
-        out[index] = average(sums[index]);
-    for (int index = body; index < bytes; ++index)
-        out[index] = average(sums[index]);
-}
-
-[[gnu::always_inline]] inline void moveBoxesIn(std::uint8_t const* __restrict entering,
+// The averages of a row of box sums into `out`, then the sums moved down a row: `entering`
+// added and `leaving` taken off. The loops are the same for every code; AVX2 takes eight sums
+// at a time.
+[[gnu::always_inline]] inline void stepBoxesIn(int* __restrict sums, std::uint8_t const* __restrict entering,
                                                std::uint8_t const* __restrict leaving, int bytes,
-                                               int* __restrict sums)
+                                               BoxAverage average, std::uint8_t* __restrict out)
 {
     int const body = vectorBody(bytes);
+    for (int index = 0; index < body; ++index)
+        out[index] = average(sums[index]);
+    for (int index = body; index < bytes; ++index)
+        out[index] = average(sums[index]);
     for (int index = 0; index < body; ++index)
         sums[index] += entering[index] - leaving[index];
     for (int index = body; index < bytes; ++index)
@@ -341,39 +336,24 @@ struct BoxAverage
 }
 
 #if defined(__x86_64__)
-__attribute__((target("avx2"))) void averageBoxesAvx2(int const* sums, int bytes, BoxAverage average,
-                                                      std::uint8_t* out)
+__attribute__((target("avx2"))) void stepBoxesAvx2(int* sums, std::uint8_t const* entering,
+                                                   std::uint8_t const* leaving, int bytes, BoxAverage average,
+                                                   std::uint8_t* out)
 {
-    averageBoxesIn(sums, bytes, average, out);
-}
-
-__attribute__((target("avx2"))) void moveBoxesAvx2(std::uint8_t const* entering, std::uint8_t const* leaving,
-                                                   int bytes, int* sums)
-{
-    moveBoxesIn(entering, leaving, bytes, sums);
+    stepBoxesIn(sums, entering, leaving, bytes, average, out);
 }
 #endif
 
-void averageBoxes(int const* sums, int bytes, BoxAverage average, std::uint8_t* out)
+void stepBoxes(int* sums, std::uint8_t const* entering, std::uint8_t const* leaving, int bytes, BoxAverage average,
+               std::uint8_t* out)
 {
 #if defined(__x86_64__)
     if (fastestVectorCode() == VectorCode::Avx2) {
-        averageBoxesAvx2(sums, bytes, average, out);
+        stepBoxesAvx2(sums, entering, leaving, bytes, average, out);
         return;
     }
 #endif
-    averageBoxesIn(sums, bytes, average, out);
-}
-
-void moveBoxes(std::uint8_t const* entering, std::uint8_t const* leaving, int bytes, int* sums)
-{
-#if defined(__x86_64__)
-    if (fastestVectorCode() == VectorCode::Avx2) {
-        moveBoxesAvx2(entering, leaving, bytes, sums);
-        return;
-    }
-#endif
-    moveBoxesIn(entering, leaving, bytes, sums);
+    stepBoxesIn(sums, entering, leaving, bytes, average, out);
 }
 
 // One row of a picture averaged over `radius` pixels either side, edges held.
@@ -430,13 +410,11 @@ public:
     // Row `y` blurred; rows are asked for in order from the first one on.
     std::uint8_t const* row(int y)
     {
-        auto const bytes = static_cast<int>(m_rowBytes);
-        averageBoxes(m_sums.data(), bytes, m_average, m_out.data());
         // The ring holds one row more than a box, so making the entering row leaves the
         // leaving one in place.
         std::uint8_t const* leaving = across(y - m_radius);
         std::uint8_t const* entering = across(y + m_radius + 1);
-        moveBoxes(entering, leaving, bytes, m_sums.data());
+        stepBoxes(m_sums.data(), entering, leaving, static_cast<int>(m_rowBytes), m_average, m_out.data());
         return m_out.data();
     }
 
