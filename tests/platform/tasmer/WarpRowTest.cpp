@@ -128,7 +128,7 @@ TEST(WarpRow, TheFastMixingDrawsWhatThePlainOneDrawsForRowsOfEveryLayoutWithEver
         {RowLayout::Fronts, 203, 9},          {RowLayout::Fronts, 6, 2},
         {RowLayout::OnePicture, 37, 23},      {RowLayout::OnePicture, 203, 9},      {RowLayout::OnePicture, 3, 2},
     };
-    for (VectorCode const code : {VectorCode::Plain, VectorCode::Sse2, VectorCode::Avx2}) {
+    for (VectorCode const code : {VectorCode::Plain, VectorCode::Sse2, VectorCode::Avx2, VectorCode::Avx512}) {
         if (!vectorCodeRuns(code))
             continue;
         SCOPED_TRACE(static_cast<int>(code));

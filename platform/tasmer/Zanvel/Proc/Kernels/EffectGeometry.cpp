@@ -559,7 +559,7 @@ void drawTwirlWith(VectorCode code, PictureFrames const& frames, RowRange rows, 
 {
     TwirlPlaces const twirlPlaces(frames.in, turns, twirl);
 #if defined(__x86_64__)
-    if (code == VectorCode::Avx2 && vectorCodeRuns(code) && fitsFourPlaces(frames.in)) {
+    if (includesAvx2(code) && vectorCodeRuns(code) && fitsFourPlaces(frames.in)) {
         forGeometryTiles(frames, rows, [&](int top, int bottom, int left, int right) {
             // Each row's places are worked out while the row above is drawn, so that the rows
             // they read are on their way to the cache.

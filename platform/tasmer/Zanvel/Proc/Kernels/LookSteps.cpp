@@ -121,7 +121,7 @@ StepRise stepRiseOf(VectorCode code, std::int32_t const* steps, int width)
     bool columns = true;
     int step = 0;
 #if defined(__x86_64__)
-    if (code == VectorCode::Avx2)
+    if (includesAvx2(code))
         step = foldWholeStepRisesAvx2(steps, (width - 1) / kLookStep, flat, columns);
 #else
     (void)code;
@@ -249,7 +249,7 @@ void fillVector(VectorCode code, std::int32_t const* steps, int width, std::int3
         break;
     }
 #if defined(__x86_64__)
-    if (code == VectorCode::Avx2) {
+    if (includesAvx2(code)) {
         fillStepsAvx2(steps, width, values);
         return;
     }
@@ -329,7 +329,7 @@ void stepsBetweenRowsWith(VectorCode code, std::int32_t const* upper, std::int32
     }
     int index = 0;
 #if defined(__x86_64__)
-    if (code == VectorCode::Avx2 && vectorCodeRuns(code))
+    if (includesAvx2(code) && vectorCodeRuns(code))
         index = stepsDownAvx2(upper, lower, count, k, out);
 #else
     (void)code;

@@ -82,7 +82,7 @@ namespace Proc {
                                          int weight)
         {
 #if defined(__x86_64__)
-            if (fastestVectorCode() == VectorCode::Avx2) {
+            if (includesAvx2(fastestVectorCode())) {
                 mixRowUniformAvx2(a, b, out, count, weight);
                 return;
             }

@@ -56,7 +56,7 @@ __attribute__((target("avx2"))) int mixDownAvx2(std::uint16_t const* upper, std:
 bool mixesWithAvx2(VectorCode code, FrameView const& picture)
 {
 #if defined(__x86_64__)
-    return code == VectorCode::Avx2 && vectorCodeRuns(code) && fitsAvx2(picture);
+    return includesAvx2(code) && vectorCodeRuns(code) && fitsAvx2(picture);
 #else
     (void)code;
     (void)picture;

@@ -1,7 +1,8 @@
 #pragma once
 
 // The kinds of code a kernel can draw with. The plain code is the reference of the vector code,
-// equal to the byte; AVX2 runs only where the processor has it.
+// equal to the byte; AVX2 and AVX-512 run only where the processor has them. The AVX-512 code is
+// the AVX2 code with wider loops where it has them.
 namespace Zanvel {
 namespace Proc {
 namespace Kernels {
@@ -11,7 +12,14 @@ enum class VectorCode
     Plain,
     Sse2,
     Avx2,
+    Avx512,
 };
+
+// Whether the code draws with the AVX2 loops where it has no wider ones of its own.
+inline bool includesAvx2(VectorCode code)
+{
+    return code == VectorCode::Avx2 || code == VectorCode::Avx512;
+}
 
 // Whether this build and processor run the code.
 inline bool vectorCodeRuns(VectorCode code)
@@ -31,6 +39,14 @@ inline bool vectorCodeRuns(VectorCode code)
 #else
         return false;
 #endif
+    case VectorCode::Avx512:
+#if defined(__x86_64__)
+        // Its loops take the byte and word instructions as well as the foundation.
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f")
+            && __builtin_cpu_supports("avx512bw");
+#else
+        return false;
+#endif
     }
     return false;
 }
@@ -38,9 +54,10 @@ inline bool vectorCodeRuns(VectorCode code)
 // The fastest code this build and processor run.
 inline VectorCode fastestVectorCode()
 {
-    static VectorCode const fastest = vectorCodeRuns(VectorCode::Avx2) ? VectorCode::Avx2
-        : vectorCodeRuns(VectorCode::Sse2)                              ? VectorCode::Sse2
-                                                                        : VectorCode::Plain;
+    static VectorCode const fastest = vectorCodeRuns(VectorCode::Avx512) ? VectorCode::Avx512
+        : vectorCodeRuns(VectorCode::Avx2)                                ? VectorCode::Avx2
+        : vectorCodeRuns(VectorCode::Sse2)                                ? VectorCode::Sse2
+                                                                          : VectorCode::Plain;
     return fastest;
 }
 

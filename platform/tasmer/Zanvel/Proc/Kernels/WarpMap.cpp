@@ -186,6 +186,7 @@ namespace {
             return &drawPlacesPlain;
 #endif
         case VectorCode::Avx2:
+        case VectorCode::Avx512:
 #if defined(__x86_64__)
             return &drawPlacesAvx2;
 #else

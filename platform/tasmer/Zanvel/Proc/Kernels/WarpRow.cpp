@@ -210,7 +210,7 @@ void sampleScattered(VectorCode code, FrameView const& frame, std::int32_t const
                      std::int32_t const* weights, int width, Shows const& shows, std::uint8_t* out)
 {
 #if defined(__x86_64__)
-    if (code == VectorCode::Avx2 && vectorCodeRuns(code) && fitsAvx2(frame)) {
+    if (includesAvx2(code) && vectorCodeRuns(code) && fitsAvx2(frame)) {
         samplePlacesAvx2(frame, kWeightOne, Places{xs, ys, width}, out);
         return;
     }
@@ -338,7 +338,7 @@ void sampleAcrossWith(VectorCode code, FrameView const& frame, std::uint16_t con
                       int width, std::uint8_t* out)
 {
 #if defined(__x86_64__)
-    if (code == VectorCode::Avx2 && vectorCodeRuns(code)) {
+    if (includesAvx2(code) && vectorCodeRuns(code)) {
         sampleAcrossAvx2(frame, down, xs, width, out);
         return;
     }
@@ -474,7 +474,7 @@ void mixSampledWith(VectorCode code, std::uint8_t const* a, std::uint8_t const* 
                     int width, std::uint8_t* out)
 {
 #if defined(__x86_64__)
-    if (code == VectorCode::Avx2 && vectorCodeRuns(code)) {
+    if (includesAvx2(code) && vectorCodeRuns(code)) {
         mixSampledAvx2(a, b, weights, width, out);
         return;
     }
@@ -497,12 +497,13 @@ void mixWarpedRowWith(VectorCode code, TransitionFrames const& frames, int y, Wa
     PictureLooks const fromLooks = looksOf(row.fromX.data(), row.fromY.data(), row.weight.data(), width, ShowsFrom());
     PictureLooks const toLooks = looksOf(row.toX.data(), row.toY.data(), row.weight.data(), width, ShowsTo());
 #if defined(__x86_64__)
-    // Both pictures scattered: sampled and mixed eight pixels at a time.
+    // Both pictures scattered: sampled and mixed eight or sixteen pixels at a time.
     bool const scattered = fromLooks.shown && !fromLooks.level && toLooks.shown && !toLooks.level;
-    if (scattered && code == VectorCode::Avx2 && vectorCodeRuns(code) && fitsAvx2(frames.from)
+    if (scattered && includesAvx2(code) && vectorCodeRuns(code) && fitsAvx2(frames.from)
         && fitsAvx2(frames.to)) {
-        mixPlacesAvx2(frames.from, Places{row.fromX.data(), row.fromY.data(), width}, frames.to,
-                      Places{row.toX.data(), row.toY.data(), width}, row.weight.data(), frames.out.row(y));
+        auto const mix = code == VectorCode::Avx512 ? &mixPlacesAvx512 : &mixPlacesAvx2;
+        mix(frames.from, Places{row.fromX.data(), row.fromY.data(), width}, frames.to,
+            Places{row.toX.data(), row.toY.data(), width}, row.weight.data(), frames.out.row(y));
         return;
     }
 #endif

@@ -348,7 +348,7 @@ void stepBoxes(int* sums, std::uint8_t const* entering, std::uint8_t const* leav
                std::uint8_t* out)
 {
 #if defined(__x86_64__)
-    if (fastestVectorCode() == VectorCode::Avx2) {
+    if (includesAvx2(fastestVectorCode())) {
         stepBoxesAvx2(sums, entering, leaving, bytes, average, out);
         return;
     }

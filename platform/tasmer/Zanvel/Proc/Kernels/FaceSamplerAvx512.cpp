@@ -1,0 +1,228 @@
+#include "Zanvel/Proc/Kernels/FaceSampler.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+// mixPlacesAvx2's sums sixteen places at a time: each place's pixel pair of a row fetched by one
+// gather, eight pixels' channels in the 16-bit lanes of a register.
+namespace Zanvel {
+namespace Proc {
+namespace Kernels {
+namespace {
+
+// How many places ahead of the mixed ones their rows are fetched, once for every sixteen: one
+// fetch reaches the line of the places around it, and more fetches cost more than they save.
+int constexpr kWideFetchAhead = 128;
+
+// A picture and its places as the sampler reads them, with the limits it holds the places to.
+struct WidePicture
+{
+    __attribute__((target("avx512f,avx512bw"))) WidePicture(FrameView const& picture, Places places)
+        : data(picture.data)
+        , stride(picture.stride)
+        , x(places.x)
+        , y(places.y)
+        , lastOffset((picture.height - 2) * picture.stride + (picture.width - 1) * kBytesPerPixel)
+        , lastX(_mm512_set1_epi32((picture.width - 1) * kFixedOne))
+        , lastY(_mm512_set1_epi32((picture.height - 1) * kFixedOne))
+        , lastLeftX(_mm512_set1_epi32(picture.width - 2))
+        , lastUpperY(_mm512_set1_epi32(picture.height - 2))
+        , strides(_mm512_set1_epi32(static_cast<std::int32_t>(picture.stride)))
+    {
+    }
+
+    std::uint8_t const* data;
+    std::ptrdiff_t stride;
+    std::int32_t const* x;
+    std::int32_t const* y;
+    // Where the last pixel of the last but one row lies from the first.
+    std::ptrdiff_t lastOffset;
+    // The last column and row in fixed point, and the last that has a pixel after it.
+    __m512i lastX;
+    __m512i lastY;
+    __m512i lastLeftX;
+    __m512i lastUpperY;
+    __m512i strides;
+};
+
+// Sixteen places held as sampleBilinear holds them: the offsets of their upper left pixels, eight
+// for each group of places, and their weights (0 .. kWeightOne) towards the pixels right of them
+// and below them, one a 32-bit lane.
+struct WideHeld
+{
+    __m256i offsets[2];
+    __m512i right;
+    __m512i down;
+};
+
+struct WideAxis
+{
+    __m512i pixel;
+    __m512i weight;
+};
+
+__attribute__((target("avx512f,avx512bw"))) inline WideAxis holdWide(__m512i places, __m512i last,
+                                                                    __m512i lastPixel)
+{
+    __m512i const held = _mm512_min_epi32(_mm512_max_epi32(places, _mm512_setzero_si512()), last);
+    __m512i const pixel = _mm512_min_epi32(_mm512_srai_epi32(held, kFixedShift), lastPixel);
+    __m512i const weight = _mm512_srli_epi32(_mm512_sub_epi32(held, _mm512_slli_epi32(pixel, kFixedShift)),
+                                             kFixedShift - kWeightShift);
+    return {pixel, weight};
+}
+
+__attribute__((target("avx512f,avx512bw"))) inline WideHeld heldWide(WidePicture const& picture, int index)
+{
+    WideAxis const across = holdWide(_mm512_loadu_si512(picture.x + index), picture.lastX, picture.lastLeftX);
+    WideAxis const down = holdWide(_mm512_loadu_si512(picture.y + index), picture.lastY, picture.lastUpperY);
+    __m512i const offsets =
+        _mm512_add_epi32(_mm512_mullo_epi32(down.pixel, picture.strides), _mm512_slli_epi32(across.pixel, 2));
+    return {{_mm512_castsi512_si256(offsets), _mm512_extracti64x4_epi64(offsets, 1)}, across.weight, down.weight};
+}
+
+// The 16-bit lanes that spread the weights of group `kGroup` (places 0 .. 7 or 8 .. 15) as the
+// group's pixels lie in the sampled registers: two places a 128-bit lane, each weight in the four
+// lanes of its place's channels.
+template <int kGroup>
+__attribute__((target("avx512f,avx512bw"))) inline __m512i weightSpreadOf()
+{
+    alignas(64) static constexpr std::int16_t kLanes[32] = {
+        2 * (8 * kGroup + 0), 2 * (8 * kGroup + 0), 2 * (8 * kGroup + 0), 2 * (8 * kGroup + 0),
+        2 * (8 * kGroup + 1), 2 * (8 * kGroup + 1), 2 * (8 * kGroup + 1), 2 * (8 * kGroup + 1),
+        2 * (8 * kGroup + 2), 2 * (8 * kGroup + 2), 2 * (8 * kGroup + 2), 2 * (8 * kGroup + 2),
+        2 * (8 * kGroup + 3), 2 * (8 * kGroup + 3), 2 * (8 * kGroup + 3), 2 * (8 * kGroup + 3),
+        2 * (8 * kGroup + 4), 2 * (8 * kGroup + 4), 2 * (8 * kGroup + 4), 2 * (8 * kGroup + 4),
+        2 * (8 * kGroup + 5), 2 * (8 * kGroup + 5), 2 * (8 * kGroup + 5), 2 * (8 * kGroup + 5),
+        2 * (8 * kGroup + 6), 2 * (8 * kGroup + 6), 2 * (8 * kGroup + 6), 2 * (8 * kGroup + 6),
+        2 * (8 * kGroup + 7), 2 * (8 * kGroup + 7), 2 * (8 * kGroup + 7), 2 * (8 * kGroup + 7),
+    };
+    return _mm512_load_si512(kLanes);
+}
+
+// acrossAvx2 for eight pixel pairs as a gather leaves them, a pixel and its right neighbour in
+// each 64-bit lane: reordered within each 128-bit lane to a.left b.left a.right b.right first.
+__attribute__((target("avx512f,avx512bw"))) inline __m512i acrossWide(__m512i pairs, __m512i right)
+{
+    __m512i const zero = _mm512_setzero_si512();
+    __m512i const ordered = _mm512_shuffle_epi32(pairs, _MM_PERM_DBCA);
+    __m512i const left = _mm512_sub_epi16(_mm512_set1_epi16(kWeightOne), right);
+    return _mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpacklo_epi8(ordered, zero), left),
+                            _mm512_mullo_epi16(_mm512_unpackhi_epi8(ordered, zero), right));
+}
+
+// downAvx2 on eight pixels.
+__attribute__((target("avx512f,avx512bw"))) inline __m512i downWide(__m512i upper, __m512i lower, __m512i down)
+{
+    __m512i const byte = _mm512_set1_epi16(0xFF);
+    __m512i const up = _mm512_sub_epi16(_mm512_set1_epi16(kWeightOne), down);
+    __m512i const high = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(upper, 8), up),
+                                          _mm512_mullo_epi16(_mm512_srli_epi16(lower, 8), down));
+    __m512i const low = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(upper, byte), up),
+                                         _mm512_mullo_epi16(_mm512_and_si512(lower, byte), down));
+    __m512i const sum = _mm512_add_epi16(_mm512_add_epi16(high, _mm512_srli_epi16(low, 8)), _mm512_set1_epi16(128));
+    return _mm512_srli_epi16(sum, 8);
+}
+
+// mixChannelsAvx2 on eight pixels.
+__attribute__((target("avx512f,avx512bw"))) inline __m512i mixWide(__m512i a, __m512i b, __m512i weights)
+{
+    __m512i const complements = _mm512_sub_epi16(_mm512_set1_epi16(kWeightOne), weights);
+    __m512i const sum = _mm512_add_epi16(_mm512_mullo_epi16(a, complements), _mm512_mullo_epi16(b, weights));
+    return _mm512_srli_epi16(_mm512_add_epi16(sum, _mm512_set1_epi16(kWeightOne / 2)), kWeightShift);
+}
+
+// Group `kGroup` of sixteen held places sampled bilinear: the channels of places 2k and 2k + 1 of
+// the group in 128-bit lane k.
+template <int kGroup>
+__attribute__((target("avx512f,avx512bw"))) inline __m512i sampleGroupWide(WidePicture const& picture,
+                                                                          WideHeld const& held)
+{
+    __m256i const offsets = held.offsets[kGroup];
+    __m512i const upper = _mm512_i32gather_epi64(offsets, picture.data, 1);
+    __m512i const lower = _mm512_i32gather_epi64(offsets, picture.data + picture.stride, 1);
+    __m512i const spread = weightSpreadOf<kGroup>();
+    __m512i const right = _mm512_permutexvar_epi16(spread, held.right);
+    return downWide(acrossWide(upper, right), acrossWide(lower, right), _mm512_permutexvar_epi16(spread, held.down));
+}
+
+// The two groups' channels stored as the bytes of sixteen pixels in order: packing leaves 128-bit
+// lane k with places 2k, 2k + 1 of the first group and then the same of the second.
+__attribute__((target("avx512f,avx512bw"))) inline void storeWide(__m512i first, __m512i second, std::uint8_t* out)
+{
+    __m512i const order = _mm512_setr_epi32(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15);
+    _mm512_storeu_si512(out, _mm512_permutexvar_epi32(order, _mm512_packus_epi16(first, second)));
+}
+
+// The rows under a place further on fetched ahead of the sampling; held inside the picture.
+inline void fetchAheadWide(WidePicture const& picture, int index, int count)
+{
+    int const later = std::min(index + kWideFetchAhead, count - 1);
+    std::ptrdiff_t const ahead = std::clamp<std::ptrdiff_t>(
+        static_cast<std::ptrdiff_t>(picture.y[later] >> kFixedShift) * picture.stride
+            + (picture.x[later] >> kFixedShift) * kBytesPerPixel,
+        0, picture.lastOffset);
+    _mm_prefetch(reinterpret_cast<char const*>(picture.data + ahead), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<char const*>(picture.data + picture.stride + ahead), _MM_HINT_T0);
+}
+
+// One picture sampled at sixteen places from `index` on.
+__attribute__((target("avx512f,avx512bw"))) inline void sampleSixteenWide(WidePicture const& picture, int index,
+                                                                         std::uint8_t* out)
+{
+    WideHeld const held = heldWide(picture, index);
+    storeWide(sampleGroupWide<0>(picture, held), sampleGroupWide<1>(picture, held), out);
+}
+
+// Sixteen pixels from `index` on, each showing the two pictures mixed by its weight; sixteen
+// that all show one picture sample that one only.
+__attribute__((target("avx512f,avx512bw"))) inline void mixSixteenWide(WidePicture const& from, WidePicture const& to,
+                                                                      std::int32_t const* weights, int index,
+                                                                      std::uint8_t* out)
+{
+    __m512i const sixteen = _mm512_loadu_si512(weights + index);
+    if (_mm512_cmpneq_epi32_mask(sixteen, _mm512_setzero_si512()) == 0) {
+        sampleSixteenWide(from, index, out);
+        return;
+    }
+    if (_mm512_cmpneq_epi32_mask(sixteen, _mm512_set1_epi32(kWeightOne)) == 0) {
+        sampleSixteenWide(to, index, out);
+        return;
+    }
+    WideHeld const heldFrom = heldWide(from, index);
+    WideHeld const heldTo = heldWide(to, index);
+    __m512i const first = mixWide(sampleGroupWide<0>(from, heldFrom), sampleGroupWide<0>(to, heldTo),
+                                  _mm512_permutexvar_epi16(weightSpreadOf<0>(), sixteen));
+    __m512i const second = mixWide(sampleGroupWide<1>(from, heldFrom), sampleGroupWide<1>(to, heldTo),
+                                   _mm512_permutexvar_epi16(weightSpreadOf<1>(), sixteen));
+    storeWide(first, second, out);
+}
+
+} // namespace
+
+__attribute__((target("avx512f,avx512bw"))) void mixPlacesAvx512(FrameView const& from, Places fromPlaces,
+                                                                 FrameView const& to, Places toPlaces,
+                                                                 std::int32_t const* weights, std::uint8_t* out)
+{
+    WidePicture const wideFrom(from, fromPlaces);
+    WidePicture const wideTo(to, toPlaces);
+    int const count = fromPlaces.count;
+    int index = 0;
+    for (; index + 16 <= count; index += 16) {
+        fetchAheadWide(wideFrom, index, count);
+        fetchAheadWide(wideTo, index, count);
+        mixSixteenWide(wideFrom, wideTo, weights, index, out + index * kBytesPerPixel);
+    }
+    mixPlacesAvx2(from, Places{fromPlaces.x + index, fromPlaces.y + index, count - index}, to,
+                  Places{toPlaces.x + index, toPlaces.y + index, count - index}, weights + index,
+                  out + index * kBytesPerPixel);
+}
+
+} // namespace Kernels
+} // namespace Proc
+} // namespace Zanvel
+
+#endif
