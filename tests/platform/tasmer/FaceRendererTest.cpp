@@ -76,6 +76,11 @@ void expectEveryWayAlike(FrameView const& picture, int shade, Places places)
         samplePlacesAvx2(picture, shade, places, avx2.data());
         EXPECT_EQ(avx2, plain);
     }
+    if (vectorCodeRuns(VectorCode::Avx512)) {
+        std::vector<std::uint8_t> avx512(plain.size(), 0xA5);
+        samplePlacesAvx512(picture, shade, places, avx512.data());
+        EXPECT_EQ(avx512, plain);
+    }
 #endif
 }
 
@@ -90,7 +95,7 @@ TEST(FaceSampler, EveryWayOfSamplingPlacesGivesTheBytesOfThePlainSampler)
     Picture const picture = noisePicture(40, 30, 3);
     std::mt19937 random(11);
     for (PlacesCase const& test : placesCases) {
-        for (int const count : {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 33}) {
+        for (int const count : {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 33, 47}) {
             for (int const shade : {0, 1, 100, kWeightOne - 1, kWeightOne}) {
                 SCOPED_TRACE(std::string(test.name) + ", " + std::to_string(count) + " places, shade "
                              + std::to_string(shade));

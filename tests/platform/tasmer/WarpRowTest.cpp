@@ -128,7 +128,8 @@ TEST(WarpRow, TheFastMixingDrawsWhatThePlainOneDrawsForRowsOfEveryLayoutWithEver
         {RowLayout::Fronts, 203, 9},          {RowLayout::Fronts, 6, 2},
         {RowLayout::OnePicture, 37, 23},      {RowLayout::OnePicture, 203, 9},      {RowLayout::OnePicture, 3, 2},
     };
-    for (VectorCode const code : {VectorCode::Plain, VectorCode::Sse2, VectorCode::Avx2, VectorCode::Avx512}) {
+    VectorCode const codes[] = {VectorCode::Plain, VectorCode::Sse2, VectorCode::Avx2, VectorCode::Avx512};
+    for (VectorCode const code : codes) {
         if (!vectorCodeRuns(code))
             continue;
         SCOPED_TRACE(static_cast<int>(code));

@@ -373,6 +373,10 @@ bool fitsAvx2(FrameView const& picture)
 void samplePlaces(FrameView const& picture, int shade, Places places, std::uint8_t* out)
 {
 #if defined(__x86_64__)
+    if (vectorCodeRuns(VectorCode::Avx512) && fitsAvx2(picture)) {
+        samplePlacesAvx512(picture, shade, places, out);
+        return;
+    }
     if (hasAvx2() && fitsAvx2(picture)) {
         samplePlacesAvx2(picture, shade, places, out);
         return;

@@ -9,7 +9,7 @@
 // of sampleBilinear with the colour darkened and alpha kept, however they are reached (tested
 // equal). Where the build has SSE2, the places that need no holding to the picture's edge are
 // mixed two at a time; where the processor has AVX2, all places eight at a time, held to the
-// edge as they are mixed; two pictures' places mixed where it has AVX-512, sixteen at a time.
+// edge as they are mixed; sixteen at a time where it has AVX-512.
 namespace Zanvel {
 namespace Proc {
 namespace Kernels {
@@ -97,8 +97,9 @@ void samplePlacesAvx2(FrameView const& picture, int shade, Places places, std::u
 // mixPlacesPlain eight pixels at a time.
 void mixPlacesAvx2(FrameView const& from, Places fromPlaces, FrameView const& to, Places toPlaces,
                    std::int32_t const* weights, std::uint8_t* out);
-// ...and sixteen at a time, only where the processor runs VectorCode::Avx512 and for pictures
-// that suit AVX2.
+// Both sixteen at a time, only where the processor runs VectorCode::Avx512 and for pictures that
+// suit AVX2.
+void samplePlacesAvx512(FrameView const& picture, int shade, Places places, std::uint8_t* out);
 void mixPlacesAvx512(FrameView const& from, Places fromPlaces, FrameView const& to, Places toPlaces,
                      std::int32_t const* weights, std::uint8_t* out);
 bool hasAvx2();

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// mixPlacesAvx2's sums sixteen places at a time: each place's pixel pair of a row fetched by one
-// gather, eight pixels' channels in the 16-bit lanes of a register.
+// samplePlacesAvx2's and mixPlacesAvx2's sums sixteen places at a time: each place's pixel pair
+// of a row fetched by one gather, eight pixels' channels in the 16-bit lanes of a register.
 namespace Zanvel {
 namespace Proc {
 namespace Kernels {
@@ -177,6 +177,23 @@ __attribute__((target("avx512f,avx512bw"))) inline void sampleSixteenWide(WidePi
     storeWide(sampleGroupWide<0>(picture, held), sampleGroupWide<1>(picture, held), out);
 }
 
+// Channels darkened by `shades`: the shade in each pixel's colour lanes, kWeightOne in its alpha lane.
+__attribute__((target("avx512f,avx512bw"))) inline __m512i shadeWide(__m512i channels, __m512i shades)
+{
+    __m512i const sum = _mm512_add_epi16(_mm512_mullo_epi16(channels, shades), _mm512_set1_epi16(kWeightOne / 2));
+    return _mm512_srli_epi16(sum, kWeightShift);
+}
+
+// ...with the colour darkened.
+__attribute__((target("avx512f,avx512bw"))) inline void sampleSixteenShadedWide(WidePicture const& picture,
+                                                                               __m512i shades, int index,
+                                                                               std::uint8_t* out)
+{
+    WideHeld const held = heldWide(picture, index);
+    storeWide(shadeWide(sampleGroupWide<0>(picture, held), shades),
+              shadeWide(sampleGroupWide<1>(picture, held), shades), out);
+}
+
 // Sixteen pixels from `index` on, each showing the two pictures mixed by its weight; sixteen
 // that all show one picture sample that one only.
 __attribute__((target("avx512f,avx512bw"))) inline void mixSixteenWide(WidePicture const& from, WidePicture const& to,
@@ -202,6 +219,25 @@ __attribute__((target("avx512f,avx512bw"))) inline void mixSixteenWide(WidePictu
 }
 
 } // namespace
+
+__attribute__((target("avx512f,avx512bw"))) void samplePlacesAvx512(FrameView const& picture, int shade,
+                                                                    Places places, std::uint8_t* out)
+{
+    WidePicture const wide(picture, places);
+    auto const s = static_cast<std::uint64_t>(static_cast<std::uint16_t>(shade));
+    std::uint64_t const pixelShades = s | s << 16 | s << 32 | std::uint64_t{kWeightOne} << 48;
+    __m512i const shades = _mm512_set1_epi64(static_cast<long long>(pixelShades));
+    int index = 0;
+    for (; index + 16 <= places.count; index += 16) {
+        fetchAheadWide(wide, index, places.count);
+        if (shade == kWeightOne)
+            sampleSixteenWide(wide, index, out + index * kBytesPerPixel);
+        else
+            sampleSixteenShadedWide(wide, shades, index, out + index * kBytesPerPixel);
+    }
+    samplePlacesAvx2(picture, shade, Places{places.x + index, places.y + index, places.count - index, places.inside},
+                     out + index * kBytesPerPixel);
+}
 
 __attribute__((target("avx512f,avx512bw"))) void mixPlacesAvx512(FrameView const& from, Places fromPlaces,
                                                                  FrameView const& to, Places toPlaces,

@@ -203,15 +203,16 @@ void sampleEach(FrameView const& frame, std::int32_t const* xs, std::int32_t con
 }
 
 // The scattered places sampled by `code` where the processor runs it and the picture suits it,
-// by sampleEach otherwise. The AVX2 sampler takes every place of the run, shown or not, four at
-// a time: the few that are not shown cost less than picking out those that are.
+// by sampleEach otherwise. The AVX2 and AVX-512 samplers take every place of the run, shown or
+// not, several at a time: the few that are not shown cost less than picking out those that are.
 template <class Shows>
 void sampleScattered(VectorCode code, FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys,
                      std::int32_t const* weights, int width, Shows const& shows, std::uint8_t* out)
 {
 #if defined(__x86_64__)
     if (includesAvx2(code) && vectorCodeRuns(code) && fitsAvx2(frame)) {
-        samplePlacesAvx2(frame, kWeightOne, Places{xs, ys, width}, out);
+        auto const sample = code == VectorCode::Avx512 ? &samplePlacesAvx512 : &samplePlacesAvx2;
+        sample(frame, kWeightOne, Places{xs, ys, width}, out);
         return;
     }
 #endif
