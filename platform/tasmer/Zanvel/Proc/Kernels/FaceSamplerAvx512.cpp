@@ -169,14 +169,6 @@ inline void fetchAheadWide(WidePicture const& picture, int index, int count)
     _mm_prefetch(reinterpret_cast<char const*>(picture.data + picture.stride + ahead), _MM_HINT_T0);
 }
 
-// One picture sampled at sixteen places from `index` on.
-__attribute__((target("avx512f,avx512bw"))) inline void sampleSixteenWide(WidePicture const& picture, int index,
-                                                                         std::uint8_t* out)
-{
-    WideHeld const held = heldWide(picture, index);
-    storeWide(sampleGroupWide<0>(picture, held), sampleGroupWide<1>(picture, held), out);
-}
-
 // Channels darkened by `shades`: the shade in each pixel's colour lanes, kWeightOne in its alpha lane.
 __attribute__((target("avx512f,avx512bw"))) inline __m512i shadeWide(__m512i channels, __m512i shades)
 {
@@ -184,14 +176,19 @@ __attribute__((target("avx512f,avx512bw"))) inline __m512i shadeWide(__m512i cha
     return _mm512_srli_epi16(sum, kWeightShift);
 }
 
-// ...with the colour darkened.
-__attribute__((target("avx512f,avx512bw"))) inline void sampleSixteenShadedWide(WidePicture const& picture,
-                                                                               __m512i shades, int index,
-                                                                               std::uint8_t* out)
+// One picture sampled at sixteen places from `index` on, darkened by `shades` where kShaded.
+template <bool kShaded>
+__attribute__((target("avx512f,avx512bw"))) inline void sampleSixteenWide(WidePicture const& picture, __m512i shades,
+                                                                         int index, std::uint8_t* out)
 {
     WideHeld const held = heldWide(picture, index);
-    storeWide(shadeWide(sampleGroupWide<0>(picture, held), shades),
-              shadeWide(sampleGroupWide<1>(picture, held), shades), out);
+    __m512i first = sampleGroupWide<0>(picture, held);
+    __m512i second = sampleGroupWide<1>(picture, held);
+    if (kShaded) {
+        first = shadeWide(first, shades);
+        second = shadeWide(second, shades);
+    }
+    storeWide(first, second, out);
 }
 
 // Sixteen pixels from `index` on, each showing the two pictures mixed by its weight; sixteen
@@ -201,12 +198,13 @@ __attribute__((target("avx512f,avx512bw"))) inline void mixSixteenWide(WidePictu
                                                                       std::uint8_t* out)
 {
     __m512i const sixteen = _mm512_loadu_si512(weights + index);
+    __m512i const unshaded = _mm512_set1_epi16(kWeightOne);
     if (_mm512_cmpneq_epi32_mask(sixteen, _mm512_setzero_si512()) == 0) {
-        sampleSixteenWide(from, index, out);
+        sampleSixteenWide<false>(from, unshaded, index, out);
         return;
     }
     if (_mm512_cmpneq_epi32_mask(sixteen, _mm512_set1_epi32(kWeightOne)) == 0) {
-        sampleSixteenWide(to, index, out);
+        sampleSixteenWide<false>(to, unshaded, index, out);
         return;
     }
     WideHeld const heldFrom = heldWide(from, index);
@@ -231,9 +229,9 @@ __attribute__((target("avx512f,avx512bw"))) void samplePlacesAvx512(FrameView co
     for (; index + 16 <= places.count; index += 16) {
         fetchAheadWide(wide, index, places.count);
         if (shade == kWeightOne)
-            sampleSixteenWide(wide, index, out + index * kBytesPerPixel);
+            sampleSixteenWide<false>(wide, shades, index, out + index * kBytesPerPixel);
         else
-            sampleSixteenShadedWide(wide, shades, index, out + index * kBytesPerPixel);
+            sampleSixteenWide<true>(wide, shades, index, out + index * kBytesPerPixel);
     }
     samplePlacesAvx2(picture, shade, Places{places.x + index, places.y + index, places.count - index, places.inside},
                      out + index * kBytesPerPixel);
