@@ -144,17 +144,12 @@ __attribute__((target("avx2"))) inline __m256i spreadWeightsAvx2(__m256i weights
 }
 
 // A picture and its places as the AVX2 sampler reads them, with the limits it holds the places
-// to reckoned once for the row: the sampler's own copy, which its stores cannot alias, so that
-// they stay in registers rather than being read again for every eight places.
-struct SampledPicture
+// to reckoned once for the row, so that they stay in registers rather than being read again for
+// every eight places.
+struct SampledPicture : ScatteredPicture
 {
     __attribute__((target("avx2"))) SampledPicture(FrameView const& picture, Places places)
-        : data(picture.data)
-        , stride(picture.stride)
-        , x(places.x)
-        , y(places.y)
-        , count(places.count)
-        , lastOffset((picture.height - 2) * picture.stride + (picture.width - 1) * kBytesPerPixel)
+        : ScatteredPicture(picture, places)
         , lastX(_mm256_set1_epi32((picture.width - 1) * kFixedOne))
         , lastY(_mm256_set1_epi32((picture.height - 1) * kFixedOne))
         , lastLeftX(_mm256_set1_epi32(picture.width - 2))
@@ -163,13 +158,6 @@ struct SampledPicture
     {
     }
 
-    std::uint8_t const* data;
-    std::ptrdiff_t stride;
-    std::int32_t const* x;
-    std::int32_t const* y;
-    int count;
-    // Where the last pixel of the last but one row lies from the first.
-    std::ptrdiff_t lastOffset;
     // The last column and row in fixed point, and the last that has a pixel after it.
     __m256i lastX;
     __m256i lastY;
@@ -232,19 +220,6 @@ __attribute__((target("avx2"))) inline __m256i sampleQuadAvx2(SampledPicture con
                     acrossAvx2(fourPairsAvx2(picture.data + picture.stride, quad.offsets), quad.right), quad.down);
 }
 
-// The rows under a place further on are fetched ahead of the sampling, which alone leaves the
-// processor waiting for them; held inside the picture.
-inline void fetchAhead(SampledPicture const& picture, int index)
-{
-    int const later = std::min(index + kFetchAhead, picture.count - 1);
-    std::ptrdiff_t const ahead = std::clamp<std::ptrdiff_t>(
-        static_cast<std::ptrdiff_t>(picture.y[later] >> kFixedShift) * picture.stride
-            + (picture.x[later] >> kFixedShift) * kBytesPerPixel,
-        0, picture.lastOffset);
-    _mm_prefetch(reinterpret_cast<char const*>(picture.data + ahead), _MM_HINT_T0);
-    _mm_prefetch(reinterpret_cast<char const*>(picture.data + picture.stride + ahead), _MM_HINT_T0);
-}
-
 // Four pixels' channels in 16-bit lanes stored as bytes.
 __attribute__((target("avx2"))) inline void storeQuadAvx2(__m256i channels, std::uint8_t* out)
 {
@@ -260,7 +235,7 @@ __attribute__((target("avx2"))) inline void sampleGroupAvx2(SampledPicture const
                                                             std::uint8_t* out)
 {
     for (int quad = 0; quad < kQuads; ++quad)
-        fetchAhead(picture, index + 4 * quad);
+        picture.fetchAhead(index + 4 * quad, kFetchAhead);
     HeldEight const held = heldPlacesAvx2<kQuads>(picture, index);
     for (int quad = 0; quad < kQuads; ++quad) {
         __m256i channels = sampleQuadAvx2(picture, held.quads[quad]);
@@ -313,8 +288,8 @@ __attribute__((target("avx2"))) inline void mixGroupAvx2(SampledPicture const& f
         return;
     }
     for (int quad = 0; quad < kQuads; ++quad) {
-        fetchAhead(from, index + 4 * quad);
-        fetchAhead(to, index + 4 * quad);
+        from.fetchAhead(index + 4 * quad, kFetchAhead);
+        to.fetchAhead(index + 4 * quad, kFetchAhead);
     }
     HeldEight const heldFrom = heldPlacesAvx2<kQuads>(from, index);
     HeldEight const heldTo = heldPlacesAvx2<kQuads>(to, index);
@@ -373,7 +348,7 @@ bool fitsAvx2(FrameView const& picture)
 void samplePlaces(FrameView const& picture, int shade, Places places, std::uint8_t* out)
 {
 #if defined(__x86_64__)
-    if (vectorCodeRuns(VectorCode::Avx512) && fitsAvx2(picture)) {
+    if (fastestVectorCode() == VectorCode::Avx512 && fitsAvx2(picture)) {
         samplePlacesAvx512(picture, shade, places, out);
         return;
     }

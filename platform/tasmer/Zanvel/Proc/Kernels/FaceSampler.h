@@ -2,6 +2,8 @@
 
 #include "Zanvel/Proc/Kernels/PixelOps.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -90,6 +92,42 @@ void samplePlacesSse2(FrameView const& picture, int shade, Places places, std::u
 #endif
 
 #if defined(__x86_64__)
+// A picture and its places as the vector samplers walk them, the sampler's own copy, which its
+// stores cannot alias. The rows under a place further on are fetched before they are sampled,
+// which alone leaves the processor waiting for them.
+struct ScatteredPicture
+{
+    ScatteredPicture(FrameView const& picture, Places places)
+        : data(picture.data)
+        , stride(picture.stride)
+        , x(places.x)
+        , y(places.y)
+        , count(places.count)
+        , lastOffset((picture.height - 2) * picture.stride + (picture.width - 1) * kBytesPerPixel)
+    {
+    }
+
+    // The rows under the place `ahead` places after `index`, or under the last place, held inside
+    // the picture.
+    void fetchAhead(int index, int ahead) const
+    {
+        int const later = std::min(index + ahead, count - 1);
+        std::ptrdiff_t const offset = std::clamp<std::ptrdiff_t>(
+            static_cast<std::ptrdiff_t>(y[later] >> kFixedShift) * stride + (x[later] >> kFixedShift) * kBytesPerPixel,
+            0, lastOffset);
+        __builtin_prefetch(data + offset);
+        __builtin_prefetch(data + stride + offset);
+    }
+
+    std::uint8_t const* data;
+    std::ptrdiff_t stride;
+    std::int32_t const* x;
+    std::int32_t const* y;
+    int count;
+    // Where the last pixel of the last but one row lies from the first.
+    std::ptrdiff_t lastOffset;
+};
+
 // Only where the processor has AVX2 (hasAvx2), and only for a picture whose bytes all lie
 // within 2^31 of its first and whose sides are 2 to 2^15 - 1 pixels (fitsAvx2), since its
 // offsets and places are 32-bit and each place reads a pixel and the one after it.

@@ -19,14 +19,10 @@ namespace {
 int constexpr kWideFetchAhead = 128;
 
 // A picture and its places as the sampler reads them, with the limits it holds the places to.
-struct WidePicture
+struct WidePicture : ScatteredPicture
 {
     __attribute__((target("avx512f,avx512bw"))) WidePicture(FrameView const& picture, Places places)
-        : data(picture.data)
-        , stride(picture.stride)
-        , x(places.x)
-        , y(places.y)
-        , lastOffset((picture.height - 2) * picture.stride + (picture.width - 1) * kBytesPerPixel)
+        : ScatteredPicture(picture, places)
         , lastX(_mm512_set1_epi32((picture.width - 1) * kFixedOne))
         , lastY(_mm512_set1_epi32((picture.height - 1) * kFixedOne))
         , lastLeftX(_mm512_set1_epi32(picture.width - 2))
@@ -35,12 +31,6 @@ struct WidePicture
     {
     }
 
-    std::uint8_t const* data;
-    std::ptrdiff_t stride;
-    std::int32_t const* x;
-    std::int32_t const* y;
-    // Where the last pixel of the last but one row lies from the first.
-    std::ptrdiff_t lastOffset;
     // The last column and row in fixed point, and the last that has a pixel after it.
     __m512i lastX;
     __m512i lastY;
@@ -157,18 +147,6 @@ __attribute__((target("avx512f,avx512bw"))) inline void storeWide(__m512i first,
     _mm512_storeu_si512(out, _mm512_permutexvar_epi32(order, _mm512_packus_epi16(first, second)));
 }
 
-// The rows under a place further on fetched ahead of the sampling; held inside the picture.
-inline void fetchAheadWide(WidePicture const& picture, int index, int count)
-{
-    int const later = std::min(index + kWideFetchAhead, count - 1);
-    std::ptrdiff_t const ahead = std::clamp<std::ptrdiff_t>(
-        static_cast<std::ptrdiff_t>(picture.y[later] >> kFixedShift) * picture.stride
-            + (picture.x[later] >> kFixedShift) * kBytesPerPixel,
-        0, picture.lastOffset);
-    _mm_prefetch(reinterpret_cast<char const*>(picture.data + ahead), _MM_HINT_T0);
-    _mm_prefetch(reinterpret_cast<char const*>(picture.data + picture.stride + ahead), _MM_HINT_T0);
-}
-
 // Channels darkened by `shades`: the shade in each pixel's colour lanes, kWeightOne in its alpha lane.
 __attribute__((target("avx512f,avx512bw"))) inline __m512i shadeWide(__m512i channels, __m512i shades)
 {
@@ -227,7 +205,7 @@ __attribute__((target("avx512f,avx512bw"))) void samplePlacesAvx512(FrameView co
     __m512i const shades = _mm512_set1_epi64(static_cast<long long>(pixelShades));
     int index = 0;
     for (; index + 16 <= places.count; index += 16) {
-        fetchAheadWide(wide, index, places.count);
+        wide.fetchAhead(index, kWideFetchAhead);
         if (shade == kWeightOne)
             sampleSixteenWide<false>(wide, shades, index, out + index * kBytesPerPixel);
         else
@@ -246,8 +224,8 @@ __attribute__((target("avx512f,avx512bw"))) void mixPlacesAvx512(FrameView const
     int const count = fromPlaces.count;
     int index = 0;
     for (; index + 16 <= count; index += 16) {
-        fetchAheadWide(wideFrom, index, count);
-        fetchAheadWide(wideTo, index, count);
+        wideFrom.fetchAhead(index, kWideFetchAhead);
+        wideTo.fetchAhead(index, kWideFetchAhead);
         mixSixteenWide(wideFrom, wideTo, weights, index, out + index * kBytesPerPixel);
     }
     mixPlacesAvx2(from, Places{fromPlaces.x + index, fromPlaces.y + index, count - index}, to,
