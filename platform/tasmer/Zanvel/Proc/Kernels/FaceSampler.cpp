@@ -236,6 +236,7 @@ __attribute__((target("avx2"))) inline void sampleGroupAvx2(SampledPicture const
 {
     for (int quad = 0; quad < kQuads; ++quad)
         picture.fetchAhead(index + 4 * quad, kFetchAhead);
+    picture.fetchBelow(index);
     HeldEight const held = heldPlacesAvx2<kQuads>(picture, index);
     for (int quad = 0; quad < kQuads; ++quad) {
         __m256i channels = sampleQuadAvx2(picture, held.quads[quad]);
@@ -291,6 +292,8 @@ __attribute__((target("avx2"))) inline void mixGroupAvx2(SampledPicture const& f
         from.fetchAhead(index + 4 * quad, kFetchAhead);
         to.fetchAhead(index + 4 * quad, kFetchAhead);
     }
+    from.fetchBelow(index);
+    to.fetchBelow(index);
     HeldEight const heldFrom = heldPlacesAvx2<kQuads>(from, index);
     HeldEight const heldTo = heldPlacesAvx2<kQuads>(to, index);
     for (int quad = 0; quad < kQuads; ++quad) {

@@ -119,6 +119,23 @@ struct ScatteredPicture
         __builtin_prefetch(data + stride + offset);
     }
 
+    // The picture's row kRowsBelowFetched below the place at `index`, held inside the picture.
+    void fetchBelow(int index) const
+    {
+        std::ptrdiff_t const offset =
+            std::clamp<std::ptrdiff_t>(static_cast<std::ptrdiff_t>((y[index] >> kFixedShift) + kRowsBelowFetched) * stride
+                                           + (x[index] >> kFixedShift) * kBytesPerPixel,
+                                       0, lastOffset);
+        __builtin_prefetch(data + offset);
+    }
+
+    // Where a warp's places move little down the output, as in the waves, the next output rows
+    // read the rows below this row's places; where the places also cross the picture's rows
+    // along the output row, the processor does not foresee that, and waits on each of them.
+    // Fetching the rows this far below the places, once for the places of a vector, spares
+    // most of that wait; warps whose places sweep the picture otherwise lose nothing by it.
+    static int constexpr kRowsBelowFetched = 8;
+
     std::uint8_t const* data;
     std::ptrdiff_t stride;
     std::int32_t const* x;

@@ -206,6 +206,7 @@ __attribute__((target("avx512f,avx512bw"))) void samplePlacesAvx512(FrameView co
     int index = 0;
     for (; index + 16 <= places.count; index += 16) {
         wide.fetchAhead(index, kWideFetchAhead);
+        wide.fetchBelow(index);
         if (shade == kWeightOne)
             sampleSixteenWide<false>(wide, shades, index, out + index * kBytesPerPixel);
         else
@@ -226,6 +227,8 @@ __attribute__((target("avx512f,avx512bw"))) void mixPlacesAvx512(FrameView const
     for (; index + 16 <= count; index += 16) {
         wideFrom.fetchAhead(index, kWideFetchAhead);
         wideTo.fetchAhead(index, kWideFetchAhead);
+        wideFrom.fetchBelow(index);
+        wideTo.fetchBelow(index);
         mixSixteenWide(wideFrom, wideTo, weights, index, out + index * kBytesPerPixel);
     }
     mixPlacesAvx2(from, Places{fromPlaces.x + index, fromPlaces.y + index, count - index}, to,
