@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -60,7 +61,30 @@ enum class RowLayout {
     MiddleRun,       // the incoming picture shows only in a run in the middle, scaled into it
     Fronts,          // every place of its own, in runs of pixels showing one picture or both
     OnePicture,      // every pixel shows one picture, at places laid out as one of the above
+    OneScattered,    // one picture at places of its own, the other at its own columns on one row, in runs
 };
+
+// A row of OneScattered: which picture is scattered, and whether the other's row lies on a
+// source row or between two, are drawn at random.
+void fillOneScatteredRow(WarpRow& row, int width, int height, std::mt19937& random)
+{
+    bool const fromScattered = random() % 2 == 0;
+    std::int32_t const level = random() % 2 == 0 ? fixedOf(static_cast<int>(random() % static_cast<std::uint32_t>(height)))
+                                                 : anyPlace(random, height);
+    std::vector<std::int32_t>& scatteredX = fromScattered ? row.fromX : row.toX;
+    std::vector<std::int32_t>& scatteredY = fromScattered ? row.fromY : row.toY;
+    std::vector<std::int32_t>& otherX = fromScattered ? row.toX : row.fromX;
+    std::vector<std::int32_t>& otherY = fromScattered ? row.toY : row.fromY;
+    for (int x = 0; x < width; ++x) {
+        auto const at = static_cast<std::size_t>(x);
+        // A run of one weight goes on with a chance of 15 in 16, so that whole vectors show one picture.
+        row.weight[at] = x > 0 && random() % 16 != 0 ? row.weight[at - 1] : anyWeight(random);
+        scatteredX[at] = anyPlace(random, width);
+        scatteredY[at] = anyPlace(random, height);
+        otherX[at] = fixedOf(x);
+        otherY[at] = level;
+    }
+}
 
 void fillRow(WarpRow& row, RowLayout layout, int width, int height, std::mt19937& random)
 {
@@ -68,6 +92,10 @@ void fillRow(WarpRow& row, RowLayout layout, int width, int height, std::mt19937
         RowLayout const placings[] = {RowLayout::Scattered, RowLayout::Level, RowLayout::LevelStraight};
         fillRow(row, placings[random() % 3], width, height, random);
         std::fill(row.weight.begin(), row.weight.end(), random() % 2 == 0 ? 0 : kWeightOne);
+        return;
+    }
+    if (layout == RowLayout::OneScattered) {
+        fillOneScatteredRow(row, width, height, random);
         return;
     }
     std::int32_t const fromLevel = anyPlace(random, height);
@@ -127,6 +155,7 @@ TEST(WarpRow, TheFastMixingDrawsWhatThePlainOneDrawsForRowsOfEveryLayoutWithEver
         {RowLayout::MiddleRun, 37, 23},       {RowLayout::MiddleRun, 5, 4},
         {RowLayout::Fronts, 203, 9},          {RowLayout::Fronts, 6, 2},
         {RowLayout::OnePicture, 37, 23},      {RowLayout::OnePicture, 203, 9},      {RowLayout::OnePicture, 3, 2},
+        {RowLayout::OneScattered, 203, 41},   {RowLayout::OneScattered, 37, 23},    {RowLayout::OneScattered, 16, 3},
     };
     VectorCode const codes[] = {VectorCode::Plain, VectorCode::Sse2, VectorCode::Avx2, VectorCode::Avx512};
     for (VectorCode const code : codes) {

@@ -157,6 +157,11 @@ void mixPlacesAvx2(FrameView const& from, Places fromPlaces, FrameView const& to
 void samplePlacesAvx512(FrameView const& picture, int shade, Places places, std::uint8_t* out);
 void mixPlacesAvx512(FrameView const& from, Places fromPlaces, FrameView const& to, Places toPlaces,
                      std::int32_t const* weights, std::uint8_t* out);
+// One picture's places sampled and mixed with `others`, the other picture's pixels in order, by
+// a weight a pixel towards the incoming picture as mixPlacesPlain mixes; `placesOfFrom` says
+// whether the places are the outgoing picture's. For the same pictures as mixPlacesAvx512.
+void mixPlacesWithRowAvx512(FrameView const& picture, Places places, bool placesOfFrom, std::uint8_t const* others,
+                            std::int32_t const* weights, std::uint8_t* out);
 bool hasAvx2();
 bool fitsAvx2(FrameView const& picture);
 #endif

@@ -194,7 +194,81 @@ __attribute__((target("avx512f,avx512bw"))) inline void mixSixteenWide(WidePictu
     storeWide(first, second, out);
 }
 
+// Group `kGroup` of sixteen sampled places mixed with the group's pixels of `others`, by the
+// sixteen weights, the places' picture being the outgoing one where kPlacesOfFrom.
+template <bool kPlacesOfFrom, int kGroup>
+__attribute__((target("avx512f,avx512bw"))) inline __m512i mixWithOthersWide(__m512i sampled,
+                                                                            std::uint8_t const* others,
+                                                                            __m512i sixteen)
+{
+    __m512i const other =
+        _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<__m256i const*>(others + 32 * kGroup)));
+    __m512i const weights = _mm512_permutexvar_epi16(weightSpreadOf<kGroup>(), sixteen);
+    return kPlacesOfFrom ? mixWide(sampled, other, weights) : mixWide(other, sampled, weights);
+}
+
+// Sixteen pixels from `index` on, each showing the places' picture mixed with `others` by its
+// weight, the places' picture being the outgoing one where kPlacesOfFrom; sixteen that all show
+// one picture take that one only.
+template <bool kPlacesOfFrom>
+__attribute__((target("avx512f,avx512bw"))) inline void mixSixteenWithRowWide(WidePicture const& picture,
+                                                                             std::uint8_t const* others,
+                                                                             std::int32_t const* weights, int index,
+                                                                             std::uint8_t* out)
+{
+    __m512i const sixteen = _mm512_loadu_si512(weights + index);
+    __m512i const placesOnly = kPlacesOfFrom ? _mm512_setzero_si512() : _mm512_set1_epi32(kWeightOne);
+    __m512i const othersOnly = kPlacesOfFrom ? _mm512_set1_epi32(kWeightOne) : _mm512_setzero_si512();
+    std::uint8_t const* const othersAt = others + index * kBytesPerPixel;
+    std::uint8_t* const outAt = out + index * kBytesPerPixel;
+    if (_mm512_cmpneq_epi32_mask(sixteen, othersOnly) == 0) {
+        _mm512_storeu_si512(outAt, _mm512_loadu_si512(othersAt));
+        return;
+    }
+    if (_mm512_cmpneq_epi32_mask(sixteen, placesOnly) == 0) {
+        sampleSixteenWide<false>(picture, _mm512_set1_epi16(kWeightOne), index, outAt);
+        return;
+    }
+    WideHeld const held = heldWide(picture, index);
+    storeWide(mixWithOthersWide<kPlacesOfFrom, 0>(sampleGroupWide<0>(picture, held), othersAt, sixteen),
+              mixWithOthersWide<kPlacesOfFrom, 1>(sampleGroupWide<1>(picture, held), othersAt, sixteen), outAt);
+}
+
+template <bool kPlacesOfFrom>
+__attribute__((target("avx512f,avx512bw"))) void mixPlacesWithRowWide(FrameView const& picture, Places places,
+                                                                      std::uint8_t const* others,
+                                                                        std::int32_t const* weights, std::uint8_t* out)
+{
+    WidePicture const wide(picture, places);
+    int index = 0;
+    for (; index + 16 <= places.count; index += 16) {
+        wide.fetchAhead(index, kWideFetchAhead);
+        wide.fetchBelow(index);
+        mixSixteenWithRowWide<kPlacesOfFrom>(wide, others, weights, index, out);
+    }
+    // The last few: sampled together, then mixed byte by byte.
+    std::uint8_t sampled[16 * kBytesPerPixel];
+    int const rest = places.count - index;
+    samplePlacesAvx2(picture, kWeightOne, Places{places.x + index, places.y + index, rest}, sampled);
+    for (int byte = 0; byte < rest * kBytesPerPixel; ++byte) {
+        std::uint8_t const other = others[index * kBytesPerPixel + byte];
+        int const weight = weights[index + byte / kBytesPerPixel];
+        out[index * kBytesPerPixel + byte] =
+            kPlacesOfFrom ? mixByte(sampled[byte], other, weight) : mixByte(other, sampled[byte], weight);
+    }
+}
+
 } // namespace
+
+__attribute__((target("avx512f,avx512bw"))) void mixPlacesWithRowAvx512(FrameView const& picture, Places places,
+                                                                        bool placesOfFrom, std::uint8_t const* others,
+                                                                        std::int32_t const* weights, std::uint8_t* out)
+{
+    if (placesOfFrom)
+        mixPlacesWithRowWide<true>(picture, places, others, weights, out);
+    else
+        mixPlacesWithRowWide<false>(picture, places, others, weights, out);
+}
 
 __attribute__((target("avx512f,avx512bw"))) void samplePlacesAvx512(FrameView const& picture, int shade,
                                                                     Places places, std::uint8_t* out)

@@ -510,6 +510,29 @@ void mixWarpedRowWith(VectorCode code, TransitionFrames const& frames, int y, Wa
 #endif
     RowScratch& scratch = scratchFor(width, std::max(frames.from.width, frames.to.width));
     std::uint8_t* const out = frames.out.row(y);
+#if defined(__x86_64__)
+    // One picture scattered and the other along one of its rows: the other's row of samples first,
+    // then the scattered places sampled and mixed with it sixteen at a time.
+    bool const fromScattered = fromLooks.shown && !fromLooks.level && toLooks.shown;
+    bool const toScattered = toLooks.shown && !toLooks.level && fromLooks.shown;
+    if ((fromScattered || toScattered) && code == VectorCode::Avx512 && vectorCodeRuns(code)) {
+        if (fromScattered && fitsAvx2(frames.from)) {
+            std::uint8_t const* const to = samplePicture(code, frames.to, row.toX.data(), row.toY.data(), toLooks, row,
+                                                         ShowsTo(), scratch.down.data(), scratch.to.data());
+            mixPlacesWithRowAvx512(frames.from, Places{row.fromX.data(), row.fromY.data(), width}, true, to,
+                                   row.weight.data(), out);
+            return;
+        }
+        if (toScattered && fitsAvx2(frames.to)) {
+            std::uint8_t const* const from = samplePicture(code, frames.from, row.fromX.data(), row.fromY.data(),
+                                                           fromLooks, row, ShowsFrom(), scratch.down.data(),
+                                                           scratch.from.data());
+            mixPlacesWithRowAvx512(frames.to, Places{row.toX.data(), row.toY.data(), width}, false, from,
+                                   row.weight.data(), out);
+            return;
+        }
+    }
+#endif
     // A row that shows one picture only is that picture's samples.
     if (!toLooks.shown) {
         sampleWholeRow(code, frames.from, row.fromX.data(), row.fromY.data(), fromLooks, row, ShowsFrom(), scratch, out);

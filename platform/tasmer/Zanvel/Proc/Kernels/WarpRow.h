@@ -32,8 +32,9 @@ void mixWarpedRow(TransitionFrames const& frames, int y, WarpRow const& row);
 // The fastest this build has, pixel for pixel equal to the plain one: a picture whose places in
 // the row all lie on one of its rows is mixed down once for the row, and one whose pixels look
 // at their own places on one of its rows is taken from that row as it is. Places scattered
-// over the picture are sampled eight at a time where the processor has AVX2, and where both
-// pictures are, sixteen at a time where it has AVX-512.
+// over the picture are sampled eight at a time where the processor has AVX2, and sixteen at a
+// time where it has AVX-512, mixed as they are sampled with the other picture's scattered places
+// or its row.
 void mixWarpedRowFast(TransitionFrames const& frames, int y, WarpRow const& row);
 
 // The same with the scattered places sampled by `code` where the processor runs it (the fast
