@@ -237,7 +237,7 @@ __attribute__((target("avx512f,avx512bw"))) inline void mixSixteenWithRowWide(Wi
 template <bool kPlacesOfFrom>
 __attribute__((target("avx512f,avx512bw"))) void mixPlacesWithRowWide(FrameView const& picture, Places places,
                                                                       std::uint8_t const* others,
-                                                                        std::int32_t const* weights, std::uint8_t* out)
+                                                                      std::int32_t const* weights, std::uint8_t* out)
 {
     WidePicture const wide(picture, places);
     int index = 0;
