@@ -442,7 +442,7 @@ TEST_F(CaptureDevices, ANewDeviceBringsANewList)
     });
     PulseServer::control({QStringLiteral("unload-module"), module});
     EXPECT_TRUE(listed);
-    EXPECT_TRUE(waitUntil([&] { return log.lists.back().deviceNames.count("headset") == 0; }));
+    EXPECT_TRUE(waitUntil([&] { return !log.lists.empty() && log.lists.back().deviceNames.count("headset") == 0; }));
 }
 
 // Of two records on one device only one gets its levels in a tick.

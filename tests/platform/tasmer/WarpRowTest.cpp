@@ -69,8 +69,8 @@ enum class RowLayout {
 void fillOneScatteredRow(WarpRow& row, int width, int height, std::mt19937& random)
 {
     bool const fromScattered = random() % 2 == 0;
-    std::int32_t const level = random() % 2 == 0 ? fixedOf(static_cast<int>(random() % static_cast<std::uint32_t>(height)))
-                                                 : anyPlace(random, height);
+    auto const sourceRow = static_cast<int>(random() % static_cast<std::uint32_t>(height));
+    std::int32_t const level = random() % 2 == 0 ? fixedOf(sourceRow) : anyPlace(random, height);
     std::vector<std::int32_t>& scatteredX = fromScattered ? row.fromX : row.toX;
     std::vector<std::int32_t>& scatteredY = fromScattered ? row.fromY : row.toY;
     std::vector<std::int32_t>& otherX = fromScattered ? row.toX : row.fromX;

@@ -122,10 +122,9 @@ struct ScatteredPicture
     // The picture's row kRowsBelowFetched below the place at `index`, held inside the picture.
     void fetchBelow(int index) const
     {
+        auto const row = static_cast<std::ptrdiff_t>((y[index] >> kFixedShift) + kRowsBelowFetched);
         std::ptrdiff_t const offset =
-            std::clamp<std::ptrdiff_t>(static_cast<std::ptrdiff_t>((y[index] >> kFixedShift) + kRowsBelowFetched) * stride
-                                           + (x[index] >> kFixedShift) * kBytesPerPixel,
-                                       0, lastOffset);
+            std::clamp<std::ptrdiff_t>(row * stride + (x[index] >> kFixedShift) * kBytesPerPixel, 0, lastOffset);
         __builtin_prefetch(data + offset);
     }
 
