@@ -304,7 +304,80 @@ __attribute__((target("avx2"))) inline void mixGroupAvx2(SampledPicture const& f
     }
 }
 
+// `kQuads` groups of four pixels from `index` on, each showing the places' picture mixed with
+// `others` by its weight, the places' picture being the outgoing one where kPlacesOfFrom; a group
+// whose pixels all show one picture takes that one only.
+template <int kQuads, bool kPlacesOfFrom>
+__attribute__((target("avx2"))) inline void mixGroupWithRowAvx2(SampledPicture const& picture,
+                                                                std::uint8_t const* others,
+                                                                std::int32_t const* weights, int index,
+                                                                std::uint8_t* out)
+{
+    __m256i const group = loadGroupAvx2<kQuads>(weights, index);
+    __m256i const whole = _mm256_set1_epi32(kWeightOne);
+    // The unused lanes of a single quad read as 0, a weight that shows the outgoing picture only.
+    __m256i const unused = kQuads == 2 ? _mm256_setzero_si256() : _mm256_setr_epi32(0, 0, 0, 0, -1, -1, -1, -1);
+    bool const allWhole = _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi32(group, whole), unused)) == -1;
+    bool const allNone = _mm256_movemask_epi8(_mm256_cmpeq_epi32(group, _mm256_setzero_si256())) == -1;
+    if (kPlacesOfFrom ? allWhole : allNone) {
+        std::memcpy(out + index * kBytesPerPixel, others + index * kBytesPerPixel, 4 * kQuads * kBytesPerPixel);
+        return;
+    }
+    if (kPlacesOfFrom ? allNone : allWhole) {
+        sampleGroupAvx2<kQuads, false>(picture, _mm256_set1_epi16(kWeightOne), index, out);
+        return;
+    }
+    for (int quad = 0; quad < kQuads; ++quad)
+        picture.fetchAhead(index + 4 * quad, kFetchAhead);
+    picture.fetchBelow(index);
+    HeldEight const held = heldPlacesAvx2<kQuads>(picture, index);
+    for (int quad = 0; quad < kQuads; ++quad) {
+        int const pixel = index + 4 * quad;
+        __m256i const weight = quad == 0 ? spreadWeightsAvx2<0>(group) : spreadWeightsAvx2<1>(group);
+        __m256i const sampled = sampleQuadAvx2(picture, held.quads[quad]);
+        __m256i const other =
+            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<__m128i const*>(others + pixel * kBytesPerPixel)));
+        storeQuadAvx2(kPlacesOfFrom ? mixChannelsAvx2(sampled, other, weight) : mixChannelsAvx2(other, sampled, weight),
+                      out + pixel * kBytesPerPixel);
+    }
+}
+
+template <bool kPlacesOfFrom>
+__attribute__((target("avx2"))) void mixPlacesWithRowOfAvx2(FrameView const& picture, Places places,
+                                                            std::uint8_t const* others, std::int32_t const* weights,
+                                                            std::uint8_t* out)
+{
+    SampledPicture const sampled(picture, places);
+    int index = 0;
+    for (; index + 8 <= places.count; index += 8)
+        mixGroupWithRowAvx2<2, kPlacesOfFrom>(sampled, others, weights, index, out);
+    if (index + 4 <= places.count) {
+        mixGroupWithRowAvx2<1, kPlacesOfFrom>(sampled, others, weights, index, out);
+        index += 4;
+    }
+    for (; index < places.count; ++index) {
+        std::uint8_t pixel[kBytesPerPixel];
+        sampleBilinear(picture, places.x[index], places.y[index], pixel);
+        std::uint8_t const* const other = others + index * kBytesPerPixel;
+        int const weight = weights[index];
+        for (int channel = 0; channel < kBytesPerPixel; ++channel) {
+            out[index * kBytesPerPixel + channel] = kPlacesOfFrom ? mixByte(pixel[channel], other[channel], weight)
+                                                                  : mixByte(other[channel], pixel[channel], weight);
+        }
+    }
+}
+
 } // namespace
+
+__attribute__((target("avx2"))) void mixPlacesWithRowAvx2(FrameView const& picture, Places places, bool placesOfFrom,
+                                                          std::uint8_t const* others, std::int32_t const* weights,
+                                                          std::uint8_t* out)
+{
+    if (placesOfFrom)
+        mixPlacesWithRowOfAvx2<true>(picture, places, others, weights, out);
+    else
+        mixPlacesWithRowOfAvx2<false>(picture, places, others, weights, out);
+}
 
 __attribute__((target("avx2"))) void samplePlacesAvx2(FrameView const& picture, int shade, Places places,
                                                       std::uint8_t* out)

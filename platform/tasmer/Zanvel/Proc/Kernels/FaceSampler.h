@@ -158,7 +158,10 @@ void mixPlacesAvx512(FrameView const& from, Places fromPlaces, FrameView const& 
                      std::int32_t const* weights, std::uint8_t* out);
 // One picture's places sampled and mixed with `others`, the other picture's pixels in order, by
 // a weight a pixel towards the incoming picture as mixPlacesPlain mixes; `placesOfFrom` says
-// whether the places are the outgoing picture's. For the same pictures as mixPlacesAvx512.
+// whether the places are the outgoing picture's. Eight, or sixteen, at a time, for the same
+// pictures and processors as the mixers above.
+void mixPlacesWithRowAvx2(FrameView const& picture, Places places, bool placesOfFrom, std::uint8_t const* others,
+                          std::int32_t const* weights, std::uint8_t* out);
 void mixPlacesWithRowAvx512(FrameView const& picture, Places places, bool placesOfFrom, std::uint8_t const* others,
                             std::int32_t const* weights, std::uint8_t* out);
 bool hasAvx2();

@@ -246,16 +246,8 @@ __attribute__((target("avx512f,avx512bw"))) void mixPlacesWithRowWide(FrameView 
         wide.fetchBelow(index);
         mixSixteenWithRowWide<kPlacesOfFrom>(wide, others, weights, index, out);
     }
-    // The last few: sampled together, then mixed byte by byte.
-    std::uint8_t sampled[16 * kBytesPerPixel];
-    int const rest = places.count - index;
-    samplePlacesAvx2(picture, kWeightOne, Places{places.x + index, places.y + index, rest}, sampled);
-    for (int byte = 0; byte < rest * kBytesPerPixel; ++byte) {
-        std::uint8_t const other = others[index * kBytesPerPixel + byte];
-        int const weight = weights[index + byte / kBytesPerPixel];
-        out[index * kBytesPerPixel + byte] =
-            kPlacesOfFrom ? mixByte(sampled[byte], other, weight) : mixByte(other, sampled[byte], weight);
-    }
+    mixPlacesWithRowAvx2(picture, Places{places.x + index, places.y + index, places.count - index}, kPlacesOfFrom,
+                         others + index * kBytesPerPixel, weights + index, out + index * kBytesPerPixel);
 }
 
 } // namespace

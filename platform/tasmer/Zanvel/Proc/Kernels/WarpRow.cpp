@@ -485,28 +485,29 @@ void mixSampledWith(VectorCode code, std::uint8_t const* a, std::uint8_t const* 
 
 #if defined(__x86_64__)
 // A row that shows both pictures, one at scattered places and the other along one of its rows,
-// mixed with AVX-512: the other's row of samples first, then the scattered places sampled and
-// mixed with it sixteen at a time. False, and nothing drawn, for a row of any other kind.
-bool mixedOneScatteredAvx512(TransitionFrames const& frames, PictureLooks const& fromLooks,
-                             PictureLooks const& toLooks, WarpRow const& row, RowScratch& scratch, std::uint8_t* out)
+// mixed by `code`, AVX2 or AVX-512: the other's row of samples first, then the scattered places
+// sampled and mixed with it eight or sixteen at a time. False, and nothing drawn, for a row of
+// any other kind.
+bool mixedOneScattered(VectorCode code, TransitionFrames const& frames, PictureLooks const& fromLooks,
+                       PictureLooks const& toLooks, WarpRow const& row, RowScratch& scratch, std::uint8_t* out)
 {
     if (!fromLooks.shown || !toLooks.shown)
         return false;
     auto const width = static_cast<int>(row.weight.size());
-    VectorCode const code = VectorCode::Avx512;
+    auto const mixPlacesWithRow = code == VectorCode::Avx512 ? &mixPlacesWithRowAvx512 : &mixPlacesWithRowAvx2;
     if (!fromLooks.level && toLooks.level && fitsAvx2(frames.from)) {
         std::uint8_t const* const to = samplePicture(code, frames.to, row.toX.data(), row.toY.data(), toLooks, row,
                                                      ShowsTo(), scratch.down.data(), scratch.to.data());
-        mixPlacesWithRowAvx512(frames.from, Places{row.fromX.data(), row.fromY.data(), width}, true, to,
-                               row.weight.data(), out);
+        mixPlacesWithRow(frames.from, Places{row.fromX.data(), row.fromY.data(), width}, true, to, row.weight.data(),
+                         out);
         return true;
     }
     if (!toLooks.level && fromLooks.level && fitsAvx2(frames.to)) {
         std::uint8_t const* const from = samplePicture(code, frames.from, row.fromX.data(), row.fromY.data(),
                                                        fromLooks, row, ShowsFrom(), scratch.down.data(),
                                                        scratch.from.data());
-        mixPlacesWithRowAvx512(frames.to, Places{row.toX.data(), row.toY.data(), width}, false, from,
-                               row.weight.data(), out);
+        mixPlacesWithRow(frames.to, Places{row.toX.data(), row.toY.data(), width}, false, from, row.weight.data(),
+                         out);
         return true;
     }
     return false;
@@ -541,8 +542,8 @@ void mixWarpedRowWith(VectorCode code, TransitionFrames const& frames, int y, Wa
     RowScratch& scratch = scratchFor(width, std::max(frames.from.width, frames.to.width));
     std::uint8_t* const out = frames.out.row(y);
 #if defined(__x86_64__)
-    if (code == VectorCode::Avx512 && vectorCodeRuns(code)
-        && mixedOneScatteredAvx512(frames, fromLooks, toLooks, row, scratch, out))
+    bool const vectorised = includesAvx2(code) && vectorCodeRuns(code);
+    if (vectorised && mixedOneScattered(code, frames, fromLooks, toLooks, row, scratch, out))
         return;
 #endif
     // A row that shows one picture only is that picture's samples.
