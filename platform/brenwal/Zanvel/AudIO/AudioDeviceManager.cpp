@@ -193,9 +193,10 @@ std::shared_ptr<PulseConnection> AudioDeviceManager::connection()
         return nullptr;
     PulseConnection::Lock loopLock(*connection_);
     pa_context_set_subscribe_callback(connection_->context(), ManagerCallbacks::onServerEvent, this);
-    pa_operation* const operation = pa_context_subscribe(connection_->context(), PA_SUBSCRIPTION_MASK_SOURCE, nullptr, nullptr);
-    if (operation)
-        pa_operation_unref(operation);
+    // The server takes the subscription before the connection is handed out, so that a source
+    // that comes or goes right after is heard too.
+    connection_->finish(pa_context_subscribe(connection_->context(), PA_SUBSCRIPTION_MASK_SOURCE, wakeOnSuccess,
+                                             connection_.get()));
     return connection_;
 }
 
