@@ -228,15 +228,41 @@ __attribute__((target("avx2"))) inline void storeQuadAvx2(__m256i channels, std:
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(bytes));
 }
 
+// The rows that the places of `kQuads` groups of four from `index` on and those after them read,
+// fetched ahead.
+template <int kQuads>
+inline void fetchGroup(SampledPicture const& picture, int index)
+{
+    for (int quad = 0; quad < kQuads; ++quad)
+        picture.fetchAhead(index + 4 * quad, kFetchAhead);
+    picture.fetchBelow(index);
+}
+
+// Whether the weights of `kQuads` groups of four all show the outgoing picture only, or all the
+// incoming one only.
+struct GroupShows
+{
+    bool fromOnly;
+    bool toOnly;
+};
+
+template <int kQuads>
+__attribute__((target("avx2"))) inline GroupShows groupShowsAvx2(__m256i group)
+{
+    __m256i const none = _mm256_setzero_si256();
+    // The unused lanes of a single quad read as 0: they count as showing the outgoing picture.
+    __m256i const unused = kQuads == 2 ? none : _mm256_setr_epi32(0, 0, 0, 0, -1, -1, -1, -1);
+    __m256i const whole = _mm256_or_si256(_mm256_cmpeq_epi32(group, _mm256_set1_epi32(kWeightOne)), unused);
+    return {_mm256_movemask_epi8(_mm256_cmpeq_epi32(group, none)) == -1, _mm256_movemask_epi8(whole) == -1};
+}
+
 // `kQuads` groups of four places from `index` on sampled into `out`, darkened by `shade`
 // where it is not kWeightOne (which leaves every channel as it is).
 template <int kQuads, bool kShaded>
 __attribute__((target("avx2"))) inline void sampleGroupAvx2(SampledPicture const& picture, __m256i shades, int index,
                                                             std::uint8_t* out)
 {
-    for (int quad = 0; quad < kQuads; ++quad)
-        picture.fetchAhead(index + 4 * quad, kFetchAhead);
-    picture.fetchBelow(index);
+    fetchGroup<kQuads>(picture, index);
     HeldEight const held = heldPlacesAvx2<kQuads>(picture, index);
     for (int quad = 0; quad < kQuads; ++quad) {
         __m256i channels = sampleQuadAvx2(picture, held.quads[quad]);
@@ -275,25 +301,18 @@ __attribute__((target("avx2"))) inline void mixGroupAvx2(SampledPicture const& f
                                                          std::int32_t const* weights, int index, std::uint8_t* out)
 {
     __m256i const group = loadGroupAvx2<kQuads>(weights, index);
-    __m256i const none = _mm256_setzero_si256();
-    __m256i const whole = _mm256_set1_epi32(kWeightOne);
-    // The unused lanes of a single quad read as 0: they count as showing the outgoing picture.
-    __m256i const unused = kQuads == 2 ? none : _mm256_setr_epi32(0, 0, 0, 0, -1, -1, -1, -1);
+    GroupShows const shows = groupShowsAvx2<kQuads>(group);
     __m256i const shades = _mm256_set1_epi16(kWeightOne);
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(group, none)) == -1) {
+    if (shows.fromOnly) {
         sampleGroupAvx2<kQuads, false>(from, shades, index, out);
         return;
     }
-    if (_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi32(group, whole), unused)) == -1) {
+    if (shows.toOnly) {
         sampleGroupAvx2<kQuads, false>(to, shades, index, out);
         return;
     }
-    for (int quad = 0; quad < kQuads; ++quad) {
-        from.fetchAhead(index + 4 * quad, kFetchAhead);
-        to.fetchAhead(index + 4 * quad, kFetchAhead);
-    }
-    from.fetchBelow(index);
-    to.fetchBelow(index);
+    fetchGroup<kQuads>(from, index);
+    fetchGroup<kQuads>(to, index);
     HeldEight const heldFrom = heldPlacesAvx2<kQuads>(from, index);
     HeldEight const heldTo = heldPlacesAvx2<kQuads>(to, index);
     for (int quad = 0; quad < kQuads; ++quad) {
@@ -314,22 +333,16 @@ __attribute__((target("avx2"))) inline void mixGroupWithRowAvx2(SampledPicture c
                                                                 std::uint8_t* out)
 {
     __m256i const group = loadGroupAvx2<kQuads>(weights, index);
-    __m256i const whole = _mm256_set1_epi32(kWeightOne);
-    // The unused lanes of a single quad read as 0, a weight that shows the outgoing picture only.
-    __m256i const unused = kQuads == 2 ? _mm256_setzero_si256() : _mm256_setr_epi32(0, 0, 0, 0, -1, -1, -1, -1);
-    bool const allWhole = _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi32(group, whole), unused)) == -1;
-    bool const allNone = _mm256_movemask_epi8(_mm256_cmpeq_epi32(group, _mm256_setzero_si256())) == -1;
-    if (kPlacesOfFrom ? allWhole : allNone) {
+    GroupShows const shows = groupShowsAvx2<kQuads>(group);
+    if (kPlacesOfFrom ? shows.toOnly : shows.fromOnly) {
         std::memcpy(out + index * kBytesPerPixel, others + index * kBytesPerPixel, 4 * kQuads * kBytesPerPixel);
         return;
     }
-    if (kPlacesOfFrom ? allNone : allWhole) {
+    if (kPlacesOfFrom ? shows.fromOnly : shows.toOnly) {
         sampleGroupAvx2<kQuads, false>(picture, _mm256_set1_epi16(kWeightOne), index, out);
         return;
     }
-    for (int quad = 0; quad < kQuads; ++quad)
-        picture.fetchAhead(index + 4 * quad, kFetchAhead);
-    picture.fetchBelow(index);
+    fetchGroup<kQuads>(picture, index);
     HeldEight const held = heldPlacesAvx2<kQuads>(picture, index);
     for (int quad = 0; quad < kQuads; ++quad) {
         int const pixel = index + 4 * quad;

@@ -529,10 +529,10 @@ void mixWarpedRowWith(VectorCode code, TransitionFrames const& frames, int y, Wa
     PictureLooks const fromLooks = looksOf(row.fromX.data(), row.fromY.data(), row.weight.data(), width, ShowsFrom());
     PictureLooks const toLooks = looksOf(row.toX.data(), row.toY.data(), row.weight.data(), width, ShowsTo());
 #if defined(__x86_64__)
+    bool const vectorised = includesAvx2(code) && vectorCodeRuns(code);
     // Both pictures scattered: sampled and mixed eight or sixteen pixels at a time.
     bool const scattered = fromLooks.shown && !fromLooks.level && toLooks.shown && !toLooks.level;
-    if (scattered && includesAvx2(code) && vectorCodeRuns(code) && fitsAvx2(frames.from)
-        && fitsAvx2(frames.to)) {
+    if (scattered && vectorised && fitsAvx2(frames.from) && fitsAvx2(frames.to)) {
         auto const mix = code == VectorCode::Avx512 ? &mixPlacesAvx512 : &mixPlacesAvx2;
         mix(frames.from, Places{row.fromX.data(), row.fromY.data(), width}, frames.to,
             Places{row.toX.data(), row.toY.data(), width}, row.weight.data(), frames.out.row(y));
@@ -542,7 +542,6 @@ void mixWarpedRowWith(VectorCode code, TransitionFrames const& frames, int y, Wa
     RowScratch& scratch = scratchFor(width, std::max(frames.from.width, frames.to.width));
     std::uint8_t* const out = frames.out.row(y);
 #if defined(__x86_64__)
-    bool const vectorised = includesAvx2(code) && vectorCodeRuns(code);
     if (vectorised && mixedOneScattered(code, frames, fromLooks, toLooks, row, scratch, out))
         return;
 #endif
