@@ -78,7 +78,7 @@ TEST(LookSteps, EveryCodeFillsTheRowsThePlainCodeFills)
             EXPECT_EQ(lookStepColumn(lookStepCount(width) - 1, width), width - 1);
             std::vector<std::int32_t> plain(static_cast<std::size_t>(width));
             fillBetweenStepsWith(VectorCode::Plain, steps.data(), width, plain.data());
-            for (VectorCode const code : {VectorCode::Sse2, VectorCode::Avx2}) {
+            for (VectorCode const code : {VectorCode::Sse2, VectorCode::Avx2, VectorCode::Avx512}) {
                 if (!vectorCodeRuns(code))
                     continue;
                 std::vector<std::int32_t> vector(plain.size() + kLookStep, -1);

@@ -213,21 +213,74 @@ __attribute__((target("avx2"))) bool fillEightStepsAvx2(std::int32_t const* step
     return true;
 }
 
-__attribute__((target("avx2"))) void fillStepsAvx2(std::int32_t const* steps, int width, std::int32_t* values)
+// The eight whole steps from `step` on, at once where every rise fits, else each on its own.
+__attribute__((target("avx2"))) void fillWholeStepsAvx2(std::int32_t const* steps, int step, int width,
+                                                        std::int32_t* values)
+{
+    if (fillEightStepsAvx2(steps, step, values))
+        return;
+    for (int single = step; single < step + kLookStep; ++single)
+        fillStepAvx2(steps, single, width, values);
+}
+
+// The steps from `step` on to the row's end, and its last value.
+__attribute__((target("avx2"))) void fillStepsAvx2From(std::int32_t const* steps, int step, int width,
+                                                       std::int32_t* values)
 {
     int const count = lookStepCount(width);
     // The steps before this one reach the next a whole step on.
     int const wholeSteps = (width - 1) / kLookStep;
-    int step = 0;
-    for (; step + kLookStep <= wholeSteps; step += kLookStep) {
-        if (fillEightStepsAvx2(steps, step, values))
-            continue;
-        for (int single = step; single < step + kLookStep; ++single)
-            fillStepAvx2(steps, single, width, values);
-    }
+    for (; step + kLookStep <= wholeSteps; step += kLookStep)
+        fillWholeStepsAvx2(steps, step, width, values);
     for (; step + 1 < count; ++step)
         fillStepAvx2(steps, step, width, values);
     values[width - 1] = steps[count - 1];
+}
+
+// ...and sixteen at a time, two steps a register: sixteen whole steps with one load where all
+// their rises fit words, else eight at a time.
+__attribute__((target("avx512f,avx512bw"))) bool fillSixteenStepsAvx512(std::int32_t const* steps, int step,
+                                                                        std::int32_t* values)
+{
+    __m512i const starts = _mm512_loadu_si512(steps + step);
+    __m512i const ends = _mm512_loadu_si512(steps + step + 1);
+    __m512i const rises = _mm512_sub_epi32(ends, starts);
+    __m512i const zero = _mm512_setzero_si512();
+    // As risesOutsideWords: a rise wrapped in 32 bits, or one beyond the words' range.
+    __mmask16 const wrapped = _mm512_cmplt_epi32_mask(
+        _mm512_and_si512(_mm512_xor_si512(ends, starts), _mm512_xor_si512(ends, rises)), zero);
+    __mmask16 const tooHigh = _mm512_cmpgt_epi32_mask(rises, _mm512_set1_epi32(kLargestWordRise));
+    __mmask16 const tooLow = _mm512_cmpgt_epi32_mask(_mm512_set1_epi32(-kLargestWordRise), rises);
+    if ((wrapped | tooHigh | tooLow) != 0)
+        return false;
+    __m512i const twiceRises = _mm512_add_epi32(rises, rises);
+    __m512i const ks = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
+    __m512i const half = _mm512_set1_epi32(kLookStep);
+    // The register of steps 2p and 2p + 1 takes each of their values in eight lanes.
+    __m512i which = _mm512_setr_epi32(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1);
+    __m512i const nextPair = _mm512_set1_epi32(2);
+    for (int pair = 0; pair < kLookStep; ++pair, which = _mm512_add_epi32(which, nextPair)) {
+        __m512i const twiceRise = _mm512_permutexvar_epi32(which, twiceRises);
+        __m512i const start = _mm512_permutexvar_epi32(which, starts);
+        __m512i const sums = _mm512_add_epi32(_mm512_mullo_epi32(twiceRise, ks), half);
+        _mm512_storeu_si512(values + (step + 2 * pair) * kLookStep,
+                            _mm512_add_epi32(start, _mm512_srai_epi32(sums, kStepShift)));
+    }
+    return true;
+}
+
+__attribute__((target("avx512f,avx512bw"))) void fillStepsAvx512(std::int32_t const* steps, int width,
+                                                                 std::int32_t* values)
+{
+    int const wholeSteps = (width - 1) / kLookStep;
+    int step = 0;
+    for (; step + 2 * kLookStep <= wholeSteps; step += 2 * kLookStep) {
+        if (fillSixteenStepsAvx512(steps, step, values))
+            continue;
+        fillWholeStepsAvx2(steps, step, width, values);
+        fillWholeStepsAvx2(steps, step + kLookStep, width, values);
+    }
+    fillStepsAvx2From(steps, step, width, values);
 }
 #endif
 
@@ -249,8 +302,12 @@ void fillVector(VectorCode code, std::int32_t const* steps, int width, std::int3
         break;
     }
 #if defined(__x86_64__)
+    if (code == VectorCode::Avx512) {
+        fillStepsAvx512(steps, width, values);
+        return;
+    }
     if (includesAvx2(code)) {
-        fillStepsAvx2(steps, width, values);
+        fillStepsAvx2From(steps, 0, width, values);
         return;
     }
 #endif
