@@ -199,6 +199,13 @@ namespace Proc {
             return t * t * (3.0 - 2.0 * t);
         }
 
+        // A soft front that has passed no pixel at progress 0 and every pixel at 1: the weight at
+        // `position` (0 .. 1 along the front's way).
+        inline double frontWeight(double progress, double position, double softness)
+        {
+            return smoothStep((std::clamp(progress, 0.0, 1.0) * (1.0 + softness) - position) / softness);
+        }
+
         // 0 at both ends of the transition and 1 in its middle: how strong a warp is at a progress.
         inline double envelope(double progress)
         {

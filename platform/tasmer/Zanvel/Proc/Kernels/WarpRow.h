@@ -10,6 +10,16 @@ namespace Zanvel {
 namespace Proc {
 namespace Kernels {
 
+// Where one output pixel looks in each picture, and how much of the incoming one it shows.
+struct WarpSample
+{
+    double fromX;
+    double fromY;
+    double toX;
+    double toY;
+    double weight;
+};
+
 // One row of a warp's looks in fixed point: where each output pixel samples the outgoing and
 // the incoming picture (kFixedShift fraction bits) and the incoming picture's weight
 // (0 .. kWeightOne), so that the pixel loop works on whole numbers only.

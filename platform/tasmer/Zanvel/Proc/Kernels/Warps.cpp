@@ -3,6 +3,7 @@
 #include "Zanvel/Proc/Kernels/LookSteps.h"
 #include "Zanvel/Proc/Kernels/PixelOps.h"
 #include "Zanvel/Proc/Kernels/ScaledRows.h"
+#include "Zanvel/Proc/Kernels/SwirlLooks.h"
 #include "Zanvel/Proc/Kernels/WarpRow.h"
 
 #include <algorithm>
@@ -10,22 +11,13 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Zanvel {
 namespace Proc {
 namespace Kernels {
 namespace {
-
-// Where one output pixel looks in each picture, and how much of the incoming one it shows.
-struct WarpSample
-{
-    double fromX;
-    double fromY;
-    double toX;
-    double toY;
-    double weight;
-};
 
 // Puts one look into the row at column `x`, in fixed point.
 void setLook(WarpRow& row, int x, WarpSample const& sample)
@@ -50,6 +42,20 @@ void warpRows(TransitionFrames const& frames, RowRange rows, Look const& look)
     }
 }
 
+// Whether a look also gives the looks of eight pixels of a row at once, as `eight` with AVX-512.
+template <class Look, class = void>
+struct LooksEight : std::false_type
+{
+};
+
+#if defined(__x86_64__)
+template <class Look>
+struct LooksEight<Look, std::void_t<decltype(std::declval<Look const&>().eight(std::declval<__m512d>(), 0.0))>>
+    : std::true_type
+{
+};
+#endif
+
 // The looks of one row at its look steps, a value an array; the weights with kExtraBits more
 // fraction bits than a row keeps, so that the pixels between steps round them only once.
 class StepLooks
@@ -64,11 +70,19 @@ public:
             values.resize(static_cast<std::size_t>(lookStepCount(width)));
     }
 
-    // The looks of row `y` at its steps, by `look`.
+    // The looks of row `y` at its steps, by `look`, eight steps at a time where the look has a
+    // form for eight pixels and the processor runs it.
     template <class Look>
     void reckon(int y, Look const& look)
     {
-        for (std::size_t step = 0; step < m_values[Weight].size(); ++step) {
+        std::size_t step = 0;
+#if defined(__x86_64__)
+        if constexpr (LooksEight<Look>::value) {
+            if (fastestVectorCode() == VectorCode::Avx512)
+                step = reckonEight(y, look);
+        }
+#endif
+        for (; step < m_values[Weight].size(); ++step) {
             auto const x = lookStepColumn(static_cast<int>(step), m_width);
             WarpSample const sample = look(static_cast<double>(x), static_cast<double>(y));
             m_values[FromX][step] = toFixed(sample.fromX);
@@ -112,6 +126,33 @@ public:
 
 private:
     enum Value { FromX, FromY, ToX, ToY, Weight, kValueCount };
+
+#if defined(__x86_64__)
+    // The steps a whole step apart from the first on, eight at a time; returns the step it got to.
+    template <class Look>
+    __attribute__((target("avx512f"))) std::size_t reckonEight(int y, Look const& look)
+    {
+        __m512d const columns = _mm512_setr_pd(0, kLookStep, 2 * kLookStep, 3 * kLookStep, 4 * kLookStep,
+                                               5 * kLookStep, 6 * kLookStep, 7 * kLookStep);
+        __m512d const weightOne = _mm512_set1_pd(kWeightOne << kExtraBits);
+        std::size_t step = 0;
+        for (; static_cast<int>(step + 7) * kLookStep < m_width - 1; step += 8) {
+            __m512d const x = _mm512_add_pd(_mm512_set1_pd(static_cast<double>(step * kLookStep)), columns);
+            EightSamples const sample = look.eight(x, static_cast<double>(y));
+            store(FromX, step, toFixedEight(sample.fromX));
+            store(FromY, step, toFixedEight(sample.fromY));
+            store(ToX, step, toFixedEight(sample.toX));
+            store(ToY, step, toFixedEight(sample.toY));
+            store(Weight, step, roundToIntEight(_mm512_mul_pd(clampedEight(sample.weight, 0.0, 1.0), weightOne)));
+        }
+        return step;
+    }
+
+    __attribute__((target("avx512f"))) void store(Value value, std::size_t step, __m256i eight)
+    {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(m_values[value].data() + step), eight);
+    }
+#endif
 
     int m_width;
     std::vector<std::int32_t> m_values[kValueCount];
@@ -263,12 +304,6 @@ Direction normalised(double dx, double dy)
 {
     double const length = std::hypot(dx, dy);
     return length > 0 ? Direction{dx / length, dy / length} : Direction{1.0, 0.0};
-}
-
-// A soft front that has passed no pixel at progress 0 and every pixel at 1.
-double frontWeight(double progress, double position, double softness)
-{
-    return smoothStep((std::clamp(progress, 0.0, 1.0) * (1.0 + softness) - position) / softness);
 }
 
 // A smooth pattern of fixed random values 0 .. 1 over cells of `cell` pixels.
@@ -443,49 +478,6 @@ private:
     std::vector<std::uint8_t> m_out;
     // The last source row averaged across so far.
     int m_made;
-};
-
-// cos and sin of a turn that changes smoothly with the distance from a centre, without the
-// maths library per pixel: a table of the turn's cos and sin every 1 / kSteps pixel, and for
-// the small rest to the nearest entry the angle-sum rule with short series, whose terms left
-// out are below 10^-18 for the swirls here, so the results match the library's to the last bits.
-class TurnTable
-{
-public:
-    static int constexpr kSteps = 4;
-
-    // `angleAt(distance)` is the turn at a distance, for distances up to `reach`.
-    template <class AngleAt>
-    TurnTable(double reach, AngleAt const& angleAt)
-        : m_entries(static_cast<std::size_t>(std::max(reach, 0.0) * kSteps) + 2)
-    {
-        for (std::size_t index = 0; index < m_entries.size(); ++index) {
-            double const angle = angleAt(static_cast<double>(index) / kSteps);
-            m_entries[index] = Entry{angle, std::cos(angle), std::sin(angle)};
-        }
-    }
-
-    // cos and sin of `angle`, the turn at `distance`.
-    void at(double distance, double angle, double& c, double& s) const
-    {
-        double const place = std::clamp(distance * kSteps + 0.5, 0.0, static_cast<double>(m_entries.size() - 1));
-        Entry const& near = m_entries[static_cast<std::size_t>(place)];
-        double const rest = angle - near.angle;
-        double const square = rest * rest;
-        double const restCos = 1.0 - square / 2.0 * (1.0 - square / 12.0);
-        double const restSin = rest * (1.0 - square / 6.0 * (1.0 - square / 20.0));
-        c = near.c * restCos - near.s * restSin;
-        s = near.s * restCos + near.c * restSin;
-    }
-
-private:
-    struct Entry
-    {
-        double angle;
-        double c;
-        double s;
-    };
-    std::vector<Entry> m_entries;
 };
 
 } // namespace
@@ -667,25 +659,7 @@ void drawSpiral(SettingsTransitionSpiral const& settings, TransitionFrames const
     double const cy = type == SettingsTransitionSpiral::FROM_CENTER ? (geometry.height - 1.0) / 2.0
                       : type == SettingsTransitionSpiral::LEFT_UP   ? geometry.height - 1.0
                                                                     : 0.0;
-    double const reach = geometry.reachFrom(cx, cy);
-    double const progress = std::clamp(frames.progress, 0.0, 1.0);
-    double const turn = 3.0 * kPi * envelope(progress);
-    auto const turnAt = [&](double distance) {
-        double const share = distance / reach;
-        return turn * (1.0 - share) * (1.0 - share);
-    };
-    TurnTable const turns(reach, turnAt);
-    gridWarpRows(frames, rows, [&](double x, double y) {
-        double const dx = x - cx;
-        double const dy = y - cy;
-        double const distance = std::sqrt(dx * dx + dy * dy);
-        double const share = distance / reach;
-        double c = 1.0;
-        double s = 0.0;
-        turns.at(distance, turnAt(distance), c, s);
-        return WarpSample{cx + dx * c - dy * s, cy + dx * s + dy * c, cx + dx * c + dy * s, cy - dx * s + dy * c,
-                          frontWeight(progress, share, 0.5)};
-    });
+    gridWarpRows(frames, rows, SpiralLook(cx, cy, geometry.reachFrom(cx, cy), frames.progress));
 }
 
 void drawTwist(SettingsTransitionTwist const& settings, TransitionFrames const& frames, RowRange rows)
@@ -759,24 +733,12 @@ void drawPinwheel(SettingsTransitionPinwheel const& settings, TransitionFrames c
     // The outgoing picture swirls about the centre, the more the nearer it; the incoming one
     // stays still.
     double const turn = 0.5 * shape.spin * shape.swirl * envelope(progress);
-    double const inverseReach = 1.0 / shape.reach;
-    auto const turnAt = [&](double distance) { return turn * (1.0 - distance * inverseReach); };
-    TurnTable const turns(shape.reach, turnAt);
     std::vector<std::uint16_t> weights;
     thresholdWeights(weights, progress, map.softness);
     // The outgoing picture's swirl changes smoothly; only the blades' edges, which the map
     // holds, are hard.
     gridWarpRows(
-        frames, rows,
-        [&](double x, double y) {
-            double const dx = x - shape.cx;
-            double const dy = y - shape.cy;
-            double const distance = std::sqrt(dx * dx + dy * dy);
-            double c = 1.0;
-            double s = 0.0;
-            turns.at(distance, turnAt(distance), c, s);
-            return WarpSample{shape.cx + dx * c - dy * s, shape.cy + dx * s + dy * c, x, y, 0.0};
-        },
+        frames, rows, PinwheelLook(shape.cx, shape.cy, shape.reach, turn),
         [&](int y, WarpRow& row) {
             std::uint16_t const* thresholds = map.row(y);
             for (std::size_t x = 0; x < row.weight.size(); ++x)
