@@ -75,7 +75,8 @@ __attribute__((target("avx512f"))) __m256i roundToIntEight(__m512d values)
     __mmask8 const up = _mm512_cmp_pd_mask(fraction, _mm512_set1_pd(0.5), _CMP_GE_OQ);
     __mmask8 const down = _mm512_cmp_pd_mask(fraction, _mm512_set1_pd(-0.5), _CMP_LE_OQ);
     __mmask8 const numbers = _mm512_cmp_pd_mask(values, values, _CMP_ORD_Q);
-    __m512d const rounded = _mm512_mask_sub_pd(_mm512_mask_add_pd(whole, up, whole, one), down, whole, one);
+    __m512d const raised = _mm512_mask_add_pd(whole, up, whole, one);
+    __m512d const rounded = _mm512_mask_sub_pd(raised, down, raised, one);
     return _mm512_cvttpd_epi32(_mm512_maskz_mov_pd(numbers, rounded));
 }
 
