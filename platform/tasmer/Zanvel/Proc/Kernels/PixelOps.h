@@ -90,17 +90,6 @@ namespace Proc {
             mixRowUniform(a, b, out, count, weight);
         }
 
-        // out = a mixed towards b by a weight per byte; `count` bytes.
-        inline void mixRowPerByte(std::uint8_t const* __restrict a, std::uint8_t const* __restrict b,
-                                  std::uint8_t* __restrict out, int count, std::uint16_t const* __restrict weights)
-        {
-            int const body = vectorBody(count);
-            for (int index = 0; index < body; ++index)
-                out[index] = mixByte(a[index], b[index], weights[index]);
-            for (int index = body; index < count; ++index)
-                out[index] = mixByte(a[index], b[index], weights[index]);
-        }
-
         // out = the pixels mixed towards one colour.
         inline void mixRowTowards(std::uint8_t const* __restrict a, std::uint8_t const colour[kBytesPerPixel],
                                   std::uint8_t* __restrict out, int count, int weight)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zanvel/Proc/Kernels/FrameView.h"
+#include "Zanvel/Proc/Kernels/VectorCode.h"
 
 #include <cstdint>
 #include <vector>
@@ -40,8 +41,17 @@ struct ThresholdMap
 // A share 0 .. 1 as a map value; 1 and more give the largest value.
 std::uint16_t thresholdOf(double share);
 
-// The incoming picture's weight (0 .. kWeightOne) for every map value at one progress.
+// The incoming picture's weight (0 .. kWeightOne) for every map value at one progress, and one
+// entry more, which the vector lookups read beside the last value's.
 void thresholdWeights(std::vector<std::uint16_t>& weights, double progress, double softness);
+
+// The weights of a row of `width` map values, a 32-bit weight a pixel, from the `weights` that
+// thresholdWeights made: sixteen at a time where the processor has AVX-512, eight where it has
+// AVX2, with `code` or the fastest code, each giving the values of the others.
+void weightsOfThresholds(std::vector<std::uint16_t> const& weights, std::uint16_t const* thresholds, int width,
+                         std::int32_t* out);
+void weightsOfThresholdsWith(VectorCode code, std::vector<std::uint16_t> const& weights,
+                             std::uint16_t const* thresholds, int width, std::int32_t* out);
 
 // Mixes the two pictures of `frames` over `rows` by the map, which is of the frames' size.
 void mixByThresholds(TransitionFrames const& frames, ThresholdMap const& map, RowRange rows);

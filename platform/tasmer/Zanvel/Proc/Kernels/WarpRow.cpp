@@ -4,6 +4,7 @@
 #include "Zanvel/Proc/Kernels/FaceSampler.h"
 #include "Zanvel/Proc/Kernels/PixelOps.h"
 #include "Zanvel/Proc/Kernels/PixelOpsSse2.h"
+#include "Zanvel/Proc/Kernels/WeightedRows.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -410,79 +411,6 @@ void sampleWholeRow(VectorCode code, FrameView const& frame, std::int32_t const*
         copyRow(sampled, out, static_cast<int>(row.weight.size()));
 }
 
-// out = a * (kWeightOne - w) + b * w, rounded, with a weight per pixel: mixByte for every byte.
-void mixSampledSse2(std::uint8_t const* a, std::uint8_t const* b, std::int32_t const* weights, int width,
-                    std::uint8_t* out)
-{
-    __m128i const zero = _mm_setzero_si128();
-    __m128i const one = _mm_set1_epi16(kWeightOne);
-    __m128i const rounding = _mm_set1_epi16(kWeightOne / 2);
-    auto const mixTwo = [&](__m128i pixelsA, __m128i pixelsB, __m128i weight) {
-        __m128i const sum = _mm_add_epi16(_mm_mullo_epi16(pixelsA, _mm_sub_epi16(one, weight)),
-                                          _mm_mullo_epi16(pixelsB, weight));
-        return _mm_srli_epi16(_mm_add_epi16(sum, rounding), kWeightShift);
-    };
-    int const body = width & ~3;
-    for (int x = 0; x < body; x += 4) {
-        __m128i const pixelsA = _mm_loadu_si128(reinterpret_cast<__m128i const*>(a + x * kBytesPerPixel));
-        __m128i const pixelsB = _mm_loadu_si128(reinterpret_cast<__m128i const*>(b + x * kBytesPerPixel));
-        __m128i const four = _mm_loadu_si128(reinterpret_cast<__m128i const*>(weights + x));
-        __m128i const doubled = _mm_unpacklo_epi16(_mm_packs_epi32(four, four), _mm_packs_epi32(four, four));
-        __m128i const first = mixTwo(_mm_unpacklo_epi8(pixelsA, zero), _mm_unpacklo_epi8(pixelsB, zero),
-                                     _mm_unpacklo_epi32(doubled, doubled));
-        __m128i const second = mixTwo(_mm_unpackhi_epi8(pixelsA, zero), _mm_unpackhi_epi8(pixelsB, zero),
-                                      _mm_unpackhi_epi32(doubled, doubled));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x * kBytesPerPixel), _mm_packus_epi16(first, second));
-    }
-    for (int x = body; x < width; ++x) {
-        for (int channel = 0; channel < kBytesPerPixel; ++channel) {
-            int const index = x * kBytesPerPixel + channel;
-            out[index] = mixByte(a[index], b[index], weights[x]);
-        }
-    }
-}
-
-#if defined(__x86_64__)
-// mixSampledSse2 eight pixels at a time.
-__attribute__((target("avx2"))) void mixSampledAvx2(std::uint8_t const* a, std::uint8_t const* b,
-                                                    std::int32_t const* weights, int width, std::uint8_t* out)
-{
-    __m256i const zero = _mm256_setzero_si256();
-    // Unpacking a half of each lane's pixels leaves pixels 0 1 | 4 5 in the low halves and
-    // 2 3 | 6 7 in the high ones; each lane's four weights are its own pixels'.
-    __m256i const lowPixels = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5,
-                                               0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5);
-    __m256i const highPixels = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13,
-                                                8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
-    int const body = width & ~7;
-    for (int x = 0; x < body; x += 8) {
-        __m256i const pixelsA = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(a + x * kBytesPerPixel));
-        __m256i const pixelsB = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(b + x * kBytesPerPixel));
-        __m256i const eight = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(weights + x));
-        __m256i const low = mixChannelsAvx2(_mm256_unpacklo_epi8(pixelsA, zero),
-                                            _mm256_unpacklo_epi8(pixelsB, zero), _mm256_shuffle_epi8(eight, lowPixels));
-        __m256i const high = mixChannelsAvx2(_mm256_unpackhi_epi8(pixelsA, zero),
-                                             _mm256_unpackhi_epi8(pixelsB, zero), _mm256_shuffle_epi8(eight, highPixels));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x * kBytesPerPixel), _mm256_packus_epi16(low, high));
-    }
-    mixSampledSse2(a + body * kBytesPerPixel, b + body * kBytesPerPixel, weights + body, width - body,
-                   out + body * kBytesPerPixel);
-}
-#endif
-
-// mixSampledSse2 with `code` where the processor runs it.
-void mixSampledWith(VectorCode code, std::uint8_t const* a, std::uint8_t const* b, std::int32_t const* weights,
-                    int width, std::uint8_t* out)
-{
-#if defined(__x86_64__)
-    if (includesAvx2(code) && vectorCodeRuns(code)) {
-        mixSampledAvx2(a, b, weights, width, out);
-        return;
-    }
-#endif
-    mixSampledSse2(a, b, weights, width, out);
-}
-
 #if defined(__x86_64__)
 // A row that shows both pictures, one at scattered places and the other along one of its rows,
 // mixed by `code`, AVX2 or AVX-512: the other's row of samples first, then the scattered places
@@ -560,7 +488,7 @@ void mixWarpedRowWith(VectorCode code, TransitionFrames const& frames, int y, Wa
                                                    ShowsFrom(), scratch.down.data(), scratch.from.data());
     std::uint8_t const* const to = samplePicture(code, frames.to, row.toX.data(), row.toY.data(), toLooks, row,
                                                  ShowsTo(), scratch.down.data(), scratch.to.data());
-    mixSampledWith(code, from, to, row.weight.data(), width, out);
+    mixRowsWeightedWith(code, from, to, row.weight.data(), width, out);
 }
 
 #else

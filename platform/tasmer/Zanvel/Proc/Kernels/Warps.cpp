@@ -740,9 +740,7 @@ void drawPinwheel(SettingsTransitionPinwheel const& settings, TransitionFrames c
     gridWarpRows(
         frames, rows, PinwheelLook(shape.cx, shape.cy, shape.reach, turn),
         [&](int y, WarpRow& row) {
-            std::uint16_t const* thresholds = map.row(y);
-            for (std::size_t x = 0; x < row.weight.size(); ++x)
-                row.weight[x] = weights[thresholds[x]];
+            weightsOfThresholds(weights, map.row(y), static_cast<int>(row.weight.size()), row.weight.data());
         });
 }
 
