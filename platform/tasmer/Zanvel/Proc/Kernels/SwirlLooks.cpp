@@ -209,8 +209,8 @@ __attribute__((target("avx512f"))) EightSamples PinwheelLook::eight(__m512d x, d
     __m512d const dx = _mm512_sub_pd(x, _mm512_set1_pd(m_cx));
     __m512d const dy = _mm512_set1_pd(y - m_cy);
     __m512d const distance = distanceEight(dx, dy);
-    __m512d const angle = _mm512_mul_pd(
-        _mm512_set1_pd(m_turn), _mm512_sub_pd(_mm512_set1_pd(1.0), _mm512_mul_pd(distance, _mm512_set1_pd(m_inverseReach))));
+    __m512d const share = _mm512_mul_pd(distance, _mm512_set1_pd(m_inverseReach));
+    __m512d const angle = _mm512_mul_pd(_mm512_set1_pd(m_turn), _mm512_sub_pd(_mm512_set1_pd(1.0), share));
     __m512d c;
     __m512d s;
     m_turns.atEight(distance, angle, c, s);

@@ -74,8 +74,8 @@ __attribute__((target("avx2"))) void mixRowsWeightedAvx2(std::uint8_t const* a, 
         __m256i const eight = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(weights + x));
         __m256i const low = mixChannelsAvx2(_mm256_unpacklo_epi8(pixelsA, zero),
                                             _mm256_unpacklo_epi8(pixelsB, zero), _mm256_shuffle_epi8(eight, lowPixels));
-        __m256i const high = mixChannelsAvx2(_mm256_unpackhi_epi8(pixelsA, zero),
-                                             _mm256_unpackhi_epi8(pixelsB, zero), _mm256_shuffle_epi8(eight, highPixels));
+        __m256i const high = mixChannelsAvx2(_mm256_unpackhi_epi8(pixelsA, zero), _mm256_unpackhi_epi8(pixelsB, zero),
+                                             _mm256_shuffle_epi8(eight, highPixels));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x * kBytesPerPixel), _mm256_packus_epi16(low, high));
     }
     mixRowsWeightedSse2(a + body * kBytesPerPixel, b + body * kBytesPerPixel, weights + body, width - body,
