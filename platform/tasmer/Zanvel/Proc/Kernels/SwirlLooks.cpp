@@ -14,9 +14,37 @@ namespace {
 // The spiral's front: its softness in shares of the reach.
 double constexpr kSpiralSoftness = 0.5;
 
+// A pixel's offsets (dx, dy) from a swirl's centre and its distance, and its places turned about
+// the centre by the turn there: the one way, and the other.
+struct Turned
+{
+    template <class AngleAt>
+    Turned(double centreX, double centreY, double x, double y, TurnTable const& turns, AngleAt const& angleAt)
+        : cx(centreX)
+        , cy(centreY)
+        , dx(x - centreX)
+        , dy(y - centreY)
+        , distance(std::sqrt(dx * dx + dy * dy))
+    {
+        turns.at(distance, angleAt(distance), c, s);
+    }
+
+    double oneWayX() const { return cx + dx * c - dy * s; }
+    double oneWayY() const { return cy + dx * s + dy * c; }
+    double otherWayX() const { return cx + dx * c + dy * s; }
+    double otherWayY() const { return cy - dx * s + dy * c; }
+
+    double cx;
+    double cy;
+    double dx;
+    double dy;
+    double distance;
+    double c = 1.0;
+    double s = 0.0;
+};
+
 #if defined(__x86_64__)
-// The turned places of a centre's offsets (dx, dy) by cos c and sin s: the one way, and the
-// other, as the one-pixel looks reckon them.
+// Turned for eight pixels, given their offsets and the cos c and sin s of their turns.
 struct TurnedEight
 {
     __attribute__((target("avx512f"))) TurnedEight(__m512d cx, __m512d cy, __m512d dx, __m512d dy, __m512d c,
@@ -144,14 +172,9 @@ double SpiralLook::turnAt(double distance) const
 
 WarpSample SpiralLook::operator()(double x, double y) const
 {
-    double const dx = x - m_cx;
-    double const dy = y - m_cy;
-    double const distance = std::sqrt(dx * dx + dy * dy);
-    double c = 1.0;
-    double s = 0.0;
-    m_turns.at(distance, turnAt(distance), c, s);
-    return WarpSample{m_cx + dx * c - dy * s, m_cy + dx * s + dy * c, m_cx + dx * c + dy * s, m_cy - dx * s + dy * c,
-                      frontWeight(m_progress, distance / m_reach, kSpiralSoftness)};
+    Turned const turned(m_cx, m_cy, x, y, m_turns, [this](double distance) { return turnAt(distance); });
+    return WarpSample{turned.oneWayX(), turned.oneWayY(), turned.otherWayX(), turned.otherWayY(),
+                      frontWeight(m_progress, turned.distance / m_reach, kSpiralSoftness)};
 }
 
 #if defined(__x86_64__)
@@ -194,13 +217,8 @@ double PinwheelLook::turnAt(double distance) const
 
 WarpSample PinwheelLook::operator()(double x, double y) const
 {
-    double const dx = x - m_cx;
-    double const dy = y - m_cy;
-    double const distance = std::sqrt(dx * dx + dy * dy);
-    double c = 1.0;
-    double s = 0.0;
-    m_turns.at(distance, turnAt(distance), c, s);
-    return WarpSample{m_cx + dx * c - dy * s, m_cy + dx * s + dy * c, x, y, 0.0};
+    Turned const turned(m_cx, m_cy, x, y, m_turns, [this](double distance) { return turnAt(distance); });
+    return WarpSample{turned.oneWayX(), turned.oneWayY(), x, y, 0.0};
 }
 
 #if defined(__x86_64__)
