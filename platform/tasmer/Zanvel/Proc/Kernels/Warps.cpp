@@ -1,5 +1,6 @@
 #include "Zanvel/Proc/Kernels/Warps.h"
 
+#include "Zanvel/Proc/Kernels/BoxRows.h"
 #include "Zanvel/Proc/Kernels/LookSteps.h"
 #include "Zanvel/Proc/Kernels/PixelOps.h"
 #include "Zanvel/Proc/Kernels/ScaledRows.h"
@@ -326,32 +327,6 @@ WarpSample still(double x, double y, double weight)
     return WarpSample{x, y, x, y, weight};
 }
 
-// The blur's reach, a sixteenth of the smaller side, is held to what frames with sides of
-// 32000 pixels ask for.
-int constexpr kMaxBlurRadius = 2000;
-
-// The rounded average of a sum of one box of `window` bytes, floor((sum + window / 2) / window),
-// in single precision so that rows of them vectorise: (sum + window / 2 + 0.5) / window lies at
-// least 0.5 / window from a whole number, while the product below errs by under 256 * 2^-23,
-// so it truncates to the exact quotient (checked for every sum of every window up to
-// 2 * kMaxBlurRadius + 1).
-struct BoxAverage
-{
-    explicit BoxAverage(int window)
-        : offset(static_cast<float>(window / 2) + 0.5f)
-        , inverse(1.0f / static_cast<float>(window))
-    {
-    }
-
-    std::uint8_t operator()(int sum) const
-    {
-        return static_cast<std::uint8_t>(static_cast<int>((static_cast<float>(sum) + offset) * inverse));
-    }
-
-    float offset;
-    float inverse;
-};
-
 // The averages of a row of box sums into `out`, then the sums moved down a row: `entering`
 // added and `leaving` taken off. The loops are the same for every code; AVX2 takes eight sums
 // at a time.
@@ -389,33 +364,6 @@ void stepBoxes(int* sums, std::uint8_t const* entering, std::uint8_t const* leav
     }
 #endif
     stepBoxesIn(sums, entering, leaving, bytes, average, out);
-}
-
-// One row of a picture averaged over `radius` pixels either side, edges held.
-void blurAcross(std::uint8_t const* __restrict in, int width, int radius, BoxAverage average,
-                std::uint8_t* __restrict target)
-{
-    auto const pixel = [in, width](int x) { return in + std::clamp(x, 0, width - 1) * kBytesPerPixel; };
-    int sums[kBytesPerPixel] = {};
-    for (int k = -radius; k <= radius; ++k) {
-        for (int channel = 0; channel < kBytesPerPixel; ++channel)
-            sums[channel] += pixel(k)[channel];
-    }
-    auto const step = [&](int x, std::uint8_t const* entering, std::uint8_t const* leaving) {
-        for (int channel = 0; channel < kBytesPerPixel; ++channel) {
-            target[x * kBytesPerPixel + channel] = average(sums[channel]);
-            sums[channel] += entering[channel] - leaving[channel];
-        }
-    };
-    // Only the ends of the row reach past its edges.
-    int const innerBegin = std::min(radius, width);
-    int const innerEnd = std::max(innerBegin, width - radius - 1);
-    for (int x = 0; x < innerBegin; ++x)
-        step(x, pixel(x + radius + 1), pixel(x - radius));
-    for (int x = innerBegin; x < innerEnd; ++x)
-        step(x, in + (x + radius + 1) * kBytesPerPixel, in + (x - radius) * kBytesPerPixel);
-    for (int x = innerEnd; x < width; ++x)
-        step(x, pixel(x + radius + 1), pixel(x - radius));
 }
 
 // A box blur of one picture over `radius` pixels every way, edges held, that hands out its
