@@ -106,6 +106,38 @@ TEST(SwirlLooks, EightPinwheelLooksAtOnceAreTheOnesOfEachPixelToTheLastBit)
     }
 }
 
+__attribute__((target("avx512f"))) void turnsOfEight(TurnTable const& turns, double const* distances,
+                                                     double const* angles, double* c, double* s)
+{
+    __m512d cosines;
+    __m512d sines;
+    turns.atEight(_mm512_loadu_pd(distances), _mm512_loadu_pd(angles), cosines, sines);
+    _mm512_storeu_pd(c, cosines);
+    _mm512_storeu_pd(s, sines);
+}
+
+TEST(SwirlLooks, TheTurnTableHoldsEveryDistanceInsideInBothForms)
+{
+    if (!vectorCodeRuns(VectorCode::Avx512))
+        GTEST_SKIP() << "no AVX-512 here";
+    TurnTable const turns(100.0, [](double distance) { return 0.03 * distance; });
+    // Before the centre, past the reach, far past it and not a number: each held to an entry.
+    double const distances[8] = {-5.0, 0.0, 0.3, 57.2, 100.0, 130.0, 1e12, std::numeric_limits<double>::quiet_NaN()};
+    double const angles[8] = {0.0, 0.0, 0.009, 1.716, 3.0, 3.0, 3.0, 0.0};
+    double c[8];
+    double s[8];
+    turnsOfEight(turns, distances, angles, c, s);
+    for (int lane = 0; lane < 8; ++lane) {
+        SCOPED_TRACE(distances[lane]);
+        double oneC = 0.0;
+        double oneS = 0.0;
+        turns.at(distances[lane], angles[lane], oneC, oneS);
+        EXPECT_TRUE(std::isfinite(oneC) && std::isfinite(oneS));
+        EXPECT_EQ(bitsOf(c[lane]), bitsOf(oneC));
+        EXPECT_EQ(bitsOf(s[lane]), bitsOf(oneS));
+    }
+}
+
 __attribute__((target("avx512f"))) std::vector<std::int32_t> eightRounded(__m256i (*round)(__m512d),
                                                                           double const* values)
 {

@@ -123,7 +123,8 @@ TurnTable::Entry TurnTable::entryOf(double angle)
 void TurnTable::at(double distance, double angle, double& c, double& s) const
 {
     double const place = std::clamp(distance * kSteps + 0.5, 0.0, static_cast<double>(m_entries.size() - 1));
-    Entry const& near = m_entries[static_cast<std::size_t>(place)];
+    // Not-a-number, which no distance here is, reads the first entry.
+    Entry const& near = m_entries[place >= 0.0 ? static_cast<std::size_t>(place) : 0];
     double const rest = angle - near.angle;
     double const square = rest * rest;
     double const restCos = 1.0 - square / 2.0 * (1.0 - square / 12.0);
@@ -136,9 +137,10 @@ void TurnTable::at(double distance, double angle, double& c, double& s) const
 __attribute__((target("avx512f"))) void TurnTable::atEight(__m512d distance, __m512d angle, __m512d& c,
                                                            __m512d& s) const
 {
-    __m512d const place = clampedEight(_mm512_add_pd(_mm512_mul_pd(distance, _mm512_set1_pd(kSteps)),
-                                                     _mm512_set1_pd(0.5)),
-                                       0.0, static_cast<double>(m_entries.size() - 1));
+    // Held as at holds it, not-a-number to the first entry.
+    __m512d const unheld = _mm512_add_pd(_mm512_mul_pd(distance, _mm512_set1_pd(kSteps)), _mm512_set1_pd(0.5));
+    __m512d const place = _mm512_min_pd(_mm512_max_pd(unheld, _mm512_setzero_pd()),
+                                        _mm512_set1_pd(static_cast<double>(m_entries.size() - 1)));
     // The entries' doubles, three an entry.
     __m256i const first = _mm256_mullo_epi32(_mm512_cvttpd_epi32(place), _mm256_set1_epi32(3));
     auto const* const values = reinterpret_cast<double const*>(m_entries.data());
