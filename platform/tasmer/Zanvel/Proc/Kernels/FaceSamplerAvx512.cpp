@@ -1,4 +1,5 @@
 #include "Zanvel/Proc/Kernels/FaceSampler.h"
+#include "Zanvel/Proc/Kernels/ChannelsAvx512.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -38,6 +39,13 @@ struct WidePicture : ScatteredPicture
     __m512i lastUpperY;
     __m512i strides;
 };
+
+// The rows that the sixteen places from `index` on and those after them read, fetched ahead.
+inline void fetchSixteen(WidePicture const& picture, int index)
+{
+    picture.fetchAhead(index, kWideFetchAhead);
+    picture.fetchBelow(index);
+}
 
 // Sixteen places held as sampleBilinear holds them: the offsets of their upper left pixels, eight
 // for each group of places, and their weights (0 .. kWeightOne) towards the pixels right of them
@@ -117,14 +125,6 @@ __attribute__((target("avx512f,avx512bw"))) inline __m512i downWide(__m512i uppe
     return _mm512_srli_epi16(sum, 8);
 }
 
-// mixChannelsAvx2 on eight pixels.
-__attribute__((target("avx512f,avx512bw"))) inline __m512i mixWide(__m512i a, __m512i b, __m512i weights)
-{
-    __m512i const complements = _mm512_sub_epi16(_mm512_set1_epi16(kWeightOne), weights);
-    __m512i const sum = _mm512_add_epi16(_mm512_mullo_epi16(a, complements), _mm512_mullo_epi16(b, weights));
-    return _mm512_srli_epi16(_mm512_add_epi16(sum, _mm512_set1_epi16(kWeightOne / 2)), kWeightShift);
-}
-
 // Group `kGroup` of sixteen held places sampled bilinear: the channels of places 2k and 2k + 1 of
 // the group in 128-bit lane k.
 template <int kGroup>
@@ -187,9 +187,9 @@ __attribute__((target("avx512f,avx512bw"))) inline void mixSixteenWide(WidePictu
     }
     WideHeld const heldFrom = heldWide(from, index);
     WideHeld const heldTo = heldWide(to, index);
-    __m512i const first = mixWide(sampleGroupWide<0>(from, heldFrom), sampleGroupWide<0>(to, heldTo),
+    __m512i const first = mixChannelsAvx512(sampleGroupWide<0>(from, heldFrom), sampleGroupWide<0>(to, heldTo),
                                   _mm512_permutexvar_epi16(weightSpreadOf<0>(), sixteen));
-    __m512i const second = mixWide(sampleGroupWide<1>(from, heldFrom), sampleGroupWide<1>(to, heldTo),
+    __m512i const second = mixChannelsAvx512(sampleGroupWide<1>(from, heldFrom), sampleGroupWide<1>(to, heldTo),
                                    _mm512_permutexvar_epi16(weightSpreadOf<1>(), sixteen));
     storeWide(first, second, out);
 }
@@ -204,7 +204,7 @@ __attribute__((target("avx512f,avx512bw"))) inline __m512i mixWithOthersWide(__m
     __m512i const other =
         _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<__m256i const*>(others + 32 * kGroup)));
     __m512i const weights = _mm512_permutexvar_epi16(weightSpreadOf<kGroup>(), sixteen);
-    return kPlacesOfFrom ? mixWide(sampled, other, weights) : mixWide(other, sampled, weights);
+    return kPlacesOfFrom ? mixChannelsAvx512(sampled, other, weights) : mixChannelsAvx512(other, sampled, weights);
 }
 
 // Sixteen pixels from `index` on, each showing the places' picture mixed with `others` by its
@@ -242,8 +242,7 @@ __attribute__((target("avx512f,avx512bw"))) void mixPlacesWithRowWide(FrameView 
     WidePicture const wide(picture, places);
     int index = 0;
     for (; index + 16 <= places.count; index += 16) {
-        wide.fetchAhead(index, kWideFetchAhead);
-        wide.fetchBelow(index);
+        fetchSixteen(wide, index);
         mixSixteenWithRowWide<kPlacesOfFrom>(wide, others, weights, index, out);
     }
     mixPlacesWithRowAvx2(picture, Places{places.x + index, places.y + index, places.count - index}, kPlacesOfFrom,
@@ -271,8 +270,7 @@ __attribute__((target("avx512f,avx512bw"))) void samplePlacesAvx512(FrameView co
     __m512i const shades = _mm512_set1_epi64(static_cast<long long>(pixelShades));
     int index = 0;
     for (; index + 16 <= places.count; index += 16) {
-        wide.fetchAhead(index, kWideFetchAhead);
-        wide.fetchBelow(index);
+        fetchSixteen(wide, index);
         if (shade == kWeightOne)
             sampleSixteenWide<false>(wide, shades, index, out + index * kBytesPerPixel);
         else
@@ -291,10 +289,8 @@ __attribute__((target("avx512f,avx512bw"))) void mixPlacesAvx512(FrameView const
     int const count = fromPlaces.count;
     int index = 0;
     for (; index + 16 <= count; index += 16) {
-        wideFrom.fetchAhead(index, kWideFetchAhead);
-        wideTo.fetchAhead(index, kWideFetchAhead);
-        wideFrom.fetchBelow(index);
-        wideTo.fetchBelow(index);
+        fetchSixteen(wideFrom, index);
+        fetchSixteen(wideTo, index);
         mixSixteenWide(wideFrom, wideTo, weights, index, out + index * kBytesPerPixel);
     }
     mixPlacesAvx2(from, Places{fromPlaces.x + index, fromPlaces.y + index, count - index}, to,

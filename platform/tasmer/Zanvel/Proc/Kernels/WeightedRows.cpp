@@ -1,6 +1,7 @@
 #include "Zanvel/Proc/Kernels/WeightedRows.h"
 
 #include "Zanvel/Proc/Kernels/BilinearAvx2.h"
+#include "Zanvel/Proc/Kernels/ChannelsAvx512.h"
 #include "Zanvel/Proc/Kernels/PixelOps.h"
 
 #if defined(__SSE2__)
@@ -84,14 +85,6 @@ __attribute__((target("avx2"))) void mixRowsWeightedAvx2(std::uint8_t const* a, 
 #endif
 
 #if defined(__x86_64__)
-// mixChannelsAvx2 on sixteen 16-bit lanes more.
-__attribute__((target("avx512f,avx512bw"))) inline __m512i mixChannelsAvx512(__m512i a, __m512i b, __m512i weights)
-{
-    __m512i const complements = _mm512_sub_epi16(_mm512_set1_epi16(kWeightOne), weights);
-    __m512i const sum = _mm512_add_epi16(_mm512_mullo_epi16(a, complements), _mm512_mullo_epi16(b, weights));
-    return _mm512_srli_epi16(_mm512_add_epi16(sum, _mm512_set1_epi16(kWeightOne / 2)), kWeightShift);
-}
-
 // ...sixteen pixels at a time, each 128-bit lane as a lane of the AVX2 mixer.
 __attribute__((target("avx512f,avx512bw"))) void mixRowsWeightedAvx512(std::uint8_t const* a, std::uint8_t const* b,
                                                                        std::int32_t const* weights, int width,
