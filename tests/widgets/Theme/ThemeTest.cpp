@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QImageReader>
@@ -138,6 +139,20 @@ TEST(ThemeTest, ComesFromTheLookAndFeelManager)
     QFile compiledIn(QStringLiteral(":/themes/Default/Default.qss"));
     ASSERT_TRUE(compiledIn.open(QIODevice::ReadOnly | QIODevice::Text));
     EXPECT_EQ(defaultSheet(), QString::fromUtf8(compiledIn.readAll()));
+}
+
+// A sheet in the themes folder of the resources stands in for the compiled-in one.
+TEST(ThemeTest, SheetOnDiskComesFirst)
+{
+    QTemporaryDir resources;
+    ASSERT_TRUE(QDir(resources.path()).mkpath("resources/themes"));
+    QFile sheet(resources.filePath("resources/themes/Default.qss"));
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+    sheet.write("QWidget { color: white; }");
+    sheet.close();
+    Zanvel::App::LookAndFeelManager manager(resources.path().toStdString(), "ThemeName", {});
+    manager.Apply("en_US", "Default");
+    EXPECT_EQ(manager.GetStyleSheet(), "QWidget { color: white; }");
 }
 
 TEST(ThemeTest, ParsesWithoutWarnings)
