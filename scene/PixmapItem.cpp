@@ -1,5 +1,7 @@
 #include "PixmapItem.h"
 
+#include "StylingOutline.h"
+
 #include <QPainter>
 
 PixmapItem::PixmapItem(QPixmap const& pixmap, QGraphicsItem* parent)
@@ -40,12 +42,5 @@ void PixmapItem::setHighlight(bool value)
 void PixmapItem::paint(QPainter* painter, QStyleOptionGraphicsItem const*, QWidget*)
 {
     painter->drawPixmap(QPointF(0, 0), pixmap_);
-    if (!stylingObject_)
-        return;
-    painter->save();
-    painter->setPen(stylingObject_->property(highlight_ ? "strokeSelectedPen" : "strokePen").value<QPen>());
-    painter->drawRect(boundingRect());
-    painter->setPen(stylingObject_->property(highlight_ ? "decoratorSelectedPen" : "decoratorPen").value<QPen>());
-    painter->drawRect(boundingRect());
-    painter->restore();
+    paintStylingOutline(painter, stylingObject_, highlight_, boundingRect());
 }

@@ -1,5 +1,6 @@
 #include "TitleItem.h"
 
+#include "StylingOutline.h"
 #include "TransformFunctions.h"
 
 #include "Zanvel/Util/ArcTextPainter.h"
@@ -131,6 +132,7 @@ void TitleItem::paint(QPainter* painter, QStyleOptionGraphicsItem const* option,
         arcPainter_->paint(painter);
     else
         QGraphicsTextItem::paint(painter, option, widget);
+    paintStylingOutline(painter, stylingObject_, highlighted_, boundingRect());
 }
 
 void TitleItem::setSize(QSizeF size)

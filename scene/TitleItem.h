@@ -31,6 +31,10 @@ public:
     double arcRadius() const;
     bool paintOnArcRequired() const;
     bool highlighted() const { return highlighted_; }
+    // The object whose pens ("strokePen", "decoratorPen" and their selected forms) frame the
+    // title; none by default, and then no frame.
+    void setStylingObject(QObject* object) { stylingObject_ = object; }
+    QObject* stylingObject() const { return stylingObject_; }
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget) override;
@@ -63,6 +67,7 @@ private:
     QTextCharFormat currentCharFormat_;
     bool acceptRichText_ = true;
     bool highlighted_ = false;
+    QObject* stylingObject_ = nullptr;
     QImage layoutDevice_;
     std::unique_ptr<Zanvel::Util::ArcTextPainter> arcPainter_;
 };

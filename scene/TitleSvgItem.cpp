@@ -1,5 +1,6 @@
 #include "TitleSvgItem.h"
 
+#include "StylingOutline.h"
 #include "SvgDocument.h"
 #include "TransformFunctions.h"
 
@@ -63,8 +64,7 @@ void TitleSvgItem::paint(QPainter* painter, QStyleOptionGraphicsItem const*, QWi
         document_->paint(painter, time);
     }
     painter->restore();
-    if (stylingObject_)
-        paintOutline(painter);
+    paintStylingOutline(painter, stylingObject_, highlighted_, boundingRect().adjusted(1, 1, -1, -1));
 }
 
 // The title with the clip shapes erased from it, through an image kept between paints.
@@ -87,19 +87,6 @@ void TitleSvgItem::paintClipped(QPainter* painter, int time)
     }
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter->drawImage(QPointF(0, 0), *offscreen_);
-}
-
-void TitleSvgItem::paintOutline(QPainter* painter)
-{
-    painter->save();
-    QPen const stroke = stylingObject_->property(highlighted_ ? "strokeSelectedPen" : "strokePen").value<QPen>();
-    QPen const decorator = stylingObject_->property(highlighted_ ? "decoratorSelectedPen" : "decoratorPen").value<QPen>();
-    QRectF const r = boundingRect().adjusted(1, 1, -1, -1);
-    painter->setPen(stroke);
-    painter->drawRect(r);
-    painter->setPen(decorator);
-    painter->drawRect(r);
-    painter->restore();
 }
 
 void TitleSvgItem::setSize(QSizeF size)

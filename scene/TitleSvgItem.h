@@ -60,7 +60,6 @@ public slots:
 
 private:
     void paintClipped(QPainter* painter, int time);
-    void paintOutline(QPainter* painter);
 
     QString text_;
     boost::shared_ptr<SvgDocument> document_;

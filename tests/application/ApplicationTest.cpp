@@ -7,6 +7,7 @@
 #include "Zanvel/Core/LocalizationManager.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,13 @@ TEST(ApplicationTest, StoredLocaleIsAppliedAndWrittenBackWithTheTheme)
     EXPECT_EQ(shared->GetString("theme", ""), "Default");
     EXPECT_EQ(application().GetSettingsManager()->GetString("locale", "absent"), "absent");
     EXPECT_EQ(application().property("ThemeName").toString(), "Default");
+}
+
+TEST(ApplicationTest, StyleSheetIsTheDefaultTheme)
+{
+    QFile theme(QStringLiteral(":/themes/Default/Default.qss"));
+    ASSERT_TRUE(theme.open(QIODevice::ReadOnly | QIODevice::Text));
+    EXPECT_EQ(application().styleSheet(), QString::fromUtf8(theme.readAll()));
 }
 
 TEST(ApplicationTest, LocalizationDomainsAreAdded)

@@ -17,6 +17,8 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QPen>
+#include <QStyleOptionGraphicsItem>
 #include <QAbstractTextDocumentLayout>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -220,4 +222,44 @@ TEST(TitleItem, documentFromOutsideOutlivesTheItem)
     EXPECT_EQ(document.documentLayout()->paintDevice(), nullptr);
     document.setPlainText("laid out again without the item");
     EXPECT_GT(document.size().width(), 0);
+}
+
+// The frame of a title comes from the styling object: the decorator pen outermost over the wider
+// stroke pen, both in their selected forms while the title is highlighted; no styling object, no
+// frame.
+TEST(TitleItem, frameUsesTheStylingPens)
+{
+    QObject styling;
+    styling.setProperty("strokePen", QPen(Qt::green, 3));
+    styling.setProperty("decoratorPen", QPen(Qt::blue, 1));
+    styling.setProperty("strokeSelectedPen", QPen(Qt::yellow, 3));
+    styling.setProperty("decoratorSelectedPen", QPen(Qt::red, 1));
+    struct Case
+    {
+        QObject* styling;
+        bool highlighted;
+        QRgb edge;
+        QRgb inside;
+    };
+    Case const cases[] = {
+        {&styling, false, qRgb(0, 0, 255), qRgb(0, 255, 0)},
+        {&styling, true, qRgb(255, 0, 0), qRgb(255, 255, 0)},
+        {nullptr, true, qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 0)},
+    };
+    for (Case const& c : cases) {
+        TitleItem title(QSizeF(640, 360), nullptr, nullptr);
+        title.setPlainText("framed");
+        title.setStylingObject(c.styling);
+        title.setHighlight(c.highlighted);
+        QImage image(title.boundingRect().size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            QStyleOptionGraphicsItem option;
+            title.paint(&painter, &option, nullptr);
+        }
+        int const middle = image.height() / 2;
+        EXPECT_EQ(image.pixel(0, middle), c.edge) << c.highlighted;
+        EXPECT_EQ(image.pixel(1, middle), c.inside) << c.highlighted;
+    }
 }

@@ -8,7 +8,9 @@
 #include "Zanvel/Util/StringConversion.h"
 #include "Zanvel/Util/UnitText.h"
 
+#include <QCoreApplication>
 #include <QObject>
+#include <QStringList>
 
 #include <limits>
 #include <utility>
@@ -20,6 +22,26 @@ namespace {
 int const secondsPerHour = 3600;
 int const secondsPerDay = 86400;
 long long const millisecondsPerDay = 86400000;
+
+unsigned long long const millisecondsPerHour = 3600000;
+unsigned long long const millisecondsPerMinute = 60000;
+unsigned long long const millisecondsPerSecond = 1000;
+
+// The span's pattern of each unit: its size, the size of the next larger unit (0 for none) and
+// its text.
+struct SignificantUnit
+{
+    unsigned long long size;
+    unsigned long long within;
+    char const* pattern;
+};
+
+SignificantUnit const significantUnits[] = {
+    {millisecondsPerHour, 0, QT_TRANSLATE_NOOP("QTranslator", "%1h")},
+    {millisecondsPerMinute, millisecondsPerHour, QT_TRANSLATE_NOOP("QTranslator", "%1m")},
+    {millisecondsPerSecond, millisecondsPerMinute, QT_TRANSLATE_NOOP("QTranslator", "%1s")},
+    {1, millisecondsPerSecond, QT_TRANSLATE_NOOP("QTranslator", "%1ms")},
+};
 
 QString const minutesAndSeconds = "mm:ss";
 QString const withMilliseconds = "mm:ss.zzz";
@@ -93,7 +115,47 @@ QString audioText(long long sampleRate, int channelLayout, long long lowerBitrat
     return QString("%1 %2 %3").arg(bitrate, Zanvel::Util::FormatSampleRate(sampleRate), layoutName(channelLayout));
 }
 
+// The length of a span; also that of the most negative one, which has no positive counterpart.
+unsigned long long magnitude(long long milliseconds)
+{
+    return milliseconds < 0 ? 0ULL - static_cast<unsigned long long>(milliseconds)
+                            : static_cast<unsigned long long>(milliseconds);
+}
+
+QString signOf(long long milliseconds)
+{
+    return milliseconds < 0 ? QStringLiteral("-") : QString();
+}
+
+QString paddedNumber(unsigned long long value, int digits)
+{
+    return QStringLiteral("%1").arg(value, digits, 10, QLatin1Char('0'));
+}
+
 } // namespace
+
+QString formatFull(long long milliseconds, bool withMilliseconds)
+{
+    unsigned long long const span = magnitude(milliseconds);
+    QString text = signOf(milliseconds) + paddedNumber(span / millisecondsPerHour, 2) + ':'
+        + paddedNumber(span % millisecondsPerHour / millisecondsPerMinute, 2) + ':'
+        + paddedNumber(span % millisecondsPerMinute / millisecondsPerSecond, 2);
+    if (withMilliseconds)
+        text += '.' + paddedNumber(span % millisecondsPerSecond, 3);
+    return text;
+}
+
+QString formatSignificant(long long milliseconds)
+{
+    unsigned long long const span = magnitude(milliseconds);
+    QStringList parts;
+    for (SignificantUnit const& unit : significantUnits) {
+        unsigned long long const count = (unit.within ? span % unit.within : span) / unit.size;
+        if (count != 0)
+            parts.append(QCoreApplication::translate("QTranslator", unit.pattern).arg(count));
+    }
+    return parts.isEmpty() ? QString() : signOf(milliseconds) + parts.join(' ');
+}
 
 QString time(int seconds)
 {

@@ -26,6 +26,16 @@ QTime msToQTime(long long milliseconds);
 // As time(), with ".zzz" milliseconds appended when they are not zero.
 QString timeMs(long long milliseconds);
 
+// "hh:mm:ss" of a span of milliseconds, each part at least two digits and the hours not
+// limited to a day, with ".zzz" appended when `withMilliseconds`; a negative span reads as its
+// length with a leading "-".
+QString formatFull(long long milliseconds, bool withMilliseconds);
+
+// The parts of a span that are not zero, largest first and joined by spaces: "1h 2m 3s 4ms",
+// "1m 30s", "750ms"; empty for 0, a leading "-" for a negative span. The unit patterns are
+// translated in the context "QTranslator".
+QString formatSignificant(long long milliseconds);
+
 // The value as a whole number when its fraction is below one half, otherwise as
 // QString::number(value, format, precision).
 QString prettyNumber(double value, char format, int precision);

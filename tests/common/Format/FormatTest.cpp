@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 struct Case
@@ -43,6 +45,55 @@ TEST(FormatMsToQTime, WrapsAtMidnight)
     EXPECT_EQ(Format::msToQTime(3723004), QTime(1, 2, 3, 4));
     EXPECT_EQ(Format::msToQTime(90000500), QTime(1, 0, 0, 500));
     EXPECT_EQ(Format::msToQTime(2592001500LL), QTime(0, 0, 1, 500));
+}
+
+TEST(FormatFull, HoursMinutesSecondsAndMilliseconds)
+{
+    struct FullCase
+    {
+        long long milliseconds;
+        bool withMilliseconds;
+        char const* text;
+    };
+    FullCase const cases[] = {
+        {0, false, "00:00:00"}, {5000, false, "00:00:05"}, {3725000, false, "01:02:05"},
+        {36000000, false, "10:00:00"}, {360000000, false, "100:00:00"}, {750, true, "00:00:00.750"},
+        {3725042, true, "01:02:05.042"}, {3725999, false, "01:02:05"},
+        // A span before the start reads as its length behind a minus, not as negative parts.
+        {-1500, true, "-00:00:01.500"}, {-3725000, false, "-01:02:05"},
+        {std::numeric_limits<long long>::min(), true, "-2562047788015:12:55.808"},
+    };
+    for (FullCase const& c : cases)
+        EXPECT_EQ(Format::formatFull(c.milliseconds, c.withMilliseconds), c.text) << c.milliseconds << " ms";
+}
+
+TEST(FormatSignificant, PartsThatAreNotZero)
+{
+    Case const cases[] = {{0, ""}, {40, "40ms"}, {750, "750ms"}, {1000, "1s"}, {1500, "1s 500ms"},
+        {60000, "1m"}, {90000, "1m 30s"}, {420000, "7m"}, {3600000, "1h"}, {3723004, "1h 2m 3s 4ms"},
+        {3600004, "1h 4ms"}, {360000000, "100h"}, {-1500, "-1s 500ms"}};
+    for (Case const& c : cases)
+        EXPECT_EQ(Format::formatSignificant(c.input), c.text) << c.input << " ms";
+}
+
+// The unit patterns are translated before the numbers go in.
+TEST(FormatSignificant, UnitsAreTranslated)
+{
+    class UnitTranslator : public QTranslator
+    {
+    public:
+        QString translate(char const* context, char const* source, char const*, int) const override
+        {
+            if (QByteArray(context) != "QTranslator")
+                return QString();
+            return QByteArray(source) == "%1h" ? QStringLiteral("%1 Std.") : QString();
+        }
+        bool isEmpty() const override { return false; }
+    } translator;
+    QCoreApplication::installTranslator(&translator);
+    QString const text = Format::formatSignificant(3660000);
+    QCoreApplication::removeTranslator(&translator);
+    EXPECT_EQ(text, "1 Std. 1m");
 }
 
 TEST(FormatPrettyNumber, WholeBelowOneHalfOtherwiseFormatted)

@@ -41,9 +41,10 @@ TEST_F(LookAndFeelManagerTest, ThemeGivesItsStyleSheetAndItsName)
     EXPECT_EQ(manager.GetStyleSheet(), "QWidget { color: white; }");
     EXPECT_EQ(QCoreApplication::instance()->property("ThemeName").toString(), "Dark");
 
-    manager.Apply("en_US", "Default");
+    // A theme with a sheet neither on disk nor compiled in.
+    manager.Apply("en_US", "Light");
     EXPECT_EQ(manager.GetStyleSheet(), "");
-    EXPECT_EQ(QCoreApplication::instance()->property("ThemeName").toString(), "Default");
+    EXPECT_EQ(QCoreApplication::instance()->property("ThemeName").toString(), "Light");
 }
 
 } // namespace

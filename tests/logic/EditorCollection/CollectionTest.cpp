@@ -514,7 +514,7 @@ TEST(ImportObject, ARecordMadeByTheFactoryLogsEmptyTexts)
     std::unique_ptr<Serialize::ISerializable> const made(Serialize::ObjectFactory().CreateObject("Import::Object"));
     ASSERT_NE(dynamic_cast<Item*>(made.get()), nullptr);
     EXPECT_THAT(logDump(*made), HasSubstr("tag:  description:  location:  type: 0"));
-    EXPECT_STREQ(Item::mimeType, "x-application/ImportObject-serialized");
+    EXPECT_EQ(Item::mimeType, QStringLiteral("x-application/ImportObject-serialized"));
 }
 
 } // namespace

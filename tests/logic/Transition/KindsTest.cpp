@@ -213,4 +213,10 @@ TEST(TransitionKinds, ACopyThroughTheArchiveHasEqualFieldsAndANewId)
     EXPECT_GT(copy->GetObjectId().value(), flips.GetObjectId().value());
 }
 
+// A transition dragged from its collection travels as its archive under this type.
+TEST(TransitionKinds, DragTypeNamesTheTransitionArchive)
+{
+    EXPECT_EQ(Transition::Object::mimeType, QStringLiteral("x-application/TransitionObject-serialized"));
+}
+
 } // namespace

@@ -3,11 +3,21 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QUrl>
+#include <QVariant>
 
 namespace Zanvel {
 namespace Util {
 
 namespace {
+
+// A document that loads no resource its markup names: an image or style sheet reference, even
+// to a device such as /dev/zero, stays a name.
+class DocumentWithoutResources : public QTextDocument
+{
+protected:
+    QVariant loadResource(int, QUrl const&) override { return QVariant(); }
+};
 
 QTextCharFormat firstCharacterFormat(QTextBlock const& block)
 {
@@ -44,6 +54,26 @@ void EditAll(QTextDocument* document, std::function<void(QTextCursor&)> const& e
     cursor.select(QTextCursor::Document);
     edit(cursor);
     cursor.endEditBlock();
+}
+
+void EditSelection(QTextDocument* document, QTextCursor cursor, std::function<void(QTextCursor&)> const& edit)
+{
+    if (!document || cursor.document() != document)
+        return;
+    if (!cursor.hasSelection()) {
+        EditAll(document, edit);
+        return;
+    }
+    cursor.beginEditBlock();
+    edit(cursor);
+    cursor.endEditBlock();
+}
+
+QString PlainTextFromHtml(QString const& html)
+{
+    DocumentWithoutResources document;
+    document.setHtml(html);
+    return document.toPlainText().remove(QChar::ObjectReplacementCharacter);
 }
 
 } // namespace Util

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QTextCharFormat>
 
 #include <functional>
@@ -20,6 +21,15 @@ void SyncFormats(QTextDocument* document);
 
 // Calls `edit` with a cursor that selects the whole document, as one undo step.
 void EditAll(QTextDocument* document, std::function<void(QTextCursor&)> const& edit);
+
+// Calls `edit` with `cursor` when it selects text of the document, as one undo step; a cursor
+// that selects nothing stands for the whole document (EditAll). A cursor of another document
+// changes nothing.
+void EditSelection(QTextDocument* document, QTextCursor cursor, std::function<void(QTextCursor&)> const& edit);
+
+// The text of an HTML fragment without its markup, pictures and other embedded objects. Nothing
+// that the markup names is loaded: no picture, no linked or imported style sheet, no file.
+QString PlainTextFromHtml(QString const& html);
 
 } // namespace Util
 } // namespace Zanvel

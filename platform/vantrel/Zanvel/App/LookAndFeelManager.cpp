@@ -72,10 +72,17 @@ void LookAndFeelManager::installTranslations()
 
 QString LookAndFeelManager::readStyleSheet(std::string const& themeName) const
 {
-    QFile file(folderText(resources_ / ROOT / THEMES / ioPath(themeName + ".qss")));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
-    return QString::fromUtf8(file.readAll());
+    QString const name = Util::fromUtf8(themeName);
+    QString const paths[] = {
+        folderText(resources_ / ROOT / THEMES / ioPath(themeName + ".qss")),
+        QStringLiteral(":/themes/%1/%1.qss").arg(name),
+    };
+    for (QString const& path : paths) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return QString::fromUtf8(file.readAll());
+    }
+    return QString();
 }
 
 } // namespace App

@@ -15,8 +15,9 @@ namespace App {
 // Installs the translations of the interface language and reads the theme's style sheet.
 // A module's translations are the file "<module>_<locale>.qm": Qt's own module "qt" among Qt's
 // translations, every other module in the resources folder's locales folder. A theme's style
-// sheet is the file "<theme>.qss" in the themes folder. Missing files leave the source texts and
-// an empty style sheet.
+// sheet is the file "<theme>.qss" in the themes folder, or else the one compiled in as the Qt
+// resource ":/themes/<theme>/<theme>.qss". Missing files leave the source texts and an empty
+// style sheet.
 class LookAndFeelManager : public ILookAndFeelManager
 {
 public:

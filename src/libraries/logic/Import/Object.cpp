@@ -2,7 +2,7 @@
 
 namespace Import {
 
-char const* const Object::mimeType = "x-application/ImportObject-serialized";
+QString const Object::mimeType = QStringLiteral("x-application/ImportObject-serialized");
 
 SERIALIZE_DEFINE_CREATABLE_RECORD(Object, "Import::Object")
 

@@ -2,6 +2,8 @@
 
 #include "serialize/Record.h"
 
+#include <QString>
+
 #include <string>
 
 namespace Import {
@@ -20,7 +22,7 @@ public:
         LINK = 1,
     };
 
-    static char const* const mimeType;
+    static QString const mimeType;
 
     template <class Archive, class Self>
     static void InteractionWithArchive(Archive& archive, Self& self)

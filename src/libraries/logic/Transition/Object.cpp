@@ -4,6 +4,8 @@
 
 namespace Transition {
 
+QString const Object::mimeType = QStringLiteral("x-application/TransitionObject-serialized");
+
 SERIALIZE_DEFINE_CREATABLE_RECORD(Object, "Transition::Object")
 
 void Object::restoreKindId(std::uint32_t kindId)

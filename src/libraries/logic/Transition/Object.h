@@ -2,6 +2,8 @@
 
 #include "serialize/Record.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -12,11 +14,13 @@ namespace Transition {
 // preset it was made from. A clip points to its transition; the composition keeps only the
 // pointer per range and asks for the engine settings when it renders the overlap. The
 // serializable base is virtual so that the kinds can add their own archived parts and still
-// be one object.
+// be one object. A dragged transition travels as its archive under `mimeType`.
 class Object : public virtual Serialize::ISerializable
 {
 public:
     SERIALIZE_CREATABLE_RECORD(Object);
+
+    static QString const mimeType;
 
     template <class Archive, class Self>
     static void InteractionWithArchive(Archive& archive, Self& self)

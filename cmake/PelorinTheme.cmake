@@ -1,0 +1,42 @@
+# pelorin_add_theme(<target> <folder>): compiles a theme into <target> as Qt resources under
+# ":/themes/<name>/", where <name> is the folder's name. The folder holds the style sheet
+# "<name>.qss" and our own SVG pictures under images/<area>/. Every picture is there twice: as the
+# SVG itself (":/themes/<name>/images/<area>/<picture>.svg", drawn at any size) and rasterised at
+# its own size by rsvg-convert (the same path ending in ".png"), for the places that want a
+# pixmap. The list of pictures follows the folder: a new picture needs a new configure, no edit.
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+
+function(pelorin_add_theme target folder)
+  get_filename_component(name ${folder} NAME)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/theme_${name})
+  file(GLOB_RECURSE pictures CONFIGURE_DEPENDS RELATIVE ${folder} ${folder}/images/*.svg)
+  list(SORT pictures)
+  set(entries "  <file alias=\"${name}.qss\">${folder}/${name}.qss</file>\n")
+  set(rasters "")
+  foreach(svg IN LISTS pictures)
+    string(REGEX REPLACE "\\.svg$" ".png" png ${svg})
+    get_filename_component(png_folder ${out}/${png} DIRECTORY)
+    add_custom_command(
+      OUTPUT ${out}/${png}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${png_folder}
+      COMMAND ${RSVG_CONVERT} --format png --output ${out}/${png} ${folder}/${svg}
+      DEPENDS ${folder}/${svg}
+      VERBATIM)
+    list(APPEND rasters ${out}/${png})
+    string(APPEND entries "  <file alias=\"${svg}\">${folder}/${svg}</file>\n")
+    string(APPEND entries "  <file alias=\"${png}\">${out}/${png}</file>\n")
+  endforeach()
+  # Written only when the list changes, so a configure alone recompiles nothing.
+  file(GENERATE OUTPUT ${out}/theme_${name}.qrc
+    CONTENT "<RCC><qresource prefix=\"/themes/${name}\">\n${entries}</qresource></RCC>\n")
+  list(TRANSFORM pictures PREPEND ${folder}/)
+  add_custom_command(
+    OUTPUT ${out}/theme_${name}.cpp
+    COMMAND Qt5::rcc --name theme_${name} --output ${out}/theme_${name}.cpp ${out}/theme_${name}.qrc
+    DEPENDS ${out}/theme_${name}.qrc ${folder}/${name}.qss ${pictures} ${rasters}
+    COMMENT "Compiling the ${name} theme"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out}/theme_${name}.cpp)
+  # Resource sources all define the same static tables, so each is compiled on its own.
+  set_source_files_properties(${out}/theme_${name}.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
