@@ -50,6 +50,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override { ++releases; }
 };
 
+// The colour dialog that a picker has open, null when none.
+QColorDialog* openDialog(QWidget* picker)
+{
+    for (QColorDialog* dialog : picker->findChildren<QColorDialog*>(QStringLiteral("colorDialog")))
+        if (dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
 // A window with the picker, two targets (a plain widget and a graphics view over a green scene,
 // as the player's edit scene is shown) and a button elsewhere.
 struct PickerWindow
@@ -165,7 +174,7 @@ TEST(WidgetColorPickerButton, itsClickPicksOnTheTargetOrOpensTheDialogWithoutOne
     QTest::mouseClick(w.picker, Qt::LeftButton, {}, QPoint(4, w.picker->height() / 2));
     EXPECT_FALSE(w.picker->isPicking());
     EXPECT_FALSE(w.picker->isChecked());
-    auto* dialog = w.picker->findChild<QColorDialog*>(QStringLiteral("colorDialog"));
+    QColorDialog* dialog = openDialog(w.picker);
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->testOption(QColorDialog::ShowAlphaChannel));
     dialog->setCurrentColor(blue);
@@ -178,6 +187,13 @@ TEST(WidgetColorPickerButton, itsClickPicksOnTheTargetOrOpensTheDialogWithoutOne
     EXPECT_TRUE(w.picker->isPicking());
     EXPECT_TRUE(w.picker->isChecked());
     EXPECT_EQ(w.started.count(), 1);
+
+    w.picker->stopPicking();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(w.picker->menu()->actions().size(), 1);
+    w.picker->menu()->actions().first()->trigger();
+    EXPECT_NE(openDialog(w.picker), nullptr) << "the menu offers the colour dialog with a target too";
+    EXPECT_FALSE(w.picker->isPicking());
 }
 
 TEST(WidgetColorPickerButton, aTargetThatGoesAwayEndsThePicking)
@@ -211,7 +227,7 @@ TEST(AdvancedColorPicker, theDialogGivesTheChosenColourWithOrWithoutOpacity)
         QSignalSpy changes(picker, &AdvancedColorPicker::changedColor);
 
         QTest::mouseClick(picker, Qt::LeftButton);
-        auto* dialog = picker->findChild<QColorDialog*>(QStringLiteral("colorDialog"));
+        QColorDialog* dialog = openDialog(picker);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->currentColor(), shown);
         EXPECT_EQ(dialog->testOption(QColorDialog::ShowAlphaChannel), c.opacity);
@@ -221,7 +237,7 @@ TEST(AdvancedColorPicker, theDialogGivesTheChosenColourWithOrWithoutOpacity)
         EXPECT_EQ(picker->color(), shown);
 
         QTest::mouseClick(picker, Qt::LeftButton);
-        dialog = picker->findChild<QColorDialog*>(QStringLiteral("colorDialog"));
+        dialog = openDialog(picker);
         ASSERT_NE(dialog, nullptr);
         dialog->setCurrentColor(translucent);
         dialog->accept();

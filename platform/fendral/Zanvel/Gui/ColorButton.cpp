@@ -29,7 +29,7 @@ void ColorButton::setSwatchFrameColor(QColor const& color)
 
 void ColorButton::chooseColor(bool withAlpha)
 {
-    if (dialog_) {
+    if (dialog_ && dialog_->isVisible()) {
         dialog_->raise();
         dialog_->activateWindow();
         return;
