@@ -17,11 +17,11 @@ using namespace Zanvel::Util;
 // as "a:intercepted", "b:finished", "c:other" and "holder:b" (or "holder:none").
 struct Arbitration
 {
+    std::vector<std::string> events; // first, so that it outlives what the clients announce as they go
     ExclusiveService service{nullptr};
     ExclusiveClient a{&service, nullptr};
     ExclusiveClient b{&service, nullptr};
     ExclusiveClient c{&service, nullptr};
-    std::vector<std::string> events;
 
     Arbitration()
     {

@@ -35,6 +35,7 @@ WidgetColorPickerButton::WidgetColorPickerButton(QWidget* parent)
 WidgetColorPickerButton::~WidgetColorPickerButton()
 {
     leavePicking();
+    watchEvents(false);
 }
 
 void WidgetColorPickerButton::setTargetWidget(QWidget* target)
