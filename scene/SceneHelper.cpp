@@ -13,6 +13,16 @@ SceneHelper::SceneHelper(QGraphicsScene* scene, QObject* parent)
         scene_->setParent(this);
 }
 
+QGraphicsScene* SceneHelper::scene()
+{
+    return scene_;
+}
+
+QGraphicsScene const* SceneHelper::scene() const
+{
+    return scene_;
+}
+
 void SceneHelper::setItemViewScale(QGraphicsItem* item, qreal s)
 {
     QGraphicsObject* const object = item->toGraphicsObject();
@@ -25,9 +35,28 @@ void SceneHelper::addItem(QGraphicsItem* item)
     if (!item || !scene_)
         return;
     scene_->addItem(item);
-    items_.insert(item);
+    track(item);
     setItemViewScale(item, viewScale_);
     emit itemAdded(item);
+}
+
+void SceneHelper::track(QGraphicsItem* item)
+{
+    if (items_.contains(item))
+        return;
+    QMetaObject::Connection watch;
+    if (QGraphicsObject* const object = item->toGraphicsObject())
+        watch = connect(object, &QObject::destroyed, this, [this, item] { forget(item); });
+    items_.insert(item, watch);
+}
+
+void SceneHelper::forget(QGraphicsItem* item)
+{
+    auto const found = items_.find(item);
+    if (found == items_.end())
+        return;
+    disconnect(found.value());
+    items_.erase(found);
 }
 
 void SceneHelper::removeItem(QGraphicsItem* item)
@@ -35,7 +64,7 @@ void SceneHelper::removeItem(QGraphicsItem* item)
     if (!scene_ || !items_.contains(item))
         return;
     scene_->removeItem(item);
-    items_.remove(item);
+    forget(item);
     emit itemRemoved(item);
 }
 
@@ -43,10 +72,11 @@ void SceneHelper::clear()
 {
     if (!scene_)
         return;
-    QSet<QGraphicsItem*> const items = items_;
-    for (QGraphicsItem* item : items)
+    QList<QGraphicsItem*> const items = items_.keys();
+    for (QGraphicsItem* item : items) {
         scene_->removeItem(item);
-    items_.clear();
+        forget(item);
+    }
     emit sceneCleared();
 }
 
@@ -54,7 +84,7 @@ void SceneHelper::deleteItemLater(QGraphicsObject* item)
 {
     if (!scene_ || !item || !items_.contains(item))
         return;
-    items_.remove(item);
+    forget(item);
     item->setVisible(false);
     emit itemRemoved(item);
     item->deleteLater();
@@ -77,7 +107,8 @@ void SceneHelper::setSceneBackground(QPixmap px)
 void SceneHelper::setViewScale(qreal s)
 {
     viewScale_ = s;
-    for (QGraphicsItem* item : qAsConst(items_))
+    QList<QGraphicsItem*> const items = items_.keys();
+    for (QGraphicsItem* item : items)
         setItemViewScale(item, s);
 }
 

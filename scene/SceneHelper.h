@@ -2,16 +2,23 @@
 
 #include "Zanvel/Util/ExclusiveService.h"
 
+#include <QHash>
+#include <QMetaObject>
 #include <QMetaType>
 #include <QPixmap>
-#include <QSet>
+#include <QPointer>
 
 class QGraphicsItem;
 class QGraphicsObject;
 class QGraphicsScene;
 
 // Owns the edit scene of the player picture: the editors put their items on it and take them
-// off through it, and it tells those items the view scale.
+// off through it, and it tells those items the view scale. It is also the exclusive service of
+// that scene: `currentClient()` is the editor that holds it.
+//
+// An item that an editor deletes directly, without taking it off first, is forgotten as it goes
+// when it is a QGraphicsObject (every decorator and title item is); a plain QGraphicsItem has to
+// be taken off with removeItem before it is deleted.
 class SceneHelper : public Zanvel::Util::ExclusiveService
 {
     Q_OBJECT
@@ -21,8 +28,9 @@ public:
 
     SceneHelper(QGraphicsScene* scene, QObject* parent);
 
-    QGraphicsScene* scene() { return scene_; }
-    QGraphicsScene const* scene() const { return scene_; }
+    // Null once the scene is gone.
+    QGraphicsScene* scene();
+    QGraphicsScene const* scene() const;
     bool hasItems() const { return !items_.isEmpty(); }
     Time sceneTime() const { return sceneTime_; }
     QPixmap sceneBackground() const { return background_; }
@@ -48,10 +56,15 @@ public slots:
     void setStylingObject(QObject* o);
 
 private:
+    void track(QGraphicsItem* item);
+    void forget(QGraphicsItem* item);
+
     Time sceneTime_ = 0;
     qreal viewScale_ = 1.0;
-    QGraphicsScene* scene_;
-    QSet<QGraphicsItem*> items_;
+    QPointer<QGraphicsScene> scene_;
+    // The items added and not taken off since, each with the connection that forgets it when
+    // it is destroyed (none for a plain item).
+    QHash<QGraphicsItem*, QMetaObject::Connection> items_;
     QObject* stylingObject_ = nullptr;
     QPixmap background_;
 };

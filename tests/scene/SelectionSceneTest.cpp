@@ -1,13 +1,17 @@
 #include "SceneTestSupport.h"
 
 #include "ResizeDecorator.h"
+#include "RotateDecorator.h"
 #include "SceneHelper.h"
 #include "SelectionGroup.h"
+#include "Zanvel/Util/ExclusiveClient.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPixmap>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -150,21 +154,85 @@ TEST(SceneHelper, backgroundAnnouncesEveryTime)
     EXPECT_EQ(changes, 2);
 }
 
-TEST(SceneHelper, oneClientAtATime)
+TEST(SceneHelper, answersWhichEditorHoldsTheScene)
 {
     SceneHelper helper(new QGraphicsScene, nullptr);
-    std::vector<QObject*> clients;
+    std::vector<QObject*> holders;
     QObject::connect(&helper, &Zanvel::Util::ExclusiveService::clientChanged,
-                     [&](QObject* client) { clients.push_back(client); });
-    QObject first, second;
-    EXPECT_TRUE(helper.acquire(&first));
-    EXPECT_FALSE(helper.acquire(&first));
-    EXPECT_TRUE(helper.acquire(&second));
-    helper.release(&first);
-    EXPECT_EQ(helper.client(), &second);
-    helper.release(&second);
-    EXPECT_EQ(helper.client(), nullptr);
-    EXPECT_EQ(clients, (std::vector<QObject*>{&first, &second, nullptr}));
+                     [&](QObject* client) { holders.push_back(client); });
+    Zanvel::Util::ExclusiveClient first(&helper, nullptr);
+    Zanvel::Util::ExclusiveClient second(nullptr, nullptr);
+    second.setService(&helper);
+
+    first.use();
+    EXPECT_EQ(helper.currentClient(), &first);
+    second.use();
+    first.finalize();
+    EXPECT_EQ(helper.currentClient(), &second);
+    second.finalize();
+    EXPECT_EQ(helper.currentClient(), nullptr);
+    EXPECT_EQ(holders, (std::vector<QObject*>{&first, &second, nullptr}));
+}
+
+// An editor that puts a title-like item in a resize and a rotate decorator on the edit scene
+// and, as the crop editor does, deletes its decorators directly when it goes.
+class DecoratingEditor
+{
+public:
+    DecoratingEditor(SceneHelper& helper)
+        : item_(new SizedItem(QSizeF(40, 20)))
+        , decorator_(new RotateDecorator(new ResizeDecorator(item_, nullptr, true), nullptr))
+    {
+        helper.addItem(decorator_);
+    }
+    ~DecoratingEditor() { delete decorator_; }
+
+    SizedItem* item() const { return item_; }
+    QGraphicsObject* decorator() const { return decorator_; }
+
+private:
+    SizedItem* item_;
+    QGraphicsObject* decorator_;
+};
+
+TEST(SceneHelper, forgetsTheDecoratorsAnEditorDeletes)
+{
+    SceneHelper helper(new QGraphicsScene(0, 0, 640, 360), nullptr);
+    auto editor = std::make_unique<DecoratingEditor>(helper);
+    DecoratingEditor stays(helper);
+    helper.setViewScale(0.5);
+    EXPECT_DOUBLE_EQ(stays.item()->receivedViewScale, 0.5);
+
+    QGraphicsObject* gone = editor->decorator();
+    editor.reset();
+
+    int removed = 0;
+    QObject::connect(&helper, &SceneHelper::itemRemoved, [&] { ++removed; });
+    helper.setViewScale(2);
+    helper.removeItem(gone);
+    helper.deleteItemLater(gone);
+    EXPECT_EQ(removed, 0) << "a deleted item is no longer the helper's";
+    EXPECT_DOUBLE_EQ(stays.item()->receivedViewScale, 2) << "the other editor's items are still told";
+    for (QGraphicsItem* onScene : helper.scene()->items())
+        EXPECT_EQ(onScene->topLevelItem(), stays.decorator()) << "only the other editor's items stay on the scene";
+    helper.clear();
+    EXPECT_FALSE(helper.hasItems());
+}
+
+TEST(SceneHelper, anItemDeletedLaterAndThenDirectlyIsForgottenOnce)
+{
+    SceneHelper helper(new QGraphicsScene, nullptr);
+    auto* item = new SizedItem(QSizeF(10, 10));
+    helper.addItem(item);
+    int removed = 0;
+    QObject::connect(&helper, &SceneHelper::itemRemoved, [&] { ++removed; });
+    helper.deleteItemLater(item);
+    delete item;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    helper.setViewScale(3);
+    helper.clear();
+    EXPECT_EQ(removed, 1);
+    EXPECT_FALSE(helper.hasItems());
 }
 
 TEST(SceneHelper, metaObjectKnowsTheTimeType)

@@ -1,31 +1,48 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
-#include <QPointer>
 
 namespace Zanvel {
 namespace Util {
 
-// A service that one client uses at a time: a client acquires it, a later acquire takes it over,
-// and the holder releases it. Every change of holder is announced.
+class ExclusiveClient;
+
+// A resource that one client holds at a time. Clients attach to the service and take it with
+// `ExclusiveClient::use()`; a later use by another client takes it over. Every change of holder
+// is announced by `clientChanged`, with null when nobody holds it any more; one holder replacing
+// another is announced once, with the new holder.
+//
+// The service and its clients live on the GUI thread, which owns every field here. A service
+// that is destroyed lets its clients go without a word: they are no longer in use and have no
+// service.
 class ExclusiveService : public QObject
 {
     Q_OBJECT
 
 public:
     explicit ExclusiveService(QObject* parent);
+    ~ExclusiveService() override;
 
-    // Makes `client` the holder (null releases); true when the holder changed.
-    bool acquire(QObject* client);
-    // Releases the service when `client` holds it.
-    void release(QObject* client);
-    QObject* client() const { return client_; }
+    // The holding client, null when none.
+    QObject* currentClient() const;
 
 signals:
     void clientChanged(QObject* client);
 
 private:
-    QPointer<QObject> client_;
+    friend class ExclusiveClient;
+
+    void attach(ExclusiveClient* client);
+    // Forgets a client that goes away or moves to another service; its use ends silently.
+    void detach(ExclusiveClient* client);
+    void take(ExclusiveClient* client);
+    void giveBack(ExclusiveClient* client);
+    void breakAll();
+    void announceOthers(ExclusiveClient* holder, ExclusiveClient* former);
+
+    ExclusiveClient* holder_ = nullptr;
+    QList<ExclusiveClient*> clients_;
 };
 
 } // namespace Util
