@@ -26,6 +26,7 @@ using Zanvel::Util::ScopedFlagInvert;
 
 StickyMoveController::StickyMoveController(QObject* parent)
 {
+    qRegisterMetaType<QList<QGraphicsItem*>>();
     setParent(parent);
     setVisible(false);
     setFlag(QGraphicsItem::ItemHasNoContents);
@@ -56,7 +57,10 @@ void StickyMoveController::disconnectStickyArea(StickyArea* area)
     if (target.area == area)
     {
         if (placeholder)
+        {
             area->removeItem(placeholder);
+            area->updateLayout(nullptr);
+        }
         target = StickyPoint();
     }
     if (sourceArea == area)

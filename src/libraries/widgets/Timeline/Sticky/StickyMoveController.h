@@ -125,3 +125,5 @@ private:
     QMap<QGraphicsItem*, StickyPoint> startPoints;
     QMap<QGraphicsItem*, QPointF> startPositions;
 };
+
+Q_DECLARE_METATYPE(QList<QGraphicsItem*>)
