@@ -104,3 +104,13 @@ QList<qreal> itemXs(QList<QGraphicsItem*> const& items)
         xs.append(item->scenePos().x());
     return xs;
 }
+
+void PrintTo(QPointF const& point, std::ostream* out)
+{
+    *out << "(" << point.x() << ", " << point.y() << ")";
+}
+
+void PrintTo(QRectF const& rect, std::ostream* out)
+{
+    *out << "(" << rect.x() << ", " << rect.y() << " " << rect.width() << "x" << rect.height() << ")";
+}

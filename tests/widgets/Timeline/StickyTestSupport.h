@@ -8,6 +8,8 @@
 #include <QList>
 #include <QPointF>
 
+#include <ostream>
+
 // A plain box of a given size with its top-left corner at its position, movable and selectable
 // like the items the areas arrange.
 class Box : public QGraphicsRectItem
@@ -49,3 +51,7 @@ StickyArea::StickyPoint pointAt(StickyArea& area, int index, QPointF pos = QPoin
 QList<QGraphicsItem*> areaItems(StickyArea const& area);
 // Their x positions in list order.
 QList<qreal> itemXs(QList<QGraphicsItem*> const& items);
+
+// How failed expectations show points and rectangles.
+void PrintTo(QPointF const& point, std::ostream* out);
+void PrintTo(QRectF const& rect, std::ostream* out);
