@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 namespace {
 
 using Items = QList<QGraphicsItem*>;
@@ -159,4 +162,93 @@ TEST(StickyGrid, AStartingDragPilesTheItemsInGridOrder)
     EXPECT_EQ(group, (Items{boxes[0], boxes[2], boxes[3], boxes[4], boxes[5], boxes[6], boxes[7]}));
     EXPECT_EQ(positions(group), (QList<QPointF>{{205, 95}, {210, 90}, {215, 85}, {220, 80},
                                                 {225, 75}, {225, 75}, {225, 75}}));
+}
+
+namespace {
+
+// Where a whole layout of the grid puts each item.
+QList<QPointF> wrappedPositions(StickyArea const& grid, QPointF origin, qreal width, QPointF gap)
+{
+    QList<QPointF> result;
+    QPointF cursor;
+    qreal rowHeight = 0;
+    for (QGraphicsItem const* item : areaItems(grid))
+    {
+        QRectF const bounds = item->boundingRect();
+        if (cursor.x() + bounds.width() > width)
+        {
+            cursor = QPointF(0, cursor.y() + rowHeight + gap.y());
+            rowHeight = 0;
+        }
+        result.append(origin + cursor);
+        cursor.rx() += bounds.width() + gap.x();
+        rowHeight = std::max(rowHeight, bounds.height());
+    }
+    return result;
+}
+
+int nearestIndex(StickyArea const& grid, QPointF origin, QPointF pos)
+{
+    qreal best = (origin - pos).manhattanLength();
+    int index = 0;
+    Items const items = areaItems(grid);
+    for (int i = 0; i < items.size(); ++i)
+    {
+        qreal const d = (items[i]->scenePos() - pos).manhattanLength();
+        if (d < best)
+        {
+            best = d;
+            index = i;
+        }
+    }
+    return index;
+}
+
+} // namespace
+
+// Rows of items of many sizes re-wrap around a placeholder that comes, goes and moves; after every
+// step the grid must stand as a whole layout would put it.
+TEST(StickyGrid, PlaceholderMovesLeaveTheGridAsAWholeLayoutWould)
+{
+    StickyScene scene;
+    StickyGrid grid;
+    QPointF const origin(12, 8);
+    QPointF const gap(3, 4);
+    grid.setOrigin(origin);
+    grid.setSpacing(gap);
+    grid.setSize(QSizeF(200, 1000));
+    std::mt19937 random(49);
+    auto pick = [&random](int bound) { return std::uniform_int_distribution<int>(0, bound)(random); };
+    for (int i = 0; i < 80; ++i)
+        grid.insertItem(pointAt(grid, -1), scene.addBox(10 + pick(60), 5 + pick(30)), false);
+    grid.updateLayout();
+    Box* const placeholder = scene.addBox(40, 25);
+    bool placed = false;
+    for (int step = 0; step < 2000; ++step)
+    {
+        int const count = static_cast<int>(areaItems(grid).size());
+        int const action = pick(9);
+        if (!placed)
+        {
+            grid.insertItem(pointAt(grid, pick(count)), placeholder, true);
+            placed = true;
+        }
+        else if (action == 0)
+        {
+            grid.removeItem(placeholder);
+            placed = false;
+        }
+        else if (action == 1)
+        {
+            grid.setSize(QSizeF(150 + pick(100), 1000));
+        }
+        else
+        {
+            grid.moveItem(pointAt(grid, pick(count), QPointF(-50, -50)), placeholder);
+        }
+        grid.updateLayout();
+        ASSERT_EQ(positions(areaItems(grid)), wrappedPositions(grid, origin, grid.width(), gap)) << "step " << step;
+        QPointF const pos(pick(300), pick(600));
+        ASSERT_EQ(grid.findStickyPoint(pos, nullptr).index, nearestIndex(grid, origin, pos)) << "step " << step;
+    }
 }

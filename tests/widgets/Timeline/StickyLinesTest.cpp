@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <utility>
+
 namespace {
 
 using Items = QList<QGraphicsItem*>;
@@ -175,5 +178,90 @@ TEST(StickyMagneticLine, AStartingDragMakesOneGaplessRunAroundTheLead)
         EXPECT_EQ(itemXs(group), c.xs) << c.leadIndex;
         for (QGraphicsItem* item : group)
             EXPECT_EQ(item->y(), 80) << c.leadIndex;
+    }
+}
+
+namespace {
+
+// Where a whole layout of the line puts each item: end to end from the origin in list order.
+QList<qreal> packedXs(StickyArea const& line, QPointF origin)
+{
+    QList<qreal> xs;
+    qreal x = origin.x();
+    for (QGraphicsItem const* item : areaItems(line))
+    {
+        xs.append(x);
+        x += item->boundingRect().width();
+    }
+    return xs;
+}
+
+// The gap at or before x among the real items, walked as the rule says.
+std::pair<qreal, int> gapBefore(StickyArea const& line, QPointF origin, qreal x)
+{
+    qreal boundary = origin.x();
+    std::pair<qreal, int> gap{boundary, 0};
+    int count = 0;
+    for (QGraphicsItem const* item : areaItems(line))
+    {
+        if (line.isPlaceholder(item) || item->boundingRect().width() == 0)
+            continue;
+        boundary += item->boundingRect().width();
+        ++count;
+        if (boundary <= x)
+            gap = {boundary, count};
+    }
+    return gap;
+}
+
+} // namespace
+
+// A drag lays out only what its placeholder disturbed; whatever it does, the line must stand as
+// a whole layout would put it, and offer the gaps the rule gives.
+TEST(StickyMagneticLine, PlaceholderMovesLeaveTheLineAsAWholeLayoutWould)
+{
+    StickyScene scene;
+    StickyMagneticLine line;
+    QPointF const origin(7, 30);
+    line.setOrigin(origin);
+    std::mt19937 random(49);
+    auto pick = [&random](int bound) { return std::uniform_int_distribution<int>(0, bound)(random); };
+    for (int i = 0; i < 60; ++i)
+        line.insertItem(pointAt(line, -1), scene.addBox(pick(3) == 0 ? 0 : 5 + pick(40), 10), false);
+    line.updateLayout();
+    Box* const placeholder = scene.addBox(33, 10);
+    bool placed = false;
+    for (int step = 0; step < 2000; ++step)
+    {
+        int const count = static_cast<int>(areaItems(line).size());
+        int const action = pick(9);
+        if (!placed)
+        {
+            line.insertItem(pointAt(line, pick(count)), placeholder, true);
+            placed = true;
+        }
+        else if (action == 0)
+        {
+            line.removeItem(placeholder);
+            placed = false;
+        }
+        else if (action == 1)
+        {
+            // A real item changes now and then, and so does an origin.
+            QGraphicsItem* const item = areaItems(line).at(pick(count - 1));
+            if (item != placeholder)
+                line.moveItem(pointAt(line, pick(count - 1)), item);
+            line.setOrigin(origin + QPointF(pick(1), 0));
+        }
+        else
+        {
+            line.moveItem(pointAt(line, pick(count)), placeholder);
+        }
+        line.updateLayout();
+        QPointF const now = line.originPoint();
+        ASSERT_EQ(itemXs(areaItems(line)), packedXs(line, now)) << "step " << step;
+        qreal const x = now.x() + pick(1800) - 100;
+        StickyArea::StickyPoint const gap = line.findStickyPoint(QPointF(x, 0), nullptr);
+        ASSERT_EQ(std::make_pair(gap.point.x(), gap.index), gapBefore(line, now, x)) << "step " << step;
     }
 }

@@ -120,11 +120,12 @@ void StickyArea::setVerticalDirection(VerticalDirection value)
     refreshHeight();
 }
 
+// The mark comes first, so that the area's own insertion knows a placeholder.
 void StickyArea::insertItem(StickyPoint const& point, QGraphicsItem* item, bool placeholder)
 {
-    insertItemInternal(point, item);
     if (placeholder)
         placeholders.insert(item);
+    insertItemInternal(point, item);
 }
 
 void StickyArea::moveItem(StickyPoint const& point, QGraphicsItem* item)

@@ -62,7 +62,7 @@ StickyArea::StickyPoint StickyGrid::findStickyPoint(QPointF const& pos, QGraphic
     int index = 0;
     for (int i = 0; i < items.size(); ++i)
     {
-        QPointF const candidate = items.at(i)->scenePos();
+        QPointF const candidate = itemPosition(i);
         qreal const d = (candidate - pos).manhattanLength();
         if (d < distance)
         {
@@ -124,6 +124,7 @@ void StickyGrid::setSize(QSizeF const& size)
     if (qFuzzyCompare(size.width(), availableSize.width()) && qFuzzyCompare(size.height(), availableSize.height()))
         return;
     availableSize = size;
+    changes.itemChanged();
     updateLayout(nullptr);
 }
 
@@ -133,6 +134,7 @@ void StickyGrid::setSpacing(QPointF const& value)
     if (qFuzzyIsNull(change.x()) && qFuzzyIsNull(change.y()))
         return;
     spacing = value;
+    changes.itemChanged();
     updateLayout(nullptr);
 }
 
@@ -149,47 +151,108 @@ QSizeF StickyGrid::size() const
 void StickyGrid::sortItems(QList<QGraphicsItem*> const& order)
 {
     sortByReference(items, order);
+    changes.itemChanged();
     updateLayout(nullptr);
 }
 
+// A placeholder starts where the index started; the entries after it move along with their
+// indices.
 void StickyGrid::insertItemInternal(StickyPoint const& point, QGraphicsItem* item)
 {
     bool const inList = point.index >= 0 && point.index < items.size();
-    items.insert(inList ? point.index : items.size(), item);
+    int const index = inList ? point.index : items.size();
+    items.insert(index, item);
     item->setPos(point.point);
+    if (!isPlaceholder(item) || laidOut.size() != static_cast<size_t>(items.size()))
+    {
+        changes.itemChanged();
+        return;
+    }
+    laidOut.insert(laidOut.begin() + index, laidOut[index]);
+    places.insert(places.begin() + index, places[index]);
+    changes.placeholderInsertedOrRemoved(index);
 }
 
 void StickyGrid::moveItemInternal(StickyPoint const& point, QGraphicsItem* item)
 {
     int const from = items.indexOf(item);
+    int const to = std::clamp(point.index, 0, static_cast<int>(items.size()) - 1);
     if (from >= 0)
-        items.move(from, std::clamp(point.index, 0, static_cast<int>(items.size()) - 1));
+        items.move(from, to);
     item->setPos(point.point);
+    if (from >= 0 && isPlaceholder(item))
+        changes.placeholderMoved(from, to);
+    else
+        changes.itemChanged();
 }
 
+// The next item starts where the removed placeholder started.
 void StickyGrid::removeItemInternal(QGraphicsItem* item)
 {
+    int const index = items.indexOf(item);
+    if (index < 0)
+        return;
     items.removeAll(item);
+    if (!isPlaceholder(item) || laidOut.size() != static_cast<size_t>(items.size()) + 2)
+    {
+        changes.itemChanged();
+        return;
+    }
+    laidOut.erase(laidOut.begin() + index + 1);
+    places.erase(places.begin() + index + 1);
+    changes.placeholderInsertedOrRemoved(index);
+}
+
+void StickyGrid::updateLayoutInner(QGraphicsItem* item)
+{
+    if (item || !changes.partial())
+    {
+        laidOut.assign(items.size() + 1, Cursor());
+        places.assign(items.size() + 1, QPointF());
+        layOut(0, false);
+    }
+    else
+    {
+        layOut(changes.from(), true);
+    }
+    changes.laidOut();
 }
 
 // A row wraps when the next item would pass the available width; the test holds for the first
-// item too, so one wider than the whole width stands in a row of its own.
-void StickyGrid::updateLayoutInner(QGraphicsItem*)
+// item too, so one wider than the whole width stands in a row of its own. A partial layout
+// stops, past the stretch that placeholders reordered, at the first item whose cursor is the
+// one it had: every later item stands where it belongs.
+void StickyGrid::layOut(int start, bool partial)
 {
-    qreal x = origin.x();
-    qreal y = origin.y();
-    qreal rowHeight = 0;
-    for (QGraphicsItem* item : qAsConst(items))
+    Cursor cursor = laidOut[start];
+    int const count = items.size();
+    for (int i = start; i < count; ++i)
     {
+        if (partial && i > changes.to() && cursor == laidOut[i])
+            return;
+        laidOut[i] = cursor;
+        QGraphicsItem* const item = items.at(i);
         QRectF const bounds = item->boundingRect();
-        if (x - origin.x() + bounds.width() > availableSize.width())
+        if (cursor.x + bounds.width() > availableSize.width())
         {
-            y += rowHeight + spacing.y();
-            rowHeight = 0;
-            x = origin.x();
+            cursor.y += cursor.rowHeight + spacing.y();
+            cursor.rowHeight = 0;
+            cursor.x = 0;
         }
-        item->setPos(x, y);
-        x += bounds.width() + spacing.x();
-        rowHeight = std::max(rowHeight, bounds.height());
+        places[i] = QPointF(cursor.x, cursor.y);
+        item->setPos(origin + places[i]);
+        cursor.x += bounds.width() + spacing.x();
+        cursor.rowHeight = std::max(cursor.rowHeight, bounds.height());
     }
+    laidOut[count] = cursor;
+}
+
+QPointF StickyGrid::itemPosition(int index) const
+{
+    return changes.clean() ? origin + places[index] : items.at(index)->scenePos();
+}
+
+bool StickyGrid::Cursor::operator==(Cursor const& other) const
+{
+    return x == other.x && y == other.y && rowHeight == other.rowHeight;
 }

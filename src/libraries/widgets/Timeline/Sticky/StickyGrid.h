@@ -1,12 +1,17 @@
 #pragma once
 
 #include "Timeline/Sticky/StickyArea.h"
+#include "Timeline/Sticky/StickyLayoutChanges.h"
 
 #include <QSizeF>
 
+#include <vector>
+
 // An area that lays its items out in rows wrapping at the available width, like words in a
 // paragraph. A drop lands at the index of the item nearest to the pointer; a starting drag
-// piles its items into a small stack.
+// piles its items into a small stack. After placeholder changes alone a layout places only the
+// stretch they disturbed (StickyLayoutChanges says when that holds), and while nothing changed
+// since a layout the nearest item is searched among the places it gave.
 class StickyGrid : public StickyArea
 {
     Q_OBJECT
@@ -52,4 +57,26 @@ protected:
     QSizeF availableSize = QSizeF(-1, -1);
     // Between neighbours in a row (x) and between rows (y).
     QPointF spacing;
+
+private:
+    // Where the layout stands before an item: its place from the origin and the height of the
+    // row so far.
+    struct Cursor
+    {
+        qreal x = 0;
+        qreal y = 0;
+        qreal rowHeight = 0;
+
+        bool operator==(Cursor const& other) const;
+    };
+
+    void layOut(int start, bool partial);
+    QPointF itemPosition(int index) const;
+
+    StickyLayoutChanges changes;
+    // The cursor before each index at the last layout, and after the last item; kept in step
+    // with the list between layouts.
+    std::vector<Cursor> laidOut;
+    // Where the last layout put each index, from the origin; in step with laidOut.
+    std::vector<QPointF> places;
 };

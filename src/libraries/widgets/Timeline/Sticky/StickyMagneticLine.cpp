@@ -39,25 +39,10 @@ StickyArea::ConstIterator StickyMagneticLine::end() const
 // lies left of all of them, and its index is the number of boundaries before it.
 StickyArea::StickyPoint StickyMagneticLine::findStickyPoint(QPointF const& pos, QGraphicsItem*)
 {
-    qreal boundary = origin.x();
-    qreal chosen = boundary;
-    int index = 0;
-    int count = 0;
-    for (QGraphicsItem* item : qAsConst(items))
-    {
-        if (placeholders.contains(item))
-            continue;
-        qreal const next = boundary + itemDuration(item);
-        if (next == boundary)
-            continue;
-        boundary = next;
-        ++count;
-        if (boundary > pos.x())
-            break;
-        chosen = boundary;
-        index = count;
-    }
-    return {this, QPointF(chosen, origin.y()), 0, index};
+    std::vector<qreal> const& known = boundaries();
+    auto const after = std::upper_bound(known.begin(), known.end(), pos.x() - origin.x());
+    int const index = after == known.begin() ? 0 : static_cast<int>(after - known.begin()) - 1;
+    return {this, QPointF(origin.x() + known[index], origin.y()), 0, index};
 }
 
 StickyArea::StickyPoint StickyMagneticLine::findStickyPoint(QPointF const& pos, QGraphicsItem* item,
@@ -130,10 +115,21 @@ qreal StickyMagneticLine::itemDuration(QGraphicsItem* item) const
     return item->boundingRect().width();
 }
 
+// A placeholder starts where the index started; the entries after it move along with their
+// indices.
 void StickyMagneticLine::insertItemInternal(StickyPoint const& point, QGraphicsItem* item)
 {
     bool const inList = point.index >= 0 && point.index < items.size();
-    items.insert(inList ? point.index : items.size(), item);
+    int const index = inList ? point.index : items.size();
+    items.insert(index, item);
+    if (!isPlaceholder(item) || laidOut.size() != static_cast<size_t>(items.size()))
+    {
+        changes.itemChanged();
+        gaps.clear();
+        return;
+    }
+    laidOut.insert(laidOut.begin() + index, laidOut[index]);
+    changes.placeholderInsertedOrRemoved(index);
 }
 
 void StickyMagneticLine::moveItemInternal(StickyPoint const& point, QGraphicsItem* item)
@@ -141,20 +137,80 @@ void StickyMagneticLine::moveItemInternal(StickyPoint const& point, QGraphicsIte
     int const from = items.indexOf(item);
     if (from < 0)
         return;
-    items.move(from, std::clamp(point.index, 0, static_cast<int>(items.size()) - 1));
+    int const to = std::clamp(point.index, 0, static_cast<int>(items.size()) - 1);
+    items.move(from, to);
+    if (isPlaceholder(item))
+    {
+        changes.placeholderMoved(from, to);
+        return;
+    }
+    changes.itemChanged();
+    gaps.clear();
 }
 
+// The next item starts where the removed placeholder started.
 void StickyMagneticLine::removeItemInternal(QGraphicsItem* item)
 {
+    int const index = items.indexOf(item);
+    if (index < 0)
+        return;
     items.removeAll(item);
+    if (!isPlaceholder(item) || laidOut.size() != static_cast<size_t>(items.size()) + 2)
+    {
+        changes.itemChanged();
+        gaps.clear();
+        return;
+    }
+    laidOut.erase(laidOut.begin() + index + 1);
+    changes.placeholderInsertedOrRemoved(index);
 }
 
-void StickyMagneticLine::updateLayoutInner(QGraphicsItem*)
+void StickyMagneticLine::updateLayoutInner(QGraphicsItem* item)
 {
-    qreal x = origin.x();
+    if (item || !changes.partial())
+    {
+        // The durations may have changed: the gaps are found again.
+        gaps.clear();
+        laidOut.assign(items.size() + 1, 0);
+        layOut(0, false);
+    }
+    else
+    {
+        layOut(changes.from(), true);
+    }
+    changes.laidOut();
+}
+
+// Places the items from the index on. A partial layout stops, past the stretch that placeholders
+// reordered, at the first item that already stands where it belongs: every later one does too.
+void StickyMagneticLine::layOut(int start, bool partial)
+{
+    qreal x = laidOut[start];
+    int const count = items.size();
+    for (int i = start; i < count; ++i)
+    {
+        if (partial && i > changes.to() && x == laidOut[i])
+            return;
+        laidOut[i] = x;
+        items.at(i)->setPos(origin.x() + x, origin.y());
+        x += itemDuration(items.at(i));
+    }
+    laidOut[count] = x;
+}
+
+std::vector<qreal> const& StickyMagneticLine::boundaries()
+{
+    if (!gaps.empty())
+        return gaps;
+    gaps.push_back(0);
+    qreal x = 0;
     for (QGraphicsItem* item : qAsConst(items))
     {
-        item->setPos(x, origin.y());
+        if (isPlaceholder(item))
+            continue;
         x += itemDuration(item);
+        if (x > gaps.back())
+            gaps.push_back(x);
     }
+    return gaps;
 }

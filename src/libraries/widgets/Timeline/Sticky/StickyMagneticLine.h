@@ -1,10 +1,18 @@
 #pragma once
 
 #include "Timeline/Sticky/StickyArea.h"
+#include "Timeline/Sticky/StickyLayoutChanges.h"
+
+#include <vector>
 
 // A one-line area that packs its items end to end from the origin without gaps, in list order,
 // each taking the room its duration gives it. A dragged item can only land in a gap between
-// two items (or at either end).
+// two items (or at either end). Durations are not negative.
+//
+// A drag moves a placeholder through lines of thousands of items, so the line keeps what its
+// last layout found: after placeholder changes alone a layout places only the stretch they
+// disturbed (StickyLayoutChanges says when that holds), and the gaps are searched in a list
+// made once for the real items.
 class StickyMagneticLine : public StickyArea
 {
     Q_OBJECT
@@ -41,4 +49,15 @@ protected:
 
     // In layout order, left to right; only inserts at an index and moves change the order.
     QList<QGraphicsItem*> items;
+
+private:
+    void layOut(int start, bool partial);
+    std::vector<qreal> const& boundaries();
+
+    StickyLayoutChanges changes;
+    // Where each index started at the last layout, from the origin's x, and where the line
+    // ended; kept in step with the list between layouts.
+    std::vector<qreal> laidOut;
+    // The gaps from the origin's x, ascending without repeats; empty until needed again.
+    std::vector<qreal> gaps;
 };
