@@ -4,9 +4,10 @@
 // one-cell placeholder). Beside
 // each it drags the same selected items across a plain scene of the same items, where the
 // scene's own handling moves them with setPos, the least any drag does. Every move is timed
-// with the events it leaves behind (the scene's index and update work); prints the mean and
-// the 95th percentile per move, the ratio to the plain scene and the growth from 1000 to 5000
-// items, each beside its goal. Prints, asserts nothing.
+// with the events it leaves behind (the scene's index and update work); of three runs of each the
+// one with the lowest mean counts. Prints the mean and the 95th percentile per move, the ratio
+// to the plain scene and the growth from 1000 to 5000 items, each beside its goal. Prints,
+// asserts nothing.
 
 #include "Timeline/Sticky/StickyGrid.h"
 #include "Timeline/Sticky/StickyMagneticLine.h"
@@ -34,6 +35,9 @@ int constexpr gridColumns = 50;
 double constexpr goalRatio = 2.0;
 double constexpr goalMilliseconds = 8.0;
 double constexpr goalGrowth = 5.0;
+// Each drag runs this often, the two kinds in turn; the run with the lowest mean counts, so that
+// other work on the machine disturbs the figures less.
+int constexpr runs = 3;
 
 using Clock = std::chrono::steady_clock;
 
@@ -42,6 +46,11 @@ struct Timing
     double mean = 0;
     double p95 = 0;
 };
+
+Timing best(Timing const& a, Timing const& b)
+{
+    return a.mean <= b.mean ? a : b;
+}
 
 Timing summarise(std::vector<double> samples)
 {
@@ -221,27 +230,35 @@ int main(int argc, char** argv)
         for (int selected : {1, 10})
         {
             double means[2] = {0, 0};
+            double plainMeans[2] = {0, 0};
             int const counts[2] = {1000, 5000};
             for (int c = 0; c < 2; ++c)
             {
                 int const count = counts[c];
-                // Warm up once, then time.
-                timePlain(scenario, count, selected);
-                Timing const plain = timePlain(scenario, count, selected);
-                Timing const sticky = timeSticky(scenario, count, selected);
+                Timing plain{1e9, 1e9};
+                Timing sticky{1e9, 1e9};
+                for (int run = 0; run < runs; ++run)
+                {
+                    plain = best(plain, timePlain(scenario, count, selected));
+                    sticky = best(sticky, timeSticky(scenario, count, selected));
+                }
                 means[c] = sticky.mean;
+                plainMeans[c] = plain.mean;
                 double const ratio = sticky.mean / plain.mean;
                 std::printf("%-13s %2d selected, %4d items: sticky %.3f ms mean, %.3f ms p95 a move; plain scene "
                             "%.3f ms mean, %.3f ms p95\n",
                             scenario.name, selected, count, sticky.mean, sticky.p95, plain.mean, plain.p95);
-                std::printf("    ratio to the plain scene %.2f (goal at most %.1f: %s); mean a move %.3f ms (goal at "
-                            "most %.1f ms: %s)\n",
-                            ratio, goalRatio, verdict(ratio <= goalRatio), sticky.mean, goalMilliseconds,
-                            verdict(count != 5000 || sticky.p95 <= goalMilliseconds));
+                std::printf("    ratio of the means to the plain scene %.2f (goal at most %.1f: %s)\n", ratio, goalRatio,
+                            verdict(ratio <= goalRatio));
+                if (count == 5000)
+                    std::printf("    95th percentile a move %.3f ms (goal at most %.1f ms at 5000 items: %s)\n", sticky.p95,
+                                goalMilliseconds, verdict(sticky.p95 <= goalMilliseconds));
             }
             double const growth = means[1] / means[0];
-            std::printf("%-13s %2d selected: growth from 1000 to 5000 items %.2f (goal at most %.1f: %s)\n\n",
-                        scenario.name, selected, growth, goalGrowth, verdict(growth <= goalGrowth));
+            std::printf("%-13s %2d selected: growth from 1000 to 5000 items %.2f, plain scene %.2f (goal at most %.1f: "
+                        "%s)\n\n",
+                        scenario.name, selected, growth, plainMeans[1] / plainMeans[0], goalGrowth,
+                        verdict(growth <= goalGrowth));
         }
     }
     return 0;
