@@ -5,7 +5,7 @@
 #include <algorithm>
 
 StickyCompositeArea::StickyCompositeArea(QObject* parent)
-    : StickyArea(parent)
+    : StickyListArea(parent)
 {
 }
 
@@ -53,31 +53,6 @@ bool StickyCompositeArea::isAcceptable(QList<QGraphicsItem*> const& group) const
             return true;
     }
     return false;
-}
-
-bool StickyCompositeArea::contains(QGraphicsItem const* item) const
-{
-    return items.contains(const_cast<QGraphicsItem*>(item));
-}
-
-StickyArea::Iterator StickyCompositeArea::begin()
-{
-    return items.begin();
-}
-
-StickyArea::Iterator StickyCompositeArea::end()
-{
-    return items.end();
-}
-
-StickyArea::ConstIterator StickyCompositeArea::begin() const
-{
-    return items.cbegin();
-}
-
-StickyArea::ConstIterator StickyCompositeArea::end() const
-{
-    return items.cend();
 }
 
 StickyArea::StickyPoint StickyCompositeArea::findStickyPoint(QPointF const& pos, QGraphicsItem* item)

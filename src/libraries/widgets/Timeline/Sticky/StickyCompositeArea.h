@@ -1,14 +1,14 @@
 #pragma once
 
-#include "Timeline/Sticky/StickyArea.h"
+#include "Timeline/Sticky/StickyListArea.h"
 
 #include <QMap>
 
 // An area made of other areas, its slots, each carried by a root item. The composite places
 // nothing itself: it routes every item to one slot, lets the slot lay it out, and answers for
-// the whole group as one drop target. Its points carry the slot identifier in `index`. It owns
+// the whole group as one drop target. Its list holds every item of every slot. Its points carry the slot identifier in `index`. It owns
 // neither its slots nor their roots.
-class StickyCompositeArea : public StickyArea
+class StickyCompositeArea : public StickyListArea
 {
     Q_OBJECT
 
@@ -25,11 +25,6 @@ public:
 
     // Single items that at least one slot takes.
     bool isAcceptable(QList<QGraphicsItem*> const& items) const override;
-    bool contains(QGraphicsItem const* item) const override;
-    Iterator begin() override;
-    Iterator end() override;
-    ConstIterator begin() const override;
-    ConstIterator end() const override;
     using StickyArea::findStickyPoint;
     // The nearest point any accepting slot offers; the lower identifier wins a tie.
     StickyPoint findStickyPoint(QPointF const& pos, QGraphicsItem* item) override;
@@ -43,7 +38,6 @@ protected:
     void removeItemInternal(QGraphicsItem* item) override;
     void updateLayoutInner(QGraphicsItem* item) override;
 
-    QList<QGraphicsItem*> items;
     QMap<int, StickyArea*> slotAreas;
     QMap<StickyArea*, int> slotIds;
     QMap<int, QGraphicsItem*> slotRoots;

@@ -5,33 +5,8 @@
 #include <algorithm>
 
 StickyFreeLine::StickyFreeLine(QObject* parent)
-    : StickyArea(parent)
+    : StickyListArea(parent)
 {
-}
-
-bool StickyFreeLine::contains(QGraphicsItem const* item) const
-{
-    return items.contains(const_cast<QGraphicsItem*>(item));
-}
-
-StickyArea::Iterator StickyFreeLine::begin()
-{
-    return items.begin();
-}
-
-StickyArea::Iterator StickyFreeLine::end()
-{
-    return items.end();
-}
-
-StickyArea::ConstIterator StickyFreeLine::begin() const
-{
-    return items.cbegin();
-}
-
-StickyArea::ConstIterator StickyFreeLine::end() const
-{
-    return items.cend();
 }
 
 StickyArea::StickyPoint StickyFreeLine::findStickyPoint(QPointF const& pos, QGraphicsItem*)
@@ -40,11 +15,6 @@ StickyArea::StickyPoint StickyFreeLine::findStickyPoint(QPointF const& pos, QGra
     while (index < items.size() && items.at(index)->scenePos().x() < pos.x())
         ++index;
     return {this, QPointF(pos.x(), origin.y()), 0, index};
-}
-
-StickyArea::StickyPoint StickyFreeLine::itemPoint(QGraphicsItem* item)
-{
-    return {this, item->scenePos(), 0, static_cast<int>(items.indexOf(item))};
 }
 
 QGraphicsItem* StickyFreeLine::itemAt(StickyPoint const& point)
@@ -56,8 +26,7 @@ QGraphicsItem* StickyFreeLine::itemAt(StickyPoint const& point)
 
 void StickyFreeLine::insertItemInternal(StickyPoint const& point, QGraphicsItem* item)
 {
-    bool const inList = point.index >= 0 && point.index <= items.size();
-    items.insert(inList ? point.index : items.size(), item);
+    items.insert(insertionIndex(point.index), item);
     item->setPos(point.point);
     sortItems();
 }

@@ -1,26 +1,20 @@
 #pragma once
 
-#include "Timeline/Sticky/StickyArea.h"
+#include "Timeline/Sticky/StickyListArea.h"
 
 // A one-line area whose items keep the horizontal positions they are given, never left of the
 // origin, on the line through the origin; they may overlap or leave gaps. The list is kept in
 // scene x order.
-class StickyFreeLine : public StickyArea
+class StickyFreeLine : public StickyListArea
 {
     Q_OBJECT
 
 public:
     explicit StickyFreeLine(QObject* parent = nullptr);
 
-    bool contains(QGraphicsItem const* item) const override;
-    Iterator begin() override;
-    Iterator end() override;
-    ConstIterator begin() const override;
-    ConstIterator end() const override;
     using StickyArea::findStickyPoint;
     // At the pointer's x on the origin's line, before the first item at or right of it.
     StickyPoint findStickyPoint(QPointF const& pos, QGraphicsItem* item) override;
-    StickyPoint itemPoint(QGraphicsItem* item) override;
     QGraphicsItem* itemAt(StickyPoint const& point) override;
 
 protected:
@@ -33,6 +27,4 @@ protected:
     void sortItems();
     // Pulls every item left of the origin to the origin's x.
     void keepRightOfOrigin();
-
-    QList<QGraphicsItem*> items;
 };

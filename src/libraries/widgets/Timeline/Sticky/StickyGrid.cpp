@@ -26,33 +26,8 @@ void sortByReference(QList<QGraphicsItem*>& list, QList<QGraphicsItem*> const& r
 } // namespace
 
 StickyGrid::StickyGrid(QObject* parent)
-    : StickyArea(parent)
+    : StickyListArea(parent)
 {
-}
-
-bool StickyGrid::contains(QGraphicsItem const* item) const
-{
-    return items.contains(const_cast<QGraphicsItem*>(item));
-}
-
-StickyArea::Iterator StickyGrid::begin()
-{
-    return items.begin();
-}
-
-StickyArea::Iterator StickyGrid::end()
-{
-    return items.end();
-}
-
-StickyArea::ConstIterator StickyGrid::begin() const
-{
-    return items.cbegin();
-}
-
-StickyArea::ConstIterator StickyGrid::end() const
-{
-    return items.cend();
 }
 
 StickyArea::StickyPoint StickyGrid::findStickyPoint(QPointF const& pos, QGraphicsItem*)
@@ -79,22 +54,12 @@ StickyArea::StickyPoint StickyGrid::findStickyPoint(QPointF const& pos, QGraphic
 {
     if (group.isEmpty())
         return findStickyPoint(pos, item);
-    QRectF united;
-    for (QGraphicsItem* member : group)
-        united |= member->sceneBoundingRect();
-    return findStickyPoint(pos + (united.topLeft() - item->scenePos()), item);
-}
-
-StickyArea::StickyPoint StickyGrid::itemPoint(QGraphicsItem* item)
-{
-    return {this, item->scenePos(), 0, static_cast<int>(items.indexOf(item))};
+    return findStickyPoint(groupSearchPoint(pos, item, group), item);
 }
 
 QGraphicsItem* StickyGrid::itemAt(StickyPoint const& point)
 {
-    if (items.isEmpty())
-        return nullptr;
-    return items.at(std::clamp(point.index, 0, static_cast<int>(items.size()) - 1));
+    return clampedItemAt(point.index);
 }
 
 void StickyGrid::insertItems(StickyPoint const& point, QGraphicsItem*, QList<QGraphicsItem*> const& group)
@@ -124,7 +89,7 @@ void StickyGrid::setSize(QSizeF const& size)
     if (qFuzzyCompare(size.width(), availableSize.width()) && qFuzzyCompare(size.height(), availableSize.height()))
         return;
     availableSize = size;
-    changes.itemChanged();
+    layout.changed();
     updateLayout(nullptr);
 }
 
@@ -134,7 +99,7 @@ void StickyGrid::setSpacing(QPointF const& value)
     if (qFuzzyIsNull(change.x()) && qFuzzyIsNull(change.y()))
         return;
     spacing = value;
-    changes.itemChanged();
+    layout.changed();
     updateLayout(nullptr);
 }
 
@@ -151,26 +116,16 @@ QSizeF StickyGrid::size() const
 void StickyGrid::sortItems(QList<QGraphicsItem*> const& order)
 {
     sortByReference(items, order);
-    changes.itemChanged();
+    layout.changed();
     updateLayout(nullptr);
 }
 
-// A placeholder starts where the index started; the entries after it move along with their
-// indices.
 void StickyGrid::insertItemInternal(StickyPoint const& point, QGraphicsItem* item)
 {
-    bool const inList = point.index >= 0 && point.index < items.size();
-    int const index = inList ? point.index : items.size();
+    int const index = insertionIndex(point.index);
     items.insert(index, item);
     item->setPos(point.point);
-    if (!isPlaceholder(item) || laidOut.size() != static_cast<size_t>(items.size()))
-    {
-        changes.itemChanged();
-        return;
-    }
-    laidOut.insert(laidOut.begin() + index, laidOut[index]);
-    places.insert(places.begin() + index, places[index]);
-    changes.placeholderInsertedOrRemoved(index);
+    layout.inserted(index, isPlaceholder(item), items.size());
 }
 
 void StickyGrid::moveItemInternal(StickyPoint const& point, QGraphicsItem* item)
@@ -180,76 +135,52 @@ void StickyGrid::moveItemInternal(StickyPoint const& point, QGraphicsItem* item)
     if (from >= 0)
         items.move(from, to);
     item->setPos(point.point);
-    if (from >= 0 && isPlaceholder(item))
-        changes.placeholderMoved(from, to);
-    else
-        changes.itemChanged();
+    layout.moved(from, to, from >= 0 && isPlaceholder(item));
 }
 
-// The next item starts where the removed placeholder started.
 void StickyGrid::removeItemInternal(QGraphicsItem* item)
 {
     int const index = items.indexOf(item);
     if (index < 0)
         return;
     items.removeAll(item);
-    if (!isPlaceholder(item) || laidOut.size() != static_cast<size_t>(items.size()) + 2)
-    {
-        changes.itemChanged();
-        return;
-    }
-    laidOut.erase(laidOut.begin() + index + 1);
-    places.erase(places.begin() + index + 1);
-    changes.placeholderInsertedOrRemoved(index);
-}
-
-void StickyGrid::updateLayoutInner(QGraphicsItem* item)
-{
-    if (item || !changes.partial())
-    {
-        laidOut.assign(items.size() + 1, Cursor());
-        places.assign(items.size() + 1, QPointF());
-        layOut(0, false);
-    }
-    else
-    {
-        layOut(changes.from(), true);
-    }
-    changes.laidOut();
+    layout.removed(index, isPlaceholder(item), items.size());
 }
 
 // A row wraps when the next item would pass the available width; the test holds for the first
-// item too, so one wider than the whole width stands in a row of its own. A partial layout
-// stops, past the stretch that placeholders reordered, at the first item whose cursor is the
-// one it had: every later item stands where it belongs.
-void StickyGrid::layOut(int start, bool partial)
+// item too, so one wider than the whole width stands in a row of its own.
+void StickyGrid::updateLayoutInner(QGraphicsItem* changed)
 {
-    Cursor cursor = laidOut[start];
     int const count = items.size();
+    int const start = layout.start(changed != nullptr, count);
+    Cursor cursor = layout.before(start);
     for (int i = start; i < count; ++i)
     {
-        if (partial && i > changes.to() && cursor == laidOut[i])
+        if (layout.settled(i, cursor))
+        {
+            layout.finished();
             return;
-        laidOut[i] = cursor;
-        QGraphicsItem* const item = items.at(i);
-        QRectF const bounds = item->boundingRect();
+        }
+        QRectF const bounds = items.at(i)->boundingRect();
+        Cursor const before = cursor;
         if (cursor.x + bounds.width() > availableSize.width())
         {
             cursor.y += cursor.rowHeight + spacing.y();
             cursor.rowHeight = 0;
             cursor.x = 0;
         }
-        places[i] = QPointF(cursor.x, cursor.y);
-        item->setPos(origin + places[i]);
+        layout.record(i, {before.x, before.y, before.rowHeight, QPointF(cursor.x, cursor.y)});
+        items.at(i)->setPos(origin + QPointF(cursor.x, cursor.y));
         cursor.x += bounds.width() + spacing.x();
         cursor.rowHeight = std::max(cursor.rowHeight, bounds.height());
     }
-    laidOut[count] = cursor;
+    layout.record(count, cursor);
+    layout.finished();
 }
 
 QPointF StickyGrid::itemPosition(int index) const
 {
-    return changes.clean() ? origin + places[index] : items.at(index)->scenePos();
+    return layout.clean() ? origin + layout.before(index).place : items.at(index)->scenePos();
 }
 
 bool StickyGrid::Cursor::operator==(Cursor const& other) const

@@ -1,35 +1,27 @@
 #pragma once
 
-#include "Timeline/Sticky/StickyArea.h"
-#include "Timeline/Sticky/StickyLayoutChanges.h"
+#include "Timeline/Sticky/StickyListArea.h"
+#include "Timeline/Sticky/StickyPackedLayout.h"
 
 #include <QSizeF>
-
-#include <vector>
 
 // An area that lays its items out in rows wrapping at the available width, like words in a
 // paragraph. A drop lands at the index of the item nearest to the pointer; a starting drag
 // piles its items into a small stack. After placeholder changes alone a layout places only the
-// stretch they disturbed (StickyLayoutChanges says when that holds), and while nothing changed
+// stretch they disturbed (StickyPackedLayout says when that holds), and while nothing changed
 // since a layout the nearest item is searched among the places it gave.
-class StickyGrid : public StickyArea
+class StickyGrid : public StickyListArea
 {
     Q_OBJECT
 
 public:
     explicit StickyGrid(QObject* parent = nullptr);
 
-    bool contains(QGraphicsItem const* item) const override;
-    Iterator begin() override;
-    Iterator end() override;
-    ConstIterator begin() const override;
-    ConstIterator end() const override;
     // The origin or the position of the nearest item (Manhattan distance); the origin wins a
     // tie, and an earlier item a tie with a later one.
     StickyPoint findStickyPoint(QPointF const& pos, QGraphicsItem* item) override;
     // The same, asked where the group's top-left corner would be.
     StickyPoint findStickyPoint(QPointF const& pos, QGraphicsItem* item, QList<QGraphicsItem*> const& items) override;
-    StickyPoint itemPoint(QGraphicsItem* item) override;
     QGraphicsItem* itemAt(StickyPoint const& point) override;
     // The items stand in list order from the point's index on.
     void insertItems(StickyPoint const& point, QGraphicsItem* lead, QList<QGraphicsItem*> const& items) override;
@@ -52,31 +44,24 @@ protected:
     void removeItemInternal(QGraphicsItem* item) override;
     void updateLayoutInner(QGraphicsItem* item) override;
 
-    // Row by row, left to right.
-    QList<QGraphicsItem*> items;
     QSizeF availableSize = QSizeF(-1, -1);
     // Between neighbours in a row (x) and between rows (y).
     QPointF spacing;
 
 private:
-    // Where the layout stands before an item: its place from the origin and the height of the
-    // row so far.
+    // Where the layout stands before an item, from the origin, with the height of the row so
+    // far, and where it put the item (which takes no part in comparisons).
     struct Cursor
     {
         qreal x = 0;
         qreal y = 0;
         qreal rowHeight = 0;
+        QPointF place;
 
         bool operator==(Cursor const& other) const;
     };
 
-    void layOut(int start, bool partial);
     QPointF itemPosition(int index) const;
 
-    StickyLayoutChanges changes;
-    // The cursor before each index at the last layout, and after the last item; kept in step
-    // with the list between layouts.
-    std::vector<Cursor> laidOut;
-    // Where the last layout put each index, from the origin; in step with laidOut.
-    std::vector<QPointF> places;
+    StickyPackedLayout<Cursor> layout;
 };

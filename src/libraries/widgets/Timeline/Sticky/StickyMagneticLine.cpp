@@ -5,33 +5,8 @@
 #include <algorithm>
 
 StickyMagneticLine::StickyMagneticLine(QObject* parent)
-    : StickyArea(parent)
+    : StickyListArea(parent)
 {
-}
-
-bool StickyMagneticLine::contains(QGraphicsItem const* item) const
-{
-    return items.contains(const_cast<QGraphicsItem*>(item));
-}
-
-StickyArea::Iterator StickyMagneticLine::begin()
-{
-    return items.begin();
-}
-
-StickyArea::Iterator StickyMagneticLine::end()
-{
-    return items.end();
-}
-
-StickyArea::ConstIterator StickyMagneticLine::begin() const
-{
-    return items.cbegin();
-}
-
-StickyArea::ConstIterator StickyMagneticLine::end() const
-{
-    return items.cend();
 }
 
 // The boundaries are the origin's x and the running sums of the real items' durations; equal
@@ -50,22 +25,12 @@ StickyArea::StickyPoint StickyMagneticLine::findStickyPoint(QPointF const& pos, 
 {
     if (group.isEmpty())
         return findStickyPoint(pos, item);
-    QRectF united;
-    for (QGraphicsItem* member : group)
-        united |= member->sceneBoundingRect();
-    return findStickyPoint(pos + (united.topLeft() - item->scenePos()), item);
-}
-
-StickyArea::StickyPoint StickyMagneticLine::itemPoint(QGraphicsItem* item)
-{
-    return {this, item->scenePos(), 0, static_cast<int>(items.indexOf(item))};
+    return findStickyPoint(groupSearchPoint(pos, item, group), item);
 }
 
 QGraphicsItem* StickyMagneticLine::itemAt(StickyPoint const& point)
 {
-    if (items.isEmpty())
-        return nullptr;
-    return items.at(std::clamp(point.index, 0, static_cast<int>(items.size()) - 1));
+    return clampedItemAt(point.index);
 }
 
 void StickyMagneticLine::insertItems(StickyPoint const& point, QGraphicsItem*, QList<QGraphicsItem*> const& group)
@@ -115,21 +80,12 @@ qreal StickyMagneticLine::itemDuration(QGraphicsItem* item) const
     return item->boundingRect().width();
 }
 
-// A placeholder starts where the index started; the entries after it move along with their
-// indices.
 void StickyMagneticLine::insertItemInternal(StickyPoint const& point, QGraphicsItem* item)
 {
-    bool const inList = point.index >= 0 && point.index < items.size();
-    int const index = inList ? point.index : items.size();
+    int const index = insertionIndex(point.index);
     items.insert(index, item);
-    if (!isPlaceholder(item) || laidOut.size() != static_cast<size_t>(items.size()))
-    {
-        changes.itemChanged();
-        gaps.clear();
-        return;
-    }
-    laidOut.insert(laidOut.begin() + index, laidOut[index]);
-    changes.placeholderInsertedOrRemoved(index);
+    layout.inserted(index, isPlaceholder(item), items.size());
+    listChanged(isPlaceholder(item));
 }
 
 void StickyMagneticLine::moveItemInternal(StickyPoint const& point, QGraphicsItem* item)
@@ -139,63 +95,42 @@ void StickyMagneticLine::moveItemInternal(StickyPoint const& point, QGraphicsIte
         return;
     int const to = std::clamp(point.index, 0, static_cast<int>(items.size()) - 1);
     items.move(from, to);
-    if (isPlaceholder(item))
-    {
-        changes.placeholderMoved(from, to);
-        return;
-    }
-    changes.itemChanged();
-    gaps.clear();
+    layout.moved(from, to, isPlaceholder(item));
+    listChanged(isPlaceholder(item));
 }
 
-// The next item starts where the removed placeholder started.
 void StickyMagneticLine::removeItemInternal(QGraphicsItem* item)
 {
     int const index = items.indexOf(item);
     if (index < 0)
         return;
     items.removeAll(item);
-    if (!isPlaceholder(item) || laidOut.size() != static_cast<size_t>(items.size()) + 2)
-    {
-        changes.itemChanged();
-        gaps.clear();
-        return;
-    }
-    laidOut.erase(laidOut.begin() + index + 1);
-    changes.placeholderInsertedOrRemoved(index);
+    layout.removed(index, isPlaceholder(item), items.size());
+    listChanged(isPlaceholder(item));
 }
 
-void StickyMagneticLine::updateLayoutInner(QGraphicsItem* item)
+// A layout without recorded placeholder changes may follow new durations: the gaps are found
+// again.
+void StickyMagneticLine::updateLayoutInner(QGraphicsItem* changed)
 {
-    if (item || !changes.partial())
-    {
-        // The durations may have changed: the gaps are found again.
-        gaps.clear();
-        laidOut.assign(items.size() + 1, 0);
-        layOut(0, false);
-    }
-    else
-    {
-        layOut(changes.from(), true);
-    }
-    changes.laidOut();
-}
-
-// Places the items from the index on. A partial layout stops, past the stretch that placeholders
-// reordered, at the first item that already stands where it belongs: every later one does too.
-void StickyMagneticLine::layOut(int start, bool partial)
-{
-    qreal x = laidOut[start];
     int const count = items.size();
+    int const start = layout.start(changed != nullptr, count);
+    if (!layout.partial())
+        gaps.clear();
+    qreal x = layout.before(start);
     for (int i = start; i < count; ++i)
     {
-        if (partial && i > changes.to() && x == laidOut[i])
+        if (layout.settled(i, x))
+        {
+            layout.finished();
             return;
-        laidOut[i] = x;
+        }
+        layout.record(i, x);
         items.at(i)->setPos(origin.x() + x, origin.y());
         x += itemDuration(items.at(i));
     }
-    laidOut[count] = x;
+    layout.record(count, x);
+    layout.finished();
 }
 
 std::vector<qreal> const& StickyMagneticLine::boundaries()
@@ -213,4 +148,11 @@ std::vector<qreal> const& StickyMagneticLine::boundaries()
             gaps.push_back(x);
     }
     return gaps;
+}
+
+// Placeholders add no gap; every other change may move them all.
+void StickyMagneticLine::listChanged(bool placeholder)
+{
+    if (!placeholder)
+        gaps.clear();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Timeline/Sticky/StickyArea.h"
-#include "Timeline/Sticky/StickyLayoutChanges.h"
+#include "Timeline/Sticky/StickyListArea.h"
+#include "Timeline/Sticky/StickyPackedLayout.h"
 
 #include <vector>
 
@@ -11,26 +11,20 @@
 //
 // A drag moves a placeholder through lines of thousands of items, so the line keeps what its
 // last layout found: after placeholder changes alone a layout places only the stretch they
-// disturbed (StickyLayoutChanges says when that holds), and the gaps are searched in a list
-// made once for the real items.
-class StickyMagneticLine : public StickyArea
+// disturbed (StickyPackedLayout says when that holds), and the gaps are searched in a list made
+// once for the real items.
+class StickyMagneticLine : public StickyListArea
 {
     Q_OBJECT
 
 public:
     explicit StickyMagneticLine(QObject* parent = nullptr);
 
-    bool contains(QGraphicsItem const* item) const override;
-    Iterator begin() override;
-    Iterator end() override;
-    ConstIterator begin() const override;
-    ConstIterator end() const override;
     // The gap at or before the pointer's x, counted among the real items only: placeholders take
     // room in the layout but add no gap.
     StickyPoint findStickyPoint(QPointF const& pos, QGraphicsItem* item) override;
     // The same, asked where the group's left edge would be.
     StickyPoint findStickyPoint(QPointF const& pos, QGraphicsItem* item, QList<QGraphicsItem*> const& items) override;
-    StickyPoint itemPoint(QGraphicsItem* item) override;
     QGraphicsItem* itemAt(StickyPoint const& point) override;
     // Enters the items one after the other from the point, each where the point's area puts it.
     void insertItems(StickyPoint const& point, QGraphicsItem* lead, QList<QGraphicsItem*> const& items) override;
@@ -47,17 +41,12 @@ protected:
     void removeItemInternal(QGraphicsItem* item) override;
     void updateLayoutInner(QGraphicsItem* item) override;
 
-    // In layout order, left to right; only inserts at an index and moves change the order.
-    QList<QGraphicsItem*> items;
-
 private:
-    void layOut(int start, bool partial);
     std::vector<qreal> const& boundaries();
+    void listChanged(bool placeholder);
 
-    StickyLayoutChanges changes;
-    // Where each index started at the last layout, from the origin's x, and where the line
-    // ended; kept in step with the list between layouts.
-    std::vector<qreal> laidOut;
+    // Where each index started at the last layout, from the origin's x.
+    StickyPackedLayout<qreal> layout;
     // The gaps from the origin's x, ascending without repeats; empty until needed again.
     std::vector<qreal> gaps;
 };
