@@ -71,16 +71,15 @@ StickyArea::StickyPoint StickyMultiLine::findStickyPoint(QPointF const& pos, QGr
     StickyPoint point = StickyFreeLine::findStickyPoint(pos, item);
     if (levels.isEmpty())
         return point;
-    std::vector<int> candidates(levels.cbegin(), levels.cend());
-    std::sort(candidates.begin(), candidates.end());
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-    candidates.push_back(candidates.back() + 1);
-    int best = candidates.front();
-    for (int level : candidates)
+    std::vector<int> const& inUse = levelsInUse();
+    int best = inUse.front();
+    for (int level : inUse)
     {
         if (std::abs(levelY(level) - pos.y()) < std::abs(levelY(best) - pos.y()))
             best = level;
     }
+    if (std::abs(levelY(inUse.back() + 1) - pos.y()) < std::abs(levelY(best) - pos.y()))
+        best = inUse.back() + 1;
     point.level = best;
     point.point.setY(levelY(best));
     return point;
@@ -182,6 +181,7 @@ void StickyMultiLine::removeItemInternal(QGraphicsItem* item)
 {
     StickyFreeLine::removeItemInternal(item);
     levels.remove(item);
+    distinctLevels.clear();
     keyLevels.remove(item);
     newItems.erase(item);
     if (lastItem == item)
@@ -211,6 +211,16 @@ QMap<QGraphicsItem*, int> StickyMultiLine::getLevelState(QList<QGraphicsItem*> c
     return state;
 }
 
+std::vector<int> const& StickyMultiLine::levelsInUse()
+{
+    if (distinctLevels.empty())
+    {
+        std::set<int> const inUse(levels.cbegin(), levels.cend());
+        distinctLevels.assign(inUse.begin(), inUse.end());
+    }
+    return distinctLevels;
+}
+
 int StickyMultiLine::clampedLevel(int level) const
 {
     return std::clamp(level, 0, static_cast<int>(items.size()));
@@ -219,6 +229,7 @@ int StickyMultiLine::clampedLevel(int level) const
 void StickyMultiLine::setLevel(QGraphicsItem* item, int level)
 {
     levels.insert(item, clampedLevel(level));
+    distinctLevels.clear();
     lastItem = item;
     updateLevelCache();
 }
@@ -238,6 +249,7 @@ void StickyMultiLine::updateLevelCache()
         map[fromKey ? key.value() : levels.value(item, 0)].insert(item);
     }
     levels.clear();
+    distinctLevels.clear();
     Leveler::ActiveSet fixed(newItems.begin(), newItems.end());
     if (lastItem)
         fixed.insert(lastItem);

@@ -7,6 +7,7 @@
 #include <QMap>
 
 #include <set>
+#include <vector>
 
 // A scene item spans its bounding rectangle's horizontal extent in parent coordinates; the
 // pointer is its identity.
@@ -78,7 +79,12 @@ protected:
     QGraphicsItem* lastItem = nullptr;
 
 private:
+    // The levels that items stand on, ascending without repeats.
+    std::vector<int> const& levelsInUse();
     int clampedLevel(int level) const;
     void setLevel(QGraphicsItem* item, int level);
     void updateLevelCache();
+
+    // What levelsInUse found; empty until needed again after levels changed.
+    std::vector<int> distinctLevels;
 };
