@@ -118,15 +118,17 @@ QString FoundFiles::message() const
 {
     QStringList parts;
     if (countBoundMet)
-        parts << translated("Only the first %1 files were taken: the dropped folders hold more.").arg(maximumFileCount);
+        parts << translated("The drop holds more than %1 files: only the first %1 are added.").arg(maximumFileCount);
     if (depthBoundMet)
         parts << translated("Folders nested more than %1 levels deep were left out.").arg(maximumFolderDepth);
     return parts.join(QLatin1Char(' '));
 }
 
+// A drop names at most as many files as a walk takes: the URLs past that bound are not looked at.
 bool isMimeDataContainsSupportedFile(QMimeData const* data, QSet<QString> const& patterns)
 {
-    for (QString const& path : localPaths(data))
+    QStringList const paths = localPaths(data);
+    for (QString const& path : paths.mid(0, maximumFileCount))
     {
         QFileInfo const info(path);
         if ((isPlainFile(info) && matchesPattern(info, patterns)) || isPlainFolder(info))
