@@ -1,0 +1,67 @@
+#include "Timeline/Sticky/StickyFreeLine.h"
+
+#include <QGraphicsItem>
+
+#include <algorithm>
+
+StickyFreeLine::StickyFreeLine(QObject* parent)
+    : StickyListArea(parent)
+{
+}
+
+StickyArea::StickyPoint StickyFreeLine::findStickyPoint(QPointF const& pos, QGraphicsItem*)
+{
+    int index = 0;
+    while (index < items.size() && items.at(index)->scenePos().x() < pos.x())
+        ++index;
+    return {this, QPointF(pos.x(), origin.y()), 0, index};
+}
+
+QGraphicsItem* StickyFreeLine::itemAt(StickyPoint const& point)
+{
+    if (point.index < 0 || point.index >= items.size())
+        return nullptr;
+    return items.at(point.index);
+}
+
+void StickyFreeLine::insertItemInternal(StickyPoint const& point, QGraphicsItem* item)
+{
+    items.insert(insertionIndex(point.index), item);
+    item->setPos(point.point);
+    sortItems();
+}
+
+void StickyFreeLine::moveItemInternal(StickyPoint const& point, QGraphicsItem* item)
+{
+    item->setPos(point.point);
+    sortItems();
+}
+
+void StickyFreeLine::removeItemInternal(QGraphicsItem* item)
+{
+    items.removeAll(item);
+}
+
+void StickyFreeLine::updateLayoutInner(QGraphicsItem*)
+{
+    sortItems();
+    for (QGraphicsItem* item : qAsConst(items))
+        item->setPos(std::max(origin.x(), item->scenePos().x()), origin.y());
+}
+
+// A list that is still in order, the usual case after a single insert or move, is not sorted
+// again.
+void StickyFreeLine::sortItems()
+{
+    if (!std::is_sorted(items.begin(), items.end(), XOrder()))
+        std::sort(items.begin(), items.end(), XOrder());
+}
+
+void StickyFreeLine::keepRightOfOrigin()
+{
+    for (QGraphicsItem* item : qAsConst(items))
+    {
+        if (item->scenePos().x() < origin.x())
+            item->setX(origin.x());
+    }
+}

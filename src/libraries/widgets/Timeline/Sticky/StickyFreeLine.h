@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Timeline/Sticky/StickyListArea.h"
+
+// A one-line area whose items keep the horizontal positions they are given, never left of the
+// origin, on the line through the origin; they may overlap or leave gaps. The list is kept in
+// scene x order.
+class StickyFreeLine : public StickyListArea
+{
+    Q_OBJECT
+
+public:
+    explicit StickyFreeLine(QObject* parent = nullptr);
+
+    using StickyArea::findStickyPoint;
+    // At the pointer's x on the origin's line, before the first item at or right of it.
+    StickyPoint findStickyPoint(QPointF const& pos, QGraphicsItem* item) override;
+    QGraphicsItem* itemAt(StickyPoint const& point) override;
+
+protected:
+    void insertItemInternal(StickyPoint const& point, QGraphicsItem* item) override;
+    void moveItemInternal(StickyPoint const& point, QGraphicsItem* item) override;
+    void removeItemInternal(QGraphicsItem* item) override;
+    void updateLayoutInner(QGraphicsItem* item) override;
+
+    // Restores the x order after positions changed.
+    void sortItems();
+    // Pulls every item left of the origin to the origin's x.
+    void keepRightOfOrigin();
+};

@@ -1,0 +1,307 @@
+#include "Timeline/Sticky/StickyLinksSynchronizer.h"
+
+#include "Timeline/Sticky/StickyCompositeArea.h"
+#include "Timeline/Sticky/StickyMoveController.h"
+
+#include <QGraphicsLineItem>
+#include <QGraphicsScene>
+
+#include <algorithm>
+
+namespace {
+
+bool sameOffset(QPointF const& a, QPointF const& b)
+{
+    QPointF const d = a - b;
+    return qFuzzyIsNull(d.x()) && qFuzzyIsNull(d.y());
+}
+
+QLineF indicatorLine(QGraphicsItem const* master, QGraphicsItem const* slave)
+{
+    QPointF const from = slave->scenePos();
+    return QLineF(from, QPointF(from.x(), master->scenePos().y()));
+}
+
+} // namespace
+
+bool StickyLinksSynchronizer::LinkDescription::isLink() const
+{
+    return master || !sameOffset(offset, QPointF());
+}
+
+StickyLinksSynchronizer::StickyLinksSynchronizer(QObject* parent)
+    : QObject(parent)
+{
+}
+
+StickyLinksSynchronizer::~StickyLinksSynchronizer() = default;
+
+void StickyLinksSynchronizer::setMasterStickyArea(StickyArea* area)
+{
+    areas.insert(area);
+    independentAreas.insert(area);
+    masterArea = area;
+}
+
+void StickyLinksSynchronizer::setCompositeStickyArea(StickyCompositeArea* area)
+{
+    areas.insert(area);
+    compositeArea = area;
+}
+
+void StickyLinksSynchronizer::addStickyArea(StickyArea* area, bool independent)
+{
+    areas.insert(area);
+    if (independent)
+        independentAreas.insert(area);
+}
+
+void StickyLinksSynchronizer::removeStickyArea(StickyArea* area)
+{
+    areas.remove(area);
+    independentAreas.remove(area);
+    if (masterArea == area)
+        masterArea = nullptr;
+    if (compositeArea == area)
+        compositeArea = nullptr;
+}
+
+void StickyLinksSynchronizer::setStickyMoveController(StickyMoveController* controller)
+{
+    moveController = controller;
+}
+
+void StickyLinksSynchronizer::connectItem(QGraphicsItem* item)
+{
+    connectedItems.insert(item);
+}
+
+// The links of the item's slaves go with it, so that no link names an item that may be gone.
+void StickyLinksSynchronizer::disconnectItem(QGraphicsItem* item)
+{
+    connectedItems.remove(item);
+    ignoredItems.remove(item);
+    for (QGraphicsItem* slave : masterSlaves.take(item))
+        links.remove(slave);
+    unlink(item);
+    indicators.remove(item);
+}
+
+void StickyLinksSynchronizer::addLink(QGraphicsItem* slave, QGraphicsItem* master, QPointF const& offset)
+{
+    auto const link = links.find(slave);
+    if (link != links.end())
+    {
+        if (link->master)
+            masterSlaves[link->master].remove(slave);
+        link->master = master;
+    }
+    else
+    {
+        links.insert(slave, {master, offset});
+    }
+    masterSlaves[master].insert(slave);
+    indicators.insert(slave, QSharedPointer<QGraphicsItem>(createLinkIndicator(master, slave)));
+    restoreSlaves(master);
+}
+
+void StickyLinksSynchronizer::restoreSlaves(QGraphicsItem* master, OffsetFunction const& offsetFunction)
+{
+    auto const entry = masterSlaves.constFind(master);
+    if (entry == masterSlaves.cend() || ignoredItems.contains(master))
+        return;
+    QMap<StickyArea*, QList<QGraphicsItem*>> byArea;
+    for (QGraphicsItem* slave : entry.value())
+    {
+        if (ignoredItems.contains(slave))
+            continue;
+        if (StickyArea* const area = findArea(slave))
+            byArea[area].append(slave);
+    }
+    for (auto group = byArea.begin(); group != byArea.end(); ++group)
+    {
+        StickyArea* const area = group.key();
+        QList<QGraphicsItem*>& slavesOfArea = group.value();
+        std::sort(slavesOfArea.begin(), slavesOfArea.end(), [area](QGraphicsItem* a, QGraphicsItem* b) {
+            return area->itemPoint(a).level < area->itemPoint(b).level;
+        });
+        for (QGraphicsItem* slave : qAsConst(slavesOfArea))
+            restoreSlave(area, master, slave, offsetFunction);
+        area->updateLayout(nullptr);
+    }
+}
+
+// The slave's left edge goes the offset to the right of the master's left edge, at its own
+// height; a slave outside its master's extent is hidden, not unlinked.
+void StickyLinksSynchronizer::restoreSlave(StickyArea* area, QGraphicsItem* master, QGraphicsItem* slave,
+                                           OffsetFunction const& offsetFunction)
+{
+    QPointF offset = links.value(slave).offset;
+    if (offsetFunction)
+    {
+        offset = offsetFunction(slave, offset);
+        links[slave].offset = offset;
+    }
+    QPointF const place(master->sceneBoundingRect().x() + offset.x() - slave->boundingRect().x(),
+                        slave->scenePos().y());
+    StickyArea::StickyPoint const point = area->findStickyPoint(place, slave);
+    bool const visible = offset.x() >= 0 && offset.x() < master->boundingRect().width();
+    slave->setVisible(visible);
+    if (QSharedPointer<QGraphicsItem> const indicator = indicators.value(slave))
+        indicator->setVisible(visible);
+    area->moveItem(point, slave);
+}
+
+void StickyLinksSynchronizer::ignoreRestore(QGraphicsItem* item)
+{
+    ignoredItems.insert(item);
+}
+
+void StickyLinksSynchronizer::storeLinks()
+{
+    QSet<QGraphicsItem*> const items = connectedItems;
+    for (QGraphicsItem* item : items)
+    {
+        LinkDescription const current = links.value(item);
+        LinkDescription const better = findBetterMaster(item);
+        if (better.master == current.master && sameOffset(better.offset, current.offset))
+            continue;
+        unlink(item);
+        if (better.master && findArea(better.master) != findArea(item))
+        {
+            item->setVisible(true);
+            masterSlaves[better.master].insert(item);
+            links.insert(item, better);
+        }
+    }
+}
+
+StickyLinksSynchronizer::LinkDescription StickyLinksSynchronizer::findBetterMaster(QGraphicsItem* item) const
+{
+    if (!masterArea && !compositeArea)
+        return {};
+    QPointF const corner = item->sceneBoundingRect().topLeft();
+    StickyArea* const area = findArea(item);
+    QGraphicsItem* candidate = nullptr;
+    if (compositeArea && area == compositeArea)
+        candidate = compositeArea->rootOf(item);
+    else if (!area && compositeArea && targetLiesIn(compositeArea))
+        candidate = compositeArea->rootOf(compositeArea->itemAt(moveController->targetPoint()));
+    if (!candidate)
+    {
+        if (area && independentAreas.contains(area))
+            return {};
+        if (!area && std::any_of(independentAreas.cbegin(), independentAreas.cend(),
+                                 [this](StickyArea const* independent) { return targetLiesIn(independent); }))
+            return {};
+        if (masterArea)
+            candidate = masterArea->itemAt(masterArea->findStickyPoint(corner, nullptr));
+    }
+    if (!candidate || candidate == item)
+        return {};
+    return {candidate, corner - candidate->sceneBoundingRect().topLeft()};
+}
+
+void StickyLinksSynchronizer::resetLinks()
+{
+    masterSlaves.clear();
+    links.clear();
+    indicators.clear();
+    ignoredItems.clear();
+}
+
+void StickyLinksSynchronizer::updateIndicator(QGraphicsItem* item)
+{
+    updateIndicatorOf(item);
+    for (QGraphicsItem* slave : masterSlaves.value(item))
+        updateIndicatorOf(slave);
+}
+
+void StickyLinksSynchronizer::updateIndicatorOf(QGraphicsItem* item)
+{
+    LinkDescription const better = findBetterMaster(item);
+    if (!better.master)
+    {
+        indicators.remove(item);
+        return;
+    }
+    if (QSharedPointer<QGraphicsItem> const indicator = indicators.value(item))
+        updateLinkIndicator(indicator.data(), better.master, item);
+    else
+        indicators.insert(item, QSharedPointer<QGraphicsItem>(createLinkIndicator(better.master, item)));
+}
+
+void StickyLinksSynchronizer::updateLayout(QGraphicsItem* item)
+{
+    if (StickyArea* const area = findArea(item))
+        area->updateLayout(item);
+}
+
+StickyArea* StickyLinksSynchronizer::findArea(QGraphicsItem const* item) const
+{
+    for (StickyArea* area : areas)
+    {
+        if (area->contains(item))
+            return area;
+    }
+    return nullptr;
+}
+
+QMap<QGraphicsItem*, StickyLinksSynchronizer::LinkDescription> const& StickyLinksSynchronizer::linkMap() const
+{
+    return links;
+}
+
+QSharedPointer<QGraphicsItem> StickyLinksSynchronizer::slaveIndicator(QGraphicsItem* slave) const
+{
+    return indicators.value(slave);
+}
+
+QSet<QGraphicsItem*> StickyLinksSynchronizer::slaves(QGraphicsItem* master) const
+{
+    return masterSlaves.value(master);
+}
+
+QGraphicsItem* StickyLinksSynchronizer::masterOf(QGraphicsItem* slave) const
+{
+    return links.value(slave).master;
+}
+
+QGraphicsItem* StickyLinksSynchronizer::createLinkIndicator(QGraphicsItem* master, QGraphicsItem* slave)
+{
+    auto* const line = new QGraphicsLineItem(indicatorLine(master, slave));
+    if (QGraphicsScene* const scene = slave->scene())
+        scene->addItem(line);
+    return line;
+}
+
+void StickyLinksSynchronizer::updateLinkIndicator(QGraphicsItem* indicator, QGraphicsItem* master, QGraphicsItem* slave)
+{
+    if (!indicator || !master || !slave)
+        return;
+    if (auto* const line = qgraphicsitem_cast<QGraphicsLineItem*>(indicator))
+        line->setLine(indicatorLine(master, slave));
+}
+
+void StickyLinksSynchronizer::unlink(QGraphicsItem* slave)
+{
+    auto const link = links.find(slave);
+    if (link == links.end())
+        return;
+    if (QGraphicsItem* const master = link->master)
+    {
+        auto const set = masterSlaves.find(master);
+        if (set != masterSlaves.end())
+        {
+            set->remove(slave);
+            if (set->isEmpty())
+                masterSlaves.erase(set);
+        }
+    }
+    links.erase(link);
+}
+
+bool StickyLinksSynchronizer::targetLiesIn(StickyArea const* area) const
+{
+    return moveController && moveController->targetPoint().area == area;
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QMap>
+#include <QObject>
+#include <QPointF>
+#include <QSet>
+#include <QSharedPointer>
+
+#include <boost/function.hpp>
+
+class QGraphicsItem;
+class StickyArea;
+class StickyCompositeArea;
+class StickyMoveController;
+
+// Keeps items of different sticky areas linked: a slave item follows a master item of the
+// master area at an offset. When a master moves its slaves are put back at their offsets;
+// after a drag every item is linked anew to the master under it; while items move, link
+// indicators show the master each would link to if the drag ended now.
+//
+// Items of the independent areas (the master area among them) are never slaves; an item of the
+// composite area links to the root of its slot. The synchronizer owns its indicator items and
+// nothing else; it must go before the scene that shows them. A subclass draws its own
+// indicators by replacing createLinkIndicator and updateLinkIndicator. GUI thread only.
+class StickyLinksSynchronizer : public QObject
+{
+public:
+    // A slave's master and the slave's top-left minus the master's when the link was made.
+    struct LinkDescription
+    {
+        QGraphicsItem* master = nullptr;
+        QPointF offset;
+
+        bool isLink() const;
+    };
+
+    using OffsetFunction = boost::function<QPointF(QGraphicsItem*, QPointF const&)>;
+
+    explicit StickyLinksSynchronizer(QObject* parent = nullptr);
+    ~StickyLinksSynchronizer() override;
+
+    void setMasterStickyArea(StickyArea* area);
+    void setCompositeStickyArea(StickyCompositeArea* area);
+    void addStickyArea(StickyArea* area, bool independent);
+    void removeStickyArea(StickyArea* area);
+    void setStickyMoveController(StickyMoveController* controller);
+
+    void connectItem(QGraphicsItem* item);
+    // Drops the item from linking: its slaves, its link and its indicator go.
+    void disconnectItem(QGraphicsItem* item);
+    // Links the slave to the master; a slave already linked keeps its offset.
+    void addLink(QGraphicsItem* slave, QGraphicsItem* master, QPointF const& offset);
+    // Puts the master's slaves back at their offsets (as adapted by `offsetFunction`, when it
+    // is set) and shows each only while its offset lies within the master's width.
+    void restoreSlaves(QGraphicsItem* master, OffsetFunction const& offsetFunction = OffsetFunction());
+    // Restoring leaves the item alone, as a master and as a slave, until the links are reset.
+    void ignoreRestore(QGraphicsItem* item);
+    // Links every connected item anew to the master it lies on.
+    void storeLinks();
+    // The master the item would link to where it is now.
+    LinkDescription findBetterMaster(QGraphicsItem* item) const;
+    // Forgets every link and indicator; areas and connected items stay.
+    void resetLinks();
+    // Makes the indicators of the item and of its slaves show where they would link now.
+    void updateIndicator(QGraphicsItem* item);
+    void updateLayout(QGraphicsItem* item);
+    StickyArea* findArea(QGraphicsItem const* item) const;
+
+    QMap<QGraphicsItem*, LinkDescription> const& linkMap() const;
+    QSharedPointer<QGraphicsItem> slaveIndicator(QGraphicsItem* slave) const;
+    QSet<QGraphicsItem*> slaves(QGraphicsItem* master) const;
+    QGraphicsItem* masterOf(QGraphicsItem* slave) const;
+
+protected:
+    // A vertical line from the slave's position to the master's height, in the slave's scene.
+    virtual QGraphicsItem* createLinkIndicator(QGraphicsItem* master, QGraphicsItem* slave);
+    virtual void updateLinkIndicator(QGraphicsItem* indicator, QGraphicsItem* master, QGraphicsItem* slave);
+
+private:
+    void unlink(QGraphicsItem* slave);
+    void updateIndicatorOf(QGraphicsItem* item);
+    void restoreSlave(StickyArea* area, QGraphicsItem* master, QGraphicsItem* slave,
+                      OffsetFunction const& offsetFunction);
+    // Whether the moving item's current drop point lies in the area.
+    bool targetLiesIn(StickyArea const* area) const;
+
+    QSet<StickyArea*> areas;
+    // Areas whose items are never slaves.
+    QSet<StickyArea*> independentAreas;
+    StickyCompositeArea* compositeArea = nullptr;
+    StickyArea* masterArea = nullptr;
+    StickyMoveController* moveController = nullptr;
+    // A slave is here exactly when it is in the slave set of the master its link names.
+    QMap<QGraphicsItem*, LinkDescription> links;
+    QSet<QGraphicsItem*> connectedItems;
+    QMap<QGraphicsItem*, QSet<QGraphicsItem*>> masterSlaves;
+    // Releasing the last reference deletes the indicator item.
+    QMap<QGraphicsItem*, QSharedPointer<QGraphicsItem>> indicators;
+    QSet<QGraphicsItem*> ignoredItems;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Timeline/Sticky/StickyArea.h"
+
+// The part that the areas keeping their items in one list of their own share: the list, its
+// iteration and the point an item occupies (its scene position and list index).
+class StickyListArea : public StickyArea
+{
+    Q_OBJECT
+
+public:
+    explicit StickyListArea(QObject* parent = nullptr);
+
+    bool contains(QGraphicsItem const* item) const override;
+    Iterator begin() override;
+    Iterator end() override;
+    ConstIterator begin() const override;
+    ConstIterator end() const override;
+    StickyPoint itemPoint(QGraphicsItem* item) override;
+
+protected:
+    // Where an insertion at the index goes: the index within the list, the end otherwise.
+    int insertionIndex(int index) const;
+    // The item at the index clamped to the list; null for an empty list.
+    QGraphicsItem* clampedItemAt(int index) const;
+    // Where a group's search for `lead` at `pos` looks: at the group's top-left corner.
+    static QPointF groupSearchPoint(QPointF const& pos, QGraphicsItem* lead, QList<QGraphicsItem*> const& group);
+
+    QList<QGraphicsItem*> items;
+};

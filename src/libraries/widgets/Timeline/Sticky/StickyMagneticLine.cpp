@@ -1,0 +1,158 @@
+#include "Timeline/Sticky/StickyMagneticLine.h"
+
+#include <QGraphicsItem>
+
+#include <algorithm>
+
+StickyMagneticLine::StickyMagneticLine(QObject* parent)
+    : StickyListArea(parent)
+{
+}
+
+// The boundaries are the origin's x and the running sums of the real items' durations; equal
+// ones count once. The greatest one not right of the pointer wins, the first when the pointer
+// lies left of all of them, and its index is the number of boundaries before it.
+StickyArea::StickyPoint StickyMagneticLine::findStickyPoint(QPointF const& pos, QGraphicsItem*)
+{
+    std::vector<qreal> const& known = boundaries();
+    auto const after = std::upper_bound(known.begin(), known.end(), pos.x() - origin.x());
+    int const index = after == known.begin() ? 0 : static_cast<int>(after - known.begin()) - 1;
+    return {this, QPointF(origin.x() + known[index], origin.y()), 0, index};
+}
+
+StickyArea::StickyPoint StickyMagneticLine::findStickyPoint(QPointF const& pos, QGraphicsItem* item,
+                                                            QList<QGraphicsItem*> const& group)
+{
+    if (group.isEmpty())
+        return findStickyPoint(pos, item);
+    return findStickyPoint(groupSearchPoint(pos, item, group), item);
+}
+
+QGraphicsItem* StickyMagneticLine::itemAt(StickyPoint const& point)
+{
+    return clampedItemAt(point.index);
+}
+
+void StickyMagneticLine::insertItems(StickyPoint const& point, QGraphicsItem*, QList<QGraphicsItem*> const& group)
+{
+    qreal offset = 0;
+    for (QGraphicsItem* item : group)
+    {
+        StickyPoint const place = point.area->findStickyPoint(point.point + QPointF(offset, 0), item);
+        insertItem(place, item, false);
+        QRectF const bounds = item->boundingRect();
+        offset += bounds.x() + bounds.width();
+    }
+}
+
+void StickyMagneticLine::alignItems(QGraphicsItem* lead, QList<QGraphicsItem*>& group) const
+{
+    int const leadIndex = group.indexOf(lead);
+    if (leadIndex < 0)
+        return;
+    QPointF const start = lead->scenePos();
+    qreal x = start.x();
+    for (int i = leadIndex - 1; i >= 0; --i)
+    {
+        x -= itemDuration(group.at(i));
+        group.at(i)->setPos(x, start.y());
+    }
+    x = start.x() + itemDuration(lead);
+    for (int i = leadIndex + 1; i < group.size(); ++i)
+    {
+        group.at(i)->setPos(x, start.y());
+        x += itemDuration(group.at(i));
+    }
+}
+
+qreal StickyMagneticLine::width() const
+{
+    if (items.isEmpty())
+        return 0;
+    qreal x = origin.x();
+    for (QGraphicsItem* item : items)
+        x += itemDuration(item);
+    return x;
+}
+
+qreal StickyMagneticLine::itemDuration(QGraphicsItem* item) const
+{
+    return item->boundingRect().width();
+}
+
+void StickyMagneticLine::insertItemInternal(StickyPoint const& point, QGraphicsItem* item)
+{
+    int const index = insertionIndex(point.index);
+    items.insert(index, item);
+    layout.inserted(index, isPlaceholder(item), items.size());
+    listChanged(isPlaceholder(item));
+}
+
+void StickyMagneticLine::moveItemInternal(StickyPoint const& point, QGraphicsItem* item)
+{
+    int const from = items.indexOf(item);
+    if (from < 0)
+        return;
+    int const to = std::clamp(point.index, 0, static_cast<int>(items.size()) - 1);
+    items.move(from, to);
+    layout.moved(from, to, isPlaceholder(item));
+    listChanged(isPlaceholder(item));
+}
+
+void StickyMagneticLine::removeItemInternal(QGraphicsItem* item)
+{
+    int const index = items.indexOf(item);
+    if (index < 0)
+        return;
+    items.removeAll(item);
+    layout.removed(index, isPlaceholder(item), items.size());
+    listChanged(isPlaceholder(item));
+}
+
+// A layout without recorded placeholder changes may follow new durations: the gaps are found
+// again.
+void StickyMagneticLine::updateLayoutInner(QGraphicsItem* changed)
+{
+    int const count = items.size();
+    int const start = layout.start(changed != nullptr, count);
+    if (!layout.partial())
+        gaps.clear();
+    qreal x = layout.before(start);
+    for (int i = start; i < count; ++i)
+    {
+        if (layout.settled(i, x))
+        {
+            layout.finished();
+            return;
+        }
+        layout.record(i, x);
+        items.at(i)->setPos(origin.x() + x, origin.y());
+        x += itemDuration(items.at(i));
+    }
+    layout.record(count, x);
+    layout.finished();
+}
+
+std::vector<qreal> const& StickyMagneticLine::boundaries()
+{
+    if (!gaps.empty())
+        return gaps;
+    gaps.push_back(0);
+    qreal x = 0;
+    for (QGraphicsItem* item : qAsConst(items))
+    {
+        if (isPlaceholder(item))
+            continue;
+        x += itemDuration(item);
+        if (x > gaps.back())
+            gaps.push_back(x);
+    }
+    return gaps;
+}
+
+// Placeholders add no gap; every other change may move them all.
+void StickyMagneticLine::listChanged(bool placeholder)
+{
+    if (!placeholder)
+        gaps.clear();
+}

@@ -1,0 +1,265 @@
+#include "Timeline/Sticky/StickyMultiLine.h"
+
+#include <QGraphicsItem>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using Leveler = MultiLineLeveler<QGraphicsItem*>;
+
+qreal const defaultLevelHeight = 30.0;
+
+// The items of each level, lowest level first and within it in position order, taken out of
+// the map so that moving them cannot disturb the walk.
+std::vector<std::pair<int, std::vector<QGraphicsItem*>>> levelRows(StickyLevelMap const& map)
+{
+    std::vector<std::pair<int, std::vector<QGraphicsItem*>>> rows;
+    for (auto const& [level, members] : map)
+        rows.emplace_back(level, std::vector<QGraphicsItem*>(members.begin(), members.end()));
+    return rows;
+}
+
+} // namespace
+
+double MultiLineLevelerTraits<QGraphicsItem*>::begin(QGraphicsItem* const& item)
+{
+    return item->pos().x();
+}
+
+double MultiLineLevelerTraits<QGraphicsItem*>::end(QGraphicsItem* const& item)
+{
+    QRectF const bounds = item->boundingRect();
+    return item->pos().x() + bounds.x() + bounds.width();
+}
+
+bool MultiLineLevelerTraits<QGraphicsItem*>::hasIdentity(QGraphicsItem* const& item)
+{
+    return item != nullptr;
+}
+
+StickyLevelMap getLevelMap(QMap<QGraphicsItem*, int> const& state)
+{
+    StickyLevelMap map;
+    for (auto entry = state.cbegin(); entry != state.cend(); ++entry)
+        map[entry.value()].insert(entry.key());
+    Leveler::activate(map, Leveler::ActiveSet(), false);
+    return map;
+}
+
+int itemLevel(StickyLevelMap const& map, QGraphicsItem* item)
+{
+    for (auto const& [level, members] : map)
+    {
+        if (std::find(members.begin(), members.end(), item) != members.end())
+            return level;
+    }
+    return 0;
+}
+
+StickyMultiLine::StickyMultiLine(QObject* parent)
+    : StickyFreeLine(parent)
+{
+}
+
+StickyMultiLine::~StickyMultiLine() = default;
+
+StickyArea::StickyPoint StickyMultiLine::findStickyPoint(QPointF const& pos, QGraphicsItem* item)
+{
+    StickyPoint point = StickyFreeLine::findStickyPoint(pos, item);
+    if (levels.isEmpty())
+        return point;
+    std::vector<int> const& inUse = levelsInUse();
+    int best = inUse.front();
+    for (int level : inUse)
+    {
+        if (std::abs(levelY(level) - pos.y()) < std::abs(levelY(best) - pos.y()))
+            best = level;
+    }
+    if (std::abs(levelY(inUse.back() + 1) - pos.y()) < std::abs(levelY(best) - pos.y()))
+        best = inUse.back() + 1;
+    point.level = best;
+    point.point.setY(levelY(best));
+    return point;
+}
+
+StickyArea::StickyPoint StickyMultiLine::itemPoint(QGraphicsItem* item)
+{
+    StickyPoint point = StickyFreeLine::itemPoint(item);
+    point.level = levels.value(item, 0);
+    return point;
+}
+
+void StickyMultiLine::insertItems(StickyPoint const& point, QGraphicsItem* lead, QList<QGraphicsItem*> const& group)
+{
+    if (group.isEmpty())
+        return;
+    StickyLevelMap const groupLevels = getLevelMap(getLevelState(group));
+    int const base = std::max(0, point.level - itemLevel(groupLevels, lead));
+    QPointF const offset = point.point - lead->scenePos();
+    for (auto const& [level, members] : levelRows(groupLevels))
+    {
+        for (QGraphicsItem* item : members)
+        {
+            StickyPoint place = findStickyPoint(item->scenePos() + offset, item);
+            place.level = level + base;
+            insertItem(place, item, false);
+            storeKeyState();
+        }
+    }
+}
+
+void StickyMultiLine::moveItems(StickyPoint const& point, QGraphicsItem* lead, QList<QGraphicsItem*> const& group)
+{
+    if (group.isEmpty())
+        return;
+    QPointF const offset = point.point - lead->scenePos();
+    QList<StickyPoint> places;
+    for (QGraphicsItem* item : group)
+        places.append(findStickyPoint(item->scenePos() + offset, item));
+    for (int i = 0; i < group.size(); ++i)
+    {
+        moveItem(places.at(i), group.at(i));
+        storeKeyState();
+    }
+}
+
+void StickyMultiLine::alignItems(QGraphicsItem* lead, QList<QGraphicsItem*>& group) const
+{
+    if (group.isEmpty())
+        return;
+    StickyLevelMap const groupLevels = getLevelMap(getLevelState(group));
+    int const leadLevel = itemLevel(groupLevels, lead);
+    int const sign = direction == Down ? 1 : -1;
+    qreal const leadY = lead->pos().y();
+    for (auto const& [level, members] : groupLevels)
+    {
+        for (QGraphicsItem* item : members)
+            item->setPos(item->pos().x(), leadY + sign * (level - leadLevel) * levelHeight());
+    }
+}
+
+void StickyMultiLine::storeKeyState()
+{
+    keyLevels = levels;
+    newItems.clear();
+}
+
+void StickyMultiLine::resetKeyState()
+{
+    keyLevels.clear();
+    newItems.clear();
+}
+
+qreal StickyMultiLine::levelHeight() const
+{
+    return defaultLevelHeight;
+}
+
+qreal StickyMultiLine::levelY(int level) const
+{
+    qreal const distance = level * levelHeight();
+    return direction == Down ? origin.y() + distance : origin.y() - distance;
+}
+
+void StickyMultiLine::insertItemInternal(StickyPoint const& point, QGraphicsItem* item)
+{
+    StickyFreeLine::insertItemInternal(point, item);
+    newItems.insert(item);
+    setLevel(item, point.level);
+}
+
+void StickyMultiLine::moveItemInternal(StickyPoint const& point, QGraphicsItem* item)
+{
+    StickyFreeLine::moveItemInternal(point, item);
+    setLevel(item, point.level);
+}
+
+void StickyMultiLine::removeItemInternal(QGraphicsItem* item)
+{
+    StickyFreeLine::removeItemInternal(item);
+    levels.remove(item);
+    distinctLevels.clear();
+    keyLevels.remove(item);
+    newItems.erase(item);
+    if (lastItem == item)
+        lastItem = nullptr;
+    updateLevelCache();
+}
+
+void StickyMultiLine::updateLayoutInner(QGraphicsItem* item)
+{
+    sortItems();
+    keepRightOfOrigin();
+    if (item)
+    {
+        lastItem = item;
+        updateLevelCache();
+    }
+    for (QGraphicsItem* member : qAsConst(items))
+        member->setPos(member->pos().x(), levelY(levels.value(member, 0)));
+}
+
+QMap<QGraphicsItem*, int> StickyMultiLine::getLevelState(QList<QGraphicsItem*> const& group) const
+{
+    int const sign = direction == Down ? 1 : -1;
+    QMap<QGraphicsItem*, int> state;
+    for (QGraphicsItem* item : group)
+        state.insert(item, static_cast<int>(item->scenePos().y() * sign));
+    return state;
+}
+
+std::vector<int> const& StickyMultiLine::levelsInUse()
+{
+    if (distinctLevels.empty())
+    {
+        std::set<int> const inUse(levels.cbegin(), levels.cend());
+        distinctLevels.assign(inUse.begin(), inUse.end());
+    }
+    return distinctLevels;
+}
+
+int StickyMultiLine::clampedLevel(int level) const
+{
+    return std::clamp(level, 0, static_cast<int>(items.size()));
+}
+
+void StickyMultiLine::setLevel(QGraphicsItem* item, int level)
+{
+    levels.insert(item, clampedLevel(level));
+    distinctLevels.clear();
+    lastItem = item;
+    updateLevelCache();
+}
+
+// Items with a key level start from it, unless they are the item last placed; every other item
+// starts from its current level. The new items and the last one have priority, and the new
+// ones carry their resolved level into the key state.
+void StickyMultiLine::updateLevelCache()
+{
+    if (frozen)
+        return;
+    StickyLevelMap map;
+    for (QGraphicsItem* item : qAsConst(items))
+    {
+        auto const key = keyLevels.constFind(item);
+        bool const fromKey = key != keyLevels.cend() && item != lastItem;
+        map[fromKey ? key.value() : levels.value(item, 0)].insert(item);
+    }
+    levels.clear();
+    distinctLevels.clear();
+    Leveler::ActiveSet fixed(newItems.begin(), newItems.end());
+    if (lastItem)
+        fixed.insert(lastItem);
+    Leveler::activate(map, fixed, true);
+    for (auto const& [level, members] : map)
+    {
+        for (QGraphicsItem* item : members)
+            levels.insert(item, level);
+    }
+    for (QGraphicsItem* item : newItems)
+        keyLevels.insert(item, levels.value(item));
+    lastItem = nullptr;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Timeline/Sticky/StickyFreeLine.h"
+
+#include "Timeline/MultiLineLeveler.h"
+
+#include <QMap>
+
+#include <set>
+#include <vector>
+
+// A scene item spans its bounding rectangle's horizontal extent in parent coordinates; the
+// pointer is its identity.
+template <>
+struct MultiLineLevelerTraits<QGraphicsItem*>
+{
+    static double begin(QGraphicsItem* const& item);
+    static double end(QGraphicsItem* const& item);
+    static bool hasIdentity(QGraphicsItem* const& item);
+};
+
+using StickyLevelMap = MultiLineLeveler<QGraphicsItem*>::LevelMap;
+
+// The items of a level state (item to level number) on consecutive levels from 0 without
+// overlaps; of two overlapping items the later one in position order moves up.
+StickyLevelMap getLevelMap(QMap<QGraphicsItem*, int> const& state);
+// The first level holding the item; 0 when no level does.
+int itemLevel(StickyLevelMap const& map, QGraphicsItem* item);
+
+// A free line whose overlapping items are stacked on levels, horizontal sub-lines at a fixed
+// spacing from the origin (below it for Down, above it for Up). Collisions are resolved from
+// the lowest level up: the later of two overlapping items moves up, unless it has priority.
+//
+// The area keeps a key state, a snapshot of every item's level taken at a quiet moment. Until
+// the next store or reset, items inserted since (and the item last placed) have priority, and
+// every other item is levelled from its key level, so that items a dragged placeholder pushed
+// aside fall back as soon as it leaves them.
+class StickyMultiLine : public StickyFreeLine
+{
+    Q_OBJECT
+
+public:
+    explicit StickyMultiLine(QObject* parent = nullptr);
+    ~StickyMultiLine() override;
+
+    using StickyArea::findStickyPoint;
+    // The free line's point on the level nearest to the pointer: a level in use or a fresh one
+    // on top, which wins only when it is strictly nearer.
+    StickyPoint findStickyPoint(QPointF const& pos, QGraphicsItem* item) override;
+    StickyPoint itemPoint(QGraphicsItem* item) override;
+    // Drops the group keeping its vertical arrangement: the lead lands on the point's level.
+    void insertItems(StickyPoint const& point, QGraphicsItem* lead, QList<QGraphicsItem*> const& items) override;
+    // Each item takes the level nearest to its own new position.
+    void moveItems(StickyPoint const& point, QGraphicsItem* lead, QList<QGraphicsItem*> const& items) override;
+    // Stacks the dragged group's levels on the lead's, which stays where it is.
+    void alignItems(QGraphicsItem* lead, QList<QGraphicsItem*>& items) const override;
+    void storeKeyState() override;
+    void resetKeyState() override;
+
+    virtual qreal levelHeight() const;
+    qreal levelY(int level) const;
+
+protected:
+    // The levels of points placed here are clamped to 0 ... the item count: no arrangement of n
+    // items needs more levels, and a level read from a project may be anything.
+    void insertItemInternal(StickyPoint const& point, QGraphicsItem* item) override;
+    void moveItemInternal(StickyPoint const& point, QGraphicsItem* item) override;
+    void removeItemInternal(QGraphicsItem* item) override;
+    // Re-applies the levels; with an item, that item gets priority and the levels are resolved
+    // again first.
+    void updateLayoutInner(QGraphicsItem* item) override;
+
+    // Each item's scene y, counted away from the origin in the area's direction, as an integer.
+    QMap<QGraphicsItem*, int> getLevelState(QList<QGraphicsItem*> const& group) const;
+
+    QMap<QGraphicsItem*, int> levels;
+    QMap<QGraphicsItem*, int> keyLevels;
+    std::set<QGraphicsItem*> newItems;
+    QGraphicsItem* lastItem = nullptr;
+
+private:
+    // The levels that items stand on, ascending without repeats.
+    std::vector<int> const& levelsInUse();
+    int clampedLevel(int level) const;
+    void setLevel(QGraphicsItem* item, int level);
+    void updateLevelCache();
+
+    // What levelsInUse found; empty until needed again after levels changed.
+    std::vector<int> distinctLevels;
+};

@@ -1,0 +1,267 @@
+#include "StickyTestSupport.h"
+
+#include "Timeline/Sticky/StickyFreeLine.h"
+#include "Timeline/Sticky/StickyMagneticLine.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <utility>
+
+namespace {
+
+using Items = QList<QGraphicsItem*>;
+
+} // namespace
+
+TEST(StickyFreeLine, ItemsKeepTheirXRightOfTheOriginOnTheOriginsLine)
+{
+    StickyScene scene;
+    StickyFreeLine line;
+    line.setOrigin(QPointF(50, 40));
+    QList<Box*> const boxes = scene.addBoxes(3, 30, 10);
+    line.insertItem(pointAt(line, 0, QPointF(200, 90)), boxes[0], false);
+    line.insertItem(pointAt(line, 0, QPointF(20, 0)), boxes[1], false);
+    line.insertItem(pointAt(line, 0, QPointF(120, 10)), boxes[2], false);
+    // Sorted by x at once; placed only at the layout.
+    EXPECT_EQ(areaItems(line), (Items{boxes[1], boxes[2], boxes[0]}));
+    EXPECT_EQ(boxes[1]->pos(), QPointF(20, 0));
+    line.updateLayout();
+    EXPECT_EQ(itemXs(areaItems(line)), (QList<qreal>{50, 120, 200}));
+    for (Box* box : boxes)
+        EXPECT_EQ(box->y(), 40);
+
+    line.moveItem(pointAt(line, 0, QPointF(300, 0)), boxes[1]);
+    line.removeItem(boxes[2]);
+    line.updateLayout();
+    EXPECT_EQ(areaItems(line), (Items{boxes[0], boxes[1]}));
+    EXPECT_EQ(itemXs(areaItems(line)), (QList<qreal>{200, 300}));
+}
+
+TEST(StickyFreeLine, APointGoesBeforeTheFirstItemAtOrRightOfIt)
+{
+    StickyScene scene;
+    StickyFreeLine line;
+    line.setOrigin(QPointF(0, 25));
+    for (qreal x : {100, 200, 300})
+        line.insertItem(pointAt(line, 0, QPointF(x, 0)), scene.addBox(50, 10), false);
+    line.updateLayout();
+    struct Case
+    {
+        qreal x;
+        int index;
+    } const cases[] = {{-20, 0}, {100, 0}, {100.5, 1}, {200, 1}, {250, 2}, {301, 3}};
+    for (Case const& c : cases)
+    {
+        StickyArea::StickyPoint const point = line.findStickyPoint(QPointF(c.x, 80), nullptr);
+        EXPECT_EQ(point.index, c.index) << c.x;
+        EXPECT_EQ(point.point, QPointF(c.x, 25)) << c.x;
+        EXPECT_EQ(point.area, &line);
+    }
+    EXPECT_EQ(line.itemAt(pointAt(line, -1)), nullptr);
+    EXPECT_EQ(line.itemAt(pointAt(line, 3)), nullptr);
+    EXPECT_EQ(line.itemAt(pointAt(line, 2)), areaItems(line).last());
+}
+
+TEST(StickyMagneticLine, ItemsArePackedEndToEndInListOrder)
+{
+    StickyScene scene;
+    StickyMagneticLine line;
+    line.setOrigin(QPointF(10, 20));
+    Box* const a = scene.addBox(100, 10, QPointF(500, 300));
+    Box* const b = scene.addBox(40, 10);
+    Box* const c = scene.addBox(60, 10);
+    line.insertItem(pointAt(line, -1), a, false);
+    line.insertItem(pointAt(line, 0), b, false);
+    line.insertItem(pointAt(line, 7), c, false);
+    // Positions wait for the layout.
+    EXPECT_EQ(a->pos(), QPointF(500, 300));
+    line.updateLayout();
+    EXPECT_EQ(areaItems(line), (Items{b, a, c}));
+    EXPECT_EQ(itemXs(areaItems(line)), (QList<qreal>{10, 50, 150}));
+    EXPECT_EQ(a->y(), 20);
+    EXPECT_EQ(line.width(), 210);
+
+    line.moveItem(pointAt(line, 99), b);
+    line.removeItem(a);
+    line.updateLayout();
+    EXPECT_EQ(areaItems(line), (Items{c, b}));
+    EXPECT_EQ(itemXs(areaItems(line)), (QList<qreal>{10, 70}));
+}
+
+// Boundaries are the origin and the running ends of the real items: the zero-length item adds
+// none and the placeholder, which takes room, adds none either.
+TEST(StickyMagneticLine, APointSnapsToTheGapAtOrBeforeIt)
+{
+    StickyScene scene;
+    StickyMagneticLine line;
+    line.setOrigin(QPointF(10, 20));
+    EXPECT_EQ(line.findStickyPoint(QPointF(300, 90), nullptr).point, QPointF(10, 20));
+    EXPECT_EQ(line.findStickyPoint(QPointF(300, 90), nullptr).index, 0);
+    for (qreal width : {100, 0, 50})
+        line.insertItem(pointAt(line, -1), scene.addBox(width, 10), false);
+    line.insertItem(pointAt(line, 1), scene.addBox(30, 10), true);
+    line.updateLayout();
+    EXPECT_EQ(itemXs(areaItems(line)), (QList<qreal>{10, 110, 140, 140}));
+
+    struct Case
+    {
+        qreal x;
+        qreal boundary;
+        int index;
+    } const cases[] = {
+        {-50, 10, 0}, {10, 10, 0}, {109.999, 10, 0}, {110, 110, 1},
+        {150, 110, 1}, {159, 110, 1}, {160, 160, 2}, {5000, 160, 2},
+    };
+    for (Case const& c : cases)
+    {
+        StickyArea::StickyPoint const point = line.findStickyPoint(QPointF(c.x, 90), nullptr);
+        EXPECT_EQ(point.point, QPointF(c.boundary, 20)) << c.x;
+        EXPECT_EQ(point.index, c.index) << c.x;
+    }
+    EXPECT_EQ(line.width(), 190);
+    EXPECT_EQ(line.itemAt(pointAt(line, -4)), areaItems(line).first());
+    EXPECT_EQ(line.itemAt(pointAt(line, 40)), areaItems(line).last());
+}
+
+TEST(StickyMagneticLine, AGroupSearchesWhereItsLeftEdgeWouldBe)
+{
+    StickyScene scene;
+    StickyMagneticLine line;
+    for (int i = 0; i < 4; ++i)
+        line.insertItem(pointAt(line, -1), scene.addBox(100, 10), false);
+    line.updateLayout();
+    Box* const left = scene.addBox(100, 10, QPointF(600, 50));
+    Box* const lead = scene.addBox(100, 10, QPointF(700, 50));
+    // The lead asked at 320 stands 100 right of the group's left edge: the search is at 220.
+    StickyArea::StickyPoint const point = line.findStickyPoint(QPointF(320, 0), lead, {left, lead});
+    EXPECT_EQ(point.index, 2);
+    EXPECT_EQ(point.point.x(), 200);
+    EXPECT_EQ(line.findStickyPoint(QPointF(320, 0), lead, {}).index, 3);
+}
+
+TEST(StickyMagneticLine, DroppedItemsEnterOneAfterTheOtherFromThePoint)
+{
+    StickyScene scene;
+    StickyMagneticLine line;
+    QList<Box*> const resting = scene.addBoxes(3, 100, 10);
+    for (Box* box : resting)
+        line.insertItem(pointAt(line, -1), box, false);
+    line.updateLayout();
+    Box* const first = scene.addBox(50, 10);
+    Box* const second = scene.addBox(50, 10);
+    line.insertItems(line.findStickyPoint(QPointF(100, 0), first), first, {first, second});
+    line.updateLayout();
+    EXPECT_EQ(areaItems(line), (Items{resting[0], first, second, resting[1], resting[2]}));
+    EXPECT_EQ(itemXs(areaItems(line)), (QList<qreal>{0, 100, 150, 200, 300}));
+}
+
+TEST(StickyMagneticLine, AStartingDragMakesOneGaplessRunAroundTheLead)
+{
+    struct Case
+    {
+        int leadIndex;
+        QList<qreal> xs;
+    } const cases[] = {
+        {0, {400, 430, 480}},
+        {1, {370, 400, 450}},
+        {2, {320, 350, 400}},
+    };
+    for (Case const& c : cases)
+    {
+        StickyScene scene;
+        StickyMagneticLine line;
+        QList<QGraphicsItem*> group{scene.addBox(30, 10, QPointF(0, 5)), scene.addBox(50, 10, QPointF(90, 5)),
+                                    scene.addBox(70, 10, QPointF(900, 5))};
+        group[c.leadIndex]->setPos(400, 80);
+        line.alignItems(group[c.leadIndex], group);
+        EXPECT_EQ(itemXs(group), c.xs) << c.leadIndex;
+        for (QGraphicsItem* item : group)
+            EXPECT_EQ(item->y(), 80) << c.leadIndex;
+    }
+}
+
+namespace {
+
+// Where a whole layout of the line puts each item: end to end from the origin in list order.
+QList<qreal> packedXs(StickyArea const& line, QPointF origin)
+{
+    QList<qreal> xs;
+    qreal x = origin.x();
+    for (QGraphicsItem const* item : areaItems(line))
+    {
+        xs.append(x);
+        x += item->boundingRect().width();
+    }
+    return xs;
+}
+
+// The gap at or before x among the real items, walked as the rule says.
+std::pair<qreal, int> gapBefore(StickyArea const& line, QPointF origin, qreal x)
+{
+    qreal boundary = origin.x();
+    std::pair<qreal, int> gap{boundary, 0};
+    int count = 0;
+    for (QGraphicsItem const* item : areaItems(line))
+    {
+        if (line.isPlaceholder(item) || item->boundingRect().width() == 0)
+            continue;
+        boundary += item->boundingRect().width();
+        ++count;
+        if (boundary <= x)
+            gap = {boundary, count};
+    }
+    return gap;
+}
+
+} // namespace
+
+// A drag lays out only what its placeholder disturbed; whatever it does, the line must stand as
+// a whole layout would put it, and offer the gaps the rule gives.
+TEST(StickyMagneticLine, PlaceholderMovesLeaveTheLineAsAWholeLayoutWould)
+{
+    StickyScene scene;
+    StickyMagneticLine line;
+    QPointF const origin(7, 30);
+    line.setOrigin(origin);
+    std::mt19937 random(49);
+    auto pick = [&random](int bound) { return std::uniform_int_distribution<int>(0, bound)(random); };
+    for (int i = 0; i < 60; ++i)
+        line.insertItem(pointAt(line, -1), scene.addBox(pick(3) == 0 ? 0 : 5 + pick(40), 10), false);
+    line.updateLayout();
+    Box* const placeholder = scene.addBox(33, 10);
+    bool placed = false;
+    for (int step = 0; step < 2000; ++step)
+    {
+        int const count = static_cast<int>(areaItems(line).size());
+        int const action = pick(9);
+        if (!placed)
+        {
+            line.insertItem(pointAt(line, pick(count)), placeholder, true);
+            placed = true;
+        }
+        else if (action == 0)
+        {
+            line.removeItem(placeholder);
+            placed = false;
+        }
+        else if (action == 1)
+        {
+            // A real item changes now and then, and so does an origin.
+            QGraphicsItem* const item = areaItems(line).at(pick(count - 1));
+            if (item != placeholder)
+                line.moveItem(pointAt(line, pick(count - 1)), item);
+            line.setOrigin(origin + QPointF(pick(1), 0));
+        }
+        else
+        {
+            line.moveItem(pointAt(line, pick(count)), placeholder);
+        }
+        line.updateLayout();
+        QPointF const now = line.originPoint();
+        ASSERT_EQ(itemXs(areaItems(line)), packedXs(line, now)) << "step " << step;
+        qreal const x = now.x() + pick(1800) - 100;
+        StickyArea::StickyPoint const gap = line.findStickyPoint(QPointF(x, 0), nullptr);
+        ASSERT_EQ(std::make_pair(gap.point.x(), gap.index), gapBefore(line, now, x)) << "step " << step;
+    }
+}

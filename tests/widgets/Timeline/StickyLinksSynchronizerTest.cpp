@@ -1,0 +1,269 @@
+#include "StickyTestSupport.h"
+
+#include "Timeline/Sticky/StickyCompositeArea.h"
+#include "Timeline/Sticky/StickyFreeLine.h"
+#include "Timeline/Sticky/StickyLinksSynchronizer.h"
+#include "Timeline/Sticky/StickyMagneticLine.h"
+#include "Timeline/Sticky/StickyMoveController.h"
+
+#include <QGraphicsLineItem>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A move controller whose drop point a test sets.
+class AimedController : public StickyMoveController
+{
+public:
+    void aimAt(StickyPoint const& point)
+    {
+        target = point;
+    }
+};
+
+int lineItemsIn(QGraphicsScene const& scene)
+{
+    int count = 0;
+    for (QGraphicsItem const* item : scene.items())
+        count += item->type() == QGraphicsLineItem::Type ? 1 : 0;
+    return count;
+}
+
+// Two masters of 100 on a magnetic line at y 0, a slot line under each for their own items
+// (y 100), a dependent line of titles (y 200) and an independent line of music (y 300).
+class LinksFixture : public ::testing::Test
+{
+protected:
+    LinksFixture()
+    {
+        for (Box* master : {scene.addBox(100, 20), scene.addBox(100, 20)})
+            masters.insertItem(pointAt(masters, -1), master, false);
+        masters.updateLayout();
+        for (int i = 0; i < 2; ++i)
+        {
+            slotLines[i].setOrigin(QPointF(0, 100));
+            composite.addStickySlot(&slotLines[i], master(i));
+        }
+        titles.setOrigin(QPointF(0, 200));
+        music.setOrigin(QPointF(0, 300));
+        links.setMasterStickyArea(&masters);
+        links.setCompositeStickyArea(&composite);
+        links.addStickyArea(&titles, false);
+        links.addStickyArea(&music, true);
+        links.setStickyMoveController(&controller);
+    }
+
+    QGraphicsItem* master(int i)
+    {
+        return areaItems(masters).at(i);
+    }
+
+    Box* place(StickyArea& area, qreal x)
+    {
+        Box* const box = scene.addBox(40, 20);
+        area.insertItem(area.findStickyPoint(QPointF(x, area.originPoint().y()), box), box, false);
+        area.updateLayout();
+        links.connectItem(box);
+        return box;
+    }
+
+    Box* placeInSlot(int slot, qreal x)
+    {
+        Box* const box = scene.addBox(40, 20);
+        composite.insertItem({&composite, QPointF(x, 100), 0, slot}, box, false);
+        links.connectItem(box);
+        return box;
+    }
+
+    StickyScene scene;
+    StickyMagneticLine masters;
+    StickyFreeLine slotLines[2];
+    StickyCompositeArea composite;
+    StickyFreeLine titles;
+    StickyFreeLine music;
+    AimedController controller;
+    StickyLinksSynchronizer links;
+};
+
+} // namespace
+
+TEST(StickyLinksSynchronizer, WithoutMasterOrCompositeAreaNothingLinks)
+{
+    StickyScene scene;
+    StickyFreeLine titles;
+    StickyLinksSynchronizer links;
+    links.addStickyArea(&titles, false);
+    Box* const box = scene.addBox(10, 10);
+    titles.insertItem(pointAt(titles, 0), box, false);
+    links.connectItem(box);
+    EXPECT_FALSE(links.findBetterMaster(box).isLink());
+    links.storeLinks();
+    EXPECT_TRUE(links.linkMap().isEmpty());
+}
+
+// Items of the master area and of independent areas are never slaves; an item of a slot links
+// to the slot's root wherever it lies; any other item to the master under its left edge.
+TEST_F(LinksFixture, StoringLinksEveryItemToTheMasterItLiesOn)
+{
+    Box* const title = place(titles, 130);
+    Box* const tune = place(music, 30);
+    Box* const ownSound = placeInSlot(0, 150);
+    links.connectItem(master(0));
+    links.storeLinks();
+    EXPECT_EQ(links.masterOf(title), master(1));
+    EXPECT_EQ(links.linkMap().value(title).offset, QPointF(30, 200));
+    EXPECT_EQ(links.masterOf(ownSound), master(0));
+    EXPECT_EQ(links.linkMap().value(ownSound).offset, QPointF(150, 100));
+    EXPECT_EQ(links.masterOf(tune), nullptr);
+    EXPECT_EQ(links.masterOf(master(0)), nullptr);
+    EXPECT_EQ(links.slaves(master(1)), QSet<QGraphicsItem*>{title});
+    EXPECT_EQ(links.linkMap().size(), 2);
+}
+
+TEST_F(LinksFixture, AnItemLosesItsLinkWhenNoMasterLiesUnderIt)
+{
+    Box* const title = place(titles, 30);
+    links.storeLinks();
+    ASSERT_EQ(links.masterOf(title), master(0));
+    QGraphicsItem* const first = master(0);
+    QGraphicsItem* const second = master(1);
+    masters.removeItem(first);
+    masters.removeItem(second);
+    links.storeLinks();
+    EXPECT_EQ(links.masterOf(title), nullptr);
+    EXPECT_TRUE(links.slaves(first).isEmpty());
+}
+
+// While dragged an item is in no area: the drop point decides.
+TEST_F(LinksFixture, ADraggedItemLinksByTheDropPoint)
+{
+    Box* const dragged = scene.addBox(40, 20, QPointF(150, 500));
+    controller.aimAt({&composite, QPointF(5, 100), 0, 0});
+    placeInSlot(0, 10);
+    EXPECT_EQ(links.findBetterMaster(dragged).master, master(0));
+    controller.aimAt({&music, QPointF(20, 300), 0, 0});
+    EXPECT_FALSE(links.findBetterMaster(dragged).isLink());
+    controller.aimAt({&titles, QPointF(20, 200), 0, 0});
+    EXPECT_EQ(links.findBetterMaster(dragged).master, master(1));
+}
+
+TEST_F(LinksFixture, SlavesFollowTheirMasterAndHideOutsideIt)
+{
+    Box* const title = place(titles, 130);
+    links.addLink(title, master(1), QPointF(30, 0));
+    ASSERT_TRUE(links.slaveIndicator(title));
+    masters.insertItem(pointAt(masters, 0), scene.addBox(100, 20), false);
+    masters.updateLayout();
+    links.restoreSlaves(master(2));
+    EXPECT_EQ(title->pos(), QPointF(230, 200));
+    EXPECT_TRUE(title->isVisible());
+
+    struct Case
+    {
+        qreal offset;
+        bool visible;
+    } const cases[] = {{-1, false}, {0, true}, {99.5, true}, {100, false}, {40, true}};
+    for (Case const& c : cases)
+    {
+        links.restoreSlaves(master(2), [&c](QGraphicsItem*, QPointF const& offset) {
+            return QPointF(c.offset, offset.y());
+        });
+        EXPECT_EQ(title->isVisible(), c.visible) << c.offset;
+        EXPECT_EQ(links.slaveIndicator(title)->isVisible(), c.visible) << c.offset;
+        EXPECT_EQ(links.linkMap().value(title).offset.x(), c.offset);
+        EXPECT_EQ(title->x(), std::max<qreal>(0, 200 + c.offset)) << c.offset;
+    }
+}
+
+TEST_F(LinksFixture, ANewLinkOfALinkedSlaveKeepsItsOffset)
+{
+    Box* const title = place(titles, 130);
+    links.addLink(title, master(1), QPointF(30, 0));
+    links.addLink(title, master(0), QPointF(70, 0));
+    EXPECT_EQ(links.masterOf(title), master(0));
+    EXPECT_EQ(links.linkMap().value(title).offset, QPointF(30, 0));
+    EXPECT_TRUE(links.slaves(master(1)).isEmpty());
+    EXPECT_EQ(title->x(), 30);
+}
+
+TEST_F(LinksFixture, IgnoredItemsAreLeftWhereTheyAre)
+{
+    Box* const first = place(titles, 10);
+    Box* const second = place(titles, 60);
+    links.addLink(first, master(1), QPointF(10, 0));
+    links.addLink(second, master(1), QPointF(60, 0));
+    links.ignoreRestore(first);
+    masters.insertItem(pointAt(masters, 0), scene.addBox(100, 20), false);
+    masters.updateLayout();
+    links.restoreSlaves(master(2));
+    EXPECT_EQ(first->x(), 110);
+    EXPECT_EQ(second->x(), 260);
+    links.ignoreRestore(master(2));
+    masters.removeItem(master(0));
+    masters.updateLayout();
+    links.restoreSlaves(areaItems(masters).at(1));
+    EXPECT_EQ(second->x(), 260);
+}
+
+TEST_F(LinksFixture, IndicatorsShowTheMasterAnItemWouldLinkToNow)
+{
+    Box* const title = place(titles, 130);
+    int const before = lineItemsIn(scene.scene);
+    links.updateIndicator(title);
+    ASSERT_TRUE(links.slaveIndicator(title));
+    EXPECT_EQ(lineItemsIn(scene.scene), before + 1);
+    auto const* line = qgraphicsitem_cast<QGraphicsLineItem*>(links.slaveIndicator(title).data());
+    EXPECT_EQ(line->line(), QLineF(130, 200, 130, 0));
+    titles.moveItem(titles.findStickyPoint(QPointF(40, 200), title), title);
+    links.updateIndicator(title);
+    EXPECT_EQ(line->line(), QLineF(40, 200, 40, 0));
+    EXPECT_EQ(lineItemsIn(scene.scene), before + 1);
+
+    links.resetLinks();
+    EXPECT_EQ(lineItemsIn(scene.scene), before);
+    EXPECT_FALSE(links.slaveIndicator(title));
+}
+
+TEST_F(LinksFixture, AnIndicatorGoesWhenNoMasterWouldTakeTheItem)
+{
+    Box* const tune = place(music, 130);
+    Box* const title = place(titles, 130);
+    links.addLink(tune, master(1), QPointF(30, 0));
+    links.updateIndicator(tune);
+    EXPECT_FALSE(links.slaveIndicator(tune));
+    links.addLink(title, master(1), QPointF(30, 0));
+    links.updateIndicator(master(1));
+    EXPECT_TRUE(links.slaveIndicator(title));
+}
+
+// A master that leaves takes its slaves' links along, so that no link names an item that may
+// be gone.
+TEST_F(LinksFixture, DisconnectingAMasterDropsTheLinksToIt)
+{
+    Box* const title = place(titles, 130);
+    Box* const other = place(titles, 30);
+    links.connectItem(master(1));
+    links.addLink(title, master(1), QPointF(30, 0));
+    links.addLink(other, master(0), QPointF(30, 0));
+    links.disconnectItem(master(1));
+    EXPECT_EQ(links.masterOf(title), nullptr);
+    EXPECT_FALSE(links.linkMap().contains(title));
+    EXPECT_EQ(links.masterOf(other), master(0));
+    links.disconnectItem(other);
+    EXPECT_TRUE(links.linkMap().isEmpty());
+    EXPECT_FALSE(links.slaveIndicator(other));
+}
+
+TEST_F(LinksFixture, LayoutRequestsGoToTheAreaOfTheItem)
+{
+    Box* const title = place(titles, 130);
+    title->setPos(130, 999);
+    links.updateLayout(title);
+    EXPECT_EQ(title->y(), 200);
+    EXPECT_EQ(links.findArea(title), &titles);
+    EXPECT_EQ(links.findArea(master(0)), &masters);
+    links.removeStickyArea(&masters);
+    EXPECT_EQ(links.findArea(master(0)), nullptr);
+    EXPECT_EQ(links.findBetterMaster(title).master, nullptr);
+}
