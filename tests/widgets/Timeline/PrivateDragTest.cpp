@@ -16,7 +16,7 @@
 
 namespace {
 
-QString const format = QString::fromLatin1(Import::Object::mimeType);
+QString const format = Import::Object::mimeType;
 
 QByteArray archiveOf(Serialize::ISerializable const* record)
 {
