@@ -69,7 +69,45 @@ QStringList allFilesIn(QString const& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-using RecordingEndings = CaptureController;
+// Restores a process limit and the signal of a file grown beyond it when it goes.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+
+private:
+    rlimit saved{};
+    void (*previousHandler)(int) = nullptr;
+};
+
+class RecordingEndings : public CaptureController
+{
+protected:
+    // Records the tone with files limited to `room` bytes, as a disk with that much room
+    // would, until the recording ends.
+    void recordOntoAFullDisk(Capture::Audio& record, rlim_t room)
+    {
+        record.deviceId = "tone";
+        page.add(record);
+        page.setState(record, 3);
+        FileSizeLimit const limit(room);
+        page.setState(record, 1);
+        ASSERT_TRUE(waitUntil([&] { return record.state != 1; }));
+    }
+};
 
 // A device that a test unplugs: a tone input of its own.
 class PluggedDevice
@@ -169,45 +207,14 @@ TEST_F(RecordingEndings, ADeviceOrServerGoingAwayKeepsWhatWasRecorded)
     }
 }
 
-// Restores a process limit and the signal of a file grown beyond it when it goes.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &saved);
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit saved{};
-    void (*previousHandler)(int) = nullptr;
-};
-
 // A disk that fills up ends the recording with what reached it, and the page hears the
 // system's reason.
 TEST_F(RecordingEndings, AFullDiskKeepsWhatWasWritten)
 {
     EndingsLog log;
     Capture::Audio record;
-    record.deviceId = "tone";
-    page.add(record);
-    page.setState(record, 3);
-    {
-        // 44.1 kHz stereo fills the file at 176400 bytes a second: about two seconds' room.
-        FileSizeLimit const limit(360000);
-        page.setState(record, 1);
-        ASSERT_TRUE(waitUntil([&] { return record.state != 1; }));
-    }
+    // 44.1 kHz stereo fills the file at 176400 bytes a second: about two seconds' room.
+    recordOntoAFullDisk(record, 360000);
     EXPECT_EQ(page.last().state, 0);
     EXPECT_THAT(page.calls, ElementsAre("started", "stopped"));
     EXPECT_THAT(page.last().error.toStdString(), HasSubstr("The recording ended early: "));
@@ -229,14 +236,7 @@ TEST_F(RecordingEndings, NothingRecordedIsAFailureWithoutAFile)
 {
     EndingsLog log;
     Capture::Audio record;
-    record.deviceId = "tone";
-    page.add(record);
-    page.setState(record, 3);
-    {
-        FileSizeLimit const limit(0);
-        page.setState(record, 1);
-        ASSERT_TRUE(waitUntil([&] { return record.state != 1; }));
-    }
+    recordOntoAFullDisk(record, 0);
     EXPECT_EQ(page.last().state, 2);
     EXPECT_EQ(page.last().error, QStringLiteral("Error was encountered while saving captured audio"));
     EXPECT_TRUE(log.endings.empty());

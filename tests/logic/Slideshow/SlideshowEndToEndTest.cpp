@@ -262,6 +262,17 @@ std::string redCorner(QImage const& image)
     return vertical + " " + horizontal;
 }
 
+// The music clips lie end to end from the start to `end`.
+void expectMusicEndToEnd(Timeline::Object const* timeline, long long end)
+{
+    std::vector<ShownClip> const music = trackOf(timeline, Timeline::MusicTrack);
+    ASSERT_FALSE(music.empty());
+    EXPECT_EQ(music.front().start, 0);
+    EXPECT_EQ(music.back().start + music.back().duration, end);
+    for (std::size_t index = 1; index < music.size(); ++index)
+        EXPECT_EQ(music[index].start, music[index - 1].start + music[index - 1].duration);
+}
+
 class SlideshowEndToEnd : public testing::Test
 {
 protected:
@@ -325,12 +336,7 @@ TEST_F(SlideshowEndToEnd, NormalModeShowsEachPhotoInTurnAndTheMusicEndsWithTheSl
     ShownPicture picture(timeline->composition->video);
     for (int slide = 0; slide < kPhotos; ++slide)
         EXPECT_EQ(picture.numberAt(slide * 4000 + 2000), slide + 1) << "slide " << slide;
-    std::vector<ShownClip> const music = trackOf(timeline, Timeline::MusicTrack);
-    ASSERT_FALSE(music.empty());
-    EXPECT_EQ(music.front().start, 0);
-    EXPECT_EQ(music.back().start + music.back().duration, end);
-    for (std::size_t index = 1; index < music.size(); ++index)
-        EXPECT_EQ(music[index].start, music[index - 1].start + music[index - 1].duration);
+    expectMusicEndToEnd(timeline, end);
 }
 
 // The clicks come every 500 ms; the slides are cut on clicks at least the minimum apart.
@@ -366,12 +372,7 @@ TEST_F(SlideshowEndToEnd, BeatModeLeavesNoSlideInSilence)
 {
     buildShow(true, {100, 400});
     ASSERT_EQ(end, kPhotos * 4000);
-    std::vector<ShownClip> const music = trackOf(timeline, Timeline::MusicTrack);
-    ASSERT_FALSE(music.empty());
-    EXPECT_EQ(music.front().start, 0);
-    EXPECT_EQ(music.back().start + music.back().duration, end);
-    for (std::size_t index = 1; index < music.size(); ++index)
-        EXPECT_EQ(music[index].start, music[index - 1].start + music[index - 1].duration);
+    expectMusicEndToEnd(timeline, end);
 }
 
 // The photos are stored with the red quarter top left and tagged to be shown turned: their
