@@ -323,16 +323,19 @@ TEST_F(DestinationProviderTest, AFailedCreationRemovesOnlyTheLevelsItMade)
     QFile::setPermissions(root.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-// What a killed export leaves: the hidden file it was writing, never put in place.
-QString leaveKilledExport(QString const& target)
+// What a killed export leaves in `folder`: the hidden file it was writing, never put in place.
+// The export writes it in a folder of its own, where it goes with the export; its copy stays.
+QString leaveKilledExport(QString const& folder)
 {
-    QDir().mkpath(QFileInfo(target).path());
-    boost::intrusive_ptr<Zanvel::Core::DataOutputFF> output =
-        Zanvel::Core::DataOutputFF::Create(Zanvel::Util::toUtf8(target));
+    QTemporaryDir staging;
+    boost::intrusive_ptr<Zanvel::Core::DataOutputFF> const output =
+        Zanvel::Core::DataOutputFF::Create(Zanvel::Util::toUtf8(staging.filePath("movie.mp4")));
     output->Write("a part of a film", 16);
-    QString const partial = Zanvel::Util::fromUtf8(output->GetTemporaryPath());
-    output.detach();
-    return partial;
+    QString const written = Zanvel::Util::fromUtf8(output->GetTemporaryPath());
+    QString const left = folder + QLatin1Char('/') + QFileInfo(written).fileName();
+    QDir().mkpath(folder);
+    QFile::copy(written, left);
+    return left;
 }
 
 // At start, the partial files that killed exports left in the export folders go: the default
@@ -347,7 +350,7 @@ TEST_F(DestinationProviderTest, TheSweepAtStartRemovesOnlyWhatKilledExportsLeft)
     QStringList partials;
     for (QString const& folder : known + QStringList{root.filePath("other")})
     {
-        partials << leaveKilledExport(folder + QStringLiteral("/movie.mp4"));
+        partials << leaveKilledExport(folder);
         for (QString const& name : users)
         {
             QFile file(folder + QLatin1Char('/') + name);
