@@ -129,12 +129,6 @@ bool AudioReader::Read(std::vector<std::uint8_t>& bytes)
     }
 }
 
-bool AudioReader::IsFailed()
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    return !failure_.empty();
-}
-
 std::string AudioReader::GetFailure()
 {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -45,9 +45,8 @@ public:
     // Waits for recorded bytes (whole sample frames, at most a second) and moves them into
     // `bytes`; false once stopped or failed with nothing left.
     bool Read(std::vector<std::uint8_t>& bytes);
-    // Whether reading ended because the device went away or the server failed.
-    bool IsFailed();
-    // Why reading ended early, for the user; empty unless failed.
+    // Why reading ended early (the device went away or the server failed), for the user; empty
+    // while it reads and after a stop.
     std::string GetFailure();
 
 private:
