@@ -1,200 +1,22 @@
-#include "Capture/AudioView.h"
-#include "Capture/Controller.h"
+#include "CaptureTestSupport.h"
 #include "LogCapture.h"
 #include "MediaProbe.h"
 #include "PulseServer.h"
 #include "Settings/Settings.h"
-#include "TestStore.h"
-#include "Zanvel/App/Application.h"
-#include "Zanvel/App/CustomizationManager.h"
-
-#include <boost/make_shared.hpp>
 #include "TestWaits.h"
-#include "Types/String.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstring>
 
 namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
-
-QString const kRecordingStream = QStringLiteral("\"Voice-over recording\"");
-
-// The voice-over page's side: it adds, changes and removes its record by request, and writes
-// down what it hears back.
-class Page : public Capture::AudioView
-{
-public:
-    struct Heard
-    {
-        int state;
-        long long duration;
-        int volume;
-        double peak;
-        QString error;
-    };
-
-    Page() : Message::Details::Agent("Page") {}
-
-    void add(Capture::Audio& record) { doAdd(&record, false); }
-
-    template <class Edit>
-    void change(Capture::Audio const& record, Edit edit)
-    {
-        SetterChain chain(*this, &record);
-        edit(*chain);
-    }
-
-    void setState(Capture::Audio const& record, int state)
-    {
-        change(record, [state](Capture::Audio& values) { values.state = state; });
-    }
-
-    void remove(Capture::Audio const& record) { doRemove(&record); }
-
-    Heard const& last() const { return heard.back(); }
-
-    std::vector<Heard> heard;
-    std::vector<std::string> calls;
-
-protected:
-    void audioChanged(Capture::Audio const* record, Capture::Audio const* old, Capture::Audio const* now) override
-    {
-        AudioView::audioChanged(record, old, now);
-        heard.push_back({now->state, now->duration, now->volume, now->peakValue,
-                         now->errorString ? QString(*now->errorString) : QStringLiteral("(none)")});
-    }
-
-    void captureStarted() override { calls.push_back("started"); }
-    void captureStopped() override { calls.push_back("stopped"); }
-    void captureErrored() override { calls.push_back("errored"); }
-};
-
-// The sound of a 16-bit WAV file, channel by channel interleaved.
-struct WavSound
-{
-    std::vector<std::int16_t> samples;
-    int channels = 0;
-    int rate = 0;
-};
-
-WavSound readWav(QString const& path)
-{
-    QFile file(path);
-    WavSound sound;
-    if (!file.open(QIODevice::ReadOnly))
-        return sound;
-    QByteArray const bytes = file.readAll();
-    int position = 12;
-    while (position + 8 <= bytes.size())
-    {
-        QByteArray const id = bytes.mid(position, 4);
-        std::uint32_t size = 0;
-        std::memcpy(&size, bytes.constData() + position + 4, 4);
-        int const body = position + 8;
-        if (id == "fmt " && size >= 16)
-        {
-            std::uint16_t channels = 0;
-            std::uint32_t rate = 0;
-            std::memcpy(&channels, bytes.constData() + body + 2, 2);
-            std::memcpy(&rate, bytes.constData() + body + 4, 4);
-            sound.channels = channels;
-            sound.rate = static_cast<int>(rate);
-        }
-        if (id == "data")
-        {
-            std::uint32_t const available = std::min<std::uint32_t>(size, static_cast<std::uint32_t>(bytes.size() - body));
-            sound.samples.resize(available / 2);
-            std::memcpy(sound.samples.data(), bytes.constData() + body, sound.samples.size() * 2);
-        }
-        position = body + static_cast<int>(size + (size & 1));
-    }
-    return sound;
-}
-
-// The power of one frequency in the first channel (Goertzel).
-double powerAt(WavSound const& sound, double frequency)
-{
-    double const coefficient = 2 * std::cos(2 * M_PI * frequency / sound.rate);
-    double previous = 0;
-    double beforePrevious = 0;
-    for (std::size_t index = 0; index < sound.samples.size(); index += static_cast<std::size_t>(sound.channels))
-    {
-        double const current = sound.samples[index] / 32768.0 + coefficient * previous - beforePrevious;
-        beforePrevious = previous;
-        previous = current;
-    }
-    return previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious;
-}
-
-double peakOf(WavSound const& sound)
-{
-    int peak = 0;
-    for (std::int16_t const sample : sound.samples)
-        peak = std::max(peak, std::abs(static_cast<int>(sample)));
-    return peak / 32768.0;
-}
-
-class CaptureController : public testing::Test
-{
-protected:
-    static void SetUpTestSuite() { serverStarted = PulseServer::start(serverError); }
-    static void TearDownTestSuite() { PulseServer::stop(); }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(serverStarted) << serverError.toStdString();
-        ASSERT_TRUE(folder.isValid());
-        Zanvel::App::Application::Instance()->SetSettingsManager(store.manager);
-        Zanvel::App::Application::Instance()->SetCustomizationManager(
-            boost::make_shared<Zanvel::App::CustomizationManager>("FramewellCustom.ini"));
-        Settings::setAudioRecordPath(voiceFolder());
-    }
-
-    void TearDown() override
-    {
-        Zanvel::App::Application::Instance()->SetCustomizationManager(nullptr);
-        Zanvel::App::Application::Instance()->SetSettingsManager(nullptr);
-    }
-
-    QString voiceFolder() const { return folder.path() + QStringLiteral("/voice/over"); }
-
-    // Records with the page's record for at least `milliseconds` of its duration.
-    void recordFor(Capture::Audio& record, long long milliseconds)
-    {
-        page.setState(record, 3);
-        page.setState(record, 1);
-        ASSERT_EQ(record.state, 1) << (record.errorString ? record.errorString->toStdString() : "");
-        ASSERT_TRUE(waitUntil([&] { return record.duration >= milliseconds || record.state != 1; }));
-        page.setState(record, 0);
-    }
-
-    bool recordingStreamsGone()
-    {
-        return waitUntil([] { return !PulseServer::recordingStreams().contains(kRecordingStream); });
-    }
-
-    static bool serverStarted;
-    static QString serverError;
-    TestStore store;
-    QTemporaryDir folder;
-    Capture::Controller controller;
-    Page page;
-};
-
-bool CaptureController::serverStarted = false;
-QString CaptureController::serverError;
 
 TEST_F(CaptureController, AMissingDeviceFailsThePreparation)
 {
@@ -370,31 +192,6 @@ TEST_F(CaptureController, ARecordAddedRecordingIsNotTimed)
     page.remove(record);
 }
 
-// The device going away while it records fails the recording at the next tick.
-TEST_F(CaptureController, ADeviceGoingAwayFailsTheRecording)
-{
-    QString const module = PulseServer::control({QStringLiteral("load-module"), QStringLiteral("module-sine-source"),
-                                                  QStringLiteral("source_name=unplugged")})
-                               .trimmed();
-    ASSERT_FALSE(module.isEmpty());
-    Capture::Audio record;
-    record.deviceId = "unplugged";
-    page.add(record);
-    page.setState(record, 3);
-    page.setState(record, 1);
-    ASSERT_TRUE(waitUntil([&] { return record.duration >= 200; }));
-    LogCapture log;
-    ASSERT_FALSE(PulseServer::control({QStringLiteral("unload-module"), module}).isEmpty());
-    ASSERT_TRUE(waitUntil([&] { return record.state != 1; }));
-    EXPECT_EQ(page.last().state, 2);
-    EXPECT_EQ(page.last().error, QStringLiteral("Error was encountered while saving captured audio"));
-    EXPECT_THAT(page.calls, ElementsAre("started", "stopped", "errored"));
-    std::vector<std::string> const errors = log.texts(google::GLOG_ERROR);
-    ASSERT_FALSE(errors.empty());
-    EXPECT_THAT(errors.front(), HasSubstr("Erorr in conversion while saving captured audio"));
-    page.remove(record);
-}
-
 } // namespace
 
 namespace {
@@ -445,7 +242,8 @@ TEST_F(CaptureDevices, ANewDeviceBringsANewList)
     EXPECT_TRUE(waitUntil([&] { return !log.lists.empty() && log.lists.back().deviceNames.count("headset") == 0; }));
 }
 
-// Of two records on one device only one gets its levels in a tick.
+// Of two records on one device only one gets its levels in a tick; the device is measured
+// while one of them records.
 TEST_F(CaptureDevices, TwoRecordsOfOneDeviceShareOneReading)
 {
     Capture::Audio first;
@@ -454,8 +252,10 @@ TEST_F(CaptureDevices, TwoRecordsOfOneDeviceShareOneReading)
     second.deviceId = "tone";
     page.add(first);
     page.add(second);
+    page.setState(first, 3);
+    page.setState(first, 1);
     page.heard.clear();
-    ASSERT_TRUE(waitUntil([&] { return page.heard.size() >= 4; }));
+    ASSERT_TRUE(waitUntil([&] { return page.heard.size() >= 8 && std::max(first.peakValue, second.peakValue) > 0.0; }));
     page.remove(first);
     page.remove(second);
     EXPECT_TRUE(first.peakValue == 0.0 || second.peakValue == 0.0) << first.peakValue << " " << second.peakValue;

@@ -1,6 +1,7 @@
 #include "ExportTestResources.h"
 
 #include "Export/DestinationProvider.h"
+#include "Export/PartialFiles.h"
 #include "Export/PresetProvider.h"
 #include "Export/TranscodingErrorMessage.h"
 #include "Media/Audio.h"
@@ -9,6 +10,7 @@
 #include "Settings/Settings.h"
 
 #include "Zanvel/App/Application.h"
+#include "Zanvel/Core/DataOutputFF.h"
 #include "Zanvel/Proc/TranscodingErrors.h"
 #include "Zanvel/Util/StringConversion.h"
 
@@ -16,6 +18,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -317,6 +321,53 @@ TEST_F(DestinationProviderTest, AFailedCreationRemovesOnlyTheLevelsItMade)
     EXPECT_EQ(provider.createPath(), QString("Can not create file in directory %1").arg(root.filePath("locked")));
     EXPECT_TRUE(QDir(root.filePath("locked")).exists()) << "the chosen folder existed before";
     QFile::setPermissions(root.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// What a killed export leaves in `folder`: the hidden file it was writing, never put in place.
+// The export writes it in a folder of its own, where it goes with the export; its copy stays.
+QString leaveKilledExport(QString const& folder)
+{
+    QTemporaryDir staging;
+    boost::intrusive_ptr<Zanvel::Core::DataOutputFF> const output =
+        Zanvel::Core::DataOutputFF::Create(Zanvel::Util::toUtf8(staging.filePath("movie.mp4")));
+    output->Write("a part of a film", 16);
+    QString const written = Zanvel::Util::fromUtf8(output->GetTemporaryPath());
+    QString const left = folder + QLatin1Char('/') + QFileInfo(written).fileName();
+    QDir().mkpath(folder);
+    QFile::copy(written, left);
+    return left;
+}
+
+// At start, the partial files that killed exports left in the export folders go: the default
+// folder, the folders of the history and the last one; no other file, and no other folder.
+TEST_F(DestinationProviderTest, TheSweepAtStartRemovesOnlyWhatKilledExportsLeft)
+{
+    QStringList const known = {root.filePath("Exports"), root.filePath("a"), root.filePath("last")};
+    Filesystem::saveLastUsedOutputDirectories({root.filePath("a")});
+    Settings::setLastTarget(root.filePath("last"));
+    QStringList const users = {QStringLiteral("movie.mp4"), QStringLiteral(".movie.mp4.part-Ab12C"),
+                               QStringLiteral("notes.part-Ab12Cd"), QStringLiteral(".config")};
+    QStringList partials;
+    for (QString const& folder : known + QStringList{root.filePath("other")})
+    {
+        partials << leaveKilledExport(folder);
+        for (QString const& name : users)
+        {
+            QFile file(folder + QLatin1Char('/') + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+    }
+    QString const elsewhere = partials.takeLast();
+
+    QStringList removed = Export::sweepPartialFiles();
+    removed.sort();
+    partials.sort();
+    EXPECT_EQ(removed, partials);
+    QStringList expected = users;
+    expected.sort();
+    for (QString const& folder : known)
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected) << folder.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(elsewhere)) << "a folder that no export used is not ours to sweep";
 }
 
 } // namespace

@@ -126,6 +126,55 @@ TEST(SlideshowBeatPlan, NoSlidesGiveOnePointAndNoTransition)
     EXPECT_EQ(BuildPlan::beatTransitionDuration(layout.cutPoints, 2000, true), 0);
 }
 
+// A pass may drop as many waiting points as it brings; the music still has beats, so it goes on
+// until the points are there.
+TEST(SlideshowBeatPlan, APassThatDropsPointsGoesOnWhileTheMusicBringsBeats)
+{
+    auto const layout = BuildPlan::beatLayout({partWithBeats(0, 1000, {900})}, 4, 2000, 4000);
+    EXPECT_EQ(layout.cutPoints, (Points{0, 2900, 4900, 6900, 7900}));
+    EXPECT_EQ(starts(layout.music), (Points{0, 1000, 2000, 3000, 4000, 5000, 6000, 7000}));
+}
+
+// After the cut, the music goes on end to end in its order until it covers the slides.
+TEST(SlideshowBeatPlan, MusicGoesOnUntilItCoversTheSlides)
+{
+    std::vector<BuildPlan::MusicPart> const silent = {part(0, 30000)};
+    BuildPlan::BeatLayout beatless = BuildPlan::beatLayout(silent, 20, 2000, 4000);
+    ASSERT_EQ(beatless.cutPoints.back(), 80000) << "20 slides of the default length";
+    BuildPlan::continueMusic(beatless.music, silent, beatless.cutPoints.back());
+    EXPECT_EQ(starts(beatless.music), (Points{0, 30000, 60000})) << "30 s of music under 80 s of slides";
+
+    std::vector<BuildPlan::MusicPart> const list = {partWithBeats(0, 8000, {2000, 4000, 6000}), part(0, 0), part(0, 5000),
+                                                    partWithBeats(0, 5000, {1000})};
+    struct Case
+    {
+        long long videoEnd;
+        Points starts;
+        std::vector<int> parts;
+    } const cases[] = {
+        {4000, {0}, {0}},
+        {8000, {0}, {0}},
+        {8001, {0, 8000}, {0, 2}},
+        {14000, {0, 8000, 13000}, {0, 2, 3}},
+        {19000, {0, 8000, 13000, 18000}, {0, 2, 3, 0}},
+    };
+    for (Case const& c : cases)
+    {
+        BuildPlan::BeatLayout layout = BuildPlan::beatLayout(list, 2, 2000, 4000);
+        ASSERT_EQ(starts(layout.music), Points{0}) << "the count is reached in the first part";
+        BuildPlan::continueMusic(layout.music, list, c.videoEnd);
+        EXPECT_EQ(starts(layout.music), c.starts) << c.videoEnd;
+        std::vector<int> parts;
+        for (BuildPlan::MusicClip const& clip : layout.music)
+            parts.push_back(clip.part);
+        EXPECT_EQ(parts, c.parts) << c.videoEnd;
+    }
+
+    std::vector<BuildPlan::MusicClip> none;
+    BuildPlan::continueMusic(none, {part(0, 0), part(3000, 1000)}, 10000);
+    EXPECT_TRUE(none.empty()) << "music that plays nothing";
+}
+
 TEST(SlideshowBeatPlan, GreedyChoiceKeepsTheFirstTimeAtTheGap)
 {
     std::set<long long> const times = {0, 700000, 2100000, 2500000, 4100000, 4300000};

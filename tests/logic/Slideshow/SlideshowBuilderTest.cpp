@@ -412,7 +412,7 @@ TEST_F(SlideshowBuilding, BeatModeCutsSlidesAtTheSpacedBeatsOfTheRepeatedMusic)
 }
 
 // Music whose detection found nothing, or that cannot be analysed at all, still ends the build:
-// slides then follow the default duration.
+// slides then follow the default duration, and the music repeats under them as in normal mode.
 TEST_F(SlideshowBuilding, BeatModeWithoutBeatsGoesOnWithTheDefaultDuration)
 {
     for (bool const analysable : {true, false})
@@ -437,7 +437,7 @@ TEST_F(SlideshowBuilding, BeatModeWithoutBeatsGoesOnWithTheDefaultDuration)
         std::vector<long long> music;
         for (auto const& [start, clip] : target->trackTiming(Timeline::MusicTrack))
             music.push_back(target->clips.at(clip).duration);
-        EXPECT_EQ(music, std::vector<long long>{3000}) << "the music is not stretched past its end";
+        EXPECT_EQ(music, (std::vector<long long>{3000, 3000, 2000})) << "no slide in silence";
         offer.drop(target);
     }
 }

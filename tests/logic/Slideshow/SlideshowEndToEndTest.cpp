@@ -127,6 +127,14 @@ public:
         return timeline;
     }
 
+    // Plays only the part of the music from `start` to `end` (ms).
+    void trimMusic(Slideshow::Audio const* audio, long long start, long long end)
+    {
+        Slideshow::Details::AudioViewBase::SetterChain chain(*this, audio);
+        chain->startPosition = start;
+        chain->endPosition = end;
+    }
+
     void removeTimeline(Timeline::Object const* timeline)
     {
         Message::View<Timeline::Object>::doRemove(timeline);
@@ -254,11 +262,23 @@ std::string redCorner(QImage const& image)
     return vertical + " " + horizontal;
 }
 
+// The music clips lie end to end from the start to `end`.
+void expectMusicEndToEnd(Timeline::Object const* timeline, long long end)
+{
+    std::vector<ShownClip> const music = trackOf(timeline, Timeline::MusicTrack);
+    ASSERT_FALSE(music.empty());
+    EXPECT_EQ(music.front().start, 0);
+    EXPECT_EQ(music.back().start + music.back().duration, end);
+    for (std::size_t index = 1; index < music.size(); ++index)
+        EXPECT_EQ(music[index].start, music[index - 1].start + music[index - 1].duration);
+}
+
 class SlideshowEndToEnd : public testing::Test
 {
 protected:
-    // Builds the slideshow once its files have opened; the timeline then plays it.
-    Timeline::Object const* buildShow(bool adjustToBeats)
+    // Builds the slideshow once its files have opened, with the part of the click track that
+    // `trim` gives (ms, all of it when empty); the timeline then plays it.
+    Timeline::Object const* buildShow(bool adjustToBeats, std::pair<long long, long long> trim = {})
     {
         Slideshow::Object const* const slideshow = wizard.createSlideshow(adjustToBeats);
         bool const opened = waitUntil([slideshow] {
@@ -272,6 +292,8 @@ protected:
             return slideshow->audios.front()->endPosition > 0;
         });
         EXPECT_TRUE(opened);
+        if (trim.second > 0)
+            wizard.trimMusic(slideshow->audios.front(), trim.first, trim.second);
         timeline = wizard.createTimeline();
         SlideshowBuilder builder(timeline);
         builder.build(slideshow);
@@ -314,12 +336,7 @@ TEST_F(SlideshowEndToEnd, NormalModeShowsEachPhotoInTurnAndTheMusicEndsWithTheSl
     ShownPicture picture(timeline->composition->video);
     for (int slide = 0; slide < kPhotos; ++slide)
         EXPECT_EQ(picture.numberAt(slide * 4000 + 2000), slide + 1) << "slide " << slide;
-    std::vector<ShownClip> const music = trackOf(timeline, Timeline::MusicTrack);
-    ASSERT_FALSE(music.empty());
-    EXPECT_EQ(music.front().start, 0);
-    EXPECT_EQ(music.back().start + music.back().duration, end);
-    for (std::size_t index = 1; index < music.size(); ++index)
-        EXPECT_EQ(music[index].start, music[index - 1].start + music[index - 1].duration);
+    expectMusicEndToEnd(timeline, end);
 }
 
 // The clicks come every 500 ms; the slides are cut on clicks at least the minimum apart.
@@ -347,6 +364,15 @@ TEST_F(SlideshowEndToEnd, BeatModeCutsEverySlideOnAClickAndKeepsThePhotosInOrder
         long long const next = index + 1 < slides.size() ? slides[index + 1].start : end;
         EXPECT_EQ(picture.numberAt((slides[index].start + next) / 2), static_cast<int>(index) + 1) << "slide " << index;
     }
+}
+
+// Music trimmed to a part between two clicks has no beat to cut at: the slides take the default
+// length, and the part repeats end to end under all of them.
+TEST_F(SlideshowEndToEnd, BeatModeLeavesNoSlideInSilence)
+{
+    buildShow(true, {100, 400});
+    ASSERT_EQ(end, kPhotos * 4000);
+    expectMusicEndToEnd(timeline, end);
 }
 
 // The photos are stored with the red quarter top left and tagged to be shown turned: their

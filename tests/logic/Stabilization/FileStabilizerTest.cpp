@@ -4,7 +4,10 @@
 #include "TestStore.h"
 
 #include "Settings/Settings.h"
+#include "Stabilization/Controller.h"
+#include "Stabilization/ExecutorFactory.h"
 #include "Stabilization/FileStabilizerImpl.h"
+#include "Task/Controller.h"
 #include "Types/String.h"
 
 #include "Zanvel/App/Application.h"
@@ -25,7 +28,9 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <cstdint>
 #include <cstdlib>
@@ -333,6 +338,72 @@ TEST_F(FileStabilizerTest, ARenameThatFailsIsAFailureWithTheOutputCodeAndLeavesN
     EXPECT_TRUE(stabilizer.filePathOutput().isEmpty());
     EXPECT_EQ(stabilizer.errorCode(), 27);
     EXPECT_EQ(files(), QStringList()) << "no temporary file stays";
+}
+
+// Two stabilizations of one source that overlap both end with the one copy: the one that ends
+// second finds the other's copy in place and reports it as reused.
+TEST_F(FileStabilizerTest, OverlappingRunsOfOneSourceBothEndWithTheCopy)
+{
+    Types::String const path(QString::fromStdString(SharedTestMedia("shaky_clip.mp4")));
+    FileStabilizerImpl first(path, *Zanvel::Core::CoreManager::Instance());
+    FileStabilizerImpl second(path, *Zanvel::Core::CoreManager::Instance());
+    RecordingReporter firstReporter;
+    RecordingReporter secondReporter;
+    std::atomic<int> running{2};
+    auto const execute = [&running](FileStabilizerImpl& stabilizer, RecordingReporter& reporter) {
+        stabilizer.execute(&reporter);
+        --running;
+    };
+    std::thread firstWorker(execute, std::ref(first), std::ref(firstReporter));
+    std::thread secondWorker(execute, std::ref(second), std::ref(secondReporter));
+    while (running > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    firstWorker.join();
+    secondWorker.join();
+
+    std::vector<int> results = {first.result(), second.result()};
+    std::sort(results.begin(), results.end());
+    EXPECT_EQ(results, (std::vector<int>{FileStabilizer::ResultCompleted, FileStabilizer::ResultReused}));
+    EXPECT_FALSE(first.filePathOutput().isEmpty());
+    EXPECT_EQ(first.filePathOutput(), second.filePathOutput());
+    EXPECT_EQ(files(), QStringList{QFileInfo(first.filePathOutput()).fileName()});
+    EXPECT_TRUE(ProbeMediaFile(first.filePathOutput().toStdString()).find("video"));
+}
+
+// While a copy is encoded, its only file is the temporary one under a name that the sweep at
+// the next start removes, which is all that a kill would leave.
+TEST_F(FileStabilizerTest, WhatAKilledRunLeavesIsSweptAtTheNextStart)
+{
+    QTemporaryDir killed;
+    Types::String const path(QString::fromStdString(SharedTestMedia("shaky_clip.mp4")));
+    FileStabilizerImpl stabilizer(path, *Zanvel::Core::CoreManager::Instance());
+    RecordingReporter reporter;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        stabilizer.execute(&reporter);
+        done = true;
+    });
+    QStringList seen;
+    while (!done)
+    {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        for (QString const& name : QDir(folder.path()).entryList(QDir::Files | QDir::Hidden))
+        {
+            if (!seen.contains(name) && QFile::copy(folder.filePath(name), killed.filePath(name)))
+                seen << name;
+        }
+    }
+    worker.join();
+    ASSERT_EQ(stabilizer.result(), FileStabilizer::ResultCompleted);
+    seen.removeAll(QFileInfo(stabilizer.filePathOutput()).fileName());
+    ASSERT_EQ(seen.size(), 1) << seen.join(' ').toStdString();
+
+    Settings::setStabilizedFilePath(killed.path());
+    Task::Controller tasks{1};
+    Stabilization::ExecutorFactory factory;
+    Stabilization::Controller const controller(&factory);
+    EXPECT_EQ(QDir(killed.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(stabilizer.filePathOutput()).fileName()})
+        << seen.front().toStdString() << " is swept";
 }
 
 // The shift between two luma pictures that matches best (|dx| + |dy|, in 8-pixel steps), found

@@ -157,10 +157,13 @@ protected:
 TEST_F(StabilizationController, TheSweepDeletesOnlyTheStabilizersTemporaryFiles)
 {
     QDir const dir(folder.path());
+    // Earlier versions wrote each temporary file through a hidden one of its own.
     QStringList const ours = {QStringLiteral("0123456789ABCDEF0123456789ABCDEF.mp4.1a2b.temp"),
-                              QStringLiteral("0123456789abcdef0123456789abcdef.MP4.ff00.TEMP")};
+                              QStringLiteral("0123456789abcdef0123456789abcdef.MP4.ff00.TEMP"),
+                              QStringLiteral(".0123456789ABCDEF0123456789ABCDEF.mp4.1a2b.temp.part-Ab12Cd")};
     QStringList const kept = {QStringLiteral("c.temp.mp4"), QStringLiteral("d.mp4"), QStringLiteral("notes.temp"),
-                              QStringLiteral("0123456789ABCDEF0123456789ABCDEF.mp4")};
+                              QStringLiteral("0123456789ABCDEF0123456789ABCDEF.mp4"), QStringLiteral(".d.mp4.part-Ab12Cd"),
+                              QStringLiteral(".notes.temp.part-Ab12Cd")};
     for (QString const& name : ours + kept)
     {
         QFile file(dir.filePath(name));
@@ -171,7 +174,7 @@ TEST_F(StabilizationController, TheSweepDeletesOnlyTheStabilizersTemporaryFiles)
     QStringList expected = kept;
     expected << QStringLiteral("e.temp");
     expected.sort();
-    EXPECT_EQ(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name), expected);
+    EXPECT_EQ(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), expected);
 
     Settings::setStabilizedFilePath(folder.filePath(QStringLiteral("missing")));
     EXPECT_NO_THROW(Stabilization::Controller{&factory});

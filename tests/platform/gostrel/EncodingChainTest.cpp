@@ -7,6 +7,8 @@
 #include "Zanvel/Conf/Properties.h"
 #include "Zanvel/Core/CoreManager.h"
 #include "Zanvel/Core/DataOutputFF.h"
+#include "Zanvel/Core/WavSizes.h"
+#include "Zanvel/Exception.h"
 #include "Zanvel/Proc/CreateStreamProcessor.h"
 #include "Zanvel/Proc/DecodingStreamAudio.h"
 #include "Zanvel/Proc/DecodingStreamVideo.h"
@@ -77,10 +79,11 @@ std::string readAll(std::string const& path)
 struct Chain
 {
     Chain(std::string const& path, std::string const& container, std::string const& videoCodec,
-          std::string const& audioCodec)
+          std::string const& audioCodec,
+          Core::DataOutputFF::Placement placement = Core::DataOutputFF::Placement::ReplaceOnCommit)
     {
         Core::CoreManager* core = Core::CoreManager::Instance();
-        muxer = core->GetMuxerFactory()->CreateMuxer(fileFormat(container), Core::DataOutputFF::Create(path));
+        muxer = core->GetMuxerFactory()->CreateMuxer(fileFormat(container), Core::DataOutputFF::Create(path, placement));
         auto const global = [this](Core::Property settings) {
             Conf::SetChild(settings, Conf::IFormatCodec::TAG_GLOBAL_HEADER).SetBool(muxer->IsGlobalHeaderRequired());
             return settings;
@@ -205,6 +208,40 @@ enum class Ending
     Success,
 };
 
+// Runs the chain to the given end: cancelled before its start or at half its length, failing
+// in its muxer, or finished.
+void runToEnding(Chain& chain, Ending ending)
+{
+    if (ending == Ending::MuxerFailure)
+        chain.muxer = new FailingMuxer(chain.muxer);
+    boost::intrusive_ptr<IStreamProcessor> processor = CreateStreamProcessor(chain.streams, chain.muxer);
+    RecordingEvents events;
+    if (ending == Ending::CancelAtHalf)
+        events.onProgress = [processor](int percent) {
+            if (percent >= 50)
+                processor->Stop();
+        };
+    processor->SetEventsHandler(&events);
+    if (ending != Ending::CancelBeforeStart)
+    {
+        processor->Start();
+        ASSERT_TRUE(events.waitForEnd());
+        processor->WaitUntilStopped();
+        processor->SetEventsHandler(nullptr);
+    }
+    if (ending == Ending::MuxerFailure)
+    {
+        ASSERT_EQ(events.errors.size(), 1u);
+        EXPECT_EQ(events.errors[0].GetErrorCode(), Errors::OUTPUT_FAILED);
+    }
+    if (ending == Ending::CancelAtHalf)
+    {
+        EXPECT_EQ(events.stops, 1);
+        EXPECT_TRUE(events.errors.empty());
+        EXPECT_LT(events.percents.back(), 100);
+    }
+}
+
 class AtomicOutput : public testing::TestWithParam<Ending>
 {
 };
@@ -218,34 +255,7 @@ TEST_P(AtomicOutput, OnlyAFinishedExportReplacesTheFile)
     std::ofstream(path) << "the export of yesterday";
     {
         Chain chain(path, "mp4", "h264", "aac");
-        if (ending == Ending::MuxerFailure)
-            chain.muxer = new FailingMuxer(chain.muxer);
-        boost::intrusive_ptr<IStreamProcessor> processor = CreateStreamProcessor(chain.streams, chain.muxer);
-        RecordingEvents events;
-        if (ending == Ending::CancelAtHalf)
-            events.onProgress = [processor](int percent) {
-                if (percent >= 50)
-                    processor->Stop();
-            };
-        processor->SetEventsHandler(&events);
-        if (ending != Ending::CancelBeforeStart)
-        {
-            processor->Start();
-            ASSERT_TRUE(events.waitForEnd());
-            processor->WaitUntilStopped();
-            processor->SetEventsHandler(nullptr);
-        }
-        if (ending == Ending::MuxerFailure)
-        {
-            ASSERT_EQ(events.errors.size(), 1u);
-            EXPECT_EQ(events.errors[0].GetErrorCode(), Errors::OUTPUT_FAILED);
-        }
-        if (ending == Ending::CancelAtHalf)
-        {
-            EXPECT_EQ(events.stops, 1);
-            EXPECT_TRUE(events.errors.empty());
-            EXPECT_LT(events.percents.back(), 100);
-        }
+        runToEnding(chain, ending);
     }
     EXPECT_EQ(FilesIn(folder.path().toStdString()), std::vector<std::string>{"holiday.mp4"});
     if (ending == Ending::Success)
@@ -268,6 +278,51 @@ INSTANTIATE_TEST_SUITE_P(Endings, AtomicOutput,
                          testing::Values(Ending::CancelBeforeStart, Ending::CancelAtHalf, Ending::MuxerFailure,
                                          Ending::Success),
                          endingName);
+
+class NewFileOutput : public testing::TestWithParam<Ending>
+{
+};
+
+// A file written in place keeps what the chain wrote however it ended, and plays it once the
+// sizes in its header are mended; only a finished file needs no mending.
+TEST_P(NewFileOutput, KeepsWhatTheChainWroteHoweverItEnded)
+{
+    Ending const ending = GetParam();
+    QTemporaryDir folder;
+    std::string const path = folder.filePath("voice.wav").toStdString();
+    {
+        Chain chain(path, "wav", "", "pcm_s16le", Core::DataOutputFF::Placement::NewFile);
+        runToEnding(chain, ending);
+    }
+    EXPECT_EQ(FilesIn(folder.path().toStdString()), std::vector<std::string>{"voice.wav"});
+    Core::WavSizes::Outcome const mended = Core::WavSizes::Repair(path);
+    EXPECT_EQ(mended.updated, ending != Ending::Success);
+    ProbedFile const probed = ProbeMediaFile(path);
+    ASSERT_TRUE(probed.opened);
+    ASSERT_EQ(probed.streams.size(), 1u);
+    if (ending == Ending::Success)
+    {
+        EXPECT_NEAR(probed.streams[0].seconds, 1.0, 0.05);
+    }
+    else
+    {
+        EXPECT_GT(probed.streams[0].seconds, 0.0);
+        EXPECT_LT(probed.streams[0].seconds, 0.95);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, NewFileOutput,
+                         testing::Values(Ending::CancelAtHalf, Ending::MuxerFailure, Ending::Success), endingName);
+
+// A file written in place is a new one: an existing file of that name stays as it was.
+TEST(NewFileOutputRefusal, AnExistingFileIsNeverWrittenOver)
+{
+    QTemporaryDir folder;
+    std::string const path = folder.filePath("voice.wav").toStdString();
+    std::ofstream(path) << "the user's file";
+    EXPECT_THROW(Core::DataOutputFF::Create(path, Core::DataOutputFF::Placement::NewFile), Exception);
+    EXPECT_EQ(readAll(path), "the user's file");
+}
 
 int codeOfChain(std::string const& container, std::string const& videoCodec, std::string const& audioCodec)
 {

@@ -2,6 +2,7 @@
 
 #include "Zanvel/Exception.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,11 @@ namespace Zanvel {
 namespace Core {
 
 namespace {
+
+// A hidden partial file is ".<target name>" followed by this mark and mkostemp's six letters or
+// digits.
+std::string const kPartialMark = ".part-";
+std::size_t const kPartialUniqueLength = 6;
 
 std::string systemErrorText(std::string const& what, std::string const& path)
 {
@@ -34,13 +40,20 @@ void syncFolderOf(std::filesystem::path const& file)
 
 } // namespace
 
-boost::intrusive_ptr<DataOutputFF> DataOutputFF::Create(ioPath const& target)
+boost::intrusive_ptr<DataOutputFF> DataOutputFF::Create(ioPath const& target, Placement placement)
 {
     std::filesystem::path const path = target.native();
     if (path.empty() || !path.has_filename())
         ZANVEL_THROW(Exception, "No output file named");
+    if (placement == Placement::NewFile)
+    {
+        int const descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor < 0)
+            ZANVEL_THROW(Exception, systemErrorText("Can not create", target.utf8string()));
+        return new DataOutputFF(target, std::string(), descriptor);
+    }
     std::filesystem::path const folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string pattern = (folder / ("." + path.filename().string() + ".part-XXXXXX")).string();
+    std::string pattern = (folder / ("." + path.filename().string() + kPartialMark + "XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int const descriptor = ::mkostemp(name.data(), O_CLOEXEC);
@@ -51,6 +64,21 @@ boost::intrusive_ptr<DataOutputFF> DataOutputFF::Create(ioPath const& target)
     ::umask(mask);
     ::fchmod(descriptor, 0666 & ~mask);
     return new DataOutputFF(target, name.data(), descriptor);
+}
+
+std::string DataOutputFF::PartialTarget(std::string const& fileName)
+{
+    std::size_t const tail = kPartialMark.size() + kPartialUniqueLength;
+    if (fileName.size() <= 1 + tail || fileName.front() != '.')
+        return {};
+    std::size_t const mark = fileName.size() - tail;
+    if (fileName.compare(mark, kPartialMark.size(), kPartialMark) != 0)
+        return {};
+    bool const unique = std::all_of(fileName.begin() + static_cast<std::ptrdiff_t>(mark + kPartialMark.size()),
+                                    fileName.end(), [](char c) {
+                                        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+                                    });
+    return unique ? fileName.substr(1, mark - 1) : std::string();
 }
 
 DataOutputFF::DataOutputFF(ioPath target, std::string temporary, int descriptor)
@@ -97,10 +125,12 @@ void DataOutputFF::Commit()
     descriptor_ = -1;
     if (!synced || closed != 0)
     {
-        std::string const text = systemErrorText("Can not write", temporary_);
+        std::string const text = systemErrorText("Can not write", temporary_.empty() ? target_.utf8string() : temporary_);
         Discard();
         ZANVEL_THROW(Exception, text);
     }
+    if (temporary_.empty())
+        return;
     if (std::rename(temporary_.c_str(), target_.native().c_str()) != 0)
     {
         std::string const text = systemErrorText("Can not replace", target_.utf8string());

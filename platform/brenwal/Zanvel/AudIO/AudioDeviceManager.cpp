@@ -287,6 +287,24 @@ float AudioDeviceManager::GetInputPeakValue(long long id)
     return 0.0f;
 }
 
+void AudioDeviceManager::CloseInputPeakMetersExcept(std::set<long long> const& ids)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!connection_)
+        return;
+    PulseConnection::Lock loopLock(*connection_);
+    for (auto meter = meters_.begin(); meter != meters_.end();)
+    {
+        if (ids.count(meter->first) != 0)
+        {
+            ++meter;
+            continue;
+        }
+        closePeakMeter(*meter->second);
+        meter = meters_.erase(meter);
+    }
+}
+
 boost::shared_ptr<AudioReader> AudioDeviceManager::CreateReader(AudioDeviceInfo const& device, AudioQuality quality, bool)
 {
     std::shared_ptr<PulseConnection> const server = connection();

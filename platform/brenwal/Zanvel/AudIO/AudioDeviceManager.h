@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,12 @@ public:
     // Levels are linear, 1.0 the device's nominal level.
     void SetInputMasterVolume(long long id, float level);
     float GetInputMasterVolume(long long id);
-    // The device's latest peak, 0.0 until its meter has measured one.
+    // The device's latest peak, 0.0 until its meter has measured one. The first call opens the
+    // device's meter, a recording stream of its own on the device.
     float GetInputPeakValue(long long id);
+    // Closes the meters of every device but those, so that no device is held open for a
+    // meter nobody reads.
+    void CloseInputPeakMetersExcept(std::set<long long> const& ids);
 
     // A reader recording the device in the quality's rate and channels as 16-bit samples;
     // empty when the device cannot be recorded.

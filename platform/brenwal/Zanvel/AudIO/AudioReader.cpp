@@ -129,10 +129,10 @@ bool AudioReader::Read(std::vector<std::uint8_t>& bytes)
     }
 }
 
-bool AudioReader::IsFailed()
+std::string AudioReader::GetFailure()
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    return failed_;
+    return failure_;
 }
 
 void AudioReader::keep(void const* data, std::size_t size)
@@ -181,9 +181,16 @@ void AudioReader::onState(pa_stream* stream, void* reader)
     pa_stream_state_t const state = pa_stream_get_state(stream);
     if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED)
     {
+        bool const serverGone = !PA_CONTEXT_IS_GOOD(pa_context_get_state(pa_stream_get_context(stream)));
         {
             std::lock_guard<std::mutex> lock(self->mutex_);
-            self->failed_ = !self->stopped_;
+            if (!self->stopped_)
+            {
+                self->failure_ = serverGone ? "the sound server went away" : "the input device went away";
+                // What was kept is still read out, with no silence after it.
+                std::size_t const frame = static_cast<std::size_t>(self->format_.channels) * 2;
+                self->endFrames_ = self->deliveredFrames_ + static_cast<long long>(self->queue_.size() / frame);
+            }
             self->stopped_ = true;
         }
         self->changed_.notify_all();

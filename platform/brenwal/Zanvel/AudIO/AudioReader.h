@@ -24,7 +24,8 @@ class PulseConnection;
 // Sound is kept only while its timing runs, so that a recording starts with its clock, and it
 // is read out no faster than the clock runs: a device that delivers in bursts ahead of time
 // still gives a recording as long as the clock ran, up to its Stop(), with silence for what
-// the device still owed then.
+// the device still owed then. A device or server that goes away ends the reading after the
+// sound already kept.
 class AudioReader
 {
 public:
@@ -42,10 +43,11 @@ public:
 
     AudioQualityFormat GetFormat() const { return format_; }
     // Waits for recorded bytes (whole sample frames, at most a second) and moves them into
-    // `bytes`; false once stopped with nothing left, or failed.
+    // `bytes`; false once stopped or failed with nothing left.
     bool Read(std::vector<std::uint8_t>& bytes);
-    // Whether reading ended because the device went away or the server failed.
-    bool IsFailed();
+    // Why reading ended early (the device went away or the server failed), for the user; empty
+    // while it reads and after a stop.
+    std::string GetFailure();
 
 private:
     static void onRead(pa_stream* stream, size_t size, void* reader);
@@ -67,9 +69,9 @@ private:
     std::deque<std::uint8_t> queue_;
     boost::shared_ptr<IAudioTiming> timing_;
     bool stopped_ = false;
-    bool failed_ = false;
+    std::string failure_;
     long long deliveredFrames_ = 0;
-    // The frames a stopped reader gives in all; -1 after a failure.
+    // The frames a stopped or failed reader gives in all.
     long long endFrames_ = -1;
     bool overflowReported_ = false;
 };

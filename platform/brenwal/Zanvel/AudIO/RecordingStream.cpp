@@ -80,11 +80,7 @@ boost::intrusive_ptr<Proc::IDataAudio> RecordingStream::Read()
 {
     std::vector<std::uint8_t> bytes;
     if (!started_ || IsTerminated() || !reader_->Read(bytes))
-    {
-        if (reader_->IsFailed())
-            ZANVEL_THROW(Proc::ProcException, "The recording device went away");
         return nullptr;
-    }
     AudioQualityFormat const format = reader_->GetFormat();
     int const samples = static_cast<int>(bytes.size() / (static_cast<std::size_t>(format.channels) * 2));
     boost::intrusive_ptr<Proc::DataAudioFF> block = Proc::DataAudioFF::CreateSilence(sampleInfoOf(format), samples);

@@ -13,8 +13,9 @@ namespace AudIO {
 class AudioReader;
 
 // The sound of a reader as a stream of 16-bit blocks, timed by their sample count from the
-// first one on. It ends when the reader is stopped and fails when the device goes away; it
-// cannot seek. Read by one thread; Terminate() and the counters from any.
+// first one on. It ends when the reader is stopped, and also when the device goes away, after
+// the sound the reader kept, so that the file gets all of it (the reader tells of the failure);
+// it cannot seek. Read by one thread; Terminate() and the counters from any.
 class RecordingStream : public Proc::StreamBase<Proc::IStreamAudio>
 {
 public:
@@ -32,7 +33,6 @@ public:
     void ReleaseInternalData() override;
     void Terminate() override;
 
-    // Throws ProcException when the device went away while recording.
     boost::intrusive_ptr<Proc::IDataAudio> Read() override;
     boost::intrusive_ptr<Conf::IFormatCodecAudio const> GetFormatCodec() const override;
 

@@ -22,7 +22,8 @@ namespace Proc {
 // (so that rendering and encoding of the streams overlap), waits for them and writes the
 // trailer, which commits the file. Streams are kept within kLeadMicroseconds of each other so
 // that the muxer's interleaving stays short. 100 % is reported only once the file is committed;
-// a stop or a failure discards the file.
+// a stop or a failure aborts the muxer, which discards a file written atomically and leaves one
+// written in place with what it holds.
 class StreamProcessor final : public RefCounted<IStreamProcessor>
 {
 public:

@@ -1,11 +1,15 @@
 #include "Zanvel/Proc/MuxerFF.h"
 
+#include "Zanvel/Core/WavSizes.h"
 #include "Zanvel/Proc/ProcessingError.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 }
+
+#include <cerrno>
+#include <cstring>
 
 namespace Zanvel {
 namespace Proc {
@@ -15,11 +19,17 @@ namespace {
 using namespace TranscodingErrors;
 
 int constexpr kMuxerIoBufferSize = 1 << 16;
+// How often a WAV file being written gets sizes that cover what it holds.
+auto constexpr kWavSizesInterval = std::chrono::seconds(2);
 
+// A failed write gives the system's reason (a full disk, a file too large) to the error text.
 int muxerWriteToOutput(void* opaque, std::uint8_t* data, int size)
 {
     auto* output = static_cast<Core::DataOutputFF*>(opaque);
-    return output->Write(data, static_cast<std::size_t>(size)) ? size : AVERROR(EIO);
+    errno = 0;
+    if (output->Write(data, static_cast<std::size_t>(size)))
+        return size;
+    return AVERROR(errno != 0 ? errno : EIO);
 }
 
 std::int64_t muxerSeekInOutput(void* opaque, std::int64_t offset, int whence)
@@ -56,6 +66,7 @@ boost::intrusive_ptr<IMuxer> MuxerFF::Create(std::string const& container,
     }
     muxer->context_->pb = muxer->io_;
     muxer->context_->flags |= AVFMT_FLAG_CUSTOM_IO;
+    muxer->keepsWavSizes_ = std::strcmp(muxer->context_->oformat->name, "wav") == 0;
     return muxer;
 }
 
@@ -131,6 +142,20 @@ void MuxerFF::WritePacket(int index, AVPacket& packet)
     int const result = av_interleaved_write_frame(context_, &packet);
     if (result < 0)
         ThrowTranscodingError(OUTPUT_FAILED, {}, result, "Can not write to the file");
+    keepWavSizesCurrent();
+}
+
+void MuxerFF::keepWavSizesCurrent()
+{
+    if (!keepsWavSizes_)
+        return;
+    auto const now = std::chrono::steady_clock::now();
+    if (now < nextWavSizes_)
+        return;
+    nextWavSizes_ = now + kWavSizesInterval;
+    avio_flush(io_);
+    if (io_->error >= 0)
+        Core::WavSizes::Update(output_->GetDescriptor());
 }
 
 void MuxerFF::shiftNegativeStart(int index, AVPacket& packet)
@@ -172,6 +197,9 @@ void MuxerFF::Finish()
 void MuxerFF::Abort()
 {
     std::lock_guard<std::mutex> lock(mutex_);
+    // What was muxed reaches the file, which an output written in place keeps.
+    if (headerWritten_)
+        avio_flush(io_);
     close();
     if (output_)
         output_->Discard();

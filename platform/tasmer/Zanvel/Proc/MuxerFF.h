@@ -6,6 +6,7 @@
 
 #include <boost/intrusive_ptr.hpp>
 
+#include <chrono>
 #include <mutex>
 #include <vector>
 
@@ -16,7 +17,8 @@ struct AVRational;
 namespace Zanvel {
 namespace Proc {
 
-// The muxer over libavformat, writing through an atomic DataOutputFF.
+// The muxer over libavformat, writing through a DataOutputFF. A WAV file has sizes in its header
+// that cover what it holds every few seconds, so that one cut short by a kill still plays.
 class MuxerFF final : public RefCounted<IMuxer>
 {
 public:
@@ -38,6 +40,7 @@ private:
     void checkStreamFits(AVCodecContext const& encoder) const;
     void close();
     void shiftNegativeStart(int index, AVPacket& packet);
+    void keepWavSizesCurrent();
 
     std::string const container_;
     // All below guarded by mutex_: packets come from the processor's stream threads.
@@ -49,6 +52,8 @@ private:
     // Per stream, what its timestamps are moved by; -1 until its first packet.
     std::vector<long long> startShifts_;
     bool headerWritten_ = false;
+    bool keepsWavSizes_ = false;
+    std::chrono::steady_clock::time_point nextWavSizes_;
 };
 
 } // namespace Proc

@@ -4,8 +4,13 @@
 #include "Capture/ControllerEngine.h"
 #include "Capture/DeviceList.h"
 #include "Capture/Levels.h"
+#include "Capture/RecordingRecovery.h"
+
+#include "Settings/Settings.h"
 
 #include "Zanvel/AudIO/AudioDeviceManager.h"
+
+#include <optional>
 
 namespace Capture {
 
@@ -15,7 +20,7 @@ Controller::Controller()
     : Message::Details::Agent("Capture::Controller")
 {
     AudioView::owner.adder.subscribe(nullptr);
-    Message::Subscriber<AudioDeviceListRequest>::subscribe(nullptr);
+    Message::Subscriber<AudioDeviceListRequest, RecoveredRecordingsRequest>::subscribe(nullptr);
     startTimer(100, Qt::CoarseTimer);
     eventHandler = std::make_unique<AudioSystemEventHandler>();
     AudioDeviceManager::Instance()->RegisterObserver(eventHandler.get());
@@ -43,6 +48,8 @@ void Controller::addRequested(Audio* record)
 void Controller::changeRequested(Audio* record, Audio* copy)
 {
     Engine* const engine = engines.value(record);
+    Engine::Ending ending = Engine::Ending::Whole;
+    bool stopped = false;
     if (engine)
     {
         int const old = record->state;
@@ -52,10 +59,20 @@ void Controller::changeRequested(Audio* record, Audio* copy)
             engine->prepare(copy);
         if (old != Audio::Recording && now == Audio::Recording)
             engine->start(copy);
-        if (old == Audio::Recording && now != Audio::Recording && !engine->stop())
+        stopped = old == Audio::Recording && now != Audio::Recording && engine->isRecording();
+        if (stopped)
+            ending = engine->stop();
+        if (ending == Engine::Ending::Lost)
             copy->state = Audio::Failed;
     }
+    // Observers of the change may remove the record, and its engine with it.
+    std::optional<RecordingEndedEarlyNotification> const endedEarly
+        = ending == Engine::Ending::Early ? std::optional(endedEarlyNotification(record, *engine)) : std::nullopt;
     AudioView::changeRequested(record, copy);
+    if (endedEarly)
+        publish(*endedEarly);
+    if (stopped)
+        closeUnusedMeters();
 }
 
 void Controller::removeRequested(Audio* record)
@@ -63,9 +80,12 @@ void Controller::removeRequested(Audio* record)
     // A running recording is finished before anyone hears of the removal, so that the file is
     // whole by then.
     std::unique_ptr<Engine> const engine(engines.take(record));
-    if (engine && engine->isRecording())
+    bool const stopped = engine && engine->isRecording();
+    if (stopped)
         engine->stop();
     AudioView::removeRequested(record);
+    if (stopped)
+        closeUnusedMeters();
 }
 
 void Controller::timerEvent(QTimerEvent*)
@@ -88,33 +108,94 @@ void Controller::timerEvent(QTimerEvent*)
 
 void Controller::updateRecording(Audio const* record, Engine& engine)
 {
-    SetterChain chain(*this, record);
-    if (engine.takeChainFailure())
+    if (!engine.chainHasEnded())
     {
-        engine.stop();
-        chain->state = Audio::Failed;
+        SetterChain chain(*this, record);
+        chain->duration = engine.elapsed();
         return;
     }
-    chain->duration = engine.elapsed();
+    // A failure ended the chain: the recording ends as a stop would, with what it holds.
+    Engine::Ending const ending = engine.stop();
+    RecordingEndedEarlyNotification const endedEarly = endedEarlyNotification(record, engine);
+    {
+        SetterChain chain(*this, record);
+        chain->state = ending == Engine::Ending::Lost ? Audio::Failed : Audio::Idle;
+    }
+    if (ending == Engine::Ending::Early)
+        publish(endedEarly);
 }
 
 void Controller::updateLevels(std::map<std::string, Audio const*> const& recordsByDevice)
 {
     AudioDeviceManager* const devices = AudioDeviceManager::Instance();
+    std::set<std::string> const recorded = recordedDevices();
+    std::set<long long> metered;
     for (Zanvel::AudIO::AudioDeviceInfo const& device : devices->GetInputs())
     {
         auto const entry = recordsByDevice.find(device.uid);
         if (entry == recordsByDevice.end() || !engines.contains(entry->second))
             continue;
+        bool const measured = recorded.count(device.uid) != 0;
+        if (measured)
+            metered.insert(device.id);
         SetterChain chain(*this, entry->second);
         chain->volume = volumePercent(devices->GetInputMasterVolume(device.id));
-        chain->peakValue = clampedPeak(devices->GetInputPeakValue(device.id));
+        chain->peakValue = measured ? clampedPeak(devices->GetInputPeakValue(device.id)) : 0.0;
     }
+    devices->CloseInputPeakMetersExcept(metered);
+}
+
+std::set<std::string> Controller::recordedDevices() const
+{
+    std::set<std::string> recorded;
+    for (auto entry = engines.cbegin(); entry != engines.cend(); ++entry)
+    {
+        if (entry.value()->isRecording())
+            recorded.insert(entry.key()->deviceId);
+    }
+    return recorded;
+}
+
+void Controller::closeUnusedMeters()
+{
+    AudioDeviceManager* const devices = AudioDeviceManager::Instance();
+    std::set<std::string> const recorded = recordedDevices();
+    std::set<long long> metered;
+    if (!recorded.empty())
+    {
+        for (Zanvel::AudIO::AudioDeviceInfo const& device : devices->GetInputs())
+        {
+            if (recorded.count(device.uid) != 0)
+                metered.insert(device.id);
+        }
+    }
+    devices->CloseInputPeakMetersExcept(metered);
+}
+
+RecordingEndedEarlyNotification Controller::endedEarlyNotification(Audio const* record, Engine const& engine)
+{
+    return RecordingEndedEarlyNotification{{record}, *engine.filePathText(), *engine.errorText()};
 }
 
 void Controller::notify(AudioDeviceListRequest const&)
 {
     publish(listedDevices(AudioDeviceManager::Instance()->GetInputs()));
+}
+
+void Controller::notify(RecoveredRecordingsRequest const&)
+{
+    if (!recoveryDone)
+    {
+        recoveryDone = true;
+        QStringList busy;
+        for (Engine const* engine : engines)
+        {
+            if (engine->isRecording())
+                busy << *engine->filePathText();
+        }
+        recovered = recoverRecordings(Settings::audioRecordPath(), busy);
+    }
+    publish(RecoveredRecordingsNotification{{nullptr}, recovered});
 }
 
 } // namespace Capture

@@ -3,14 +3,20 @@
 #include "Capture/AudioDeviceListNotification.h"
 #include "Capture/AudioDeviceListRequest.h"
 #include "Capture/AudioView.h"
+#include "Capture/RecordingEndedEarlyNotification.h"
+#include "Capture/RecoveredRecordingsNotification.h"
+#include "Capture/RecoveredRecordingsRequest.h"
 
 #include "Message/Publisher.h"
 #include "Message/Subscriber.h"
 
 #include <QMap>
 #include <QObject>
+#include <QStringList>
 
 #include <memory>
+#include <set>
+#include <string>
 
 namespace Capture {
 
@@ -18,14 +24,17 @@ class AudioSystemEventHandler;
 
 // Owns every voice-over record that a view adds and records its device into a file while
 // its state is recording. A 100 ms timer keeps duration, level and peak of the records
-// current and turns failures of the running recordings into the failed state. It also
-// answers device list requests, and asks for a new list when the system's devices change.
-// GUI thread only.
+// current; a device's peak is measured only while a recording uses it. A recording that a
+// failure cuts short keeps what it recorded: it ends as a stop would, and the controller tells
+// why (RecordingEndedEarlyNotification); one with nothing recorded fails. It also answers
+// device list requests, asks for a new list when the system's devices change, and offers the
+// recordings that an earlier run left cut short (RecoveredRecordingsRequest). GUI thread only.
 class Controller
     : public QObject
     , public AudioView
-    , public Message::Subscriber<AudioDeviceListRequest>
-    , public Message::Publisher<AudioDeviceListNotification>
+    , public Message::Subscriber<AudioDeviceListRequest, RecoveredRecordingsRequest>
+    , public Message::Publisher<AudioDeviceListNotification, RecordingEndedEarlyNotification,
+                                RecoveredRecordingsNotification>
 {
 public:
     class Engine;
@@ -39,14 +48,24 @@ protected:
     void removeRequested(Audio* record) override;
     void timerEvent(QTimerEvent* event) override;
     void notify(AudioDeviceListRequest const& request) override;
+    // The first request makes the recordings of the voice-over folder whole; every request is
+    // answered with those it mended.
+    void notify(RecoveredRecordingsRequest const& request) override;
 
 private:
     void updateRecording(Audio const* record, Engine& engine);
     void updateLevels(std::map<std::string, Audio const*> const& recordsByDevice);
+    // The uids of the devices that a recording uses.
+    std::set<std::string> recordedDevices() const;
+    void closeUnusedMeters();
+    static RecordingEndedEarlyNotification endedEarlyNotification(Audio const* record, Engine const& engine);
 
     // One engine per owned record, created and deleted here.
     QMap<Audio const*, Engine*> engines;
     std::unique_ptr<AudioSystemEventHandler> eventHandler;
+    // The recordings of an earlier run mended at the first request for them.
+    bool recoveryDone = false;
+    QStringList recovered;
 };
 
 } // namespace Capture

@@ -11,10 +11,13 @@
 #include "Zanvel/Conf/Properties.h"
 #include "Zanvel/Core/CoreManager.h"
 #include "Zanvel/Core/DataOutputFF.h"
+#include "Zanvel/Core/WavSizes.h"
+#include "Zanvel/Exception.h"
 #include "Zanvel/Proc/CreateStreamProcessor.h"
 #include "Zanvel/Util/StringConversion.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QObject>
 
@@ -35,6 +38,8 @@ using Zanvel::AudIO::AudioDeviceManager;
 auto constexpr kChainEndWait = std::chrono::seconds(5);
 
 char const* const kSavingFailed = QT_TRANSLATE_NOOP("QObject", "Error was encountered while saving captured audio");
+char const* const kEndedEarly = QT_TRANSLATE_NOOP("QObject", "The recording ended early: %1");
+char const* const kEndTookTooLong = "it did not end in time";
 
 int recordedQuality(int quality)
 {
@@ -46,6 +51,28 @@ AudioDeviceInfo deviceOf(Audio const* values)
     return AudioDeviceManager::Instance()->FindDeviceByUid(values->deviceId);
 }
 
+// The user's side of a failure of the chain: its description, without the call stack.
+std::string failureText(boost::exception_ptr const& error)
+{
+    std::string text;
+    try
+    {
+        boost::rethrow_exception(error);
+    }
+    catch (Zanvel::Exception const& failure)
+    {
+        text = failure.description();
+    }
+    catch (std::exception const& failure)
+    {
+        text = failure.what();
+    }
+    catch (...)
+    {
+    }
+    return text.empty() ? std::string("an unknown failure") : text;
+}
+
 } // namespace
 
 Controller::Engine::Engine() = default;
@@ -53,7 +80,7 @@ Controller::Engine::Engine() = default;
 Controller::Engine::~Engine()
 {
     if (processor)
-        finishChain();
+        finishRecording();
     release();
 }
 
@@ -105,8 +132,11 @@ void Controller::Engine::start(Audio* values)
     catch (...)
     {
         LOG(ERROR) << boost::current_exception_diagnostic_information();
-        // Nothing of a failed start stays open: the device is free again at once.
+        // Nothing of a failed start stays: the device is free again at once, the file gone.
         release();
+        if (fileCreated)
+            QFile::remove(filePath);
+        fileCreated = false;
         fail(values, QObject::tr(kSavingFailed));
     }
 }
@@ -120,8 +150,10 @@ void Controller::Engine::generateFilePath()
 void Controller::Engine::startRecording(boost::intrusive_ptr<Zanvel::Proc::IStreamAudio> const& source)
 {
     using Zanvel::Conf::SetChild;
-    boost::intrusive_ptr<Zanvel::Core::DataOutputFF> const output
-        = Zanvel::Core::DataOutputFF::Create(Zanvel::ioPath(Zanvel::Util::toUtf8(filePath)));
+    fileCreated = false;
+    boost::intrusive_ptr<Zanvel::Core::DataOutputFF> const output = Zanvel::Core::DataOutputFF::Create(
+        Zanvel::ioPath(Zanvel::Util::toUtf8(filePath)), Zanvel::Core::DataOutputFF::Placement::NewFile);
+    fileCreated = true;
     boost::intrusive_ptr<Zanvel::Conf::IFormatFile> const format = Zanvel::Conf::IFormatFile::Create();
     SetChild(format->GetProperties(), Zanvel::Conf::IFormatFile::TAG_CONTAINER).SetString(Settings::audioRecordFormat());
     Zanvel::Core::CoreManager* const core = Zanvel::Core::CoreManager::Instance();
@@ -135,7 +167,7 @@ void Controller::Engine::startRecording(boost::intrusive_ptr<Zanvel::Proc::IStre
     {
         std::lock_guard<std::mutex> lock(chainMutex);
         chainRunning = true;
-        chainFailed = false;
+        chainFailure.clear();
     }
     processor->SetEventsHandler(this);
     processor->Start();
@@ -164,7 +196,45 @@ bool Controller::Engine::finishChain()
     return ended;
 }
 
-bool Controller::Engine::stop()
+Controller::Engine::Ending Controller::Engine::finishRecording()
+{
+    bool const ended = finishChain();
+    return finishFile(shortfallCause(ended));
+}
+
+std::string Controller::Engine::shortfallCause(bool chainEndedInTime)
+{
+    if (!chainEndedInTime)
+        return kEndTookTooLong;
+    {
+        std::lock_guard<std::mutex> lock(chainMutex);
+        if (!chainFailure.empty())
+            return chainFailure;
+    }
+    return reader ? reader->GetFailure() : std::string();
+}
+
+Controller::Engine::Ending Controller::Engine::finishFile(std::string const& cause)
+{
+    if (cause.empty())
+        return Ending::Whole;
+    std::string const path = Zanvel::Util::toUtf8(filePath);
+    Zanvel::Core::WavSizes::Outcome const file = Zanvel::Core::WavSizes::Repair(path);
+    bool const holdsSound = file.isWav ? file.dataBytes > 0 : QFileInfo(filePath).size() > 0;
+    if (!holdsSound)
+    {
+        LOG(ERROR) << "Nothing was recorded into \"" << path << "\": " << cause;
+        if (fileCreated)
+            QFile::remove(filePath);
+        errorString = Types::String(QObject::tr(kSavingFailed));
+        return Ending::Lost;
+    }
+    LOG(ERROR) << "The recording \"" << path << "\" ended early: " << cause;
+    errorString = Types::String(QObject::tr(kEndedEarly).arg(Zanvel::Util::fromUtf8(cause)));
+    return Ending::Early;
+}
+
+Controller::Engine::Ending Controller::Engine::stop()
 {
     // Releases what a recording held, in this order, once the event loop comes back.
     class Destructor : public QObject
@@ -192,12 +262,10 @@ bool Controller::Engine::stop()
         boost::intrusive_ptr<Zanvel::Proc::IStreamProcessor> processor;
     };
 
-    bool const ended = finishChain();
+    Ending const ending = finishRecording();
     // The members are left empty by the moves.
     (new Destructor(std::move(timing), std::move(reader), std::move(processor)))->deleteLater();
-    if (!ended)
-        errorString = Types::String(QObject::tr(kSavingFailed));
-    return ended;
+    return ending;
 }
 
 void Controller::Engine::release()
@@ -214,16 +282,12 @@ void Controller::Engine::release()
     timing.reset();
 }
 
-bool Controller::Engine::takeChainFailure()
+bool Controller::Engine::chainHasEnded()
 {
-    {
-        std::lock_guard<std::mutex> lock(chainMutex);
-        if (!chainFailed)
-            return false;
-        chainFailed = false;
-    }
-    errorString = Types::String(QObject::tr(kSavingFailed));
-    return true;
+    if (!processor)
+        return false;
+    std::lock_guard<std::mutex> lock(chainMutex);
+    return !chainRunning;
 }
 
 long long Controller::Engine::elapsed() const
@@ -233,12 +297,13 @@ long long Controller::Engine::elapsed() const
     return (Zanvel::Util::SteadyTime::Now() - timing->GetStartTime()).Milliseconds();
 }
 
-void Controller::Engine::noteChainEnd(bool failed)
+void Controller::Engine::noteChainEnd(std::string const& failure)
 {
     {
         std::lock_guard<std::mutex> lock(chainMutex);
         chainRunning = false;
-        chainFailed = chainFailed || failed;
+        if (chainFailure.empty())
+            chainFailure = failure;
     }
     chainEnded.notify_all();
 }
@@ -246,7 +311,7 @@ void Controller::Engine::noteChainEnd(bool failed)
 void Controller::Engine::OnException(boost::exception_ptr error)
 {
     LOG(ERROR) << "Erorr in conversion while saving captured audio " << boost::diagnostic_information(error);
-    noteChainEnd(true);
+    noteChainEnd(failureText(error));
 }
 
 void Controller::Engine::OnProgress(int, long long, long long, int, int)
@@ -267,7 +332,7 @@ void Controller::Engine::OnResume()
 
 void Controller::Engine::OnStop()
 {
-    noteChainEnd(false);
+    noteChainEnd(std::string());
 }
 
 } // namespace Capture

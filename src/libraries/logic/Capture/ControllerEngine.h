@@ -13,6 +13,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <string>
 
 namespace Zanvel {
 namespace AudIO {
@@ -24,10 +25,24 @@ class SimpleAudioTiming;
 namespace Capture {
 
 // The recording of one voice-over record: the device's reader, the clock and the chain that
-// encodes the sound into the file. GUI thread, except the processing events.
+// encodes the sound into the file. The file is written in place, under its own name, so that a
+// recording cut short by a failure keeps what was recorded. GUI thread, except the processing
+// events.
 class Controller::Engine : public Zanvel::Proc::IProcessingEvents
 {
 public:
+    // How a recording came to its end.
+    enum class Ending
+    {
+        // As asked: the file holds all of it.
+        Whole,
+        // Before its stop, or its end took too long: the file holds what was recorded, and
+        // the failure text says why it is short.
+        Early,
+        // Early, with nothing recorded: no file stays, and the record fails.
+        Lost,
+    };
+
     Engine();
     // A recording still running is finished first, so that its file is complete.
     ~Engine() override;
@@ -44,12 +59,12 @@ public:
     void prepare(Audio* values);
     // Opens the device and starts recording into a new file; the values fail when it cannot.
     void start(Audio* values);
-    // Finishes the recording and lets its resources go on a later pass of the event loop;
-    // false when the chain did not end in time, with the failure text set.
-    bool stop();
+    // Finishes the recording, makes its file whole and lets its resources go on a later pass
+    // of the event loop.
+    Ending stop();
 
-    // Whether the running chain reported a failure, which then becomes the failure text.
-    bool takeChainFailure();
+    // Whether the running chain ended by itself, which a failure does.
+    bool chainHasEnded();
     // Whether a recording runs (a record that arrived recording has none).
     bool isRecording() const { return timing != nullptr; }
     // Milliseconds since the recording started; 0 without a recording.
@@ -67,9 +82,14 @@ private:
     void startRecording(boost::intrusive_ptr<Zanvel::Proc::IStreamAudio> const& source);
     // Ends the reading and waits, bounded, for the chain to write the end of the file.
     bool finishChain();
+    Ending finishRecording();
+    // Why the recording just finished fell short; empty when it ended as asked.
+    std::string shortfallCause(bool chainEndedInTime);
+    // Brings the sizes of a file cut short up to date, or removes it when it holds nothing.
+    Ending finishFile(std::string const& cause);
     void release();
     void fail(Audio* values, QString const& text);
-    void noteChainEnd(bool failed);
+    void noteChainEnd(std::string const& failure);
 
     boost::shared_ptr<Zanvel::AudIO::SimpleAudioTiming> timing;
     boost::shared_ptr<Zanvel::AudIO::AudioReader> reader;
@@ -77,12 +97,15 @@ private:
     // GUI thread only: records point at both.
     Types::String filePath;
     Types::String errorString;
+    // GUI thread only: whether the file of filePath was made by this recording.
+    bool fileCreated = false;
 
     // Guards the two below, set by the processor's thread when the chain ends.
     std::mutex chainMutex;
     std::condition_variable chainEnded;
     bool chainRunning = false;
-    bool chainFailed = false;
+    // What made the chain fail; empty while it runs or when it ended without a failure.
+    std::string chainFailure;
 };
 
 } // namespace Capture

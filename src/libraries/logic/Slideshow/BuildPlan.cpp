@@ -18,13 +18,62 @@ bool anyMusicPartPlays(std::vector<BuildPlan::MusicPart> const& parts)
                        [](BuildPlan::MusicPart const& part) { return musicPartLength(part) > 0; });
 }
 
-// The part's beats inside its used part, moved to start at `timestamp` on the timeline.
-void addPlacedMusicBeats(BuildPlan::MusicPart const& part, long long timestamp, std::set<long long>& merged)
+// The greedy choice of keepSpacedBeats over beat times (µs) that come in ascending order, kept
+// up to date as they come: from the first time, each kept time is followed by the first time at
+// least `gap` later; the times after the last kept one wait, and the next kept time drops them.
+class SpacedCuts
+{
+public:
+    explicit SpacedCuts(long long gap) : gap(gap) {}
+
+    bool empty() const { return points.empty(); }
+    std::size_t size() const { return points.size(); }
+    // In milliseconds; times in one millisecond are one point.
+    std::set<long long> const& cutPoints() const { return points; }
+
+    // False for a time that is not after the last one added.
+    bool add(long long time)
+    {
+        if (added && time <= lastAdded)
+            return false;
+        added = true;
+        lastAdded = time;
+        if (!points.empty() && time < lastKept + gap)
+        {
+            points.insert(time / 1000);
+            waiting.push_back(time / 1000);
+            return true;
+        }
+        for (long long const dropped : waiting)
+        {
+            if (dropped != lastKept / 1000)
+                points.erase(dropped);
+        }
+        waiting.clear();
+        lastKept = time;
+        points.insert(time / 1000);
+        return true;
+    }
+
+private:
+    long long const gap;
+    bool added = false;
+    long long lastAdded = 0;
+    long long lastKept = 0;
+    std::vector<long long> waiting;
+    std::set<long long> points;
+};
+
+// Adds the part's beats inside its used part, moved to start at `timestamp` on the timeline;
+// false when it has none there.
+bool addPlacedMusicBeats(BuildPlan::MusicPart const& part, long long timestamp, SpacedCuts& cuts)
 {
     long long const from = part.startPosition * 1000;
     long long const to = part.endPosition * 1000;
+    bool addedAny = false;
     for (auto beat = part.beats.lower_bound(from); beat != part.beats.end() && beat->first < to; ++beat)
-        merged.insert(beat->first - from + timestamp * 1000);
+        addedAny = cuts.add(beat->first - from + timestamp * 1000) || addedAny;
+    return addedAny;
 }
 
 } // namespace
@@ -70,13 +119,14 @@ BuildPlan::BeatLayout BuildPlan::beatLayout(std::vector<MusicPart> const& parts,
 {
     std::size_t const needed = static_cast<std::size_t>(std::max(slideCount, 0)) + 1;
     BeatLayout layout;
-    std::set<long long> merged{0};
-    std::set<long long> cuts;
+    SpacedCuts cuts(slideMinDuration * 1000);
     long long position = 0;
-    bool passAddedPoints = true;
-    while (cuts.size() < needed && passAddedPoints)
+    // Every pass that brings beats brings them later than all before, so the points grow until
+    // there are enough; a pass without any ends the repetition.
+    bool passAddedBeats = anyMusicPartPlays(parts);
+    while (cuts.size() < needed && passAddedBeats)
     {
-        std::size_t const before = cuts.size();
+        passAddedBeats = false;
         for (std::size_t index = 0; index < parts.size() && cuts.size() < needed; ++index)
         {
             MusicPart const& part = parts[index];
@@ -84,39 +134,45 @@ BuildPlan::BeatLayout BuildPlan::beatLayout(std::vector<MusicPart> const& parts,
                 continue;
             if (part.hasBeats)
             {
-                addPlacedMusicBeats(part, position, merged);
-                cuts = keepSpacedBeats(merged, slideMinDuration * 1000);
+                if (cuts.empty())
+                    cuts.add(0);
+                passAddedBeats = addPlacedMusicBeats(part, position, cuts) || passAddedBeats;
             }
             layout.music.push_back({static_cast<int>(index), position, musicPartLength(part)});
             position += musicPartLength(part);
         }
-        passAddedPoints = cuts.size() > before;
     }
-    if (cuts.empty())
-        cuts.insert(0);
-    while (cuts.size() < needed)
-        cuts.insert(*cuts.rbegin() + slideDefaultDuration);
-    layout.cutPoints.assign(cuts.begin(), std::next(cuts.begin(), static_cast<long>(needed)));
+    std::set<long long> points = cuts.cutPoints();
+    if (points.empty())
+        points.insert(0);
+    while (points.size() < needed)
+        points.insert(*points.rbegin() + slideDefaultDuration);
+    layout.cutPoints.assign(points.begin(), std::next(points.begin(), static_cast<long>(needed)));
     return layout;
+}
+
+void BuildPlan::continueMusic(std::vector<MusicClip>& music, std::vector<MusicPart> const& parts, long long videoEnd)
+{
+    if (!anyMusicPartPlays(parts))
+        return;
+    std::size_t index = music.empty() ? 0 : static_cast<std::size_t>(music.back().part) + 1;
+    long long position = music.empty() ? 0 : music.back().timestamp + music.back().duration;
+    for (; position < videoEnd; ++index)
+    {
+        MusicPart const& part = parts[index % parts.size()];
+        if (musicPartLength(part) <= 0)
+            continue;
+        music.push_back({static_cast<int>(index % parts.size()), position, musicPartLength(part)});
+        position += musicPartLength(part);
+    }
 }
 
 std::set<long long> BuildPlan::keepSpacedBeats(std::set<long long> const& times, long long gap)
 {
-    std::set<long long> kept;
-    auto point = times.begin();
-    while (point != times.end())
-    {
-        kept.insert(*point / 1000);
-        auto const next = times.lower_bound(*point + gap);
-        if (next == times.end())
-        {
-            for (auto rest = std::next(point); rest != times.end(); ++rest)
-                kept.insert(*rest / 1000);
-            break;
-        }
-        point = next;
-    }
-    return kept;
+    SpacedCuts cuts(gap);
+    for (long long const time : times)
+        cuts.add(time);
+    return cuts.cutPoints();
 }
 
 long long BuildPlan::beatTransitionDuration(std::vector<long long> const& cutPoints, long long transitionMaxDuration,

@@ -52,10 +52,14 @@ public:
 
     // Beat mode: places the parts end to end until their beats give the points for `slideCount`
     // slides no shorter than `slideMinDuration` where the beats allow it; parts that play nothing
-    // are left out. When a whole pass adds no point, the music stops and points follow the last
-    // one every `slideDefaultDuration`.
+    // are left out. When a whole pass adds no beat, the repetition stops and points follow the
+    // last one every `slideDefaultDuration`.
     static BeatLayout beatLayout(std::vector<MusicPart> const& parts, int slideCount, long long slideMinDuration,
                                  long long slideDefaultDuration);
+
+    // Beat mode, once the slides are cut: the parts go on end to end after the clips placed, in
+    // their order, until they cover `videoEnd`, so that no slide is left in silence.
+    static void continueMusic(std::vector<MusicClip>& music, std::vector<MusicPart> const& parts, long long videoEnd);
 
     // Greedy choice over beat times (µs): from the first time, each kept time is followed by the
     // first time at least `gap` later and the times between are dropped; times after the last

@@ -526,8 +526,12 @@ void SlideshowBuilder::addAudiosAdjustMode(Timeline::Object* copy)
         }
         parts.push_back(std::move(part));
     }
-    Slideshow::BuildPlan::BeatLayout const layout = Slideshow::BuildPlan::beatLayout(
+    Slideshow::BuildPlan::BeatLayout layout = Slideshow::BuildPlan::beatLayout(
         parts, impl->slides.size(), slideshow->slideMinDuration, slideshow->slideDefaultDuration);
+    // The slides end with the transition after the last cut point; the music goes on under them.
+    long long const overlap = Slideshow::BuildPlan::beatTransitionDuration(
+        layout.cutPoints, slideshow->transitionMaxDuration, !impl->transitions.empty());
+    Slideshow::BuildPlan::continueMusic(layout.music, parts, layout.cutPoints.back() + overlap);
     for (Slideshow::BuildPlan::MusicClip const& placed : layout.music)
     {
         Slideshow::Audio const* const audio = impl->audios[placed.part];

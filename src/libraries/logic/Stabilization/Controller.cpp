@@ -4,6 +4,9 @@
 
 #include "Settings/Settings.h"
 
+#include "Zanvel/Core/DataOutputFF.h"
+#include "Zanvel/Util/StringConversion.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -40,10 +43,12 @@ bool Controller::isStabilizerTemporaryName(QString const& name)
 void Controller::sweepTemporaryFiles()
 {
     QDir const folder(Settings::stabilizedFilePath());
-    QStringList const names = folder.entryList({QStringLiteral("*.%1").arg(TEMP_EXTENSION)}, QDir::Files, QDir::Name);
+    QStringList const names = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
     for (QString const& name : names)
     {
-        if (isStabilizerTemporaryName(name))
+        // Earlier versions wrote the temporary file through a hidden file of its own.
+        QString const partialOf = Zanvel::Util::fromUtf8(Zanvel::Core::DataOutputFF::PartialTarget(Zanvel::Util::toUtf8(name)));
+        if (isStabilizerTemporaryName(name) || isStabilizerTemporaryName(partialOf))
             QFile::remove(folder.path() + QDir::separator() + name);
     }
 }

@@ -262,7 +262,8 @@ void FileStabilizerImpl::startStabilizing(VideoPtr const& video, AudioPtr const&
     boost::intrusive_ptr<Zanvel::Core::DataOutputFF> output;
     try
     {
-        output = Zanvel::Core::DataOutputFF::Create(stabilizerPath(tempPath));
+        // The temporary file is already a name of this run's own, renamed once complete.
+        output = Zanvel::Core::DataOutputFF::Create(stabilizerPath(tempPath), Zanvel::Core::DataOutputFF::Placement::NewFile);
     }
     catch (Zanvel::Exception const& failure)
     {
@@ -300,15 +301,35 @@ void FileStabilizerImpl::cleanup()
         running->WaitUntilStopped();
     if (tempPath.isEmpty())
         return;
-    QMutexLocker const lock(&mutex);
-    if (resultCode == ResultCompleted && !outputPath.isEmpty() && !QFile::rename(tempPath, outputPath))
+    bool refused = false;
     {
-        // No copy was made: a failure, not a success without a file.
-        outputPath.clear();
-        resultCode = ResultFailed;
-        lastErrorCode = StabilizerErrors::OUTPUT_FAILED;
+        QMutexLocker const lock(&mutex);
+        refused = resultCode == ResultCompleted && !outputPath.isEmpty() && !QFile::rename(tempPath, outputPath);
     }
+    if (refused)
+        settleRefusedRename();
     QFile::remove(tempPath);
+}
+
+void FileStabilizerImpl::settleRefusedRename()
+{
+    // A stabilization of the same source that ended first has put its copy in place: that copy
+    // is the result. A file there that is no copy gives way to this one.
+    bool const reused = existingCopyIsValid();
+    QMutexLocker const lock(&mutex);
+    if (resultCode != ResultCompleted)
+        return;
+    if (reused)
+    {
+        resultCode = ResultReused;
+        return;
+    }
+    if (QFile::rename(tempPath, outputPath))
+        return;
+    // No copy was made: a failure, not a success without a file.
+    outputPath.clear();
+    resultCode = ResultFailed;
+    lastErrorCode = StabilizerErrors::OUTPUT_FAILED;
 }
 
 void FileStabilizerImpl::fail(boost::exception_ptr const& error)

@@ -28,7 +28,8 @@ namespace Stabilization {
 
 // Makes the stabilized copy of one file: decoder, deshake effect, even-size crop, encoders and
 // muxer into a temporary file of its own, renamed onto the copy's name once the chain has
-// reported its end. The name is the MD5 of the source's description, file
+// reported its end; when an overlapping run of the same source has put its copy there first,
+// that copy is the result. The name is the MD5 of the source's description, file
 // name, size and modification time, so an unchanged source maps to the copy made before,
 // which is then reused without encoding.
 //
@@ -73,6 +74,7 @@ private:
     void startStabilizing(VideoPtr const& video, AudioPtr const& audio);
     bool existingCopyIsValid();
     void cleanup();
+    void settleRefusedRename();
     void fail(boost::exception_ptr const& error);
     void reportProgress();
     boost::intrusive_ptr<Zanvel::Proc::IStreamProcessor> currentProcessor();
