@@ -395,14 +395,18 @@ TEST_F(FileStabilizerTest, WhatAKilledRunLeavesIsSweptAtTheNextStart)
     }
     worker.join();
     ASSERT_EQ(stabilizer.result(), FileStabilizer::ResultCompleted);
-    seen.removeAll(QFileInfo(stabilizer.filePathOutput()).fileName());
+    QString const output = QFileInfo(stabilizer.filePathOutput()).fileName();
+    // The run may end between two looks at the folder: the finished copy is then taken now.
+    if (!seen.contains(output))
+        ASSERT_TRUE(QFile::copy(stabilizer.filePathOutput(), killed.filePath(output)));
+    seen.removeAll(output);
     ASSERT_EQ(seen.size(), 1) << seen.join(' ').toStdString();
 
     Settings::setStabilizedFilePath(killed.path());
     Task::Controller tasks{1};
     Stabilization::ExecutorFactory factory;
     Stabilization::Controller const controller(&factory);
-    EXPECT_EQ(QDir(killed.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(stabilizer.filePathOutput()).fileName()})
+    EXPECT_EQ(QDir(killed.path()).entryList(QDir::Files | QDir::Hidden), QStringList{output})
         << seen.front().toStdString() << " is swept";
 }
 
