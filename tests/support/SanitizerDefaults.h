@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ThreadSanitizerDefaults.h"
+
 // Included once by each test program's main file.
 // Leaks that Qt's platform plugins and font handling keep until exit are not ours, nor the
 // local motion lists that the system's vid.stab library never frees after a motion search; the
@@ -13,3 +15,4 @@ extern "C" char const* __lsan_default_suppressions()
            "leak:libglib-2.0\n"
            "leak:libvidstab\n";
 }
+
