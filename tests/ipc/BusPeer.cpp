@@ -16,6 +16,7 @@
 // 200 ms; prints "dripped" once all are sent or "closed" once the server closes the
 // connection), "closed?" (whether the server closed the connection), "exit".
 #include "Bazaar.h"
+#include "UserSwitch.h"
 #include "IOUtils.h"
 #include "Packet.h"
 
@@ -221,13 +222,8 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    if (arguments.size() >= 2 && arguments[0] == QLatin1String("--uid"))
-    {
-        uid_t const uid = static_cast<uid_t>(arguments[1].toUInt());
-        if (setgid(uid) != 0 || setuid(uid) != 0)
-            return 2;
-        arguments = arguments.mid(2);
-    }
+    if (!SwitchUserAsAsked(arguments))
+        return 2;
     QCoreApplication application(argc, argv);
     if (arguments.size() == 2 && arguments[0] == QLatin1String("--server"))
         return runServer(arguments[1]);

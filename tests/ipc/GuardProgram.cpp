@@ -15,6 +15,7 @@
 // and waits for "exit".
 #include "OtherInstancesHandler.h"
 #include "SanitizerDefaults.h"
+#include "UserSwitch.h"
 
 #include "Zanvel/App/SingleInstance.h"
 
@@ -31,7 +32,6 @@
 #include <string>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -112,13 +112,8 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    if (arguments.size() >= 2 && arguments[0] == QLatin1String("--uid"))
-    {
-        uid_t const uid = static_cast<uid_t>(arguments[1].toUInt());
-        if (setgid(uid) != 0 || setuid(uid) != 0)
-            return 2;
-        arguments = arguments.mid(2);
-    }
+    if (!SwitchUserAsAsked(arguments))
+        return 2;
     QApplication application(argc, argv);
     if (arguments.size() == 3 && arguments[0] == QLatin1String("--squat"))
         return squat(arguments[1], arguments[2]);
