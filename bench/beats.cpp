@@ -1,7 +1,7 @@
 // Beat analysis of a generated four-minute click track beside aubioonset (spectral flux) on the
 // same WAV: wall times as a ratio and the F-measure of both against the known click times.
-// Our figure excludes decoding (the track is decoded into memory first); aubioonset's is the
-// whole process, its own decoding included. Prints, asserts nothing.
+// Both figures include decoding: ours opens the WAV through the media core's decoder, and
+// aubioonset's is its whole process. Prints, asserts nothing.
 
 #include "Analyzer.h"
 #include "Zanvel/Core/CoreManager.h"
@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,20 +35,6 @@ using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// The first channel of the decoded WAV, at full scale +-1.
-std::vector<float> decodeFirstChannel(std::string const& path)
-{
-    boost::intrusive_ptr<Zanvel::Proc::DecodingStreamAudio> const stream = Zanvel::Proc::DecodingStreamAudio::Open(path, 0);
-    std::vector<float> signal;
-    while (boost::intrusive_ptr<Zanvel::Proc::IDataAudio> const block = stream->Read()) {
-        int const channels = block->GetChannelCount();
-        auto const* samples = reinterpret_cast<std::int16_t const*>(block->GetBuffer()->GetData());
-        for (int i = 0; i < block->GetSampleCount(); ++i)
-            signal.push_back(static_cast<float>(samples[i * channels]) / 32767.0f);
-    }
-    return signal;
 }
 
 // F-measure of detected onsets against reference ones, each reference matched at most once.
@@ -79,16 +64,13 @@ struct Run
     std::vector<double> onsets;
 };
 
-Run analyse(std::vector<float> const& signal)
+Run analyse(std::string const& path)
 {
     Run best;
-    MemoryAudioStream::Format format;
-    format.channels = 2;
     for (int repeat = 0; repeat < kRepeats; ++repeat) {
-        boost::intrusive_ptr<Zanvel::Proc::IStreamAudio> const stream = new MemoryAudioStream(signal, format);
         Clock::time_point const start = Clock::now();
         boost::intrusive_ptr<Zanvel::Proc::BeatDetection::Analyzer> const analyzer =
-            new Zanvel::Proc::BeatDetection::Analyzer(stream,
+            new Zanvel::Proc::BeatDetection::Analyzer(Zanvel::Proc::DecodingStreamAudio::Open(path, 0),
                 Zanvel::Core::CoreManager::Instance()->GetFilterFactory());
         analyzer->Start();
         std::map<long long, double> const beats = analyzer->Beats();
@@ -135,8 +117,7 @@ int main()
     tone.clickSeconds = ClickTimes(kBpm, 0.5, kSeconds - 0.5);
     std::string const path = MediaGenerator(folder.string()).WriteWav("clicks.wav", kSeconds, tone);
 
-    std::vector<float> const signal = decodeFirstChannel(path);
-    Run const ours = analyse(signal);
+    Run const ours = analyse(path);
     std::printf("track: %.0f s, %d Hz stereo, %zu clicks at %.0f bpm over a quiet tone; best of %d runs\n",
                 kSeconds, kSampleRate, tone.clickSeconds.size(), kBpm, kRepeats);
     std::printf("analyzer:   %.3f s, %zu onsets, F-measure %.3f\n", ours.seconds, ours.onsets.size(),
@@ -148,7 +129,8 @@ int main()
         Run const peer = aubio(path);
         std::printf("aubioonset: %.3f s, %zu onsets, F-measure %.3f (its own decoding included)\n", peer.seconds,
                     peer.onsets.size(), fMeasure(peer.onsets, tone.clickSeconds));
-        std::printf("wall time ratio analyzer / aubioonset: %.2f\n", ours.seconds / peer.seconds);
+        std::printf("wall time ratio analyzer / aubioonset: %.2f (goal: at most 0.50, F-measure 1.000)\n",
+                    ours.seconds / peer.seconds);
     }
     std::filesystem::remove_all(folder);
     return 0;

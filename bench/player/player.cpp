@@ -1,6 +1,7 @@
 // Plays a generated 60 s 1080p30 H.264 file with 48 kHz stereo sound through the player core,
 // the SDL renderer (dummy driver) and the OpenGL window (under Xvfb), on CPUs 0 and 1; then
-// mpv (--vo=null --ao=null) and `ffmpeg -re` to null play the same file on the same CPUs.
+// `ffmpeg -re` to null and, when it is installed, mpv (--vo=null --ao=null) play the same file
+// on the same CPUs.
 // Prints drops, the A/V offset (audio clock at display minus the frame's time: mean, max),
 // its jitter (standard deviation) and CPU seconds per played second, each beside its goal.
 
@@ -29,6 +30,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -255,9 +257,10 @@ Figures playThroughMpv(std::string const& path, std::filesystem::path const& fol
     Figures figures;
     std::vector<double> avsync;
     int drops = -1;
+    std::atomic<bool> ended{false};
     std::thread watcher([&] {
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        for (;;)
+        while (!ended)
         {
             std::string const eof = askMpv(socketPath, R"({"command":["get_property","eof-reached"]})");
             if (eof.empty() && !avsync.empty())
@@ -278,6 +281,7 @@ Figures playThroughMpv(std::string const& path, std::filesystem::path const& fol
     double const cpu = childCpuSeconds({"taskset", "-c", "0,1", "mpv", "--no-config", "--really-quiet", "--vo=null", "--ao=null",
                                         "--keep-open=yes", "--input-ipc-server=" + socketPath, path});
     double const played = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ended = true;
     watcher.join();
     figures.drops = drops;
     double sum = 0;
@@ -301,6 +305,11 @@ double playThroughFfmpeg(std::string const& path)
     double const cpu = childCpuSeconds({"taskset", "-c", "0,1", "ffmpeg", "-v", "error", "-nostdin", "-re", "-i", path, "-f", "null", "-"});
     double const played = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return cpu < 0 ? -1 : cpu / played;
+}
+
+bool mpvAvailable()
+{
+    return std::system("mpv --version > /dev/null 2>&1") == 0;
 }
 
 bool writeClip(std::string const& path)
@@ -344,16 +353,24 @@ int main(int argc, char** argv)
         return 1;
     }
     Figures const ours = playThroughThePlayer(path);
-    Figures const mpv = playThroughMpv(path, folder);
-    double const floor = playThroughFfmpeg(path);
     printFigures("player", ours);
-    printFigures("mpv", mpv);
-    std::printf("ffmpeg -re to null: CPU %.3f s per played s (the floor: decoding alone)\n", floor);
     std::printf("goals: no drops (%d), |A/V| at most 20 ms (max %.2f ms), jitter below 4 ms (%.2f ms)\n", ours.drops,
                 ours.maxOffsetMs, ours.jitterMs);
-    if (mpv.cpuPerSecond > 0)
-        std::printf("CPU player / mpv: %.2f (%.3f s over %.3f s per played s; mpv draws nothing and plays no sound)\n",
-                    ours.cpuPerSecond / mpv.cpuPerSecond, ours.cpuPerSecond, mpv.cpuPerSecond);
+    std::fflush(stdout);
+    double const floor = playThroughFfmpeg(path);
+    std::printf("ffmpeg -re to null: CPU %.3f s per played s (the floor: decoding alone)\n", floor);
+    if (!mpvAvailable())
+    {
+        std::printf("mpv is not installed (Debian package mpv): no comparison with it\n");
+    }
+    else
+    {
+        Figures const mpv = playThroughMpv(path, folder);
+        printFigures("mpv", mpv);
+        if (mpv.cpuPerSecond > 0)
+            std::printf("CPU player / mpv: %.2f (%.3f s over %.3f s per played s; mpv draws nothing and plays no sound)\n",
+                        ours.cpuPerSecond / mpv.cpuPerSecond, ours.cpuPerSecond, mpv.cpuPerSecond);
+    }
     std::filesystem::remove_all(folder);
     return 0;
 }

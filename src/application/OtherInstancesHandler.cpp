@@ -59,7 +59,7 @@ void OtherInstancesHandler::processInstances()
         box.Exec();
         return;
     }
-    if (Zanvel::App::SingleInstance::HolderOf(instanceId) == 0)
+    if (!Zanvel::App::SingleInstance::IsHeld(instanceId))
         return;
 
     quit = false;
@@ -70,7 +70,7 @@ void OtherInstancesHandler::processInstances()
     timer.setInterval(closeCheckInterval);
     auto* const check = new Zanvel::Util::LambdaQt4(
         [this, &box] {
-            if (Zanvel::App::SingleInstance::HolderOf(instanceId) == 0)
+            if (!Zanvel::App::SingleInstance::IsHeld(instanceId))
                 box.accept();
         },
         &timer);

@@ -19,7 +19,7 @@ public:
     bool shouldQuit() const { return quit; }
 
 public slots:
-    // Ends the copy that holds the id, when it is a live copy of this program of this user.
+    // Ends the copy that holds the id, when it is a process of this user with the lock file open.
     void interruptInstances() const;
 
 private:

@@ -1,5 +1,5 @@
 #include "Fourier.h"
-#include "FourierPlan.h"
+#include "RealTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -141,21 +141,29 @@ TEST(Fourier, FrequencyOfABin)
     EXPECT_EQ(Fourier::getFrequencyByIndex(44100, 0, 0), 0.0);
 }
 
-// The detector's planned transform gives the very values of the pedantic one, bit for bit.
-TEST(FourierPlan, RealTransformMatchesThePedanticOneExactly)
+// The detector's transform gives the magnitudes of the pedantic one's bins, DC to Nyquist, to
+// single precision; the flux reads nothing else.
+TEST(RealTransform, BinsMatchThePedanticTransform)
 {
-    for (unsigned const n : {2u, 8u, 256u, 2048u}) {
+    for (int const n : {2, 8, 256, 2048}) {
         std::vector<double> input(n);
-        for (unsigned i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i)
             input[i] = std::sin(0.37 * i) + 0.25 * std::cos(1.9 * i * i);
         std::vector<double> expectedRe(n), expectedIm(n);
         Fourier::fftPedantic(n, false, input.data(), nullptr, expectedRe.data(), expectedIm.data());
+        double largest = 0.0;
+        for (int k = 0; k <= n / 2; ++k)
+            largest = std::max(largest, std::hypot(expectedRe[k], expectedIm[k]));
 
-        std::vector<double> re = input, im(n, 1.0);
-        Zanvel::Proc::BeatDetection::FourierPlan(n).forwardReal(re.data(), im.data());
-        for (unsigned k = 0; k < n; ++k) {
-            EXPECT_EQ(re[k], expectedRe[k]) << n << " " << k;
-            EXPECT_EQ(im[k], expectedIm[k]) << n << " " << k;
+        Zanvel::Proc::BeatDetection::RealTransform transform(n);
+        for (int i = 0; i < n; ++i)
+            transform.Input()[i] = static_cast<float>(input[i]);
+        transform.Transform();
+        float const* const bins = transform.Output();
+        for (int k = 0; k <= n / 2; ++k) {
+            EXPECT_NEAR(std::hypot(bins[2 * k], bins[2 * k + 1]), std::hypot(expectedRe[k], expectedIm[k]),
+                        1e-6 * largest)
+                << n << " " << k;
         }
     }
 }

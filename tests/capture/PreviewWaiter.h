@@ -17,11 +17,14 @@ public:
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_frame = frame;
-            ++m_count;
             then = onReady;
         }
         if (then)
             then();
+        // Counted and told under the lock, last: a test that hears it may end and destroy the
+        // waiter at once.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_count;
         m_changed.notify_all();
     }
 

@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to the bus packet reader as a stream, and to the body parsers.
+// Feeds arbitrary bytes to the bus packet reader as a stream, to the buffer that the bus reads
+// its connections through (in pieces, as a socket delivers them), and to the body parsers.
 #include "Packet.h"
 
 #include <QBuffer>
@@ -24,6 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     Zanvel::Bazaar::ParseBodyMessage(bytes);
     Zanvel::Bazaar::ParseBodyStatus(bytes);
     Zanvel::Bazaar::ParseBodyResult(bytes);
+
+    Zanvel::Bazaar::PacketBuffer buffer;
+    int const piece = size > 0 ? 1 + data[0] % 64 : 1;
+    for (int start = 0; start < bytes.size(); start += piece)
+    {
+        buffer.Append(bytes.mid(start, piece), Zanvel::Bazaar::PacketBuffer::Clock::now());
+        Zanvel::Bazaar::Packet packet;
+        while (buffer.Next(packet))
+            Zanvel::Bazaar::ParseBodyMessage(packet.body);
+    }
 
     QBuffer stream(&bytes);
     stream.open(QIODevice::ReadOnly);

@@ -5,13 +5,18 @@
 //   bus_peer --raw <socket> <context> <client>  registers by hand, then reads only when told
 //   bus_peer --raw <socket> <context> -       connects without registering
 //   bus_peer --server <socket>                listens at the socket and accepts, nothing more
+//   bus_peer --server-drip <socket>           sends each connection the first 30 bytes of a
+//                                             STATUS, then one more byte every 200 ms
 //   --uid <uid> before any form               becomes that user first
 //
 // Commands of a participant: "say <recipient> <data>", "members", "exit". Commands of a raw
 // peer: "status" (reads one packet and prints the member names of a STATUS in body order),
-// "oversize" (announces a body beyond the bound), "closed?" (whether the server closed the
-// connection), "exit".
+// "oversize" (announces a body beyond the bound), "drip <registration|message> <n>" (sends the
+// first n bytes of a registration as "Drip" or of a message to "H", then one more byte every
+// 200 ms; prints "dripped" once all are sent or "closed" once the server closes the
+// connection), "closed?" (whether the server closed the connection), "exit".
 #include "Bazaar.h"
+#include "UserSwitch.h"
 #include "IOUtils.h"
 #include "Packet.h"
 
@@ -20,6 +25,7 @@
 #include <QLocalSocket>
 #include <QSocketNotifier>
 #include <QStringList>
+#include <QTimer>
 
 #include <boost/make_shared.hpp>
 
@@ -98,6 +104,28 @@ int runParticipant(QString const& contextName, QString const& clientName, int fl
     return QCoreApplication::exec();
 }
 
+void drip(QLocalSocket& socket, QByteArray const& contextName, QStringList const& command)
+{
+    QByteArray const packet
+        = command.value(1) == QLatin1String("registration")
+              ? CreatePacket(contextName, commandMessage, CreateBodyMessage(0, "", "Drip"))
+              : CreatePacket(contextName, commandMessage, CreateBodyMessage(1, "H", "slowly"));
+    int sent = command.value(2).toInt();
+    socket.write(packet.left(sent));
+    socket.waitForBytesWritten(3000);
+    while (sent < packet.size())
+    {
+        if (socket.waitForDisconnected(200) || socket.state() != QLocalSocket::ConnectedState)
+        {
+            say("closed");
+            return;
+        }
+        socket.write(packet.mid(sent++, 1));
+        socket.waitForBytesWritten(3000);
+    }
+    say("dripped");
+}
+
 int runRaw(QString const& socketPath, QString const& contextName, QString const& clientName)
 {
     QLocalSocket socket;
@@ -130,6 +158,10 @@ int runRaw(QString const& socketPath, QString const& contextName, QString const&
             socket.waitForBytesWritten(3000);
             say("sent");
         }
+        else if (command.rfind("drip ", 0) == 0)
+        {
+            drip(socket, contextName.toUtf8(), QString::fromStdString(command).split(' '));
+        }
         else if (command == "status")
         {
             Packet const packet = ReadPacket(&socket);
@@ -159,6 +191,30 @@ int runServer(QString const& socketPath)
     return QCoreApplication::exec();
 }
 
+int runDrippingServer(QString const& socketPath)
+{
+    QLocalServer server;
+    if (!server.listen(socketPath))
+        return 1;
+    QByteArray const packet = CreatePacket("test", commandStatus, CreateBodyStatus({"D", "J"}));
+    QObject::connect(&server, &QLocalServer::newConnection, [&] {
+        QLocalSocket* const connection = server.nextPendingConnection();
+        connection->write(packet.left(30));
+        auto* const timer = new QTimer(connection);
+        QObject::connect(timer, &QTimer::timeout, [connection, timer, packet, sent = 30]() mutable {
+            if (sent < packet.size())
+                connection->write(packet.mid(sent++, 1));
+            else
+                timer->stop();
+        });
+        timer->start(200);
+    });
+    say("listening");
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &QCoreApplication::quit);
+    return QCoreApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -166,16 +222,13 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    if (arguments.size() >= 2 && arguments[0] == QLatin1String("--uid"))
-    {
-        uid_t const uid = static_cast<uid_t>(arguments[1].toUInt());
-        if (setgid(uid) != 0 || setuid(uid) != 0)
-            return 2;
-        arguments = arguments.mid(2);
-    }
+    if (!SwitchUserAsAsked(arguments))
+        return 2;
     QCoreApplication application(argc, argv);
     if (arguments.size() == 2 && arguments[0] == QLatin1String("--server"))
         return runServer(arguments[1]);
+    if (arguments.size() == 2 && arguments[0] == QLatin1String("--server-drip"))
+        return runDrippingServer(arguments[1]);
     if (arguments.size() == 4 && arguments[0] == QLatin1String("--raw"))
         return runRaw(arguments[1], arguments[2], arguments[3]);
     if (arguments.size() == 3)

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QThread>
+#include <QTimer>
 
 #include <boost/make_shared.hpp>
 
@@ -74,6 +75,35 @@ protected:
 
     RuntimeFolder folder_;
     std::vector<std::unique_ptr<HelperProcess>> peers_;
+};
+
+// The longest this thread went without turning its event loop while the watch lived, by the
+// ticks of a 5 ms timer.
+class LoopWatch
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    LoopWatch()
+        : last_(Clock::now())
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            Clock::time_point const now = Clock::now();
+            longest_ = std::max(longest_, now - last_);
+            last_ = now;
+        });
+        timer_.start(5);
+    }
+
+    long long LongestMs() const
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(longest_).count();
+    }
+
+private:
+    QTimer timer_;
+    Clock::time_point last_;
+    Clock::duration longest_{0};
 };
 
 using BusMembership = BusFixture;
@@ -310,6 +340,40 @@ TEST_F(BusRegistration, ConnectionThatNeverRegistersNeitherStopsTheHostNorStays)
     EXPECT_TRUE(loggedStart(log, "A connection did not register in time"));
 }
 
+// A peer that sends part of a packet and then one byte every 200 ms is dropped about a second
+// after its first byte, whether it registers or sends a message, and meanwhile the host's
+// thread goes on turning its event loop.
+TEST_F(BusSafety, PeerThatSendsPartOfAPacketIsDroppedWithoutStallingTheHost)
+{
+    Participant host(QStringLiteral("H"));
+    ASSERT_TRUE(host.waitMembers({QStringLiteral("H")}));
+    struct Case
+    {
+        char const* packet;
+        char const* client;
+    };
+    for (Case const& c : {Case{"registration", "-"}, Case{"message", "Slow"}})
+    {
+        SCOPED_TRACE(c.packet);
+        HelperProcess* dripper = peer(rawPeer(QString::fromLatin1(c.client)));
+        if (QLatin1String(c.client) != QLatin1String("-"))
+            ASSERT_TRUE(host.waitMembers({QStringLiteral("H"), QString::fromLatin1(c.client)}));
+        LoopWatch const watch;
+        auto const start = std::chrono::steady_clock::now();
+        dripper->send(QStringLiteral("drip %1 30").arg(QLatin1String(c.packet)));
+        EXPECT_EQ(dripper->expect(QStringLiteral("closed")), QStringLiteral("closed"));
+        auto const dropped = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(watch.LongestMs(), 50);
+        EXPECT_GE(dropped, std::chrono::milliseconds(1000));
+        EXPECT_LT(dropped, std::chrono::milliseconds(3000));
+        EXPECT_TRUE(host.waitMembers({QStringLiteral("H")}));
+    }
+    HelperProcess* other = peer(participant(QStringLiteral("P")));
+    other->expect(QStringLiteral("ready"));
+    host.context.Say(QStringLiteral("P"), "still routing");
+    EXPECT_EQ(other->expect(QStringLiteral("message")), QStringLiteral("message H still routing"));
+}
+
 TEST_F(BusSafety, OversizedAnnouncementClosesTheConnection)
 {
     Participant host(QStringLiteral("H"));
@@ -412,6 +476,21 @@ TEST_F(BusSafety, ServerOfAnotherUserIsNotJoined)
     Participant host(QStringLiteral("H"));
     EXPECT_TRUE(loggedStart(log, "The server at " + SocketPath(contextName).toStdString() + " belongs to another user (65534)"));
     EXPECT_TRUE(host.waitMembers({QStringLiteral("H")}));
+}
+
+TEST_F(BusJoining, ServerThatAnswersByTheByteReleasesTheJoinerWithoutStallingIt)
+{
+    HelperProcess* dripping = peer({QStringLiteral("--server-drip"), SocketPath(contextName)});
+    dripping->expect(QStringLiteral("listening"));
+    LogCapture log;
+    LoopWatch const watch;
+    auto const start = std::chrono::steady_clock::now();
+    Participant joiner(QStringLiteral("J"));
+    auto const released = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(watch.LongestMs(), 50);
+    EXPECT_LT(released, std::chrono::milliseconds(3000));
+    EXPECT_TRUE(loggedStart(log, "No answer of the server to the registration of J"));
+    EXPECT_TRUE(joiner.context.Members().isEmpty());
 }
 
 TEST_F(BusJoining, ServerThatNeverAnswersReleasesTheJoiner)

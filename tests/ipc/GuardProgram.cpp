@@ -1,24 +1,37 @@
 // A program that guards its start as the program entry does, for the guard tests:
 //
 //   guard_program <instance id> <answer>
+//   guard_program --squat <instance id> <uid>
+//   --uid <uid> before either form               becomes that user first
 //
 // When a box comes up it prints "box <text>" and answers: "interrupt" or "switch" clicks that
 // button, "escape" presses Escape, "ok" clicks the only button, "wait" leaves the box alone.
 // Once it may run it prints "running" and waits for "exit" on its standard input; a guard
 // that ends the start exits with 1.
+//
+// The squatter plays another user who comes first: in the shared temp folder it makes what a
+// guard of the given user could be fooled by there (that user's fallback runtime folder, open
+// to all, and a shared-memory segment named by the instance and that user), prints "squatting"
+// and waits for "exit".
 #include "OtherInstancesHandler.h"
 #include "SanitizerDefaults.h"
+#include "UserSwitch.h"
 
 #include "Zanvel/App/SingleInstance.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
+#include <QSharedMemory>
 #include <QTimer>
 
 #include <iostream>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -70,21 +83,47 @@ bool guardStart(Zanvel::App::SingleInstance& instance, QString const& id, QStrin
     return instance.waitForOtherInstance(100000);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+void waitForExit()
 {
-    QApplication application(argc, argv);
-    if (argc != 3)
-        return 2;
-    QString const id = QString::fromLocal8Bit(argv[1]);
-    Zanvel::App::SingleInstance instance(id);
-    if (!guardStart(instance, id, QString::fromLocal8Bit(argv[2])))
-        return 1;
-    say("running");
     std::string line;
     while (std::getline(std::cin, line) && line != "exit")
     {
     }
+}
+
+int squat(QString const& id, QString const& victim)
+{
+    QString const folder = QDir::tempPath() + QStringLiteral("/pelorin-runtime-") + victim;
+    QByteArray const path = QFile::encodeName(folder);
+    if (mkdir(path.constData(), 0777) != 0 || chmod(path.constData(), 0777) != 0)
+        return 3;
+    QSharedMemory segment(id + QLatin1Char(':') + victim);
+    if (!segment.create(sizeof(qint64)))
+        return 3;
+    say("squatting");
+    waitForExit();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (!SwitchUserAsAsked(arguments))
+        return 2;
+    QApplication application(argc, argv);
+    if (arguments.size() == 3 && arguments[0] == QLatin1String("--squat"))
+        return squat(arguments[1], arguments[2]);
+    if (arguments.size() != 2)
+        return 2;
+    QString const id = arguments[0];
+    Zanvel::App::SingleInstance instance(id);
+    if (!guardStart(instance, id, arguments[1]))
+        return 1;
+    say("running");
+    waitForExit();
     return 0;
 }

@@ -4,24 +4,30 @@
 
 #include "BusTestSupport.h"
 
+#include <QFile>
 #include <QProcess>
-#include <QSharedMemory>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
+
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 QString const anotherCopy = QStringLiteral("box Running another copy. Interrupt it or switch to it");
 
-// A copy of the guard program, with an instance id of the test's own.
+// A copy of the guard program, with an instance id of the test's own; `before` comes ahead of
+// the id and the answer.
 class Copy : public HelperProcess
 {
 public:
-    explicit Copy(QString const& answer = QStringLiteral("wait"))
-        : HelperProcess(QStringLiteral(GUARD_PROGRAM), {instanceId(), answer})
+    explicit Copy(QString const& answer = QStringLiteral("wait"), QStringList const& before = {},
+                  QString const& program = QStringLiteral(GUARD_PROGRAM))
+        : HelperProcess(program, before + QStringList{instanceId(), answer})
     {
     }
 
@@ -37,6 +43,35 @@ bool exitedWith(Copy& copy, int code)
 {
     return copy.finish() == code && copy.process().exitStatus() == QProcess::NormalExit;
 }
+
+// An environment variable set, or unset with a null value, for as long as the object lives.
+class Environment
+{
+public:
+    Environment(char const* name, QByteArray const& value)
+        : name_(name)
+        , had_(qEnvironmentVariableIsSet(name))
+        , old_(qgetenv(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+
+    ~Environment()
+    {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    char const* name_;
+    bool had_;
+    QByteArray old_;
+};
 
 } // namespace
 
@@ -132,20 +167,80 @@ TEST(GuardKilledAskingCopy, LeavesNoMarkerBehind)
     third.expect("running");
 }
 
-TEST(GuardInterruptCheck, ForeignProcessInTheSegmentIsNotKilled)
+TEST(GuardUpgrade, ACopyWhoseExecutableWasReplacedStillCountsAndCanBeInterrupted)
+{
+    QTemporaryDir installed;
+    ASSERT_TRUE(installed.isValid());
+    QString const program = installed.filePath(QStringLiteral("guard_program"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(GUARD_PROGRAM), program));
+    Copy first(QStringLiteral("wait"), {}, program);
+    first.expect("running");
+    // An upgrade puts a new file where the running one was.
+    ASSERT_TRUE(QFile::remove(program));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(GUARD_PROGRAM), program));
+
+    Copy second(QStringLiteral("interrupt"), {}, program);
+    EXPECT_EQ(second.expect("box"), anotherCopy);
+    EXPECT_TRUE(waitUntil([&] { return first.process().state() == QProcess::NotRunning; }));
+    EXPECT_EQ(first.process().exitStatus(), QProcess::CrashExit);
+    second.expect("running");
+}
+
+// Another user who came first and made what it could in the shared temp folder stops nothing:
+// the user's copy starts at once. With a runtime folder of its own the guard still keeps a
+// second copy of the user from running; without one there is no guard to keep.
+TEST(GuardSquat, AnotherUsersFilesInTheSharedTempFolderDelayNoStart)
+{
+    if (getuid() != 0)
+        GTEST_SKIP() << "needs root to run copies of two other users";
+    QString const user = QStringLiteral("65534");
+    QStringList const asUser{QStringLiteral("--uid"), user};
+    for (bool const ownRuntimeFolder : {true, false})
+    {
+        SCOPED_TRACE(ownRuntimeFolder ? "own runtime folder" : "no runtime folder");
+        QTemporaryDir shared;
+        ASSERT_TRUE(shared.isValid());
+        ASSERT_EQ(chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+        Environment const temp("TMPDIR", QFile::encodeName(shared.path()));
+        QByteArray const runtime = QFile::encodeName(shared.filePath(QStringLiteral("run")));
+        ASSERT_EQ(mkdir(runtime.constData(), 0700), 0);
+        ASSERT_EQ(chown(runtime.constData(), 65534, 65534), 0);
+        Environment const runtimeFolder("XDG_RUNTIME_DIR", ownRuntimeFolder ? runtime : QByteArray());
+
+        HelperProcess squatter(QStringLiteral(GUARD_PROGRAM), {QStringLiteral("--uid"), QStringLiteral("65533"),
+                                                               QStringLiteral("--squat"), Copy::instanceId(), user});
+        squatter.expect("squatting");
+        Copy first(QStringLiteral("wait"), asUser);
+        first.expect("running");
+        EXPECT_FALSE(first.said("waiting"));
+        if (ownRuntimeFolder)
+        {
+            Copy second(QStringLiteral("switch"), asUser);
+            EXPECT_EQ(second.expect("box"), anotherCopy);
+            EXPECT_TRUE(exitedWith(second, 1));
+        }
+    }
+}
+
+TEST(GuardInterruptCheck, ForeignProcessNamedInTheLockIsNotKilled)
 {
     QProcess foreign;
     foreign.start(QStringLiteral("/bin/sleep"), {QStringLiteral("30")});
     ASSERT_TRUE(foreign.waitForStarted());
     QString const id = QStringLiteral("guard-test-%1-foreign").arg(QCoreApplication::applicationPid());
-    QSharedMemory segment(Zanvel::App::SingleInstance::Key(id));
-    ASSERT_TRUE(segment.create(sizeof(qint64)));
-    qint64 const pid = foreign.processId();
-    std::memcpy(segment.data(), &pid, sizeof(pid));
+    // The lock is held, but by this test, and it names a process that does not hold it.
+    QFile lock(Zanvel::App::SingleInstance::LockPath(id));
+    ASSERT_TRUE(lock.open(QIODevice::ReadWrite | QIODevice::Truncate));
+    ASSERT_EQ(flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
+    lock.write(QByteArray::number(foreign.processId()) + '\n');
+    lock.flush();
+    ASSERT_TRUE(Zanvel::App::SingleInstance::IsHeld(id));
+    EXPECT_EQ(Zanvel::App::SingleInstance::HolderOf(id), 0);
 
     OtherInstancesHandler(id, nullptr).interruptInstances();
     pumpAWhile();
     EXPECT_EQ(foreign.state(), QProcess::Running);
     foreign.kill();
     foreign.waitForFinished();
+    lock.remove();
 }

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <vector>
 
 using namespace Zanvel;
 using namespace Zanvel::Bazaar;
@@ -131,6 +133,42 @@ TEST_P(BusPacketReader, ReadsOrRefusesAsTheFormatSays)
     }
     Packet const second = ReadPacket(bytes.device());
     EXPECT_EQ(second.IsComplete() && second.command == commandStatus, c.followingFound);
+}
+
+// Fed one byte at a time, the buffer finds in a stream what the reader finds in it, and where
+// the reader runs dry it waits.
+TEST_P(BusPacketReader, BufferFedByteByByteFindsWhatTheReaderFinds)
+{
+    ReaderCase const& c = GetParam();
+    QByteArray const stream = c.followingFound ? c.stream + statusPacket() : c.stream;
+    PacketBuffer buffer;
+    PacketBuffer::Clock::time_point const start;
+    std::vector<Packet> found;
+    LogCapture log;
+    for (char const byte : stream)
+    {
+        buffer.Append(QByteArray(1, byte), start);
+        Packet packet;
+        while (buffer.Next(packet))
+            found.push_back(packet);
+    }
+    if (!c.followingFound)
+    {
+        EXPECT_TRUE(found.empty());
+        EXPECT_EQ(buffer.Stalled(start + std::chrono::seconds(2), std::chrono::seconds(1)), !c.stream.isEmpty());
+        return;
+    }
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].IsComplete(), c.complete);
+    EXPECT_EQ(found[0].headerSize, c.headerSize);
+    EXPECT_EQ(found[0].command, c.command);
+    EXPECT_EQ(found[0].oversized, c.oversized);
+    if (c.logLine != nullptr)
+    {
+        EXPECT_TRUE(logged(log, c.logLine)) << c.logLine;
+    }
+    EXPECT_TRUE(found[1].IsComplete() && found[1].command == commandStatus);
+    EXPECT_EQ(buffer.Size(), 0);
 }
 
 QByteArray const validPacket = CreatePacket("x", commandMessage, CreateBodyMessage(1, "to", "data"));
@@ -258,4 +296,30 @@ TEST(BusResultBody, ReadsCodeAndDescriptionAndSaysWhatBroke)
     EXPECT_EQ(ParseBodyResult(PackNumber<long long>(5) + PackNumber<int>(2) + "OK" + PackNumber<int>(9)).code,
               QByteArray("OK"));
     EXPECT_TRUE(logged(log, "Can't parse an error description"));
+}
+
+TEST(BusPacketBuffer, StallsOnlyInsideAPacketAndOnlyPastTheLimit)
+{
+    using std::chrono::milliseconds;
+    PacketBuffer buffer;
+    PacketBuffer::Clock::time_point const start;
+    milliseconds const limit(1000);
+    QByteArray const packet = statusPacket();
+    Packet read;
+    EXPECT_FALSE(buffer.Stalled(start + milliseconds(5000), limit));
+
+    buffer.Append(packet.left(10), start);
+    EXPECT_FALSE(buffer.Next(read));
+    EXPECT_FALSE(buffer.Stalled(start + limit, limit));
+    EXPECT_TRUE(buffer.Stalled(start + limit + milliseconds(1), limit));
+    buffer.Append(packet.mid(10), start + milliseconds(900));
+    EXPECT_TRUE(buffer.Next(read));
+    EXPECT_TRUE(read.IsComplete());
+    EXPECT_FALSE(buffer.Stalled(start + milliseconds(5000), limit));
+
+    // Bytes that cannot begin a packet are not kept waiting.
+    buffer.Append("no signature here", start);
+    EXPECT_FALSE(buffer.Next(read));
+    EXPECT_EQ(buffer.Size(), 0);
+    EXPECT_FALSE(buffer.Stalled(start + milliseconds(5000), limit));
 }

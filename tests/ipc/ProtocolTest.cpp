@@ -2,6 +2,7 @@
 #include "DefaultProtocol.h"
 
 #include "BusTestSupport.h"
+#include "LogCapture.h"
 
 #include <boost/make_shared.hpp>
 
@@ -164,4 +165,23 @@ TEST(DefaultProtocol, SendingReturnsTheContextsIds)
     EXPECT_EQ(bus.senderProtocol.AddFiles("Receiver", {"/a"}), 1);
     EXPECT_EQ(bus.senderProtocol.ChangeLocale("Receiver", "de"), 2);
     EXPECT_EQ(bus.senderProtocol.StartFrom("Receiver", "me"), 3);
+}
+
+// What arrives may name the user's files: the log tells commands and sizes, never the text.
+TEST(DefaultProtocol, TheLogNamesCommandsAndSizesButNoValues)
+{
+    ProtocolBus bus;
+    LogCapture const log(30);
+    std::vector<QStringList> const calls = bus.callsFor(
+        {"<ADD_FILES:/home/user/secret-one.mp4;/home/user/secret-two.mp4>", "<START_FROM:secret-sender",
+         "secret words"});
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].size(), 1);
+    bool namedTheCommand = false;
+    for (std::string const& text : log.texts())
+    {
+        EXPECT_EQ(text.find("secret"), std::string::npos) << text;
+        namedTheCommand = namedTheCommand || text.find("ADD_FILES") != std::string::npos;
+    }
+    EXPECT_TRUE(namedTheCommand);
 }

@@ -196,8 +196,8 @@ TEST_F(DummyAudio, TheClockDoesNotLeapWhenTheDeviceTakesTwoPeriodsAtOnce)
     ASSERT_TRUE(renderer->Initialize(&provider));
     auto* buffer = dynamic_cast<SoundBufferSDL20*>(renderer->GetSoundBuffer().get());
     ASSERT_TRUE(buffer);
-    // Held, the device's own thread takes nothing: the test plays its periods by hand.
-    SDL_LockAudioDevice(buffer->GetDeviceId());
+    // Paused, the device's own thread takes nothing: the test plays its periods by hand.
+    SDL_PauseAudioDevice(buffer->GetDeviceId(), 1);
     void* ring = nullptr;
     unsigned int locked = 0;
     boost::atomic<int>* filled = nullptr;
@@ -219,7 +219,6 @@ TEST_F(DummyAudio, TheClockDoesNotLeapWhenTheDeviceTakesTwoPeriodsAtOnce)
     EXPECT_EQ(last.cursor, 8192u);
     EXPECT_EQ(last.bytes, 4096u);
     buffer->Stop();
-    SDL_UnlockAudioDevice(buffer->GetDeviceId());
 }
 
 TEST_F(DummyAudio, StopWithoutAThreadDoesNothing)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "ThreadSanitizerDefaults.h"
+
 // Included once by each test program's main file.
 // Leaks that Qt's platform plugins and font handling keep until exit are not ours, nor the
-// local motion lists that the system's vid.stab library never frees after a motion search; the
+// local motion lists that the system's vid.stab library never frees after a motion search, nor
+// the query that SDL's sound-server device watch leaves behind when its audio stops; the
 // sanitizer build reads these suppressions from every test program.
 extern "C" char const* __lsan_default_suppressions()
 {
@@ -11,5 +14,7 @@ extern "C" char const* __lsan_default_suppressions()
            "leak:libQt5Widgets\n"
            "leak:libfontconfig\n"
            "leak:libglib-2.0\n"
-           "leak:libvidstab\n";
+           "leak:libvidstab\n"
+           "leak:libSDL2-2.0\n";
 }
+

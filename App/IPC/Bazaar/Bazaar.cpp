@@ -1,6 +1,7 @@
 #include "Bazaar.h"
 
 #include "ContextImpl.h"
+#include "Inbox.h"
 #include "SocketLocation.h"
 
 #include <QCoreApplication>
@@ -27,8 +28,10 @@ using Clock = std::chrono::steady_clock;
 constexpr int pollInterval = 20;
 constexpr auto settlingTime = std::chrono::milliseconds(300);
 constexpr auto readingTime = std::chrono::milliseconds(100);
-// How long a new participant waits for the server's first member list.
+// How long a new participant waits for the server's first member list, and how long at most it
+// waits for the socket at a time meanwhile.
 constexpr auto registrationTime = std::chrono::milliseconds(5000);
+constexpr int registrationStep = 10;
 
 QString const noError = QStringLiteral("OK");
 QString const errorUnknown = QStringLiteral("UNKNOWN");
@@ -250,18 +253,21 @@ void Context::Impl::Register()
 {
     socket->write(CreatePacket(contextName, commandMessage, CreateBodyMessage(0, QByteArray(), clientName)));
     socket->flush();
+    Inbox* const inbox = Inbox::Of(socket);
     auto const start = Clock::now();
-    while (socket->bytesAvailable() <= 0 && socket->state() == QLocalSocket::ConnectedState
-           && Clock::now() - start < registrationTime)
+    Packet packet;
+    bool answered = false;
+    while (!(answered = inbox->Next(packet)) && socket->state() == QLocalSocket::ConnectedState
+           && Clock::now() - start < registrationTime && !inbox->Stalled())
     {
+        socket->waitForReadyRead(registrationStep);
         QCoreApplication::processEvents();
     }
-    if (socket->bytesAvailable() <= 0)
+    if (!answered)
     {
         LOG(ERROR) << "No answer of the server to the registration of " << clientName.toStdString();
         return;
     }
-    Packet const packet = ReadPacket(socket);
     if (!packet.IsComplete())
     {
         LOG(ERROR) << "Can't read a packet";
@@ -311,9 +317,17 @@ void Context::Impl::CheckSocket()
         hasHeldStatus = false;
         DispatchMembership(heldStatus);
     }
+    Inbox* const inbox = Inbox::Of(socket);
+    if (inbox->Stalled())
+    {
+        LOG(WARNING) << "The server's packet stayed incomplete; " << clientName.toStdString() << " reconnects";
+        socket->abort();
+        return;
+    }
     auto const start = Clock::now();
-    while (Clock::now() - start < readingTime && HoldsBytesToRead(socket, minBufferedForRead))
-        HandlePacket(ReadPacket(socket), settled);
+    Packet packet;
+    while (Clock::now() - start < readingTime && inbox->Next(packet))
+        HandlePacket(packet, settled);
     if (settled)
         SendQueue();
 }

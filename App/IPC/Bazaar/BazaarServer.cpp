@@ -1,5 +1,6 @@
 // The server side of a hosting context: accepting, registering, routing and member lists.
 #include "ContextImpl.h"
+#include "Inbox.h"
 #include "SocketLocation.h"
 
 #include <glog/logging.h>
@@ -83,6 +84,7 @@ void Context::Impl::AddClient(QLocalSocket* connection)
     if (isFirst)
         LOG(INFO) << "A participant connected before the host's own connection";
     unregistered.insert(connection);
+    Inbox::Of(connection);
     connect(connection, &QLocalSocket::readyRead, this, [this, connection] { ReadRegistration(connection); });
     connect(connection, &QLocalSocket::disconnected, this, [this, connection] { ReleaseUnregistered(connection); });
     QTimer::singleShot(registrationLimit, connection, [this, connection] {
@@ -95,6 +97,18 @@ void Context::Impl::AddClient(QLocalSocket* connection)
     ReadRegistration(connection);
 }
 
+void Context::Impl::DropStalledRegistrations()
+{
+    for (QLocalSocket* const connection : QSet<QLocalSocket*>(unregistered))
+    {
+        if (Inbox::Of(connection)->Stalled())
+        {
+            LOG(WARNING) << "A connection's registration stayed incomplete";
+            ReleaseUnregistered(connection);
+        }
+    }
+}
+
 void Context::Impl::ReleaseUnregistered(QLocalSocket* connection)
 {
     if (!unregistered.remove(connection))
@@ -105,11 +119,11 @@ void Context::Impl::ReleaseUnregistered(QLocalSocket* connection)
 
 void Context::Impl::ReadRegistration(QLocalSocket* connection)
 {
-    if (!unregistered.contains(connection) || connection->bytesAvailable() < minBufferedForRead)
+    Packet packet;
+    if (!unregistered.contains(connection) || !Inbox::Of(connection)->Next(packet))
         return;
     unregistered.remove(connection);
     connection->disconnect(this);
-    Packet const packet = ReadPacket(connection);
     if (!packet.IsComplete())
     {
         LOG(ERROR) << "Can't read a packet";
@@ -150,13 +164,24 @@ void Context::Impl::RegisterClient(QLocalSocket* connection, BodyMessage const& 
 
 void Context::Impl::CheckClients()
 {
+    DropStalledRegistrations();
     auto const registered = clients;
     for (auto entry = registered.cbegin(); entry != registered.cend(); ++entry)
     {
         QPointer<QLocalSocket> const connection = entry.value();
-        if (!isLive(connection) || !HoldsBytesToRead(connection, minBufferedForRead))
+        if (!isLive(connection))
             continue;
-        Packet const packet = ReadPacket(connection);
+        Inbox* const inbox = Inbox::Of(connection);
+        if (inbox->Stalled())
+        {
+            LOG(WARNING) << "Closing the connection of " << entry.key().toStdString()
+                         << ": its packet stayed incomplete";
+            closeLater(connection);
+            continue;
+        }
+        Packet packet;
+        if (!inbox->Next(packet))
+            continue;
         if (!packet.IsComplete())
         {
             LOG(ERROR) << "Can't read a packet";

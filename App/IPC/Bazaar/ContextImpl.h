@@ -87,6 +87,7 @@ private:
     void SendQueue();
     void SetConnected();
     void ReadRegistration(QLocalSocket* connection);
+    void DropStalledRegistrations();
     void ReleaseUnregistered(QLocalSocket* connection);
     void RegisterClient(QLocalSocket* connection, BodyMessage const& message);
     bool WriteWithoutWaiting(QLocalSocket* connection, QByteArray const& packet);

@@ -70,32 +70,103 @@ unsigned short checksumOf(QByteArray const& bytes)
     return qChecksum(bytes.constData(), static_cast<uint>(bytes.size()));
 }
 
-bool waitForByte(QIODevice* device)
+// Where the reader takes its bytes from.
+class Source
 {
-    return device->bytesAvailable() > 0 || device->waitForReadyRead(1000);
-}
+public:
+    virtual ~Source() = default;
+    // Consumes bytes up to and including the next signature; false when the stream runs dry.
+    virtual bool skipToSignature() = 0;
+    // `size` bytes; fewer only when no more come, after `msecs` of silence on a device.
+    virtual QByteArray take(long long size, int msecs) = 0;
+};
 
-// Consumes bytes up to and including the next signature; false when the stream runs dry. A
-// packet that begins right where the stream stands is taken in one read.
-bool scanForSignature(QIODevice* device)
+// A device that is waited for: the reader blocks while bytes are on their way.
+class DeviceSource : public Source
 {
-    if (device->peek(signature.size()) == signature)
-        return device->read(signature.size()).size() == signature.size();
-    int position = 0;
-    while (position < signature.size())
+public:
+    explicit DeviceSource(QIODevice* device)
+        : device_(device)
     {
-        if (!waitForByte(device))
-            return false;
-        QByteArray const byte = ReadDataWithTimeout(device, 1, 30000);
-        if (byte.isEmpty())
-            return false;
-        if (byte[0] == signature[position])
-            ++position;
-        else
-            position = byte[0] == signature[0] ? 1 : 0;
     }
-    return true;
-}
+
+    // A packet that begins right where the stream stands is taken in one read; otherwise the
+    // stream is read one byte at a time, never past the signature.
+    bool skipToSignature() override
+    {
+        if (device_->peek(signature.size()) == signature)
+            return device_->read(signature.size()).size() == signature.size();
+        int position = 0;
+        while (position < signature.size())
+        {
+            if (device_->bytesAvailable() <= 0 && !device_->waitForReadyRead(1000))
+                return false;
+            QByteArray const byte = ReadDataWithTimeout(device_, 1, 30000);
+            if (byte.isEmpty())
+                return false;
+            if (byte[0] == signature[position])
+                ++position;
+            else
+                position = byte[0] == signature[0] ? 1 : 0;
+        }
+        return true;
+    }
+
+    QByteArray take(long long size, int msecs) override { return ReadDataWithTimeout(device_, size, msecs); }
+
+private:
+    QIODevice* device_;
+};
+
+// Bytes that have come so far; running out of them means waiting for more, not a broken packet.
+class BufferSource : public Source
+{
+public:
+    // The bytes end inside a packet: reading goes on once `wanted` bytes are there. Bytes
+    // before `keepFrom` can be dropped meanwhile.
+    struct Starved
+    {
+        int wanted;
+        int keepFrom;
+    };
+
+    explicit BufferSource(QByteArray const& bytes)
+        : bytes_(bytes)
+    {
+    }
+
+    // Garbage before a signature is dropped; a tail that may begin one is kept.
+    bool skipToSignature() override
+    {
+        int const found = bytes_.indexOf(signature);
+        if (found >= 0)
+        {
+            start_ = found;
+            position_ = found + signature.size();
+            return true;
+        }
+        int keep = bytes_.lastIndexOf(signature[0]);
+        if (keep < 0 || !signature.startsWith(bytes_.mid(keep)))
+            keep = bytes_.size();
+        throw Starved{bytes_.size() + 1, keep};
+    }
+
+    QByteArray take(long long size, int) override
+    {
+        if (bytes_.size() - position_ < size)
+            throw Starved{static_cast<int>(position_ + size), start_};
+        QByteArray const taken = bytes_.mid(position_, static_cast<int>(size));
+        position_ += static_cast<int>(size);
+        return taken;
+    }
+
+    int position() const { return position_; }
+
+private:
+    QByteArray const& bytes_;
+    int start_ = 0;
+    int position_ = 0;
+};
 
 // Context, command, body size and body checksum from a checked header.
 void parseHeader(QByteArray const& header, Packet& packet)
@@ -120,7 +191,7 @@ void parseHeader(QByteArray const& header, Packet& packet)
     packet.bodyChecksum = bodyChecksum;
 }
 
-void readBody(QIODevice* device, Packet& packet)
+void readBody(Source& source, Packet& packet)
 {
     if (packet.bodySize > maxBodySize)
     {
@@ -128,12 +199,55 @@ void readBody(QIODevice* device, Packet& packet)
         packet.oversized = true;
         return;
     }
-    QByteArray const body = ReadDataWithTimeout(device, packet.bodySize, 30000);
+    QByteArray const body = source.take(packet.bodySize, 30000);
     unsigned short const computed = checksumOf(body);
     if (computed == packet.bodyChecksum && body.size() == packet.bodySize)
         packet.body = body;
     else
         LOG(ERROR) << "Invalid body checksum " << computed << " (expected: " << packet.bodyChecksum << ")";
+}
+
+// Finds, reads and checks the next packet of the source.
+Packet readFrom(Source& source)
+{
+    Packet packet;
+    if (!source.skipToSignature())
+        return packet;
+
+    QByteArray const sizeBytes = source.take(4, 500);
+    int headerSize = 0;
+    if (!FieldReader(sizeBytes).number(headerSize))
+    {
+        LOG(ERROR) << "Can't read a header size: " << 0;
+        return packet;
+    }
+    QByteArray const checksumBytes = source.take(2, 500);
+    unsigned short headerChecksum = 0;
+    if (!FieldReader(checksumBytes).number(headerChecksum))
+        LOG(ERROR) << "Can't read a header checksum: " << 0;
+
+    packet.headerSize = headerSize;
+    packet.headerChecksum = headerChecksum;
+    if (headerSize < minHeaderSize)
+        return packet;
+    if (headerSize > maxHeaderSize)
+    {
+        LOG(ERROR) << "The header size " << headerSize << " is beyond " << maxHeaderSize;
+        packet.oversized = true;
+        return packet;
+    }
+
+    QByteArray const header = source.take(headerSize, 30000);
+    unsigned short const computed = checksumOf(header);
+    if (computed != headerChecksum)
+    {
+        LOG(ERROR) << "Invalid header checksum " << computed << " (expected: " << headerChecksum << ")";
+        return packet;
+    }
+    parseHeader(header, packet);
+    if (!packet.command.isEmpty() && packet.bodySize >= 4)
+        readBody(source, packet);
+    return packet;
 }
 
 } // namespace
@@ -156,44 +270,47 @@ QByteArray CreatePacket(QByteArray const& context, QByteArray const& command, QB
 
 Packet ReadPacket(QIODevice* device)
 {
-    Packet packet;
-    if (!scanForSignature(device))
-        return packet;
+    DeviceSource source(device);
+    return readFrom(source);
+}
 
-    QByteArray const sizeBytes = ReadDataWithTimeout(device, 4, 500);
-    int headerSize = 0;
-    if (!FieldReader(sizeBytes).number(headerSize))
-    {
-        LOG(ERROR) << "Can't read a header size: " << 0;
-        return packet;
-    }
-    QByteArray const checksumBytes = ReadDataWithTimeout(device, 2, 500);
-    unsigned short headerChecksum = 0;
-    if (!FieldReader(checksumBytes).number(headerChecksum))
-        LOG(ERROR) << "Can't read a header checksum: " << 0;
+void PacketBuffer::Append(QByteArray const& bytes, Clock::time_point now)
+{
+    if (bytes.isEmpty())
+        return;
+    if (bytes_.isEmpty())
+        since_ = now;
+    bytes_.append(bytes);
+    lastAppend_ = now;
+}
 
-    packet.headerSize = headerSize;
-    packet.headerChecksum = headerChecksum;
-    if (headerSize < minHeaderSize)
-        return packet;
-    if (headerSize > maxHeaderSize)
+bool PacketBuffer::Next(Packet& packet)
+{
+    if (bytes_.size() < wanted_)
+        return false;
+    BufferSource source(bytes_);
+    try
     {
-        LOG(ERROR) << "The header size " << headerSize << " is beyond " << maxHeaderSize;
-        packet.oversized = true;
-        return packet;
+        packet = readFrom(source);
     }
+    catch (BufferSource::Starved const& starved)
+    {
+        bytes_.remove(0, starved.keepFrom);
+        wanted_ = starved.wanted - starved.keepFrom;
+        if (bytes_.isEmpty())
+            wanted_ = 0;
+        return false;
+    }
+    bytes_.remove(0, source.position());
+    wanted_ = 0;
+    // What is left came with the last bytes at the latest.
+    since_ = lastAppend_;
+    return true;
+}
 
-    QByteArray const header = ReadDataWithTimeout(device, headerSize, 30000);
-    unsigned short const computed = checksumOf(header);
-    if (computed != headerChecksum)
-    {
-        LOG(ERROR) << "Invalid header checksum " << computed << " (expected: " << headerChecksum << ")";
-        return packet;
-    }
-    parseHeader(header, packet);
-    if (!packet.command.isEmpty() && packet.bodySize >= 4)
-        readBody(device, packet);
-    return packet;
+bool PacketBuffer::Stalled(Clock::time_point now, Clock::duration limit) const
+{
+    return !bytes_.isEmpty() && now - since_ > limit;
 }
 
 QByteArray CreateBodyMessage(long long id, QByteArray const& name, QByteArray const& data)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVector>
 
+#include <chrono>
+
 class QIODevice;
 
 namespace Zanvel {
@@ -21,8 +23,8 @@ constexpr int maxBodySize = 16 * 1024 * 1024;
 // Signature, header size and header checksum.
 constexpr int packetPrefixSize = 29;
 constexpr int minHeaderSize = 14;
-// The polls read a connection once it holds at least this many bytes.
-constexpr int minBufferedForRead = 48;
+// The longest packet a reader takes.
+constexpr int maxPacketSize = packetPrefixSize + maxHeaderSize + maxBodySize;
 
 // One packet as the reader found it.
 struct Packet
@@ -64,6 +66,30 @@ struct BodyResult
 QByteArray CreatePacket(QByteArray const& context, QByteArray const& command, QByteArray const& body);
 // Finds, reads and checks the next packet; blocks while it waits for bytes.
 Packet ReadPacket(QIODevice* device);
+
+// The bytes of one connection as they come, and the packets they make up. It never waits: a
+// packet is read, as ReadPacket reads it, once all of its bytes are there.
+class PacketBuffer
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    void Append(QByteArray const& bytes, Clock::time_point now);
+    // The next packet whose bytes have all come, complete or not; false while the bytes end
+    // inside one. Bytes before a signature are dropped.
+    bool Next(Packet& packet);
+    // Whether the bytes end inside a packet whose first byte came more than `limit` ago.
+    bool Stalled(Clock::time_point now, Clock::duration limit) const;
+    int Size() const { return bytes_.size(); }
+
+private:
+    QByteArray bytes_;
+    // Below this many bytes the packet under way is not complete yet.
+    int wanted_ = 0;
+    // When the first of the bytes held came, and when the last did.
+    Clock::time_point since_;
+    Clock::time_point lastAppend_;
+};
 
 QByteArray CreateBodyMessage(long long id, QByteArray const& name, QByteArray const& data);
 QByteArray CreateBodyStatus(QVector<QByteArray> const& members);

@@ -6,7 +6,6 @@
 
 #include <glog/logging.h>
 
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,18 +70,6 @@ PeerCredentials PeerCredentialsOf(qintptr socketDescriptor)
         result.uid = credentials.uid;
     }
     return result;
-}
-
-bool HoldsBytesToRead(QLocalSocket* socket, int count)
-{
-    int pending = 0;
-    if (socket->bytesAvailable() < count && ioctl(static_cast<int>(socket->socketDescriptor()), FIONREAD, &pending) == 0
-        && pending > 0)
-    {
-        // The data is there, so this takes it in and never times out.
-        socket->waitForReadyRead(0);
-    }
-    return socket->bytesAvailable() >= count;
 }
 
 bool WriteAtOnce(QLocalSocket* socket, QByteArray const& bytes)

@@ -26,10 +26,6 @@ struct PeerCredentials
 
 PeerCredentials PeerCredentialsOf(qintptr socketDescriptor);
 
-// Whether a poll should read the socket: at least `count` bytes are buffered, counting what the
-// system already holds for it, which is taken in without waiting.
-bool HoldsBytesToRead(QLocalSocket* socket, int count);
-
 // Hands the bytes to the system in one call when none are queued before them, without waiting
 // and without a trip through the event loop; what the system does not take at once is queued on
 // the socket, which sends it in order. False when the bytes could not be queued.

@@ -49,26 +49,26 @@ OnsetDetector::OnsetDetector(int sampleRate, double hop, double window)
     , hopBytes_(2 * hopSamplesFor(sampleRate, hop))
     , frameLength_(frameLengthFor(sampleRate, window))
     , ring_(frameLength_)
-    , frame_(frameLength_)
-    , previous_(frameLength_)
-    , imaginary_(frameLength_)
-    , transform_(static_cast<unsigned>(frameLength_))
+    , transform_(frameLength_)
     , weights_(frameLength_)
+    , magnitudes_(frameLength_ / 2 + 1)
+    , previous_(frameLength_ / 2 + 1)
 {
-    Fourier::makeWindow(weights_.data(), frameLength_, frameLength_);
+    std::vector<double> weights(frameLength_);
+    Fourier::makeWindow(weights.data(), frameLength_, frameLength_);
     double const gain = std::sqrt(static_cast<double>(frameLength_));
-    for (double& weight : weights_)
-        weight *= gain;
+    for (int i = 0; i < frameLength_; ++i)
+        weights_[i] = static_cast<float>(weights[i] * gain);
 }
 
 void OnsetDetector::AddFrame(char const* bytes, std::size_t count)
 {
     storeSamples(bytes, count);
     windowFrame();
-    transform_.forwardReal(frame_.data(), imaginary_.data());
+    transform_.Transform();
     toMagnitudes();
     onset_.push_back(flux());
-    frame_.swap(previous_);
+    magnitudes_.swap(previous_);
 }
 
 std::map<long long, double> OnsetDetector::Beats(double delta, double alpha)
@@ -89,7 +89,7 @@ void OnsetDetector::storeSamples(char const* bytes, std::size_t count)
         auto const low = static_cast<std::uint8_t>(bytes[i]);
         auto const high = static_cast<std::uint8_t>(bytes[i + 1]);
         auto const sample = static_cast<std::int16_t>(static_cast<std::uint16_t>(low | high << 8));
-        ring_[position_] = sample * kSampleScale;
+        ring_[position_] = static_cast<float>(sample * kSampleScale);
         if (++position_ == frameLength_)
             position_ = 0;
     }
@@ -99,29 +99,33 @@ void OnsetDetector::storeSamples(char const* bytes, std::size_t count)
 // end, then from its start.
 void OnsetDetector::windowFrame()
 {
+    float* const frame = transform_.Input();
+    float const* const weights = weights_.data();
+    float const* const ring = ring_.data();
     int const older = frameLength_ - position_;
     for (int i = 0; i < older; ++i)
-        frame_[i] = weights_[i] * ring_[position_ + i];
+        frame[i] = weights[i] * ring[position_ + i];
     for (int i = older; i < frameLength_; ++i)
-        frame_[i] = weights_[i] * ring_[i - older];
+        frame[i] = weights[i] * ring[i - older];
 }
 
-// The magnitudes of the bins the flux reads, DC to Nyquist, over the real parts; the upper half
-// mirrors the lower one for real input and is left as it is.
+// The magnitudes of the bins the flux reads, DC to Nyquist; for real input the upper half
+// mirrors the lower one.
 void OnsetDetector::toMagnitudes()
 {
-    for (int k = 0; k <= frameLength_ / 2; ++k)
-        frame_[k] = std::sqrt(frame_[k] * frame_[k] + imaginary_[k] * imaginary_[k]);
+    float const* const bins = transform_.Output();
+    float* const magnitudes = magnitudes_.data();
+    int const count = static_cast<int>(magnitudes_.size());
+    for (int k = 0; k < count; ++k)
+        magnitudes[k] = std::sqrt(bins[2 * k] * bins[2 * k] + bins[2 * k + 1] * bins[2 * k + 1]);
 }
 
 // The half-wave rectified growth of the magnitudes from the previous frame, DC to Nyquist.
 double OnsetDetector::flux() const
 {
     double sum = 0.0;
-    for (int k = 0; k <= frameLength_ / 2; ++k) {
-        if (frame_[k] > previous_[k])
-            sum += frame_[k] - previous_[k];
-    }
+    for (std::size_t k = 0; k < magnitudes_.size(); ++k)
+        sum += std::max(0.0f, magnitudes_[k] - previous_[k]);
     return sum;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FourierPlan.h"
+#include "RealTransform.h"
 
 #include <cstddef>
 #include <map>
@@ -39,13 +39,14 @@ private:
     double hop_;
     int hopBytes_;
     int frameLength_;
-    std::vector<double> ring_;
+    // The last N samples, written cyclically from position_.
+    std::vector<float> ring_;
     int position_ = 0;
-    std::vector<double> frame_;
-    std::vector<double> previous_;
-    std::vector<double> imaginary_;
-    FourierPlan transform_;
-    std::vector<double> weights_;
+    RealTransform transform_;
+    std::vector<float> weights_;
+    // Magnitudes DC to Nyquist of this frame and of the one before.
+    std::vector<float> magnitudes_;
+    std::vector<float> previous_;
     std::vector<double> onset_;
 };
 

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <glog/logging.h>
+
 #include <utility>
 
 namespace Import {
@@ -52,15 +54,22 @@ void ResourceMonitor::cancel(QString const& address)
 
 void ResourceMonitor::startDownloading()
 {
-    if (!currentPath.isEmpty() || queue.isEmpty())
-        return;
-    currentPath = queue.firstKey();
-    currentAddress = queue.take(currentPath);
-    StockManifest::Entry const* const entry = expectation(currentPath);
-    Zanvel::Util::DownloadManagerCURL::Expectation checks;
-    if (entry != nullptr)
-        checks = {entry->size, entry->sha256};
-    downloader->download(QUrl(currentAddress, QUrl::TolerantMode), currentPath, checks);
+    while (currentPath.isEmpty() && !queue.isEmpty())
+    {
+        QString const path = queue.firstKey();
+        QString const address = queue.take(path);
+        // Without its size and hash a file could be anything: it is not fetched at all.
+        StockManifest::Entry const* const entry = expectation(path);
+        if (entry == nullptr)
+        {
+            LOG(ERROR) << "The stock manifest has no entry for " << path.toStdString() << "; it is not downloaded";
+            impl->markErrored(address);
+            continue;
+        }
+        currentPath = path;
+        currentAddress = address;
+        downloader->download(QUrl(address, QUrl::TolerantMode), path, {entry->size, entry->sha256});
+    }
 }
 
 StockManifest::Entry const* ResourceMonitor::expectation(QString const& path) const

@@ -27,7 +27,8 @@ public:
     // A running download is stopped and leaves no file; nothing further starts.
     ~ResourceMonitor() override;
 
-    // Queues a download of `address` into `path` (a path queued or running is left alone).
+    // Queues a download of `address` into `path` (a path queued or running is left alone). A path
+    // without its manifest entry, or with no manifest that can be read, is never fetched.
     void download(QString const& path, QString const& address);
     // Drops the queued download of the address.
     void cancel(QString const& address);

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -221,6 +222,38 @@ TEST_F(StockMonitor, FilesWithoutAnAddressOrWithoutChecksAreNotFetched)
     EXPECT_EQ(page.statusOf("Stranger"), 4);
     EXPECT_EQ(page.statusOf("Audio_Travel"), 4);
     EXPECT_TRUE(server.requests.isEmpty());
+}
+
+// A download asked for directly, past the collection, is held to the manifest as well: no entry,
+// or no manifest that can be read, and nothing is fetched.
+TEST_F(StockMonitor, ADirectDownloadWithoutAManifestEntryIsNotFetched)
+{
+    QString const key = "Music/Travel.mp3";
+    struct Manifest
+    {
+        char const* name;
+        std::function<void()> write;
+    };
+    Manifest const manifests[] = {
+        {"without the file", [&] { files.writeManifest(manifestPath(), {key}); }},
+        {"missing", [&] { QFile::remove(manifestPath()); }},
+        {"a folder", [&] {
+             QFile::remove(manifestPath());
+             QDir().mkpath(manifestPath());
+         }},
+    };
+    for (Manifest const& manifest : manifests)
+    {
+        manifest.write();
+        Import::ResourceMonitor direct;
+        direct.setTransferTimeout(300);
+        direct.download(localPath(key), server.baseAddress() + files.serverPaths.value(key));
+        settle();
+        EXPECT_FALSE(direct.isQueuedOrRunning(localPath(key))) << manifest.name;
+        EXPECT_TRUE(server.requests.isEmpty()) << manifest.name;
+        EXPECT_FALSE(QFileInfo::exists(localPath(key))) << manifest.name;
+        QDir(manifestPath()).removeRecursively();
+    }
 }
 
 TEST_F(StockMonitor, PlainHttpIsRefusedWithoutTheTestSetting)

@@ -6,7 +6,9 @@
 
 #include <glog/logging.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 
 namespace Zanvel {
@@ -92,13 +94,13 @@ bool DefaultProtocol::Impl::GetValueFromCommand(QString const& name, QByteArray 
     {
         LOG(WARNING) << "The command could not be matched: " << error.what();
     }
-    VLOG(30) << "Not correct command ( " << subject << " )";
+    VLOG(30) << "Not correct command (" << subject.size() << " bytes)";
     return false;
 }
 
+// The log names the command and sizes only: values hold the user's paths.
 void DefaultProtocol::Impl::ParsingMessage(QByteArray const& data)
 {
-    LOG(INFO) << upToZero(data).toStdString();
     using Deliver = std::function<void(QString const&)>;
     struct Command
     {
@@ -111,15 +113,22 @@ void DefaultProtocol::Impl::ParsingMessage(QByteArray const& data)
         {ADD_FILES,
          [this](QString const& value) {
              QStringList const files = value.split(QLatin1Char(';'));
+             LOG(INFO) << "The bus command " << ADD_FILES.toStdString() << " names " << files.size() << " files";
              handlers.Dispatch(&DefaultProtocolEvents::OnAddFiles, files);
          }},
         {START_FROM,
          [this](QString const& value) { handlers.Dispatch(&DefaultProtocolEvents::OnStartFrom, value); }},
     };
+    bool const anyCommand = std::any_of(std::begin(commands), std::end(commands), [&](Command const& command) {
+        return data.contains((BEGIN_COMMAND + command.name).toUtf8());
+    });
+    if (!anyCommand)
+        LOG(INFO) << "A bus message of " << data.size() << " bytes holds no command";
     for (Command const& command : commands)
     {
         if (!data.contains((BEGIN_COMMAND + command.name).toUtf8()))
             continue;
+        LOG(INFO) << "The bus command " << command.name.toStdString() << " (" << data.size() << " bytes)";
         QString value;
         if (!GetValueFromCommand(command.name, data, value))
         {

@@ -6,9 +6,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 
-#include <algorithm>
 #include <mutex>
-#include <vector>
 
 namespace Zanvel {
 namespace Ogl {
@@ -19,33 +17,11 @@ namespace {
 GLenum constexpr kBgraWords = 0x8367;
 // GL_UNPACK_ROW_LENGTH: lines may be longer than the picture.
 GLenum constexpr kUnpackRowLength = 0x0CF2;
-std::size_t constexpr kPooledTextures = 24;
-
-// Textures of frames that are gone, kept for frames of their size: filling a texture again
-// costs a copy, making one costs the driver a fresh allocation. Used on the manager's thread
-// only.
-struct PooledTexture
-{
-    GLuint id;
-    unsigned width;
-    unsigned height;
-};
-std::vector<PooledTexture>& texturePool()
-{
-    static std::vector<PooledTexture> pool;
-    return pool;
-}
-
 // A texture of `width` x `height` holding `pixels`, bound.
 GLuint fillTexture(QOpenGLFunctions& gl, unsigned width, unsigned height, void const* pixels)
 {
-    auto& pool = texturePool();
-    auto const reusable = std::find_if(pool.begin(), pool.end(),
-                                       [&](PooledTexture const& texture) { return texture.width == width && texture.height == height; });
-    if (reusable != pool.end())
+    if (GLuint const texture = OglManager::GetInstance().Textures().Take(width, height))
     {
-        GLuint const texture = reusable->id;
-        pool.erase(reusable);
         gl.glBindTexture(GL_TEXTURE_2D, texture);
         gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA, kBgraWords,
                            pixels);
@@ -106,20 +82,19 @@ class DataVideoOGL::DeleteTexture : public IOglTask
 {
 public:
     DeleteTexture(unsigned int texture, unsigned width, unsigned height)
-        : IOglTask(kOglClearOnly, nullptr), m_texture{texture, width, height}
+        : IOglTask(kOglClearOnly, nullptr), m_texture(texture), m_width(width), m_height(height)
     {
     }
     void Run(OglCapability, ShaderStorage const&) override
     {
-        auto& pool = texturePool();
-        if (pool.size() < kPooledTextures)
-            pool.push_back(m_texture);
-        else
-            QOpenGLContext::currentContext()->functions()->glDeleteTextures(1, &m_texture.id);
+        if (!OglManager::GetInstance().Textures().Keep(m_texture, m_width, m_height))
+            QOpenGLContext::currentContext()->functions()->glDeleteTextures(1, &m_texture);
     }
 
 private:
-    PooledTexture m_texture;
+    GLuint m_texture;
+    unsigned m_width;
+    unsigned m_height;
 };
 
 boost::intrusive_ptr<DataVideoOGL> DataVideoOGL::Create(boost::intrusive_ptr<Proc::IDataVideo> frame)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zanvel/Ogl/IOglTask.h"
+#include "Zanvel/Ogl/TexturePool.h"
 
 #include <boost/intrusive_ptr.hpp>
 
@@ -27,6 +28,8 @@ public:
     // The same, ahead of the tasks already waiting: a draw that the screen waits for does not
     // queue behind the uploads of frames read ahead.
     void DoTaskAhead(boost::intrusive_ptr<IOglTask> task);
+    // The textures kept for reuse; on the manager's thread only.
+    TexturePool& Textures() { return m_textures; }
 
 private:
     OglManager();
@@ -36,6 +39,9 @@ private:
     struct Thread;
     // Made by Initialize on the GUI thread, never destroyed: it runs until the process ends.
     Thread* m_thread = nullptr;
+    // Used on the manager's thread only; it lasts as the manager does, to the end of the
+    // process, so the thread may keep textures in it while the process ends.
+    TexturePool m_textures;
 };
 
 } // namespace Ogl

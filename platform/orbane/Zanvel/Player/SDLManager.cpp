@@ -1,15 +1,33 @@
 #include "Zanvel/Player/SDLManager.h"
 
+#include "Zanvel/Player/OutputLatencyMonitor.h"
+
 #include <SDL.h>
+
+#include <cstring>
 
 namespace Zanvel {
 namespace Player {
+
+namespace {
+
+// The drivers that play through a sound server that reports its latency.
+bool playsThroughASoundServer()
+{
+    char const* const driver = SDL_GetCurrentAudioDriver();
+    return driver && (std::strcmp(driver, "pulseaudio") == 0 || std::strcmp(driver, "pipewire") == 0);
+}
+
+} // namespace
 
 SDLManager& SDLManager::Get()
 {
     static SDLManager manager;
     return manager;
 }
+
+SDLManager::SDLManager() = default;
+SDLManager::~SDLManager() = default;
 
 bool SDLManager::OnAudioDeviceCreate()
 {
@@ -22,17 +40,66 @@ bool SDLManager::OnAudioDeviceCreate()
 
 void SDLManager::OnAudioDeviceDestroy()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_devices == 0)
-        return;
-    if (--m_devices == 0)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    std::unique_ptr<OutputLatencyMonitor> gone;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_devices == 0)
+            return;
+        if (--m_devices == 0)
+        {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            gone = std::move(m_latency);
+        }
+    }
 }
 
 int SDLManager::AudioDeviceCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_devices;
+}
+
+std::uint32_t SDLManager::OpenAudioDevice(SDL_AudioSpec const& desired)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // The name tells this stream apart among the process's streams on the sound server.
+    std::string const name = "Playback " + std::to_string(++m_streamsOpened);
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, name.c_str());
+    SDL_AudioDeviceID const device = SDL_OpenAudioDevice(nullptr, 0, &desired, nullptr, 0);
+    SDL_ResetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME);
+    if (device == 0)
+        return 0;
+    m_streamNames[device] = name;
+    if (!m_latency && playsThroughASoundServer())
+        m_latency = OutputLatencyMonitor::Start();
+    return device;
+}
+
+void SDLManager::CloseAudioDevice(std::uint32_t device)
+{
+    SDL_CloseAudioDevice(device);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto const name = m_streamNames.find(device);
+    if (name == m_streamNames.end())
+        return;
+    if (m_latency)
+        m_latency->Forget(name->second);
+    m_streamNames.erase(name);
+}
+
+long long SDLManager::OutputLatency(std::uint32_t device) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_simulatedLatency)
+        return m_simulatedLatency();
+    auto const name = m_streamNames.find(device);
+    return m_latency && name != m_streamNames.end() ? m_latency->LatencyOf(name->second) : 0;
+}
+
+void SDLManager::SimulateOutputLatency(std::function<long long()> latency)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_simulatedLatency = std::move(latency);
 }
 
 } // namespace Player

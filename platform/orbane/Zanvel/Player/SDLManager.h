@@ -1,12 +1,22 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <string>
+
+struct SDL_AudioSpec;
 
 namespace Zanvel {
 namespace Player {
 
+class OutputLatencyMonitor;
+
 // Keeps SDL's audio subsystem initialised from the first audio device's creation to the last
-// one's destruction.
+// one's destruction, opens and closes the devices, and tells how far behind each device's
+// stream the sound reaches the speaker.
 class SDLManager
 {
 public:
@@ -17,12 +27,29 @@ public:
     void OnAudioDeviceDestroy();
     int AudioDeviceCount() const;
 
+    // Opens an output device for `desired` (SDL converts to what the hardware takes) as a
+    // stream of a name of its own; 0 when none opens.
+    std::uint32_t OpenAudioDevice(SDL_AudioSpec const& desired);
+    void CloseAudioDevice(std::uint32_t device);
+    // Microseconds from the device's stream to the speaker as the sound server reports them;
+    // 0 without a report (a driver without a server, or none reachable).
+    long long OutputLatency(std::uint32_t device) const;
+    // Answers OutputLatency for every device in place of the sound server, as a test does to
+    // simulate a latency; an empty function gives the server's reports back.
+    void SimulateOutputLatency(std::function<long long()> latency);
+
 private:
-    SDLManager() = default;
+    SDLManager();
+    ~SDLManager();
 
     mutable std::mutex m_mutex;
     // Guarded by m_mutex.
     int m_devices = 0;
+    int m_streamsOpened = 0;
+    std::map<std::uint32_t, std::string> m_streamNames;
+    // Made for the first device on a sound server, gone with the last device.
+    std::unique_ptr<OutputLatencyMonitor> m_latency;
+    std::function<long long()> m_simulatedLatency;
 };
 
 } // namespace Player

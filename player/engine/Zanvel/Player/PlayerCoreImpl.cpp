@@ -476,26 +476,23 @@ void PlayerCoreImpl::SetStreamsSync(boost::intrusive_ptr<Proc::IStreamVideo> vid
     setStatus(AudioStreamChanged);
 }
 
+// The renderer is stopped before and told the position after the exchange: its locks come
+// before the streams lock, which its thread takes to read.
 void PlayerCoreImpl::setAudioStream(boost::intrusive_ptr<Proc::IStreamAudio> stream)
 {
     PlayerMutexLock control(&m_controlLock);
-    PlayerMutexLock streams(&m_streamsLock);
-    if (!stream)
+    if (m_audioRenderer && (!stream || m_audioRenderer->IsPlaying()))
+        m_audioRenderer->Stop();
+    boost::intrusive_ptr<IPlayerAudioStream> adapter = MakePlayerAudioStreamInt(std::move(stream));
     {
-        if (m_audioRenderer)
-            m_audioRenderer->Stop();
-        m_audioStream.reset();
+        PlayerMutexLock streams(&m_streamsLock);
+        m_audioStream.swap(adapter);
     }
-    else
+    if (m_audioStream)
     {
-        m_audioStream = MakePlayerAudioStreamInt(std::move(stream));
         m_startPosition = m_audioStream->GetCurTime();
         if (m_audioRenderer)
-        {
-            if (m_audioRenderer->IsPlaying())
-                m_audioRenderer->Stop();
             m_audioRenderer->SetStartingPosition(m_startPosition);
-        }
     }
     m_audioEnded = false;
 }
@@ -507,6 +504,7 @@ void PlayerCoreImpl::setVideoStream(boost::intrusive_ptr<Proc::IStreamVideo> str
     {
         ClearImageBuffer();
         {
+            PlayerMutexLock streams(&m_streamsLock);
             PlayerMutexLock image(&m_imageLock);
             m_videoStream.reset();
         }
@@ -518,6 +516,7 @@ void PlayerCoreImpl::setVideoStream(boost::intrusive_ptr<Proc::IStreamVideo> str
     StopReadThread();
     ClearImageBuffer();
     {
+        PlayerMutexLock streams(&m_streamsLock);
         PlayerMutexLock image(&m_imageLock);
         m_videoStream = adapter;
         m_recentFrameDurations.clear();
@@ -547,8 +546,8 @@ void PlayerCoreImpl::SetImageSync(boost::intrusive_ptr<Proc::IDataVideo> image)
         StopInternal(true, false);
     StopReadThread();
     ClearImageBuffer();
-    PlayerMutexLock imageLock(&m_imageLock);
     PlayerMutexLock streams(&m_streamsLock);
+    PlayerMutexLock imageLock(&m_imageLock);
     m_audioStream.reset();
     m_videoStream.reset();
     m_currentImage = std::move(image);

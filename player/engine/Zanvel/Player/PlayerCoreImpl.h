@@ -186,6 +186,7 @@ private:
     bool ReadImage();
     void Draw();
     long long GetCurPlayTime(bool onlyWhilePlaying);
+    long long wallClockTime();
     bool audioRendererIsClock(bool onlyWhilePlaying);
     void UpdateAvgFrameDuration(long long duration);
     bool SkipFramesByDuration(long long duration);
@@ -203,6 +204,7 @@ private:
     bool seekOneStream(long long position);
     bool stepBackVideo(long long audioDuration);
     void stepBackAudio(long long audioDuration);
+    long long audioStreamTime();
     void readAndDraw();
 
     RefCountImpl m_count;
@@ -211,7 +213,8 @@ private:
     // or without lock (audio, as the caller's own configuration step).
     boost::intrusive_ptr<IVideoRenderer> m_videoRenderer;
     boost::intrusive_ptr<IAudioRenderer> m_audioRenderer;
-    // Replaced under the control, streams and image locks; read under any of them.
+    // The audio stream is replaced under the control and streams locks, the video stream under
+    // the control, streams and image locks; each is read under any of its locks.
     boost::intrusive_ptr<IPlayerAudioStream> m_audioStream;
     boost::intrusive_ptr<IPlayerVideoStream> m_videoStream;
     // Guarded by the image lock (written by reads under the seek lock too).
@@ -270,6 +273,12 @@ private:
 
     Observers m_observers;
 
+    // The locks, always taken in this order; a thread that holds one takes only later ones:
+    //   control, play-loop, seek, (the audio renderer's control and data locks), position-report,
+    //   streams, image, frame-buffer, clock, (the audio renderer's time lock).
+    // The audio renderer's thread reads the sound under its data lock through the streams lock,
+    // so the renderer is never started, stopped or told a position with the streams lock or a
+    // later one held; its position is read under any of them.
     PlayerMutex m_controlLock;
     PlayerMutex m_streamsLock;
     PlayerMutex m_imageLock;

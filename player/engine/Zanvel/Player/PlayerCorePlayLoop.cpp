@@ -53,27 +53,31 @@ long long PlayerCoreImpl::GetCurPlayTime(bool onlyWhilePlaying)
 {
     if (onlyWhilePlaying && m_status != Playing)
         return kNoTime;
-    PlayerMutexLock clock(&m_clockLock);
-    long long time = 0;
-    if (audioRendererIsClock(onlyWhilePlaying))
-    {
-        time = m_audioRenderer->GetCurrentPosition();
-    }
-    else if (m_startPosition == kNoTime || m_status != Playing)
-    {
-        time = m_lastFrameEnd;
-    }
-    else
-    {
-        time = m_startPosition + static_cast<long long>(timeGetTime() - m_startTimestamp);
-        bool const audioWaits = m_audioRenderer && m_audioStream && !m_audioRenderer->IsPlaying();
-        if (m_lastFrameEnd != kNoTime && m_playThreadId != 0 && m_videoStream && audioWaits)
-            time = std::min(time, std::max(m_audioRenderer->GetCurrentPosition(), m_videoStream->GetCurTime()));
-    }
+    long long time = audioRendererIsClock(onlyWhilePlaying) ? m_audioRenderer->GetCurrentPosition() : wallClockTime();
     time = std::max(0LL, time);
+    PlayerMutexLock clock(&m_clockLock);
     m_prevPlayTime = m_lastPlayTime;
     m_lastPlayTime = time;
     return time;
+}
+
+// Without sound the clock runs from the start of play at the pace of the system clock; while a
+// sound renderer has yet to play, it waits for the sound and for the video's reading.
+long long PlayerCoreImpl::wallClockTime()
+{
+    if (m_startPosition == kNoTime || m_status != Playing)
+        return m_lastFrameEnd;
+    long long const time = m_startPosition + static_cast<long long>(timeGetTime() - m_startTimestamp);
+    bool const audioWaits = m_audioRenderer && m_audioStream && !m_audioRenderer->IsPlaying();
+    if (m_lastFrameEnd == kNoTime || m_playThreadId == 0 || !audioWaits)
+        return time;
+    long long videoTime = kNoTime;
+    {
+        ImageTurn image(*this);
+        if (m_videoStream)
+            videoTime = m_videoStream->GetCurTime();
+    }
+    return videoTime == kNoTime ? time : std::min(time, std::max(m_audioRenderer->GetCurrentPosition(), videoTime));
 }
 
 long long PlayerCoreImpl::GetPlayPosition()

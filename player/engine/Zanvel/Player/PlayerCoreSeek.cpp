@@ -26,7 +26,7 @@ bool PlayerCoreImpl::SeekInternal(int, long long position)
 {
     PlayerMutexLock seek(&m_seekLock);
     PlayerMutexLock streams(&m_streamsLock);
-    PlayerMutexLock image(&m_imageLock);
+    ImageTurn image(*this);
     ClearImageBuffer();
     bool ok = false;
     if (m_videoStream && m_audioStream)
@@ -88,29 +88,31 @@ bool PlayerCoreImpl::seekOneStream(long long position)
 
 bool PlayerCoreImpl::SetPositionSync(long long position)
 {
+    // The control lock guards the pause and the resume around the seek.
+    PlayerMutexLock control(&m_controlLock);
     if (!m_audioStream && !m_videoStream)
         return false;
     bool const pausedHere = PauseInternal(true, false);
     bool ok = false;
     {
         PlayerMutexLock turn(&m_playLoopLock);
-        ImageTurn image(*this);
+        PlayerMutexLock seek(&m_seekLock);
         ok = SeekInternal(3, position);
+        long long audioTime = kNoTime;
         if (ok)
         {
             if (m_lastFrameEnd != kNoTime)
                 m_startPosition = m_lastFrameEnd.load();
-            long long const audioTime = m_audioStream ? m_audioStream->GetCurTime() : kNoTime;
+            audioTime = audioStreamTime();
             if (audioTime != kNoTime)
-            {
                 m_startPosition = audioTime;
-                if (m_audioRenderer)
-                    m_audioRenderer->SetStartingPosition(audioTime);
-            }
             PlayerMutexLock clock(&m_clockLock);
             m_lastPlayTime = m_startPosition;
             m_prevPlayTime = m_startPosition;
         }
+        // The renderer's locks come before the streams lock: it is called with that one free.
+        if (audioTime != kNoTime && m_audioRenderer)
+            m_audioRenderer->SetStartingPosition(audioTime);
     }
     if (ok && m_videoStream && !m_syncDisabled)
     {
@@ -129,6 +131,12 @@ bool PlayerCoreImpl::SetPositionSync(long long position)
     else
         NotifyOfPositionChange();
     return ok;
+}
+
+long long PlayerCoreImpl::audioStreamTime()
+{
+    PlayerMutexLock streams(&m_streamsLock);
+    return m_audioStream ? m_audioStream->GetCurTime() : kNoTime;
 }
 
 void PlayerCoreImpl::readAndDraw()

@@ -487,7 +487,11 @@ long long AudioRendererSDL::GetCurPlayTime(bool onlyWhilePlaying)
             unsigned long long const offset = inFirst ? period.cursor : period.cursor - halfSize;
             value = m_halfStart[inFirst ? 0 : 1] + static_cast<long long>(offset * 1000000ULL / m_bytesPerSecond);
             if (playing)
-                value = pacedAfterLastQuery(smoothedPeriodStart(value, period, now), now);
+                value = smoothedPeriodStart(value, period, now);
+            // What the speaker plays lags what the device took by the output latency.
+            value -= m_buffer->GetOutputLatency();
+            if (playing)
+                value = pacedAfterLastQuery(value, now);
         }
     }
     value = std::max(0LL, value);

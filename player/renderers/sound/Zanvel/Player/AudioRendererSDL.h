@@ -23,7 +23,8 @@ class SmartTimer;
 
 // The audio sink of the player and, while it plays, its clock. Its own thread pulls decoded
 // audio from the provider into a one-second SDL sound buffer, half a buffer at a time; the
-// position is the stream time of what the device plays.
+// position is the stream time of what the speaker plays: what the device took, less the output
+// latency that the sound server reports.
 class AudioRendererSDL : public virtual IAudioRenderer, public virtual IAudioRendererControl, public virtual IAudioRendererObserver
 {
 public:

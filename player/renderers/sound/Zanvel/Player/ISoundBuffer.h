@@ -62,6 +62,9 @@ public:
                      boost::atomic<int>** filledCounter) = 0;
     virtual int Unlock(void* data, unsigned int bytes) = 0;
     virtual SoundBufferPeriod GetLastPeriod() = 0;
+    // Microseconds from what the device takes to what the speaker plays, as reported (the
+    // device's queue and the sound server's latency); 0 when nothing reports it.
+    virtual long long GetOutputLatency() = 0;
 };
 
 } // namespace Player

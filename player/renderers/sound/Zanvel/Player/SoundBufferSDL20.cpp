@@ -1,5 +1,6 @@
 #include "Zanvel/Player/SoundBufferSDL20.h"
 
+#include "Zanvel/Player/SDLManager.h"
 #include "Zanvel/Player/SmartTimer.h"
 
 #include <glog/logging.h>
@@ -42,7 +43,7 @@ SoundBufferSDL20::SoundBufferSDL20(SoundBufferDesc const& desc, IAudioRendererOb
     desired.callback = &SoundBufferSDL20::SDL_Callback;
     desired.userdata = this;
     // One device per buffer; SDL converts to what the hardware takes.
-    m_device = SDL_OpenAudioDevice(nullptr, 0, &desired, nullptr, 0);
+    m_device = SDLManager::Get().OpenAudioDevice(desired);
     if (m_device == 0)
     {
         LOG(WARNING) << "No audio device opens: " << SDL_GetError();
@@ -54,7 +55,7 @@ SoundBufferSDL20::SoundBufferSDL20(SoundBufferDesc const& desc, IAudioRendererOb
 SoundBufferSDL20::~SoundBufferSDL20()
 {
     if (m_device != 0)
-        SDL_CloseAudioDevice(m_device);
+        SDLManager::Get().CloseAudioDevice(m_device);
 }
 
 long SoundBufferSDL20::Release() const
@@ -156,6 +157,11 @@ SoundBufferPeriod SoundBufferSDL20::GetLastPeriod()
     period.instant = m_lastPeriodInstant;
     unlockDevice();
     return period;
+}
+
+long long SoundBufferSDL20::GetOutputLatency()
+{
+    return m_device != 0 ? SDLManager::Get().OutputLatency(m_device) : 0;
 }
 
 void SoundBufferSDL20::ReadyForUse()

@@ -34,6 +34,7 @@ public:
              boost::atomic<int>** filledCounter) override;
     int Unlock(void* data, unsigned int bytes) override;
     SoundBufferPeriod GetLastPeriod() override;
+    long long GetOutputLatency() override;
 
     // Tells the observer on the first call after each Play.
     void ReadyForUse() override;

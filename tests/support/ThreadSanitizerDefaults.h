@@ -1,0 +1,33 @@
+#pragma once
+
+// Included once by each test program's main file, by way of SanitizerDefaults.h or, where the
+// program has leak suppressions of its own, directly.
+// ThreadSanitizer sees no synchronisation inside the system's libraries, which are not built for
+// it: the wait conditions, signal connections and event loops of Qt and GLib, the software
+// OpenGL of Mesa, the X connection and the session bus of Qt, the sound server's client library,
+// FFmpeg's frame threads and the C library's time zone lock synchronise their own threads.
+// Races inside them are theirs.
+extern "C" char const* __tsan_default_suppressions()
+{
+    return "race:QWaitCondition\n"
+           "race:QObjectPrivate::Connection\n"
+           "race:libglib-2.0.so\n"
+           "race:swrast_dri.so\n"
+           "race:libxcb.so\n"
+           "race:libQt5XcbQpa.so\n"
+           "race:libQt5DBus.so\n"
+           "race:libpulsecommon\n"
+           "race:libavcodec.so\n"
+           "race:libavutil.so\n"
+           "race:libavformat.so\n"
+           "race:libavfilter.so\n"
+           "race:libswscale.so\n"
+           "race:libswresample.so\n"
+           "race:tzset_internal\n"
+           // Nor does it see Qt's event queue hand an event, or a queued call with its arguments,
+           // from the thread that sends it to the thread that receives it.
+           "race:QCoreApplicationPrivate::sendPostedEvents\n"
+           "race:qt_static_metacall\n"
+           "race:VideoPlaybackOpenglWindow::renderLater\n"
+           "race:^renderLater$\n";
+}
