@@ -73,6 +73,16 @@ FrameColour targetColour(AVFrame const& target, FrameColour const& source)
     return colour;
 }
 
+bool isYuv(FrameColour const& colour)
+{
+    return colour.matrix != AVCOL_SPC_RGB && colour.matrix != AVCOL_SPC_UNSPECIFIED;
+}
+
+PixelRect wholeOf(AVFrame const& frame)
+{
+    return PixelRect{0, 0, frame.width, frame.height};
+}
+
 bool isWhole(PixelRect rect, AVFrame const& frame)
 {
     return rect.x == 0 && rect.y == 0 && rect.width == frame.width && rect.height == frame.height;
@@ -116,6 +126,10 @@ void FrameScaler::Scale(AVFrame const& source, PixelRect from, AVFrame& target, 
         ZANVEL_THROW(FilterException, "A scaled part lies outside its frame");
     FrameColour const in = FrameColour::Of(source);
     FrameColour const out = targetColour(target, in);
+    if (isYuv(in) && isYuv(out) && in.matrix != out.matrix) {
+        scaleThroughRgb(source, from, target, to, flags);
+        return;
+    }
     prepare(Job{from.width, from.height, source.format, to.width, to.height, target.format, flags,
                 swsMatrixOf(in.matrix, out.matrix), fullRangeOf(in), swsMatrixOf(out.matrix, in.matrix),
                 fullRangeOf(out)});
@@ -127,6 +141,21 @@ void FrameScaler::Scale(AVFrame const& source, PixelRect from, AVFrame& target, 
     } else {
         scaleIntoPart(*sourceView, target, to, out);
     }
+}
+
+void FrameScaler::scaleThroughRgb(AVFrame const& source, PixelRect from, AVFrame& target, PixelRect to, int flags)
+{
+    AVPixelFormat constexpr kDeepRgb = AV_PIX_FMT_RGB48;
+    AVFrame const* const rgb = rgb_ ? &rgb_->GetAVFrame() : nullptr;
+    if (!rgb || rgb->width != to.width || rgb->height != to.height)
+        rgb_ = DataVideoFF::Allocate(kDeepRgb, to.width, to.height, AVRational{1, 1},
+                                     FrameColour::Default(kDeepRgb, to.height));
+    if (!toRgb_)
+        toRgb_ = std::make_unique<FrameScaler>();
+    AVFrame& between = rgb_->GetAVFrame();
+    FrameColour::Of(source).In(kDeepRgb, to.height).Tag(between);
+    toRgb_->Scale(source, from, between, wholeOf(between), flags);
+    Scale(between, wholeOf(between), target, to, flags);
 }
 
 void FrameScaler::scaleIntoPart(AVFrame const& source, AVFrame& target, PixelRect to, FrameColour const& colour)

@@ -68,10 +68,16 @@ private:
     // scaled into a frame of its own size and copied into place.
     void scaleIntoPart(AVFrame const& source, AVFrame& target, PixelRect to, FrameColour const& colour);
     void run(AVFrame const& source, AVFrame& target);
+    // libswscale turns one YUV matrix into another coarsely: the picture goes through RGB of
+    // 16 bits a channel instead, scaled on the way there.
+    void scaleThroughRgb(AVFrame const& source, PixelRect from, AVFrame& target, PixelRect to, int flags);
 
     std::unique_ptr<SwsContext, FreeScaler> context_;
     Job job_;
-    boost::intrusive_ptr<DataVideoFF> part_; // never handed out: only this scaler writes it
+    // Never handed out: only this scaler writes them.
+    boost::intrusive_ptr<DataVideoFF> part_;
+    boost::intrusive_ptr<DataVideoFF> rgb_;
+    std::unique_ptr<FrameScaler> toRgb_;
 
 };
 

@@ -12,6 +12,7 @@ extern "C" {
 #include <libavfilter/buffersrc.h>
 #include <libavutil/error.h>
 #include <libavutil/frame.h>
+#include <libavutil/mathematics.h>
 #include <libavutil/mem.h>
 }
 
@@ -93,6 +94,9 @@ bool VideoFilterGraph::Pull(AVFrame& frame)
     if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
         return false;
     check(result, "take a frame");
+    // Filters may count in finer units than they are given (bwdif in half the input's).
+    if (frame.pts != AV_NOPTS_VALUE)
+        frame.pts = av_rescale_q(frame.pts, av_buffersink_get_time_base(sink_), AVRational{1, 1000000});
     return true;
 }
 

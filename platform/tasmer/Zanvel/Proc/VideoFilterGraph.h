@@ -41,8 +41,8 @@ public:
 
     // Passes `frame` in, leaving it empty; null tells the filters that no frame follows.
     void Push(AVFrame* frame);
-    // Replaces `frame` by the next filtered frame; false while the filters wait for more
-    // input, and once they have given their last frame.
+    // Replaces `frame` by the next filtered frame, its time stamp in microseconds; false while
+    // the filters wait for more input, and once they have given their last frame.
     bool Pull(AVFrame& frame);
 
 private:
