@@ -76,7 +76,7 @@ std::vector<std::pair<long long, double>> wovenCombing(std::string const& path)
 // frame comes out at the time libavcodec gives it, without the combing its woven fields have,
 // showing the bar where its first field has it (200 + 960 t at the first field's time t), in
 // every row.
-TEST(DecodingStreamVideo, InterlacedVideoComesOutProgressiveFromItsFirstField)
+TEST(DecodedVideo, InterlacedVideoComesOutProgressiveFromItsFirstField)
 {
     double constexpr kFieldsPerSecond = 60000.0 / 1001.0;
     for (char const* name : {"interlaced_h264.ts", "interlaced_mpeg2.ts"}) {
@@ -110,7 +110,7 @@ TEST(DecodingStreamVideo, InterlacedVideoComesOutProgressiveFromItsFirstField)
 
 // Progressive video passes without delay and unchanged: each frame, time and byte, as libavcodec
 // decodes it.
-TEST(DecodingStreamVideo, ProgressiveVideoIsNotDeinterlaced)
+TEST(DecodedVideo, ProgressiveVideoIsNotDeinterlaced)
 {
     for (char const* name : {"eight_seconds.mp4", "camcorder.ts", "full_hd.mp4"}) {
         SCOPED_TRACE(name);
@@ -143,7 +143,7 @@ TEST(DecodingStreamVideo, ProgressiveVideoIsNotDeinterlaced)
 // A damaged file (one frame's composition time jumped 0.48 s ahead, the end lost) delivers every
 // frame at its own time: times only grow, each frame lasts until the next and the last until the
 // stream's end; the frame out of place is found after a seek to its time as well.
-TEST(DecodingStreamVideo, DamagedFileGivesGrowingTimesAndFramesThatEndWhereTheNextStarts)
+TEST(DecodedVideo, DamagedFileGivesGrowingTimesAndFramesThatEndWhereTheNextStarts)
 {
     std::string const path = SharedTestMedia("damaged.mp4");
     boost::intrusive_ptr<IStreamVideo> const stream = DecodingStreamVideo::Open(path, 0);

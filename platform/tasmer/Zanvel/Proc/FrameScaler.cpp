@@ -126,13 +126,14 @@ void FrameScaler::Scale(AVFrame const& source, PixelRect from, AVFrame& target, 
         ZANVEL_THROW(FilterException, "A scaled part lies outside its frame");
     FrameColour const in = FrameColour::Of(source);
     FrameColour const out = targetColour(target, in);
-    if (isYuv(in) && isYuv(out) && in.matrix != out.matrix) {
+    int const inMatrix = swsMatrixOf(in.matrix, out.matrix);
+    int const outMatrix = swsMatrixOf(out.matrix, in.matrix);
+    if (isYuv(in) && isYuv(out) && inMatrix != outMatrix) {
         scaleThroughRgb(source, from, target, to, flags);
         return;
     }
-    prepare(Job{from.width, from.height, source.format, to.width, to.height, target.format, flags,
-                swsMatrixOf(in.matrix, out.matrix), fullRangeOf(in), swsMatrixOf(out.matrix, in.matrix),
-                fullRangeOf(out)});
+    prepare(Job{from.width, from.height, source.format, to.width, to.height, target.format, flags, inMatrix,
+                fullRangeOf(in), outMatrix, fullRangeOf(out)});
 
     AVFrameOwner const sourceView = viewOf(source, from);
     if (isWhole(to, target)) {
@@ -146,14 +147,14 @@ void FrameScaler::Scale(AVFrame const& source, PixelRect from, AVFrame& target, 
 void FrameScaler::scaleThroughRgb(AVFrame const& source, PixelRect from, AVFrame& target, PixelRect to, int flags)
 {
     AVPixelFormat constexpr kDeepRgb = AV_PIX_FMT_RGB48;
+    FrameColour const colour = FrameColour::Of(source).In(kDeepRgb, to.height);
     AVFrame const* const rgb = rgb_ ? &rgb_->GetAVFrame() : nullptr;
     if (!rgb || rgb->width != to.width || rgb->height != to.height)
-        rgb_ = DataVideoFF::Allocate(kDeepRgb, to.width, to.height, AVRational{1, 1},
-                                     FrameColour::Default(kDeepRgb, to.height));
+        rgb_ = DataVideoFF::Allocate(kDeepRgb, to.width, to.height, AVRational{1, 1}, colour);
     if (!toRgb_)
         toRgb_ = std::make_unique<FrameScaler>();
     AVFrame& between = rgb_->GetAVFrame();
-    FrameColour::Of(source).In(kDeepRgb, to.height).Tag(between);
+    colour.Tag(between);
     toRgb_->Scale(source, from, between, wholeOf(between), flags);
     Scale(between, wholeOf(between), target, to, flags);
 }
