@@ -204,7 +204,8 @@ public:
         auto const counted = FrameCounterStream::Read();
         if (!counted)
             return nullptr;
-        auto frame = Proc::DataVideoFF::Allocate(AV_PIX_FMT_YUV420P, 16, 8, AVRational{1, 1});
+        auto frame = Proc::DataVideoFF::Allocate(AV_PIX_FMT_YUV420P, 16, 8, AVRational{1, 1},
+                                                 Proc::FrameColour::Default(AV_PIX_FMT_YUV420P, 8));
         AVFrame& pixels = frame->GetAVFrame();
         std::memset(pixels.data[0], 126, static_cast<std::size_t>(pixels.linesize[0]) * 8);
         std::memset(pixels.data[1], 128, static_cast<std::size_t>(pixels.linesize[1]) * 4);

@@ -27,6 +27,7 @@ extern "C" {
 namespace {
 
 using Zanvel::Proc::DataVideoFF;
+using Zanvel::Proc::FrameColour;
 using Zanvel::Proc::FilterException;
 using Zanvel::Proc::IDataVideo;
 using Zanvel::Proc::IEffect;
@@ -132,7 +133,8 @@ TEST(VideoFade, MovesLumaTowardsSixteenAndChromaTowardsTheMiddleOfADecodedFrame)
 
 TEST(VideoFade, FadesBothChromaSamplesOfATwoPlaneFrame)
 {
-    boost::intrusive_ptr<DataVideoFF> nv12 = DataVideoFF::Allocate(AV_PIX_FMT_NV12, 6, 4, AVRational{1, 1});
+    boost::intrusive_ptr<DataVideoFF> nv12 = DataVideoFF::Allocate(AV_PIX_FMT_NV12, 6, 4, AVRational{1, 1},
+                                                                   FrameColour::Default(AV_PIX_FMT_NV12, 4));
     AVFrame& frame = nv12->GetAVFrame();
     for (int y = 0; y < 4; ++y)
         std::memset(frame.data[0] + y * frame.linesize[0], 200, 6);
@@ -170,7 +172,8 @@ TEST(VideoFade, ReusesTheMemoryOfFramesLetGoButNeverOfFramesStillHeld)
 
 TEST(VideoFade, FadesDeeperFormatsOnTheirOwnScale)
 {
-    boost::intrusive_ptr<DataVideoFF> deep = DataVideoFF::Allocate(AV_PIX_FMT_YUV420P10LE, 4, 2, AVRational{1, 1});
+    boost::intrusive_ptr<DataVideoFF> deep = DataVideoFF::Allocate(
+        AV_PIX_FMT_YUV420P10LE, 4, 2, AVRational{1, 1}, FrameColour::Default(AV_PIX_FMT_YUV420P10LE, 2));
     AVFrame& frame = deep->GetAVFrame();
     for (int plane = 0; plane < 3; ++plane) {
         int const width = plane == 0 ? 4 : 2;

@@ -59,10 +59,12 @@ boost::intrusive_ptr<DataVideoFF> DataVideoFF::Create(PixFmt format, unsigned wi
         ZANVEL_THROW(ProcException,
                      "Cannot create a frame of " + std::to_string(width) + "x" + std::to_string(height) + " pixels");
     return Allocate(avFormat, static_cast<int>(width), static_cast<int>(height),
-                    AVRational{static_cast<int>(aspectNum), static_cast<int>(aspectDen)});
+                    AVRational{static_cast<int>(aspectNum), static_cast<int>(aspectDen)},
+                    FrameColour::Default(avFormat, static_cast<int>(height)));
 }
 
-boost::intrusive_ptr<DataVideoFF> DataVideoFF::Allocate(AVPixelFormat format, int width, int height, AVRational aspect)
+boost::intrusive_ptr<DataVideoFF> DataVideoFF::Allocate(AVPixelFormat format, int width, int height, AVRational aspect,
+                                                        FrameColour const& colour)
 {
     if (width <= 0 || height <= 0 || width > static_cast<int>(kMaxSide) || height > static_cast<int>(kMaxSide))
         ZANVEL_THROW(ProcException,
@@ -76,6 +78,7 @@ boost::intrusive_ptr<DataVideoFF> DataVideoFF::Allocate(AVPixelFormat format, in
     frame.width = width;
     frame.height = height;
     frame.sample_aspect_ratio = aspect;
+    colour.Tag(frame);
     if (av_frame_get_buffer(&frame, 0) < 0)
         ZANVEL_THROW(ProcException, "Cannot allocate the pixels of a frame");
     return created;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zanvel/Proc/AVFrameOwner.h"
+#include "Zanvel/Proc/FrameColour.h"
 #include "Zanvel/Proc/IDataVideo.h"
 #include "Zanvel/RefCountImpl.h"
 
@@ -22,13 +23,16 @@ public:
     static unsigned constexpr kMaxSide = 16384;
 
     // A new frame of `width` x `height` pixels whose pixels are `aspectNum`:`aspectDen` wide,
-    // time 0, duration 0, contents undefined. Throws ProcException for PIX_FMT_NONE, a side of 0
+    // time 0, duration 0, contents undefined, with the colours frames of its format and size
+    // have by default (FrameColour::Default). Throws ProcException for PIX_FMT_NONE, a side of 0
     // or above kMaxSide, or an aspect with a 0 term.
     static boost::intrusive_ptr<DataVideoFF> Create(PixFmt format, unsigned width, unsigned height,
                                                     unsigned aspectNum, unsigned aspectDen);
 
-    // The same for any FFmpeg format, for filters that keep a frame's format.
-    static boost::intrusive_ptr<DataVideoFF> Allocate(AVPixelFormat format, int width, int height, AVRational aspect);
+    // The same for any FFmpeg format, for filters that keep a frame's format, tagged with the
+    // colours its pixels will have.
+    static boost::intrusive_ptr<DataVideoFF> Allocate(AVPixelFormat format, int width, int height, AVRational aspect,
+                                                      FrameColour const& colour);
 
     // Takes over the buffers of `frame` (a decoder's or a scaler's output), which is left empty.
     // Its format may be one we have no name for; GetPixFmt() then gives PIX_FMT_NONE.

@@ -106,7 +106,9 @@ boost::intrusive_ptr<IDataVideo> Converted(boost::intrusive_ptr<IDataVideo> cons
     if (frame->GetPixFmt() == PIX_FMT_BGRA && info.width == width && info.height == height)
         return frame;
     AVFrame const& source = DataVideoFF::From(frame.get()).GetAVFrame();
-    boost::intrusive_ptr<DataVideoFF> converted = DataVideoFF::Create(PIX_FMT_BGRA, width, height, 1, 1);
+    boost::intrusive_ptr<DataVideoFF> converted =
+        DataVideoFF::Allocate(AV_PIX_FMT_BGRA, static_cast<int>(width), static_cast<int>(height), AVRational{1, 1},
+                              FrameColour::Of(source).In(AV_PIX_FMT_BGRA, static_cast<int>(height)));
     AVFrame& target = converted->GetAVFrame();
     scaler.Scale(source, PixelRect{0, 0, source.width, source.height}, target,
                  PixelRect{0, 0, target.width, target.height}, kScaleFlags);
@@ -119,7 +121,9 @@ boost::intrusive_ptr<DataVideoFF> Copy(IDataVideo const& frame)
 {
     checkBgra(frame);
     Conf::FrameInfo const info = frame.GetFrameInfo();
-    boost::intrusive_ptr<DataVideoFF> copy = DataVideoFF::Create(PIX_FMT_BGRA, info.width, info.height, 1, 1);
+    boost::intrusive_ptr<DataVideoFF> copy =
+        DataVideoFF::Allocate(AV_PIX_FMT_BGRA, static_cast<int>(info.width), static_cast<int>(info.height),
+                              AVRational{1, 1}, FrameColour::Of(DataVideoFF::From(&frame).GetAVFrame()));
     VideoPlanes const from = frame.GetPlanes();
     VideoPlanes const to = copy->GetPlanes();
     for (unsigned row = 0; row < info.height; ++row)
@@ -154,8 +158,9 @@ boost::intrusive_ptr<DataVideoFF> Dissolve(IDataVideo const& from, IDataVideo co
     auto const toWeight = static_cast<unsigned>(std::lround(std::clamp(weight, 0.0, 1.0) * 255.0));
     unsigned const fromWeight = 255 - toWeight;
     Conf::FrameInfo const info = from.GetFrameInfo();
-    boost::intrusive_ptr<DataVideoFF> mixed = frames.Get(AV_PIX_FMT_BGRA, static_cast<int>(info.width),
-                                                         static_cast<int>(info.height), AVRational{1, 1});
+    boost::intrusive_ptr<DataVideoFF> mixed =
+        frames.Get(AV_PIX_FMT_BGRA, static_cast<int>(info.width), static_cast<int>(info.height), AVRational{1, 1},
+                   FrameColour::Of(DataVideoFF::From(&from).GetAVFrame()));
     VideoPlanes const first = from.GetPlanes();
     VideoPlanes const second = to.GetPlanes();
     VideoPlanes const target = mixed->GetPlanes();

@@ -13,6 +13,9 @@ namespace {
 
 // The DCT scales of JPEG go down to 1/8 a side.
 int constexpr kMaxLowres = 3;
+// A frame is read once the two after it are decoded: the time of the next can still change
+// when the one after it comes (see queue()).
+std::size_t constexpr kLookAhead = 3;
 
 // A side shrunk by 2^lowres, rounded up as the decoders round it.
 unsigned shrunkSide(unsigned side, int lowres)
@@ -89,6 +92,7 @@ void DecodingStreamVideo::DoSeek()
     requestedSeek_.reset();
     TrackDecoder& seeking = decoder();
     ahead_.clear();
+    deinterlacer_->Reset();
     position_ = target;
     decoderAtEnd_ = duration_ > 0 && target >= duration_;
     if (decoderAtEnd_)
@@ -116,6 +120,7 @@ Core::Property DecodingStreamVideo::GetStatistic() const
 void DecodingStreamVideo::ReleaseInternalData()
 {
     decoder_.reset();
+    deinterlacer_.reset();
     upright_.Release();
     ahead_.clear();
     decoderAtEnd_ = false;
@@ -128,15 +133,13 @@ boost::intrusive_ptr<IDataVideo> DecodingStreamVideo::Read()
         return nullptr;
     if (ahead_.empty() && !decodeAhead())
         return nullptr;
-    if (ahead_.size() < 2)
-        decodeAhead();
+    while (ahead_.size() < kLookAhead && decodeAhead()) {
+    }
 
     boost::intrusive_ptr<DataVideoFF> frame = ahead_.front();
     ahead_.pop_front();
     long long const time = frame->GetTime();
-    long long duration = ahead_.empty() ? lastFrameDuration(time) : ahead_.front()->GetTime() - time;
-    if (duration <= 0)
-        duration = std::max(nominalFrameDuration_, 1LL);
+    long long const duration = durationOf(time, ahead_.empty() ? time : ahead_.front()->GetTime());
     frame->SetDuration(duration);
     position_ = time + duration;
     return frame;
@@ -162,20 +165,20 @@ void DecodingStreamVideo::SetDecodingCover(unsigned width, unsigned height)
 
 TrackDecoder& DecodingStreamVideo::decoder()
 {
-    if (!decoder_)
+    if (!decoder_) {
         decoder_ = std::make_unique<TrackDecoder>(raw_, lowres_);
+        deinterlacer_.emplace(decoder_->GetStream().codecpar->field_order);
+    }
     return *decoder_;
 }
 
 bool DecodingStreamVideo::decodeAhead()
 {
     long long time = 0;
-    if (decoderAtEnd_ || !decoder().Receive(*scratch_, time)) {
-        decoderAtEnd_ = true;
+    if (!decodeNext(time))
         return false;
-    }
     upright_.Apply(*scratch_, orientationOf(*scratch_));
-    ahead_.push_back(DataVideoFF::Adopt(*scratch_, time, 0));
+    queue(DataVideoFF::Adopt(*scratch_, time, 0));
     ++framesDecoded_;
     Conf::FrameInfo const decoded = ahead_.back()->GetFrameInfo();
     pixelsDecoded_ += static_cast<long long>(decoded.width) * decoded.height;
@@ -188,9 +191,51 @@ ClientAPI::Orientation DecodingStreamVideo::orientationOf(AVFrame const& frame)
     return isPicture_ ? ClientAPI::OrientationOf(frame) : ClientAPI::OrientationOf(decoder().GetStream());
 }
 
-long long DecodingStreamVideo::lastFrameDuration(long long time) const
+bool DecodingStreamVideo::decodeNext(long long& time)
 {
-    return duration_ > time ? duration_ - time : nominalFrameDuration_;
+    TrackDecoder& frames = decoder();
+    Deinterlacer& fields = *deinterlacer_;
+    while (!fields.Take(*scratch_, time)) {
+        if (decoderAtEnd_)
+            return false;
+        if (!frames.Receive(*scratch_, time)) {
+            decoderAtEnd_ = true;
+            fields.Finish();
+        } else if (isPicture_ || !fields.Takes(*scratch_)) {
+            return true;
+        } else {
+            fields.Put(*scratch_, time);
+        }
+    }
+    return true;
+}
+
+// A damaged file can give a frame a time at or before the frame ahead of it. When the new time
+// still follows the frame before that one, the frame ahead is the one out of place (its time
+// jumped forward) and moves between its neighbours; otherwise the new frame follows right
+// after it. Either way times only grow, and no frame lasts into the next.
+void DecodingStreamVideo::queue(boost::intrusive_ptr<DataVideoFF> frame)
+{
+    long long const time = frame->GetTime();
+    if (!ahead_.empty() && time <= ahead_.back()->GetTime()) {
+        DataVideoFF& ahead = *ahead_.back();
+        long long const before = ahead_.size() > 1 ? ahead_[ahead_.size() - 2]->GetTime() : time;
+        if (time - before >= 2)
+            ahead.SetTime(before + (time - before) / 2);
+        else
+            frame->SetTime(ahead.GetTime() + 1);
+    }
+    ahead_.push_back(std::move(frame));
+}
+
+// Until `nextTime`, and not past the stream's end; the last frame (`nextTime` equal to its own
+// time) until the end, or for one frame's time when it starts at or after it.
+long long DecodingStreamVideo::durationOf(long long time, long long nextTime) const
+{
+    long long duration = nextTime > time ? nextTime - time : 0;
+    if (duration_ > time)
+        duration = duration == 0 ? duration_ - time : std::min(duration, duration_ - time);
+    return duration > 0 ? duration : std::max(nominalFrameDuration_, 1LL);
 }
 
 } // namespace Proc

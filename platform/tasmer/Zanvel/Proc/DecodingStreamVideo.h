@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zanvel/Proc/AVFrameOwner.h"
+#include "Zanvel/Proc/Deinterlacer.h"
 #include "Zanvel/Proc/IStreamRaw.h"
 #include "Zanvel/Proc/IStreamVideo.h"
 #include "Zanvel/Proc/StreamBase.h"
@@ -21,8 +22,10 @@ class TrackDecoder;
 
 // The decoded frames of a video stream of a file, with exact seeking: after a seek to t the
 // first frame read is the one shown at t, whatever the distance to the previous key frame.
-// Each frame lasts until the next one starts; the last one until the stream's end. Frames come
-// out upright, as the stream is described. The file and its decoder are open only while the
+// Each frame lasts until the next one starts, and none beyond the stream's end; the last one
+// until that end. Frame times only grow, also where a damaged file gives one frame a time
+// before the frame ahead of it. Frames come out progressive (interlaced video is deinterlaced)
+// and upright, as the stream is described. The file and its decoder are open only while the
 // stream is read: from the first read or seek until ReleaseInternalData(). A still picture
 // can be decoded at a reduced DCT scale for a reader that needs only a small picture.
 class DecodingStreamVideo : public StreamBase<IStreamVideo>
@@ -55,8 +58,12 @@ private:
     TrackDecoder& decoder();
     // Decodes the next frame into the look-ahead; false at the end.
     bool decodeAhead();
+    // The next decoded frame, deinterlaced, into scratch_; false at the end.
+    bool decodeNext(long long& time);
+    // Appends `frame` to the look-ahead with a time after the frame before it.
+    void queue(boost::intrusive_ptr<DataVideoFF> frame);
     ClientAPI::Orientation orientationOf(AVFrame const& frame);
-    long long lastFrameDuration(long long time) const;
+    long long durationOf(long long time, long long nextTime) const;
 
     boost::intrusive_ptr<IStreamRaw> raw_;
     boost::intrusive_ptr<Conf::IFormatCodecVideo const> format_;
@@ -65,8 +72,10 @@ private:
     bool isPicture_;
     std::unique_ptr<TrackDecoder> decoder_; // null until read, and once released
     AVFrameOwner scratch_;
+    std::optional<Deinterlacer> deinterlacer_; // made with the decoder, for its stream's field order
     UprightFrames upright_;
-    // Decoded frames not yet read; a frame's duration needs its successor's time.
+    // Decoded frames not yet read; a frame's duration needs its successor's time, which is
+    // final once the successor's own successor has been seen.
     std::deque<boost::intrusive_ptr<DataVideoFF>> ahead_;
     bool decoderAtEnd_ = false;
     long long position_ = 0;

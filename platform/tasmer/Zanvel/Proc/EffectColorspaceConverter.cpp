@@ -66,7 +66,8 @@ void EffectColorspaceConverter::Apply(boost::intrusive_ptr<IDataVideo>& frame)
     AVFrame const& input = source.GetAVFrame();
     AVPixelFormat const targetFormat = ToAVPixelFormat(target);
     boost::intrusive_ptr<DataVideoFF> converted =
-        DataVideoFF::Allocate(targetFormat, input.width, input.height, aspectOf(input));
+        DataVideoFF::Allocate(targetFormat, input.width, input.height, aspectOf(input),
+                              FrameColour::Of(input).In(targetFormat, input.height));
     if (hasAlpha(static_cast<AVPixelFormat>(input.format)) && !hasAlpha(targetFormat)) {
         boost::intrusive_ptr<DataVideoFF> const opaque = overPadColor(input);
         scaler_.Scale(opaque->GetAVFrame(), wholeOf(input), converted->GetAVFrame(), wholeOf(input), kConversionFlags);
@@ -101,8 +102,9 @@ void EffectColorspaceConverter::ReleaseInternalData()
 
 boost::intrusive_ptr<DataVideoFF> EffectColorspaceConverter::overPadColor(AVFrame const& source)
 {
-    boost::intrusive_ptr<DataVideoFF> rgba = DataVideoFF::Allocate(AV_PIX_FMT_RGBA, source.width, source.height,
-                                                                   aspectOf(source));
+    boost::intrusive_ptr<DataVideoFF> rgba =
+        DataVideoFF::Allocate(AV_PIX_FMT_RGBA, source.width, source.height, aspectOf(source),
+                              FrameColour::Of(source).In(AV_PIX_FMT_RGBA, source.height));
     AVFrame& pixels = rgba->GetAVFrame();
     alphaScaler_.Scale(source, wholeOf(source), pixels, wholeOf(source), kConversionFlags);
 

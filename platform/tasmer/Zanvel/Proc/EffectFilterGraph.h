@@ -1,11 +1,10 @@
 #pragma once
 
 #include "Zanvel/Proc/PictureEffects.h"
+#include "Zanvel/Proc/VideoFilterGraph.h"
 
+#include <memory>
 #include <string>
-
-struct AVFilterContext;
-struct AVFilterGraph;
 
 namespace Zanvel {
 namespace Proc {
@@ -27,14 +26,8 @@ public:
     std::string const& Filters() const { return filters_; }
 
 private:
-    void build(int width, int height);
-
     std::string filters_;
-    AVFilterGraph* graph_ = nullptr;
-    AVFilterContext* source_ = nullptr;
-    AVFilterContext* sink_ = nullptr;
-    int builtWidth_ = 0;
-    int builtHeight_ = 0;
+    std::unique_ptr<VideoFilterGraph> graph_;
 };
 
 } // namespace Proc

@@ -77,9 +77,11 @@ void EffectResizer::Apply(boost::intrusive_ptr<IDataVideo>& frame)
         return;
     }
 
-    boost::intrusive_ptr<DataVideoFF> resized = frames_.Get(static_cast<AVPixelFormat>(source.format),
-                                                            static_cast<int>(geometry.outputWidth),
-                                                            static_cast<int>(geometry.outputHeight), outputAspect(source));
+    auto const format = static_cast<AVPixelFormat>(source.format);
+    auto const outputHeight = static_cast<int>(geometry.outputHeight);
+    boost::intrusive_ptr<DataVideoFF> resized =
+        frames_.Get(format, static_cast<int>(geometry.outputWidth), outputHeight, outputAspect(source),
+                    FrameColour::Of(source).In(format, outputHeight));
     bool const padded = geometry.pictureWidth < geometry.outputWidth || geometry.pictureHeight < geometry.outputHeight;
     if (padded)
         paintBackground(*resized);
@@ -167,12 +169,14 @@ boost::intrusive_ptr<Conf::IFormatCodecVideo const> EffectResizer::DescribeOutpu
 void EffectResizer::paintBackground(DataVideoFF& target)
 {
     AVFrame& output = target.GetAVFrame();
-    if (!background_ || !sameFrame(background_->GetAVFrame(), output)) {
+    FrameColour const outputColour = FrameColour::Of(output);
+    if (!background_ || !sameFrame(background_->GetAVFrame(), output)
+        || FrameColour::Of(background_->GetAVFrame()) != outputColour) {
         unsigned const rgb = settings_->GetPadColor();
         boost::intrusive_ptr<DataVideoFF> colour = DataVideoFF::Create(PIX_FMT_RGB24, 2, 2, 1, 1);
         colour->Fill(0, 0, 0, 0, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 0xFF);
         background_ = DataVideoFF::Allocate(static_cast<AVPixelFormat>(output.format), output.width, output.height,
-                                            output.sample_aspect_ratio);
+                                            output.sample_aspect_ratio, outputColour);
         backgroundScaler_.Scale(colour->GetAVFrame(), PixelRect{0, 0, 2, 2}, background_->GetAVFrame(),
                                 PixelRect{0, 0, output.width, output.height}, SWS_POINT);
     }

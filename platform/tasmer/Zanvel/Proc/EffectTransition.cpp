@@ -26,8 +26,9 @@ boost::intrusive_ptr<IDataVideo> MixTransitionFrames(TransitionRenderer& rendere
     Kernels::FrameView const second = viewOf(to);
     if (first.width != second.width || first.height != second.height)
         ZANVEL_THROW(FilterException, "Frames of a transition must be of one size");
-    boost::intrusive_ptr<DataVideoFF> mixed = DataVideoFF::Create(PIX_FMT_BGRA, static_cast<unsigned>(first.width),
-                                                                  static_cast<unsigned>(first.height), 1, 1);
+    boost::intrusive_ptr<DataVideoFF> mixed =
+        DataVideoFF::Allocate(AV_PIX_FMT_BGRA, first.width, first.height, AVRational{1, 1},
+                              FrameColour::Of(DataVideoFF::From(&from).GetAVFrame()));
     VideoPlanes const planes = mixed->GetPlanes();
     Kernels::TransitionFrames const frames{first, second,
                                            Kernels::MutableFrameView{planes.data[0], planes.lineSize[0], first.width,

@@ -239,7 +239,8 @@ boost::intrusive_ptr<DataVideoFF> EffectVideoFadeInFadeOut::faded(DataVideoFF co
                                           + (format ? format->name : "none"));
 
     // The input's pixel aspect, an unknown one too, comes with its properties.
-    boost::intrusive_ptr<DataVideoFF> output = frames_.Get(pixelFormat, input.width, input.height, AVRational{1, 1});
+    boost::intrusive_ptr<DataVideoFF> output =
+        frames_.Get(pixelFormat, input.width, input.height, AVRational{1, 1}, FrameColour::Of(input));
     AVFrame& result = output->GetAVFrame();
     if (av_frame_copy_props(&result, &input) < 0)
         ZANVEL_THROW(FilterException, "The video fade cannot copy a frame's properties");

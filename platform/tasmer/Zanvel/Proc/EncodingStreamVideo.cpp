@@ -10,9 +10,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/frame.h>
-#include <libswscale/swscale.h>
 }
-
 
 namespace Zanvel {
 namespace Proc {
@@ -74,6 +72,11 @@ EncodingStreamVideo::EncodingStreamVideo(boost::intrusive_ptr<IStreamVideo> sour
     encoder.framerate = rate;
     encoder.time_base = av_inv_q(rate);
     encoder.pix_fmt = encoderPixelFormat(codec());
+    colour_ = FrameColour::ForExport(encoder.height).In(encoder.pix_fmt, encoder.height);
+    encoder.color_range = colour_.range;
+    encoder.colorspace = colour_.matrix;
+    encoder.color_primaries = colour_.primaries;
+    encoder.color_trc = colour_.transfer;
     open();
 }
 
@@ -84,7 +87,6 @@ EncodingStreamVideo::~EncodingStreamVideo()
         av_frame_free(&rendered.frame);
     av_frame_free(&current_);
     av_frame_free(&lastConverted_);
-    sws_freeContext(scaler_);
 }
 
 void EncodingStreamVideo::Terminate()
@@ -192,27 +194,22 @@ AVFrame* EncodingStreamVideo::convert(boost::intrusive_ptr<IDataVideo> const& pi
         }
         return frame;
     }
-    AVCodecContext& encoder = context();
-    Conf::FrameInfo const size = picture->GetFrameInfo();
-    // FFmpeg's own format, which also names formats that PixFmt has no name for.
-    auto const* const ffmpegFrame = dynamic_cast<DataVideoFF const*>(picture.get());
-    AVPixelFormat const from = ffmpegFrame ? static_cast<AVPixelFormat>(ffmpegFrame->GetAVFrame().format)
-                                           : ToAVPixelFormat(picture->GetPixFmt());
-    scaler_ = sws_getCachedContext(scaler_, static_cast<int>(size.width), static_cast<int>(size.height), from,
-                                   encoder.width, encoder.height, encoder.pix_fmt, SWS_BICUBIC, nullptr, nullptr, nullptr);
-    if (!scaler_)
-    {
-        av_frame_free(&frame);
-        ThrowTranscodingError(ENCODER_FAILED, GetCodecId(), 0, "The frames cannot be converted for the encoder");
-    }
     if (int const result = takePixels(*frame); result < 0)
     {
         av_frame_free(&frame);
         ThrowTranscodingError(OUT_OF_MEMORY, GetCodecId(), result, "No frame to encode");
     }
-    VideoPlanes const planes = picture->GetPlanes();
-    sws_scale(scaler_, planes.data.data(), planes.lineSize.data(), 0, static_cast<int>(size.height), frame->data,
-              frame->linesize);
+    AVFrame const& source = DataVideoFF::From(picture.get()).GetAVFrame();
+    try
+    {
+        scaler_.Scale(source, PixelRect{0, 0, source.width, source.height}, *frame,
+                      PixelRect{0, 0, frame->width, frame->height}, SWS_BICUBIC);
+    }
+    catch (FilterException const&)
+    {
+        av_frame_free(&frame);
+        ThrowTranscodingError(ENCODER_FAILED, GetCodecId(), 0, "The frames cannot be converted for the encoder");
+    }
     for (int plane = 0; plane < AV_NUM_DATA_POINTERS && frame->buf[plane]; ++plane)
         ownBytes += frame->buf[plane]->size;
     av_frame_free(&lastConverted_);
@@ -226,7 +223,8 @@ int EncodingStreamVideo::takePixels(AVFrame& frame)
     AVCodecContext const& encoder = context();
     try
     {
-        boost::intrusive_ptr<DataVideoFF> const pixels = frames_.Get(encoder.pix_fmt, encoder.width, encoder.height, {1, 1});
+        boost::intrusive_ptr<DataVideoFF> const pixels =
+            frames_.Get(encoder.pix_fmt, encoder.width, encoder.height, {1, 1}, colour_);
         return av_frame_ref(&frame, &pixels->GetAVFrame());
     }
     catch (ProcException const&)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Zanvel/Proc/EncodingStreamBase.h"
+#include "Zanvel/Proc/FrameColour.h"
 #include "Zanvel/Proc/FramePool.h"
+#include "Zanvel/Proc/FrameScaler.h"
 #include "Zanvel/Proc/IStreamVideo.h"
 
 #include <boost/exception_ptr.hpp>
@@ -11,13 +13,12 @@
 #include <mutex>
 #include <thread>
 
-struct SwsContext;
-
 namespace Zanvel {
 namespace Proc {
 
 // Encodes the frames of a video stream at its size, pixel aspect and frame rate, converted to
-// the encoder's pixel format (4:2:0 where it has it). A render thread of its own reads and
+// the encoder's pixel format (4:2:0 where it has it) in the colours of FrameColour::ForExport,
+// which the stream is tagged with. A render thread of its own reads and
 // converts the next frames while the encoder works on the current one; it starts with the first
 // frame the encoder asks for. A frame showing the pixels of the frame before (a still picture
 // held on screen) shares that one's converted picture instead of being converted again, so it
@@ -65,8 +66,9 @@ private:
     boost::intrusive_ptr<IStreamVideo> const source_;
     // Owned by the encoding thread: the frame being encoded.
     AVFrame* current_ = nullptr;
+    FrameColour colour_; // set before the render thread starts, then only read
     // Owned by the render thread once it runs.
-    SwsContext* scaler_ = nullptr;
+    FrameScaler scaler_;
     FramePool frames_; // its pixel memory may come back from any thread: FFmpeg's pools allow it
     long long lastPts_ = -1;
     boost::intrusive_ptr<IDataVideo> lastPicture_;

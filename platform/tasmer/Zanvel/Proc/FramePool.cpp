@@ -13,15 +13,16 @@ FramePool::~FramePool()
     av_buffer_pool_uninit(&buffers_);
 }
 
-boost::intrusive_ptr<DataVideoFF> FramePool::Get(AVPixelFormat format, int width, int height, AVRational aspect)
+boost::intrusive_ptr<DataVideoFF> FramePool::Get(AVPixelFormat format, int width, int height, AVRational aspect,
+                                                 FrameColour const& colour)
 {
     if (format != layout_.format || width != layout_.width || height != layout_.height) {
-        boost::intrusive_ptr<DataVideoFF> const model = DataVideoFF::Allocate(format, width, height, aspect);
+        boost::intrusive_ptr<DataVideoFF> const model = DataVideoFF::Allocate(format, width, height, aspect, colour);
         startOver(model->GetAVFrame());
         return model;
     }
     if (!buffers_)
-        return DataVideoFF::Allocate(format, width, height, aspect);
+        return DataVideoFF::Allocate(format, width, height, aspect, colour);
     if (aspect.num <= 0 || aspect.den <= 0)
         ZANVEL_THROW(ProcException, "A frame's pixel aspect needs two positive terms");
 
@@ -33,6 +34,7 @@ boost::intrusive_ptr<DataVideoFF> FramePool::Get(AVPixelFormat format, int width
     frame->width = width;
     frame->height = height;
     frame->sample_aspect_ratio = aspect;
+    colour.Tag(*frame);
     for (int plane = 0; plane < 4; ++plane) {
         frame->data[plane] = layout_.hasPlane[plane] ? frame->buf[0]->data + layout_.offsets[plane] : nullptr;
         frame->linesize[plane] = layout_.lineSizes[plane];

@@ -27,9 +27,10 @@ public:
     FramePool& operator=(FramePool const&) = delete;
     ~FramePool();
 
-    // As DataVideoFF::Allocate: time 0, duration 0, contents undefined; throws ProcException
-    // where it does.
-    boost::intrusive_ptr<DataVideoFF> Get(AVPixelFormat format, int width, int height, AVRational aspect);
+    // As DataVideoFF::Allocate: time 0, duration 0, contents undefined, tagged with `colour`;
+    // throws ProcException where it does.
+    boost::intrusive_ptr<DataVideoFF> Get(AVPixelFormat format, int width, int height, AVRational aspect,
+                                          FrameColour const& colour);
 
     // Frees the pixel memory kept for reuse; the next Get() starts over.
     void Release();

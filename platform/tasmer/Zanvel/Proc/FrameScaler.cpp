@@ -38,16 +38,10 @@ AVFrameOwner viewOf(AVFrame const& frame, PixelRect rect)
     return view;
 }
 
-bool isRgb(AVPixelFormat format)
+// The coefficients of libswscale for a matrix; RGB sides take the other side's.
+int swsMatrixOf(AVColorSpace matrix, AVColorSpace otherSide)
 {
-    AVPixFmtDescriptor const* descriptor = av_pix_fmt_desc_get(format);
-    return descriptor && (descriptor->flags & AV_PIX_FMT_FLAG_RGB);
-}
-
-// The colour matrix of a YUV frame: what it says, else what its size suggests.
-int colourMatrixOf(AVFrame const& frame)
-{
-    switch (frame.colorspace) {
+    switch (matrix == AVCOL_SPC_RGB ? otherSide : matrix) {
     case AVCOL_SPC_BT709:
         return SWS_CS_ITU709;
     case AVCOL_SPC_FCC:
@@ -57,12 +51,41 @@ int colourMatrixOf(AVFrame const& frame)
     case AVCOL_SPC_BT2020_NCL:
     case AVCOL_SPC_BT2020_CL:
         return SWS_CS_BT2020;
-    case AVCOL_SPC_BT470BG:
-    case AVCOL_SPC_SMPTE170M:
-        return SWS_CS_ITU601;
     default:
-        return frame.height >= 720 ? SWS_CS_ITU709 : SWS_CS_ITU601;
+        return SWS_CS_ITU601;
     }
+}
+
+int fullRangeOf(FrameColour const& colour)
+{
+    return colour.range == AVCOL_RANGE_JPEG ? 1 : 0;
+}
+
+// The colours `target` is to have: what it says, and the source's primaries and transfer
+// where it says none.
+FrameColour targetColour(AVFrame const& target, FrameColour const& source)
+{
+    FrameColour colour = FrameColour::Of(target);
+    if (colour.primaries == AVCOL_PRI_UNSPECIFIED)
+        colour.primaries = source.primaries;
+    if (colour.transfer == AVCOL_TRC_UNSPECIFIED)
+        colour.transfer = source.transfer;
+    return colour;
+}
+
+bool isYuv(FrameColour const& colour)
+{
+    return colour.matrix != AVCOL_SPC_RGB && colour.matrix != AVCOL_SPC_UNSPECIFIED;
+}
+
+PixelRect wholeOf(AVFrame const& frame)
+{
+    return PixelRect{0, 0, frame.width, frame.height};
+}
+
+bool isWhole(PixelRect rect, AVFrame const& frame)
+{
+    return rect.x == 0 && rect.y == 0 && rect.width == frame.width && rect.height == frame.height;
 }
 
 bool inside(PixelRect rect, AVFrame const& frame)
@@ -91,7 +114,8 @@ bool FrameScaler::Job::operator==(Job const& other) const
 {
     auto const fields = [](Job const& job) {
         return std::tie(job.sourceWidth, job.sourceHeight, job.sourceFormat, job.targetWidth, job.targetHeight,
-                        job.targetFormat, job.flags, job.colourMatrix, job.sourceFullRange, job.targetFullRange);
+                        job.targetFormat, job.flags, job.sourceMatrix, job.sourceFullRange, job.targetMatrix,
+                        job.targetFullRange);
     };
     return fields(*this) == fields(other);
 }
@@ -100,15 +124,59 @@ void FrameScaler::Scale(AVFrame const& source, PixelRect from, AVFrame& target, 
 {
     if (!inside(from, source) || !inside(to, target))
         ZANVEL_THROW(FilterException, "A scaled part lies outside its frame");
-    // YUV pictures keep their matrix and range into YUV; RGB is always full range.
-    int const sourceFullRange = source.color_range == AVCOL_RANGE_JPEG ? 1 : 0;
-    int const targetFullRange = isRgb(static_cast<AVPixelFormat>(target.format)) ? 1 : sourceFullRange;
-    prepare(Job{from.width, from.height, source.format, to.width, to.height, target.format, flags,
-                colourMatrixOf(source), sourceFullRange, targetFullRange});
+    FrameColour const in = FrameColour::Of(source);
+    FrameColour const out = targetColour(target, in);
+    int const inMatrix = swsMatrixOf(in.matrix, out.matrix);
+    int const outMatrix = swsMatrixOf(out.matrix, in.matrix);
+    if (isYuv(in) && isYuv(out) && inMatrix != outMatrix) {
+        scaleThroughRgb(source, from, target, to, flags);
+        return;
+    }
+    prepare(Job{from.width, from.height, source.format, to.width, to.height, target.format, flags, inMatrix,
+                fullRangeOf(in), outMatrix, fullRangeOf(out)});
 
     AVFrameOwner const sourceView = viewOf(source, from);
+    if (isWhole(to, target)) {
+        out.Tag(target);
+        run(*sourceView, target);
+    } else {
+        scaleIntoPart(*sourceView, target, to, out);
+    }
+}
+
+void FrameScaler::scaleThroughRgb(AVFrame const& source, PixelRect from, AVFrame& target, PixelRect to, int flags)
+{
+    AVPixelFormat constexpr kDeepRgb = AV_PIX_FMT_RGB48;
+    FrameColour const colour = FrameColour::Of(source).In(kDeepRgb, to.height);
+    AVFrame const* const rgb = rgb_ ? &rgb_->GetAVFrame() : nullptr;
+    if (!rgb || rgb->width != to.width || rgb->height != to.height)
+        rgb_ = DataVideoFF::Allocate(kDeepRgb, to.width, to.height, AVRational{1, 1}, colour);
+    if (!toRgb_)
+        toRgb_ = std::make_unique<FrameScaler>();
+    AVFrame& between = rgb_->GetAVFrame();
+    colour.Tag(between);
+    toRgb_->Scale(source, from, between, wholeOf(between), flags);
+    Scale(between, wholeOf(between), target, to, flags);
+}
+
+void FrameScaler::scaleIntoPart(AVFrame const& source, AVFrame& target, PixelRect to, FrameColour const& colour)
+{
+    auto const format = static_cast<AVPixelFormat>(target.format);
+    AVFrame const* const part = part_ ? &part_->GetAVFrame() : nullptr;
+    if (!part || part->format != format || part->width != to.width || part->height != to.height)
+        part_ = DataVideoFF::Allocate(format, to.width, to.height, AVRational{1, 1}, colour);
+    AVFrame& scaled = part_->GetAVFrame();
+    colour.Tag(scaled);
+    run(source, scaled);
     AVFrameOwner const targetView = viewOf(target, to);
-    if (sws_scale_frame(context_.get(), targetView.get(), sourceView.get()) < 0)
+    if (av_frame_copy(targetView.get(), &scaled) < 0)
+        ZANVEL_THROW(FilterException, "Cannot copy a scaled picture into its frame");
+    colour.Tag(target);
+}
+
+void FrameScaler::run(AVFrame const& source, AVFrame& target)
+{
+    if (sws_scale_frame(context_.get(), &target, &source) < 0)
         ZANVEL_THROW(FilterException, "Cannot scale a picture of " + formatName(source.format));
 }
 
@@ -127,6 +195,10 @@ void FrameScaler::prepare(Job const& job)
                       && av_opt_set_int(context, "dsth", job.targetHeight, 0) >= 0
                       && av_opt_set_int(context, "dst_format", job.targetFormat, 0) >= 0
                       && av_opt_set_int(context, "sws_flags", job.flags, 0) >= 0
+                      // The ranges go in before the scaler is made: conversions that keep the size
+                      // pick a plain copy of the planes when the ranges agree.
+                      && av_opt_set_int(context, "src_range", job.sourceFullRange, 0) >= 0
+                      && av_opt_set_int(context, "dst_range", job.targetFullRange, 0) >= 0
                       && av_opt_set_int(context, "threads", threads, 0) >= 0
                       && sws_init_context(context, nullptr, nullptr) >= 0;
     if (!made) {
@@ -134,9 +206,8 @@ void FrameScaler::prepare(Job const& job)
         ZANVEL_THROW(FilterException,
                      "Cannot convert " + formatName(job.sourceFormat) + " to " + formatName(job.targetFormat));
     }
-    int const* const coefficients = sws_getCoefficients(job.colourMatrix);
-    sws_setColorspaceDetails(context, coefficients, job.sourceFullRange, coefficients, job.targetFullRange, 0, 1 << 16,
-                             1 << 16);
+    sws_setColorspaceDetails(context, sws_getCoefficients(job.sourceMatrix), job.sourceFullRange,
+                             sws_getCoefficients(job.targetMatrix), job.targetFullRange, 0, 1 << 16, 1 << 16);
     job_ = job;
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "Zanvel/Proc/DataVideoFF.h"
+
+#include <boost/intrusive_ptr.hpp>
+
 #include <memory>
 
 extern "C" {
@@ -20,7 +24,9 @@ struct PixelRect
 };
 
 // Scales and converts pictures between frames with libswscale, keeping its scaler between
-// calls with the same sizes, formats and flags. Large pictures are scaled in horizontal slices
+// calls with the same sizes, formats, colours and flags. The colours are converted exactly from
+// what the source's pixels mean to what the target is tagged with (FrameColour::Of); primaries
+// and transfer the target leaves open are the source's. Large pictures are scaled in horizontal slices
 // on up to as many threads as the machine has cores, one per 64 rows' worth of full HD pixels
 // (four times that for a conversion that keeps the size); the result is the same as on one
 // thread.
@@ -28,7 +34,9 @@ class FrameScaler
 {
 public:
     // Scales the part `from` of `source` into the part `to` of `target`, whose buffers must be
-    // allocated and reference counted. Throws FilterException when libswscale cannot do it.
+    // allocated and reference counted, and tags `target` with the colours it then has. Pixels
+    // of `target` outside `to` stay as they are. Throws FilterException when libswscale cannot
+    // do it.
     void Scale(AVFrame const& source, PixelRect from, AVFrame& target, PixelRect to, int flags);
 
 private:
@@ -42,8 +50,9 @@ private:
         int targetHeight = 0;
         int targetFormat = -1;
         int flags = 0;
-        int colourMatrix = 0;
+        int sourceMatrix = 0;
         int sourceFullRange = 0;
+        int targetMatrix = 0;
         int targetFullRange = 0;
 
         bool operator==(Job const& other) const;
@@ -55,9 +64,21 @@ private:
     };
 
     void prepare(Job const& job);
+    // libswscale writes rows in blocks past the width it is given: a part of a larger picture is
+    // scaled into a frame of its own size and copied into place.
+    void scaleIntoPart(AVFrame const& source, AVFrame& target, PixelRect to, FrameColour const& colour);
+    void run(AVFrame const& source, AVFrame& target);
+    // libswscale turns one YUV matrix into another coarsely: the picture goes through RGB of
+    // 16 bits a channel instead, scaled on the way there.
+    void scaleThroughRgb(AVFrame const& source, PixelRect from, AVFrame& target, PixelRect to, int flags);
 
     std::unique_ptr<SwsContext, FreeScaler> context_;
     Job job_;
+    // Never handed out: only this scaler writes them.
+    boost::intrusive_ptr<DataVideoFF> part_;
+    boost::intrusive_ptr<DataVideoFF> rgb_;
+    std::unique_ptr<FrameScaler> toRgb_;
+
 };
 
 } // namespace Proc

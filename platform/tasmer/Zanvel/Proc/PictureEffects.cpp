@@ -115,7 +115,7 @@ public:
     {
         AVFrame const& picture = input.GetAVFrame();
         boost::intrusive_ptr<DataVideoFF> output =
-            frames_.Get(AV_PIX_FMT_BGRA, picture.width, picture.height, AVRational{1, 1});
+            frames_.Get(AV_PIX_FMT_BGRA, picture.width, picture.height, AVRational{1, 1}, FrameColour::Of(picture));
         PictureFrames const frames{viewOfPicture(input), mutableViewOfPicture(*output), seconds, progress_};
         prepare(frames.in);
         draw_(frames, RowRange{0, picture.height});
@@ -328,7 +328,7 @@ public:
         if (whole && from.width == picture.width && from.height == picture.height)
             return BgraFrames::Copy(input);
         boost::intrusive_ptr<DataVideoFF> output =
-            frames_.Get(AV_PIX_FMT_BGRA, picture.width, picture.height, AVRational{1, 1});
+            frames_.Get(AV_PIX_FMT_BGRA, picture.width, picture.height, AVRational{1, 1}, FrameColour::Of(picture));
         bool const scaled = from.width > 0 && from.height > 0 && to.width > 0 && to.height > 0;
         clearOutside(output->GetAVFrame(), scaled ? to : PixelRect{});
         if (scaled)

@@ -1,13 +1,10 @@
 #pragma once
 
 #include "Zanvel/ClientAPI/Orientation.h"
+#include "Zanvel/Proc/VideoFilterGraph.h"
 
-extern "C" {
-#include <libavutil/rational.h>
-}
+#include <memory>
 
-struct AVFilterContext;
-struct AVFilterGraph;
 struct AVFrame;
 
 namespace Zanvel {
@@ -32,23 +29,8 @@ public:
     void Release();
 
 private:
-    struct Input
-    {
-        ClientAPI::Orientation orientation;
-        int width;
-        int height;
-        int format;
-        AVRational aspect;
-        bool operator==(Input const& other) const;
-    };
-
-    void build(Input const& input);
-    void turn(AVFrame& frame);
-
-    AVFilterGraph* graph_ = nullptr;
-    AVFilterContext* source_ = nullptr;
-    AVFilterContext* sink_ = nullptr;
-    Input built_{};
+    std::unique_ptr<VideoFilterGraph> graph_;
+    ClientAPI::Orientation builtFor_ = ClientAPI::Orientation::Upright;
 };
 
 } // namespace Proc

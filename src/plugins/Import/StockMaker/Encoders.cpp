@@ -169,6 +169,11 @@ VideoWriter::VideoWriter(std::string const& path, int width, int height, int fra
     encoder->gop_size = framesPerSecond;
     encoder->flags |= AV_CODEC_FLAG_QSCALE;
     encoder->global_quality = FF_QP2LAMBDA * 4;
+    // HD video in limited-range BT.709, as players read HD that (in AVI) cannot say what it is.
+    encoder->color_range = AVCOL_RANGE_MPEG;
+    encoder->colorspace = AVCOL_SPC_BT709;
+    encoder->color_primaries = AVCOL_PRI_BT709;
+    encoder->color_trc = AVCOL_TRC_BT709;
     state->output.open();
 
     state->frame = checked(av_frame_alloc(), "allocate a frame");
@@ -179,6 +184,8 @@ VideoWriter::VideoWriter(std::string const& path, int width, int height, int fra
     state->scaler = checked(sws_getContext(width, height, AV_PIX_FMT_BGRA, width, height, AV_PIX_FMT_YUV420P,
                                            SWS_POINT, nullptr, nullptr, nullptr),
                             "convert pictures");
+    int const* const bt709 = sws_getCoefficients(SWS_CS_ITU709);
+    sws_setColorspaceDetails(state->scaler, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
 }
 
 VideoWriter::~VideoWriter()
