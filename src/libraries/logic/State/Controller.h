@@ -165,6 +165,8 @@ private:
     void applyLoad(Timeline::Object const* document, QString const& path, Timeline::Object const& loaded);
     void probeAutoSave(Engine& engine);
     void autoSave(Engine& engine, long long now);
+    // Tells the window why a save or autosave failed.
+    void reportSaveFailure(Engine& engine, QString const& failure);
     void loadEngineEnded(LoadEngine* loadEngine);
 
     // Clip and file records.

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace State {
@@ -18,20 +19,35 @@ namespace {
 long long const autoSaveIntervalMs = 10000;
 
 // Moves the file over the target in one step, so the target is either the old or the new file.
-bool replaceFile(QString const& from, QString const& to)
+bool replaceFile(QString const& from, QString const& to, QString& failure)
 {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    failure = QStringLiteral("Can not move %1 to %2: %3").arg(from, to, qt_error_string(errno));
+    return false;
 }
 
 } // namespace
 
-// A save that fails changes nothing: the autosave copy may be the only copy of the changes.
+// A save that fails changes nothing but the failure the window is told: the autosave copy may
+// be the only copy of the changes.
 void Controller::save(Timeline::Object const* document, QString const& path)
 {
-    if (!WriteBundle(path, document))
+    QString failure;
+    if (!WriteBundle(path, document, &failure))
+    {
+        reportSaveFailure(*engine(document), failure);
         return;
+    }
     flush(document);
+    engine(document)->masterState.saveFailure.clear();
     changeSaveState(document, path, true, true);
+}
+
+void Controller::reportSaveFailure(Engine& documentEngine, QString const& failure)
+{
+    documentEngine.masterState.saveFailure = failure.toStdString();
+    updateState(documentEngine.target);
 }
 
 void Controller::load(Timeline::Object const* document, QString const& path)
@@ -136,21 +152,25 @@ void Controller::periodic()
 }
 
 // The copy counts once it is in place; the previous one goes only then. A copy that can not
-// be written leaves everything as it was and is tried again after the interval.
+// be written leaves everything as it was but the failure the window is told, and is tried
+// again after the interval.
 void Controller::autoSave(Engine& documentEngine, long long now)
 {
     documentEngine.lastAutoSave = now;
     Types::String const wanted = savePath2autoSavePath(documentEngine.savePath);
     QString const temporary = wanted + QStringLiteral(".tmp");
-    if (!WriteBundle(temporary, documentEngine.target) || !replaceFile(temporary, wanted))
+    QString failure;
+    if (!WriteBundle(temporary, documentEngine.target, &failure) || !replaceFile(temporary, wanted, failure))
     {
         QFile::remove(temporary);
+        reportSaveFailure(documentEngine, QStringLiteral("Can not autosave: ") + failure);
         return;
     }
     if (!documentEngine.autoSavePath.isEmpty() && documentEngine.autoSavePath != wanted)
         QFile::remove(documentEngine.autoSavePath);
     documentEngine.autoSavePath = wanted;
     documentEngine.masterState.isAutoSaved = true;
+    documentEngine.masterState.saveFailure.clear();
     updateState(documentEngine.target);
 }
 
