@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPair>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <deque>
@@ -162,12 +163,17 @@ private:
     void ready(Timeline::Object const* document);
     void flush(Timeline::Object const* document);
     // Puts what a finished load read into the document; the document takes the clips over.
-    void applyLoad(Timeline::Object const* document, QString const& path, Timeline::Object const& loaded);
+    // `copy` tells a load of the document's own autosave copy from that of a project file.
+    void applyLoad(Timeline::Object const* document, QString const& path, Timeline::Object const& loaded, bool copy);
     void probeAutoSave(Engine& engine);
     void autoSave(Engine& engine, long long now);
     // Tells the window why a save or autosave failed.
     void reportSaveFailure(Engine& engine, QString const& failure);
     void loadEngineEnded(LoadEngine* loadEngine);
+    // Removes an autosave copy, unless the user saved to or opened a file at that path.
+    void removeCopy(QString const& path);
+    bool isUserFile(QString const& path) const;
+    void rememberUserFile(QString const& path);
 
     // Clip and file records.
     ClipInfo& clipRecord(Timeline::Clip const* clip);
@@ -228,6 +234,9 @@ private:
     QMap<long long, FileInfo> fileInfos;
     QMap<Media::File const*, FileInfo*> fileInfoByFile;
     std::deque<std::unique_ptr<Serialize::ObjectStorage>> keptStorages;
+    // The project files the user saved to or opened in this run, as clean absolute paths: no
+    // autosave copy is written or removed at any of them, whatever their names.
+    QSet<QString> userFiles;
 };
 
 } // namespace State

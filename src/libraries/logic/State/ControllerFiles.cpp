@@ -39,6 +39,7 @@ void Controller::save(Timeline::Object const* document, QString const& path)
         reportSaveFailure(*engine(document), failure);
         return;
     }
+    rememberUserFile(path);
     flush(document);
     engine(document)->masterState.saveFailure.clear();
     changeSaveState(document, path, true, true);
@@ -50,9 +51,14 @@ void Controller::reportSaveFailure(Engine& documentEngine, QString const& failur
     updateState(documentEngine.target);
 }
 
+// Only the document's own autosave copy, which the controller wrote or found, is loaded as a
+// copy; any other file is a project, whatever its name.
 void Controller::load(Timeline::Object const* document, QString const& path)
 {
-    loadEngines.append(new LoadEngine(*this, document, path));
+    bool const copy = !path.isEmpty() && path == engine(document)->autoSavePath;
+    if (!copy)
+        rememberUserFile(path);
+    loadEngines.append(new LoadEngine(*this, document, path, copy));
 }
 
 void Controller::restore(Timeline::Object const* document)
@@ -63,6 +69,23 @@ void Controller::restore(Timeline::Object const* document)
 void Controller::loadEngineEnded(LoadEngine* loadEngine)
 {
     loadEngines.removeAll(loadEngine);
+}
+
+void Controller::removeCopy(QString const& path)
+{
+    if (!path.isEmpty() && !isUserFile(path))
+        QFile::remove(path);
+}
+
+bool Controller::isUserFile(QString const& path) const
+{
+    return userFiles.contains(QFileInfo(path).absoluteFilePath());
+}
+
+void Controller::rememberUserFile(QString const& path)
+{
+    if (!path.isEmpty())
+        userFiles.insert(QFileInfo(path).absoluteFilePath());
 }
 
 void Controller::prepare(Timeline::Object const* document)
@@ -88,13 +111,14 @@ void Controller::flush(Timeline::Object const* document)
     Engine& documentEngine = *engine(document);
     if (documentEngine.autoSavePath.isEmpty())
         return;
-    QFile::remove(documentEngine.autoSavePath);
+    removeCopy(documentEngine.autoSavePath);
     documentEngine.autoSavePath.clear();
 }
 
 // The document starts afresh with the loaded content: no history, no clipboard. An
 // autosave copy stays where it is, as the copy of the content just loaded from it.
-void Controller::applyLoad(Timeline::Object const* document, QString const& path, Timeline::Object const& loaded)
+void Controller::applyLoad(Timeline::Object const* document, QString const& path, Timeline::Object const& loaded,
+                           bool copy)
 {
     prepare(document);
     {
@@ -113,15 +137,14 @@ void Controller::applyLoad(Timeline::Object const* document, QString const& path
     flushUndoStack(documentEngine);
     clearClipboard(documentEngine);
 
-    QString const projectPath = autoSavePath2savePath(path);
-    if (projectPath == path)
+    if (!copy)
     {
         changeSaveState(document, path, true, true);
         return;
     }
-    documentEngine.savePath = Types::String(projectPath);
+    documentEngine.savePath = Types::String(autoSavePath2savePath(path));
     if (!documentEngine.autoSavePath.isEmpty() && documentEngine.autoSavePath != path)
-        QFile::remove(documentEngine.autoSavePath);
+        removeCopy(documentEngine.autoSavePath);
     documentEngine.autoSavePath = Types::String(path);
     documentEngine.masterState.isSaved = false;
     documentEngine.masterState.isAutoSaved = true;
@@ -159,6 +182,11 @@ void Controller::autoSave(Engine& documentEngine, long long now)
     documentEngine.lastAutoSave = now;
     Types::String const wanted = savePath2autoSavePath(documentEngine.savePath);
     QString const temporary = wanted + QStringLiteral(".tmp");
+    if (isUserFile(wanted) || isUserFile(temporary))
+    {
+        reportSaveFailure(documentEngine, QStringLiteral("Can not autosave: %1 is a project file").arg(wanted));
+        return;
+    }
     QString failure;
     if (!WriteBundle(temporary, documentEngine.target, &failure) || !replaceFile(temporary, wanted, failure))
     {
@@ -167,7 +195,7 @@ void Controller::autoSave(Engine& documentEngine, long long now)
         return;
     }
     if (!documentEngine.autoSavePath.isEmpty() && documentEngine.autoSavePath != wanted)
-        QFile::remove(documentEngine.autoSavePath);
+        removeCopy(documentEngine.autoSavePath);
     documentEngine.autoSavePath = wanted;
     documentEngine.masterState.isAutoSaved = true;
     documentEngine.masterState.saveFailure.clear();

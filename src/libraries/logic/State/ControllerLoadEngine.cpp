@@ -47,12 +47,14 @@ public:
 
 } // namespace
 
-Controller::LoadEngine::LoadEngine(Controller& owner, Timeline::Object const* document, QString const& bundlePath)
+Controller::LoadEngine::LoadEngine(Controller& owner, Timeline::Object const* document, QString const& bundlePath,
+                                   bool autoSaveCopy)
     : Message::Details::Agent(static_cast<Message::Details::Agent const&>(owner))
     , controller(owner)
     , path(bundlePath)
     , target(document)
     , storage(std::make_unique<Serialize::ObjectStorage>())
+    , copy(autoSaveCopy)
 {
     setParent(&owner);
     int const version = GetBundleVersion(path);
@@ -238,7 +240,7 @@ void Controller::LoadEngine::apply()
         file->isFailed = false;
         file->isOpened = !file->videoTracks.empty() || !file->audioTracks.empty();
     }
-    controller.applyLoad(target, path, *loaded);
+    controller.applyLoad(target, path, *loaded, copy);
     clips.clear();
     controller.keepStorage(std::move(storage));
 }

@@ -27,7 +27,8 @@ class Controller::LoadEngine
     , protected LoadStateView<Timeline::Object>
 {
 public:
-    LoadEngine(Controller& controller, Timeline::Object const* target, QString const& path);
+    // `copy`: the file is the document's own autosave copy.
+    LoadEngine(Controller& controller, Timeline::Object const* target, QString const& path, bool copy);
     ~LoadEngine() override;
 
     LoadEngine(LoadEngine const&) = delete;
@@ -67,6 +68,7 @@ private:
     std::unique_ptr<Serialize::ObjectStorage> storage;
     Clips clips;
     Record loadState;
+    bool copy;
     bool ending = false;
     bool shuttingDown = false;
 };
