@@ -99,13 +99,6 @@ private:
 class StateFiles : public DocumentState
 {
 protected:
-    // An existing media file.
-    QString media(QString const& name)
-    {
-        QString const path = settings.path(name);
-        ProjectTest::writeFile(path, "media");
-        return path;
-    }
 
     QString missing(QString const& name) const
     {

@@ -1,5 +1,4 @@
 #include "StateTestSupport.h"
-#include "ZipFiles.h"
 
 #include "Project/Bundle.h"
 
@@ -16,6 +15,7 @@
 
 #include <functional>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -23,26 +23,22 @@ namespace {
 using namespace StateTest;
 using Timeline::Clip;
 
-// The parts of one kind of the document's clips, null ones left out.
-template <class Part>
-std::vector<Part const*> partsOf(Document const* document, std::function<std::vector<Part const*>(Clip const&)> field)
+// Every part that the document's clips own, whatever its kind, as whole objects.
+std::vector<void const*> partsOf(Document const* document)
 {
-    std::vector<Part const*> parts;
+    std::vector<void const*> parts;
     for (auto const& entry : document->clips)
     {
-        for (Part const* part : field(*entry.first))
+        Clip const& clip = *entry.first;
+        std::vector<Serialize::ISerializable const*> owned{clip.transition, clip.overlay, clip.rhythm};
+        owned.insert(owned.end(), clip.effects.begin(), clip.effects.end());
+        for (Serialize::ISerializable const* part : owned)
         {
             if (part != nullptr)
-                parts.push_back(part);
+                parts.push_back(dynamic_cast<void const*>(part));
         }
     }
     return parts;
-}
-
-template <class Part>
-bool allDistinct(std::vector<Part const*> const& parts)
-{
-    return std::set<Part const*>(parts.begin(), parts.end()).size() == parts.size();
 }
 
 // A project written from objects on the stack, so that it can refer to one object from
@@ -105,13 +101,6 @@ struct HostileProject
 class StateHostileLoads : public DocumentState
 {
 protected:
-    QString media(QString const& name)
-    {
-        QString const path = settings.path(name);
-        ProjectTest::writeFile(path, "media");
-        return path;
-    }
-
     LoadObserver observer;
 };
 
@@ -140,7 +129,7 @@ TEST_F(StateHostileLoads, LoadedClipsGetPartsOfTheirOwn)
         clip->unlimitedDuration = true;
         clip->overlay = &preset;
     }
-    project.place(firstTitle, Timeline::TitleTrack, 50000);
+    project.place(firstTitle, Timeline::TitleTrack, 0);
     project.place(secondTitle, Timeline::TitleTrack, 6000);
     project.document.links[&secondTitle] = Timeline::Link(&project.second, 1000);
     QString const bundle = settings.path("shared.pelproj");
@@ -156,24 +145,10 @@ TEST_F(StateHostileLoads, LoadedClipsGetPartsOfTheirOwn)
     pumpAWhile();
     ASSERT_EQ(document->clips.size(), 4u);
 
-    auto const transitions = partsOf<Transition::Object>(document, [](Clip const& clip) {
-        return std::vector<Transition::Object const*>{clip.transition};
-    });
-    auto const effects = partsOf<Effect::Object>(document, [](Clip const& clip) {
-        return std::vector<Effect::Object const*>(clip.effects.begin(), clip.effects.end());
-    });
-    auto const rhythms = partsOf<BeatDetection::Object>(document, [](Clip const& clip) {
-        return std::vector<BeatDetection::Object const*>{clip.rhythm};
-    });
-    auto const presets = partsOf<Overlay::Preset>(document, [](Clip const& clip) {
-        return std::vector<Overlay::Preset const*>{clip.overlay};
-    });
-    EXPECT_EQ(transitions.size(), 2u);
-    EXPECT_EQ(effects.size(), 4u);
-    EXPECT_TRUE(allDistinct(transitions));
-    EXPECT_TRUE(allDistinct(effects));
-    EXPECT_TRUE(allDistinct(rhythms));
-    EXPECT_TRUE(allDistinct(presets));
+    // Two transitions, four effects, two rhythms and two title presets, each a clip's own.
+    std::vector<void const*> const parts = partsOf(document);
+    EXPECT_EQ(parts.size(), 10u);
+    EXPECT_EQ(std::set<void const*>(parts.begin(), parts.end()).size(), parts.size());
 
     watcher.saveLoad(document, SaveLoad::Prepare);
     watcher.saveLoad(document, SaveLoad::Ready);

@@ -378,6 +378,16 @@ protected:
         return track(document, Timeline::VideoTrack);
     }
 
+    // An existing media file of the test's folder.
+    QString media(QString const& name)
+    {
+        QString const path = settings.path(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("media");
+        return path;
+    }
+
     // Lets the controller commit what the turn gathered.
     static void nextTurn()
     {
