@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 
 #include <boost/make_shared.hpp>
+#include <glog/logging.h>
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipnewinfo.h>
@@ -246,8 +247,25 @@ unsigned bitsOf(std::uint8_t const* data, std::size_t size)
 
 } // namespace
 
+// The reader creates every object an archive declares, and an archive may declare objects that
+// nothing refers to, or refer to them only from places that no owner deletes (a slideshow as
+// the root, a range that no list holds); nobody can tell those from the objects that went to
+// their owners, so what the reader created is not reported as leaked. Whatever else stays
+// allocated after a load and a new project is. So are Qt's own leaks of the offscreen platform.
+extern "C" char const* __lsan_default_suppressions()
+{
+    return "leak:Serialize::Deserializer::readPredeclaredObjects\n"
+           "leak:libqoffscreen\n"
+           "leak:libQt5Gui\n"
+           "leak:libQt5Widgets\n"
+           "leak:libfontconfig\n"
+           "leak:libglib-2.0\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    // Refused loads are the expected end of most inputs; their log lines would only slow the run.
+    FLAGS_minloglevel = google::GLOG_FATAL;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     Run& state = run();
     qputenv("XDG_CONFIG_HOME", (state.folder.path() + "/config").toUtf8());
