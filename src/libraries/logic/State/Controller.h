@@ -41,6 +41,14 @@ namespace State {
 // every clip and media file it meets by an id of its own, so that undo data and the clipboard
 // never keep pointers to objects that are deleted and made again.
 //
+// An interrupted session is recovered through a document's state record: when the document
+// appears, the autosave copy of the recent project, else that of a document never saved, is
+// its autoSavePath; the window offers it and restores it with the SaveLoad action Restore (or
+// Load of that very path). Only that copy, or one the controller wrote, loads as a copy: the
+// document stays unsaved under the project's path. Any other file loads as a project, whatever
+// its name, and no copy is ever written or removed where the user saved or opened a project.
+// A save or autosave that fails leaves the old file and tells why in saveFailure.
+//
 // GUI thread only; every member is owned by that thread.
 class Controller
     : public QObject
@@ -101,7 +109,7 @@ public:
 
     static Clock steadyClock();
 
-    // The autosave naming of the project folder and extension of the settings.
+    // The autosave naming, with the projects folder of the settings.
     static Types::String savePath2autoSavePath(QString const& savePath);
     static Types::String autoSavePath2savePath(QString const& autoSavePath);
 
