@@ -122,11 +122,6 @@ protected:
         pumpAWhile();
     }
 
-    void edit(Document const* document)
-    {
-        addTo(document, video(8000), Timeline::VideoTrack, 0, 3000);
-    }
-
     LoadObserver observer;
 };
 

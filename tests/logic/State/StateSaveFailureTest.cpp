@@ -26,11 +26,6 @@ protected:
         return documentWith({3000, 4000});
     }
 
-    void edit(Document const* document)
-    {
-        addTo(document, video(8000), Timeline::VideoTrack, 0, 3000);
-    }
-
     static std::string failureOf(StateWatcher const& watcher)
     {
         return watcher.record.saveFailure;

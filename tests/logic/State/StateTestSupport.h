@@ -365,6 +365,12 @@ protected:
         return clip;
     }
 
+    // One edit that adds a clip at the start of the video track.
+    void edit(Document const* document)
+    {
+        addTo(document, video(8000), Timeline::VideoTrack, 0, 3000);
+    }
+
     // Moves the clip to another start in one edit.
     void move(Document const* document, Timeline::Clip const* clip, long long start)
     {

@@ -23,11 +23,6 @@ protected:
         return ProjectTest::readFile(path);
     }
 
-    void edit(Document const* document)
-    {
-        addTo(document, video(8000), Timeline::VideoTrack, 0, 3000);
-    }
-
     void autoSaveNow()
     {
         time.advance(10000);
