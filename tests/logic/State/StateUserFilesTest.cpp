@@ -86,8 +86,8 @@ TEST_F(StateUserFiles, AProjectNamedLikeACopyOpensAsAProject)
     EXPECT_EQ(ProjectTest::readFile(beside), besideBytes);
 }
 
-// Where the user saved a project under the very name of another document's copy, that
-// document's autosave writes nothing and says why, and no flush removes the project.
+// Where the user saved a project under the very name of another document's copy, by whatever
+// path, that document's autosave writes nothing and says why, and no flush removes the project.
 TEST_F(StateUserFiles, NoCopyIsWrittenOrRemovedWhereTheUserSaved)
 {
     QString const copyName = settings.projects() + "/.autosave";
@@ -101,7 +101,7 @@ TEST_F(StateUserFiles, NoCopyIsWrittenOrRemovedWhereTheUserSaved)
     Document const* const saved = documentWith({1000});
     StateWatcher savedWatcher;
     savedWatcher.follow(saved);
-    savedWatcher.save(saved, copyName);
+    savedWatcher.save(saved, settings.projects() + "/../projects/./.autosave");
     ASSERT_TRUE(savedWatcher.record.isSaved);
     QByteArray const bytes = ProjectTest::readFile(copyName);
 

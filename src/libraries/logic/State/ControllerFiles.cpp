@@ -6,6 +6,7 @@
 #include "Project/Bundle.h"
 #include "Timeline/Object.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -25,6 +26,11 @@ bool replaceFile(QString const& from, QString const& to, QString& failure)
         return true;
     failure = QStringLiteral("Can not move %1 to %2: %3").arg(from, to, qt_error_string(errno));
     return false;
+}
+
+QString cleanAbsolutePath(QString const& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
 } // namespace
@@ -55,7 +61,7 @@ void Controller::reportSaveFailure(Engine& documentEngine, QString const& failur
 // copy; any other file is a project, whatever its name.
 void Controller::load(Timeline::Object const* document, QString const& path)
 {
-    bool const copy = !path.isEmpty() && path == engine(document)->autoSavePath;
+    bool const copy = !path.isEmpty() && path == engine(document)->autoSavePath && !isUserFile(path);
     if (!copy)
         rememberUserFile(path);
     loadEngines.append(new LoadEngine(*this, document, path, copy));
@@ -79,13 +85,13 @@ void Controller::removeCopy(QString const& path)
 
 bool Controller::isUserFile(QString const& path) const
 {
-    return userFiles.contains(QFileInfo(path).absoluteFilePath());
+    return userFiles.contains(cleanAbsolutePath(path));
 }
 
 void Controller::rememberUserFile(QString const& path)
 {
     if (!path.isEmpty())
-        userFiles.insert(QFileInfo(path).absoluteFilePath());
+        userFiles.insert(cleanAbsolutePath(path));
 }
 
 void Controller::prepare(Timeline::Object const* document)
