@@ -114,7 +114,7 @@ void Controller::LoadEngine::read()
         for (auto const& [clip, timing] : loaded->clips)
             clips.emplace(const_cast<Timeline::Clip*>(clip), timing);
         if (readParts().shared())
-            throw UnusableProject("its media records share tracks or compositions");
+            throw UnusableProject("one of its records is held in two places that each delete it");
         checkMedia();
     }
     catch (std::exception const& failure)
