@@ -1,6 +1,7 @@
 #include "Project/BundleReader.h"
 #include "Project/BundleWriter.h"
 
+#include "DiskLimits.h"
 #include "ZipFiles.h"
 
 #include <QDir>
@@ -10,9 +11,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <random>
 
 namespace {
@@ -98,29 +96,6 @@ TEST_F(BundleWriting, reportsWhatCanNotBeCreated)
     EXPECT_TRUE(QFileInfo(path("folder.pelproj")).isDir());
 }
 
-// Holds the process to a small file size for its lifetime, so that writes fail as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = m_saved;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_savedHandler);
-    }
-
-private:
-    rlimit m_saved;
-    void (*m_savedHandler)(int);
-};
-
 QByteArray noise(int size)
 {
     std::mt19937 random(7);
@@ -130,20 +105,32 @@ QByteArray noise(int size)
     return bytes;
 }
 
-TEST_F(BundleWriting, aFailedWriteLeavesTheOldProject)
+// Whether the write fails at once or only when the last buffered bytes go out, the old project
+// stays and the reason is the system's.
+TEST_F(BundleWriting, aFailedWriteLeavesTheOldProjectAndSaysWhy)
 {
-    writeFile(path(), "the old project");
-    QByteArray const large = noise(1 << 20);
+    struct Case
     {
-        FileSizeLimit limit(64 * 1024);
-        BundleWriter writer(path());
-        writer.AddContent("images/noise.png", large);
-        writer.AddContent("project.xml", "<Archive/>");
-        EXPECT_FALSE(writer.commit());
-        EXPECT_FALSE(writer.errorString().isEmpty());
+        char const* name;
+        int size;
+    };
+    Case const cases[] = {{"content far over the limit", 1 << 20}, {"content a little over the limit", 6 * 1024}};
+    for (Case const& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        writeFile(path(), "the old project");
+        QByteArray const content = noise(row.size);
+        {
+            FileSizeLimit limit(4 * 1024);
+            BundleWriter writer(path());
+            writer.AddContent("images/noise.png", content);
+            writer.AddContent("project.xml", "<Archive/>");
+            EXPECT_FALSE(writer.commit());
+            EXPECT_THAT(writer.errorString().toStdString(), HasSubstr("File too large"));
+        }
+        EXPECT_EQ(readFile(path()), "the old project");
+        EXPECT_THAT(others(folder.path(), {"project.pelproj"}), ElementsAre());
     }
-    EXPECT_EQ(readFile(path()), "the old project");
-    EXPECT_THAT(others(folder.path(), {"project.pelproj"}), ElementsAre());
 }
 
 } // namespace

@@ -41,7 +41,7 @@ TEST_F(StateController, SaveFlagsFollowTheTableOfEvents)
         bool isAutoSaved;
     };
     QString const trip = projectFile("trip.pelproj");
-    QString const never = settings.projects() + "/autosave.pelproj";
+    QString const never = settings.projects() + "/.autosave";
     Row const rows[] = {
         {"a new document", [](Document const*, StateWatcher&) {}, "", "", true, true},
         {"an edit", [this](Document const* d, StateWatcher&) { addClip(d); }, "", "", false, false},
@@ -110,11 +110,11 @@ TEST_F(StateController, SaveFlagsFollowTheTableOfEvents)
         {
             EXPECT_EQ(QFileInfo(row.autoSavePath).isFile(), !row.isSaved);
         }
-        EXPECT_FALSE(QFileInfo(projectFile("trip.autosave.pelproj")).exists());
+        EXPECT_FALSE(QFileInfo(projectFile(".trip.pelproj.autosave")).exists());
         remove(document);
         QFile::remove(never);
         QFile::remove(trip);
-        QFile::remove(projectFile("trip.autosave.pelproj"));
+        QFile::remove(projectFile(".trip.pelproj.autosave"));
     }
 }
 
@@ -123,7 +123,7 @@ TEST_F(StateController, SaveFlagsFollowTheTableOfEvents)
 TEST_F(StateController, CopiesAreRemovedBySaveFlushAndReady)
 {
     QString const trip = projectFile("trip.pelproj");
-    QString const never = settings.projects() + "/autosave.pelproj";
+    QString const never = settings.projects() + "/.autosave";
     Document const* const document = emptyTimeline();
     StateWatcher watcher;
     watcher.follow(document);
@@ -137,11 +137,11 @@ TEST_F(StateController, CopiesAreRemovedBySaveFlushAndReady)
 
     addClip(document, 3000);
     autoSaveNow();
-    EXPECT_EQ(StateWatcher::text(watcher.record.autoSavePath), projectFile("trip.autosave.pelproj"));
-    EXPECT_TRUE(QFileInfo(projectFile("trip.autosave.pelproj")).isFile());
+    EXPECT_EQ(StateWatcher::text(watcher.record.autoSavePath), projectFile(".trip.pelproj.autosave"));
+    EXPECT_TRUE(QFileInfo(projectFile(".trip.pelproj.autosave")).isFile());
 
     watcher.saveLoad(document, SaveLoad::Flush);
-    EXPECT_FALSE(QFileInfo(projectFile("trip.autosave.pelproj")).exists());
+    EXPECT_FALSE(QFileInfo(projectFile(".trip.pelproj.autosave")).exists());
     EXPECT_TRUE(QFileInfo(trip).isFile());
 }
 

@@ -190,7 +190,7 @@ TEST(StateEndToEnd, ProjectsRoundTripRepairAndComeBackFromTheirCopy)
     ASSERT_TRUE(QFile::copy(generated.photo, photo));
     ASSERT_TRUE(QFile::copy(generated.music, music));
     QString const trip = settings.path("trip.pelproj");
-    QString const tripCopy = settings.path("trip.autosave.pelproj");
+    QString const tripCopy = settings.path(".trip.pelproj.autosave");
 
     Content saved;
     std::vector<int> savedFrame;

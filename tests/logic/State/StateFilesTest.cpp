@@ -1,8 +1,6 @@
 #include "StateTestSupport.h"
 #include "ZipFiles.h"
 
-#include "State/AutoSaveNames.h"
-
 #include "Project/Bundle.h"
 
 #include <QDataStream>
@@ -101,13 +99,6 @@ private:
 class StateFiles : public DocumentState
 {
 protected:
-    // An existing media file.
-    QString media(QString const& name)
-    {
-        QString const path = settings.path(name);
-        ProjectTest::writeFile(path, "media");
-        return path;
-    }
 
     QString missing(QString const& name) const
     {
@@ -131,16 +122,12 @@ protected:
         pumpAWhile();
     }
 
-    void edit(Document const* document)
-    {
-        addTo(document, video(8000), Timeline::VideoTrack, 0, 3000);
-    }
-
     LoadObserver observer;
 };
 
-// The autosave names, with the project extension "pelproj"; a copy never has its project's
-// name, and every project comes back from its copy's name.
+// The autosave names: a hidden copy beside its project that no dialog offers, never the
+// project's own name, and every project comes back from its copy's name; a name that is no
+// copy's stays as it is, whatever it says.
 TEST_F(StateFiles, AutoSaveNamesNeverEqualTheProjectAndLeadBackToIt)
 {
     QString const projects = settings.projects();
@@ -150,11 +137,13 @@ TEST_F(StateFiles, AutoSaveNamesNeverEqualTheProjectAndLeadBackToIt)
         QString autoSavePath;
     };
     Case const cases[] = {
-        {"/a/b/trip.pelproj", "/a/b/trip.autosave.pelproj"},
-        {"", projects + "/autosave.pelproj"},
-        {"/a/b/trip.PELPROJ", "/a/b/trip.PELPROJ.autosave"},
-        {"/a/b/trip", "/a/b/trip.autosave"},
-        {"/a/b/trippelproj", "/a/b/trippelproj.autosave"},
+        {"/a/b/trip.pelproj", "/a/b/.trip.pelproj.autosave"},
+        {"", projects + "/.autosave"},
+        {"/a/b/trip.PELPROJ", "/a/b/.trip.PELPROJ.autosave"},
+        {"/a/b/trip", "/a/b/.trip.autosave"},
+        {"/a/b/.autosave", "/a/b/..autosave.autosave"},
+        {"/a/b/trip.autosave.pelproj", "/a/b/.trip.autosave.pelproj.autosave"},
+        {"trip.pelproj", ".trip.pelproj.autosave"},
     };
     for (Case const& row : cases)
     {
@@ -162,10 +151,12 @@ TEST_F(StateFiles, AutoSaveNamesNeverEqualTheProjectAndLeadBackToIt)
         Types::String const name = State::Controller::savePath2autoSavePath(row.savePath);
         EXPECT_EQ(QString(name), row.autoSavePath);
         EXPECT_NE(QString(name), row.savePath);
+        EXPECT_FALSE(name.endsWith(".pelproj"));
         EXPECT_EQ(QString(State::Controller::autoSavePath2savePath(name)), row.savePath);
     }
-    EXPECT_EQ(QString(State::Controller::autoSavePath2savePath("/any/folder/autosave.pelproj")), QString());
-    EXPECT_EQ(QString(State::Controller::autoSavePath2savePath("/a/b/trip.pelproj")), "/a/b/trip.pelproj");
+    EXPECT_EQ(QString(State::Controller::autoSavePath2savePath("/any/folder/.autosave")), QString());
+    for (QString const project : {"/a/b/trip.pelproj", "/a/b/trip.autosave.pelproj", "/a/b/autosave.pelproj", "/a/.b"})
+        EXPECT_EQ(QString(State::Controller::autoSavePath2savePath(project)), project);
 }
 
 // A changed document is written 10 s after its last autosave, not 9; edits 3 s apart give one.
@@ -174,7 +165,7 @@ TEST_F(StateFiles, AutoSaveWaitsTenSecondsAndWritesOnceForEditsInBetween)
     Document const* const document = emptyTimeline();
     StateWatcher watcher;
     watcher.follow(document);
-    QString const copy = settings.projects() + "/autosave.pelproj";
+    QString const copy = settings.projects() + "/.autosave";
 
     edit(document);
     time.advance(9999);
@@ -216,7 +207,7 @@ TEST_F(StateFiles, WritesThatFailChangeNoFileAndNoFlag)
     edit(document);
     time.advance(10000);
     state->periodic();
-    QString const copy = settings.projects() + "/autosave.pelproj";
+    QString const copy = settings.projects() + "/.autosave";
     ASSERT_TRUE(QFileInfo(copy).isFile());
     edit(document);
 
@@ -424,12 +415,12 @@ TEST_F(StateFiles, AnAbortedLoadLeavesTheDocumentAsItWas)
 }
 
 // The copy of a saved project found at the start is restored unsaved under the project's
-// path and stays on disk until the work is saved; the copy of a never-saved document leaves
-// the path empty.
+// path and stays on disk until the work is saved; the copy of a never-saved document, found
+// for a new document and loaded as the window does, leaves the path empty.
 TEST_F(StateFiles, RestoredCopiesStayUntilTheWorkIsSaved)
 {
     QString const trip = settings.path("trip.pelproj");
-    QString const tripCopy = settings.path("trip.autosave.pelproj");
+    QString const tripCopy = settings.path(".trip.pelproj.autosave");
     QString const first = media("first.mov");
     {
         ProjectDraft draft({{first, 0, 4000}});
@@ -454,11 +445,15 @@ TEST_F(StateFiles, RestoredCopiesStayUntilTheWorkIsSaved)
     watcher.save(document, trip);
     EXPECT_FALSE(QFileInfo(tripCopy).exists());
 
-    QString const never = settings.projects() + "/autosave.pelproj";
+    QString const never = settings.projects() + "/.autosave";
     QFile::copy(trip, never);
-    loadAndFinish(watcher, document, never);
-    EXPECT_EQ(watcher.record.savePath, nullptr);
-    EXPECT_FALSE(watcher.record.isSaved);
+    Document const* const unsaved = emptyTimeline();
+    StateWatcher unsavedWatcher;
+    unsavedWatcher.follow(unsaved);
+    ASSERT_EQ(StateWatcher::text(unsavedWatcher.record.autoSavePath), never);
+    loadAndFinish(unsavedWatcher, unsaved, never);
+    EXPECT_EQ(unsavedWatcher.record.savePath, nullptr);
+    EXPECT_FALSE(unsavedWatcher.record.isSaved);
     EXPECT_TRUE(QFileInfo(never).isFile());
 }
 

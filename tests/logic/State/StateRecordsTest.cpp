@@ -60,7 +60,8 @@ TEST(StateRecords, ArchivesKeepOnlyTheFrameAndDumpsListTheFieldsInOrder)
              record->canUndo = record->isSaved = true;
              return std::unique_ptr<Serialize::ISerializable>(std::move(record));
          },
-         {"target", "savePath", "autoSavePath", "canUndo", "canRedo", "canPaste", "isSaved", "isAutoSaved"}},
+         {"target", "savePath", "autoSavePath", "canUndo", "canRedo", "canPaste", "isSaved", "isAutoSaved",
+          "saveFailure"}},
         {"LoadState",
          [&] {
              auto record = std::make_unique<LoadRecord>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditTestSupport.h"
+#include "ProjectCustomization.h"
 #include "LogCapture.h"
 #include "TestWaits.h"
 
@@ -15,7 +16,6 @@
 
 #include "Settings/Settings.h"
 #include "Zanvel/App/Application.h"
-#include "Zanvel/App/ICustomizationManager.h"
 #include "Zanvel/App/SettingsManager.h"
 
 #include <QDir>
@@ -42,25 +42,6 @@ using SaveLoad = State::SaveLoad<Timeline::Object>;
 using UndoRedo = State::UndoRedo<Timeline::Object>;
 using CopyPaste = State::CopyPaste<Timeline::Object>;
 using Transaction = State::Transaction<Timeline::Object>;
-
-// A customization with the project extension "pelproj" and nothing else.
-class ProjectCustomization : public Zanvel::App::ICustomizationManager
-{
-public:
-    std::string GetCompanyName() const override { return "Zanvel"; }
-    std::string GetSettingsNamePrefix() const override { return std::string(); }
-    std::string GetSettingsNameSuffix() const override { return std::string(); }
-    std::string GetApplicationName() const override { return "Pelorin"; }
-    std::string GetProductName() const override { return "Pelorin"; }
-    std::string GetProjectExtension() const override { return "pelproj"; }
-    std::string GetSharedSettingsName() const override { return std::string(); }
-    std::string GetLocalizedApplicationName() const override { return "Pelorin"; }
-    std::string GetSupportMailLink() const override { return std::string(); }
-    std::string GetInstanceKey() const override { return std::string(); }
-    std::string GetUrl(std::string const&) const override { return std::string(); }
-    void Apply(QWidget*) const override {}
-    void SetLocale(std::string const&) override {}
-};
 
 // Settings of a test: a fresh store and a projects folder of its own.
 class ProjectSettings
@@ -384,6 +365,12 @@ protected:
         return clip;
     }
 
+    // One edit that adds a clip at the start of the video track.
+    void edit(Document const* document)
+    {
+        addTo(document, video(8000), Timeline::VideoTrack, 0, 3000);
+    }
+
     // Moves the clip to another start in one edit.
     void move(Document const* document, Timeline::Clip const* clip, long long start)
     {
@@ -395,6 +382,16 @@ protected:
     static std::vector<Timeline::Clip const*> videoTrack(Document const* document)
     {
         return track(document, Timeline::VideoTrack);
+    }
+
+    // An existing media file of the test's folder.
+    QString media(QString const& name)
+    {
+        QString const path = settings.path(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("media");
+        return path;
     }
 
     // Lets the controller commit what the turn gathered.

@@ -7,7 +7,9 @@ GuardedSaveFile::GuardedSaveFile(QString const& path)
 
 bool GuardedSaveFile::start()
 {
-    if (!m_file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that every failure shows at the write that meets it, with the system's
+    // reason: a buffer flushed later can only report a short write, without one.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         fail(QStringLiteral("Can not create %1: %2").arg(m_file.fileName(), m_file.errorString()));
         return false;
     }
@@ -55,10 +57,17 @@ qint64 GuardedSaveFile::readData(char*, qint64)
     return -1;
 }
 
+// A short write is no failure yet: the next attempt says whether the disk is full.
 qint64 GuardedSaveFile::writeData(char const* data, qint64 size)
 {
-    if (m_failure.isEmpty() && m_file.write(data, size) != size)
-        fail(QStringLiteral("Can not write %1: %2").arg(m_file.fileName(), m_file.errorString()));
+    qint64 done = 0;
+    while (m_failure.isEmpty() && done < size) {
+        qint64 const written = m_file.write(data + done, size - done);
+        if (written <= 0)
+            fail(QStringLiteral("Can not write %1: %2").arg(m_file.fileName(), m_file.errorString()));
+        else
+            done += written;
+    }
     return size;
 }
 

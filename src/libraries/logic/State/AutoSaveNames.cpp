@@ -1,47 +1,39 @@
 #include "State/AutoSaveNames.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 namespace State {
 
 namespace {
 
-QString const marker = QStringLiteral("autosave");
+QString const suffix = QStringLiteral(".autosave");
 
-// "autosave.ext": the whole name of a never-saved document's copy.
-QString copyName(QString const& extension)
-{
-    return marker + QLatin1Char('.') + extension;
-}
+// The name of a never-saved document's copy; no project's copy has it, since a project's file
+// name is never empty.
+QString const unsavedCopyName = suffix;
 
-QString dotted(QString const& text)
+int nameStart(QString const& path)
 {
-    return QLatin1Char('.') + text;
+    return path.lastIndexOf(QLatin1Char('/')) + 1;
 }
 
 } // namespace
 
-QString autoSavePathOf(QString const& savePath, QString const& projectFolder, QString const& extension)
+QString autoSavePathOf(QString const& savePath, QString const& projectFolder)
 {
     if (savePath.isEmpty())
-        return projectFolder + QDir::separator() + copyName(extension);
-    if (savePath.endsWith(dotted(extension), Qt::CaseSensitive))
-        return savePath.left(savePath.size() - extension.size()) + copyName(extension);
-    return savePath + dotted(marker);
+        return projectFolder + QLatin1Char('/') + unsavedCopyName;
+    int const start = nameStart(savePath);
+    return savePath.left(start) + QLatin1Char('.') + savePath.mid(start) + suffix;
 }
 
-QString savePathOf(QString const& autoSavePath, QString const& extension)
+QString savePathOf(QString const& autoSavePath)
 {
-    if (QFileInfo(autoSavePath).fileName() == copyName(extension))
+    int const start = nameStart(autoSavePath);
+    QString const name = autoSavePath.mid(start);
+    if (name == unsavedCopyName)
         return QString();
-    QString const withExtension = dotted(copyName(extension));
-    if (autoSavePath.endsWith(withExtension, Qt::CaseSensitive))
-        return autoSavePath.left(autoSavePath.size() - withExtension.size()) + dotted(extension);
-    QString const withoutExtension = dotted(marker);
-    if (autoSavePath.endsWith(withoutExtension, Qt::CaseSensitive))
-        return autoSavePath.left(autoSavePath.size() - withoutExtension.size());
-    return autoSavePath;
+    if (name.size() <= suffix.size() || !name.startsWith(QLatin1Char('.')) || !name.endsWith(suffix))
+        return autoSavePath;
+    return autoSavePath.left(start) + name.mid(1, name.size() - 1 - suffix.size());
 }
 
 } // namespace State

@@ -67,12 +67,12 @@ Controller::Clock Controller::steadyClock()
 
 Types::String Controller::savePath2autoSavePath(QString const& savePath)
 {
-    return Types::String(autoSavePathOf(savePath, Settings::projectPath(), Settings::projectFileExtension()));
+    return Types::String(autoSavePathOf(savePath, Settings::projectPath()));
 }
 
 Types::String Controller::autoSavePath2savePath(QString const& autoSavePath)
 {
-    return Types::String(savePathOf(autoSavePath, Settings::projectFileExtension()));
+    return Types::String(savePathOf(autoSavePath));
 }
 
 QUndoStack* Controller::undoStack(Timeline::Object const* document) const
@@ -136,7 +136,7 @@ void Controller::changeSaveState(Timeline::Object const* document, QString const
         {
             Types::String const renamed = savePath2autoSavePath(path);
             if (renamed != documentEngine.autoSavePath)
-                QFile::remove(documentEngine.autoSavePath);
+                removeCopy(documentEngine.autoSavePath);
             documentEngine.autoSavePath = renamed;
         }
     }

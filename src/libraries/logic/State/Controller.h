@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPair>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <deque>
@@ -39,6 +40,14 @@ namespace State {
 // changes of timelines and clips; those of one event-loop turn become one undo step. It names
 // every clip and media file it meets by an id of its own, so that undo data and the clipboard
 // never keep pointers to objects that are deleted and made again.
+//
+// An interrupted session is recovered through a document's state record: when the document
+// appears, the autosave copy of the recent project, else that of a document never saved, is
+// its autoSavePath; the window offers it and restores it with the SaveLoad action Restore (or
+// Load of that very path). Only that copy, or one the controller wrote, loads as a copy: the
+// document stays unsaved under the project's path. Any other file loads as a project, whatever
+// its name, and no copy is ever written or removed where the user saved or opened a project.
+// A save or autosave that fails leaves the old file and tells why in saveFailure.
 //
 // GUI thread only; every member is owned by that thread.
 class Controller
@@ -100,7 +109,7 @@ public:
 
     static Clock steadyClock();
 
-    // The autosave naming of the project folder and extension of the settings.
+    // The autosave naming, with the projects folder of the settings.
     static Types::String savePath2autoSavePath(QString const& savePath);
     static Types::String autoSavePath2savePath(QString const& autoSavePath);
 
@@ -162,10 +171,17 @@ private:
     void ready(Timeline::Object const* document);
     void flush(Timeline::Object const* document);
     // Puts what a finished load read into the document; the document takes the clips over.
-    void applyLoad(Timeline::Object const* document, QString const& path, Timeline::Object const& loaded);
+    // `copy` tells a load of the document's own autosave copy from that of a project file.
+    void applyLoad(Timeline::Object const* document, QString const& path, Timeline::Object const& loaded, bool copy);
     void probeAutoSave(Engine& engine);
     void autoSave(Engine& engine, long long now);
+    // Tells the window why a save or autosave failed.
+    void reportSaveFailure(Engine& engine, QString const& failure);
     void loadEngineEnded(LoadEngine* loadEngine);
+    // Removes an autosave copy, unless the user saved to or opened a file at that path.
+    void removeCopy(QString const& path);
+    bool isUserFile(QString const& path) const;
+    void rememberUserFile(QString const& path);
 
     // Clip and file records.
     ClipInfo& clipRecord(Timeline::Clip const* clip);
@@ -226,6 +242,9 @@ private:
     QMap<long long, FileInfo> fileInfos;
     QMap<Media::File const*, FileInfo*> fileInfoByFile;
     std::deque<std::unique_ptr<Serialize::ObjectStorage>> keptStorages;
+    // The project files the user saved to or opened in this run, as clean absolute paths: no
+    // autosave copy is written or removed at any of them, whatever their names.
+    QSet<QString> userFiles;
 };
 
 } // namespace State

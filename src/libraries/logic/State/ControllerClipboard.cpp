@@ -7,6 +7,7 @@
 
 #include "Media/File.h"
 #include "Timeline/Clip.h"
+#include "Timeline/DocumentRepair.h"
 #include "Timeline/Object.h"
 #include "Timeline/TrackType.h"
 #include "serialize/IDeserializer.h"
@@ -187,13 +188,16 @@ void Controller::paste(Timeline::Object const* document, long long position)
                     timing.timestamp += blockEnd;
             }
         }
+        // What is pasted comes from archives and is repaired as any document from outside
+        // before it joins the document.
+        Timeline::Object pasted;
         for (auto entry = context.placed.cbegin(); entry != context.placed.cend(); ++entry)
         {
             try
             {
                 Clip* const clip = pastedClip(entry.key(), clipboard, *storage);
                 clip->timeline = document;
-                insertion->clips[clip] = entry.value();
+                pasted.clips[clip] = entry.value();
                 made.emplace(entry.key(), clip);
             }
             catch (std::exception const& failure)
@@ -206,8 +210,11 @@ void Controller::paste(Timeline::Object const* document, long long position)
             auto const slave = made.find(entry.key());
             auto const master = made.find(entry.value().first);
             if (slave != made.end() && master != made.end())
-                insertion->links[slave->second] = Timeline::Link(master->second, entry.value().second);
+                pasted.links[slave->second] = Timeline::Link(master->second, entry.value().second);
         }
+        Timeline::repairDocument(pasted);
+        insertion->clips.insert(pasted.clips.begin(), pasted.clips.end());
+        insertion->links.insert(pasted.links.begin(), pasted.links.end());
     }
     keepStorage(std::move(storage));
 

@@ -1,6 +1,7 @@
 #include "State/ControllerLoadEngine.h"
 
 #include "State/FileParts.h"
+#include "State/LoadedParts.h"
 
 #include "Project/Bundle.h"
 #include "Project/DeserializeHolder.h"
@@ -11,6 +12,7 @@
 #include "Media/File.h"
 #include "Media/VideoTrack.h"
 #include "Timeline/Clip.h"
+#include "Timeline/DocumentRepair.h"
 #include "Timeline/Object.h"
 #include "Title/Preset.h"
 #include "Transition/Object.h"
@@ -45,12 +47,14 @@ public:
 
 } // namespace
 
-Controller::LoadEngine::LoadEngine(Controller& owner, Timeline::Object const* document, QString const& bundlePath)
+Controller::LoadEngine::LoadEngine(Controller& owner, Timeline::Object const* document, QString const& bundlePath,
+                                   bool autoSaveCopy)
     : Message::Details::Agent(static_cast<Message::Details::Agent const&>(owner))
     , controller(owner)
     , path(bundlePath)
     , target(document)
     , storage(std::make_unique<Serialize::ObjectStorage>())
+    , copy(autoSaveCopy)
 {
     setParent(&owner);
     int const version = GetBundleVersion(path);
@@ -88,8 +92,9 @@ bool Controller::LoadEngine::shouldApply() const
         && controller.engine(target) != nullptr;
 }
 
-// Whatever the bundle holds is outside input: a reading that fails, a root of another kind or
-// clips that can not be repaired fail the load, and what was read is deleted.
+// Whatever the bundle holds is outside input: a reading that fails, a root of another kind,
+// media records that share parts or clips that can not be repaired fail the load, and what was
+// read is deleted, each object once.
 void Controller::LoadEngine::read()
 {
     try
@@ -105,11 +110,11 @@ void Controller::LoadEngine::read()
             delete root;
             throw UnusableProject("the project holds no timeline");
         }
+        Timeline::repairDocument(*loaded);
         for (auto const& [clip, timing] : loaded->clips)
-        {
-            if (clip != nullptr)
-                clips.emplace(const_cast<Timeline::Clip*>(clip), timing);
-        }
+            clips.emplace(const_cast<Timeline::Clip*>(clip), timing);
+        if (readParts().shared())
+            throw UnusableProject("one of its records is held in two places that each delete it");
         checkMedia();
     }
     catch (std::exception const& failure)
@@ -235,35 +240,25 @@ void Controller::LoadEngine::apply()
         file->isFailed = false;
         file->isOpened = !file->videoTracks.empty() || !file->audioTracks.empty();
     }
-    controller.applyLoad(target, path, *loaded);
+    controller.applyLoad(target, path, *loaded, copy);
     clips.clear();
     controller.keepStorage(std::move(storage));
 }
 
 void Controller::LoadEngine::discard()
 {
-    std::set<Media::File const*> files;
-    std::set<Serialize::ISerializable const*> parts;
-    for (auto const& entry : clips)
-    {
-        Timeline::Clip const* const clip = entry.first;
-        if (clip->file != nullptr)
-            files.insert(clip->file);
-        parts.insert(clip->transition);
-        parts.insert(clip->overlay);
-        parts.insert(clip->rhythm);
-        for (Effect::Object const* effect : clip->effects)
-            parts.insert(effect);
-    }
-    parts.erase(nullptr);
-    for (auto const& entry : clips)
-        delete entry.first;
+    if (loaded != nullptr)
+        readParts().destroy();
     clips.clear();
-    for (Serialize::ISerializable const* part : parts)
-        delete part;
-    for (Media::File const* file : files)
-        destroyFile(file);
     loaded.reset();
+}
+
+LoadedParts Controller::LoadEngine::readParts() const
+{
+    std::set<Timeline::Clip const*> read;
+    for (auto const& entry : clips)
+        read.insert(entry.first);
+    return LoadedParts(*loaded, read);
 }
 
 void Controller::LoadEngine::resetFile(Media::File& file, Types::String const* newPath)
@@ -277,16 +272,6 @@ void Controller::LoadEngine::resetFile(Media::File& file, Types::String const* n
     file.toDefaults();
     file.length = length;
     file.path = newPath;
-}
-
-void Controller::LoadEngine::destroyFile(Media::File const* file)
-{
-    dropReadComposition(*const_cast<Media::File*>(file));
-    for (Media::File::Track::Video const* track : file->videoTracks)
-        delete track;
-    for (Media::File::Track::Audio const* track : file->audioTracks)
-        delete track;
-    delete file;
 }
 
 } // namespace State

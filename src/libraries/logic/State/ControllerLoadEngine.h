@@ -12,9 +12,12 @@
 
 namespace State {
 
+class LoadedParts;
+
 // One load of a project bundle into a document, in two phases around the window's decisions.
-// The constructor reads the bundle, points clips whose media is missing at what can still be
-// played and publishes the load record with every missing path. The window answers through
+// The constructor reads the bundle, repairs what it read as any document from outside, refuses
+// media records whose parts are reached twice, points clips whose media is missing at what can
+// still be played and publishes the load record with every missing path. The window answers through
 // change requests: replacements, then finished or aborted, which schedules the engine's
 // deletion. The destructor applies what was read to the document, or deletes it when the load
 // failed, was aborted, was never finished, or its document is gone. A bundle that can not be
@@ -24,7 +27,8 @@ class Controller::LoadEngine
     , protected LoadStateView<Timeline::Object>
 {
 public:
-    LoadEngine(Controller& controller, Timeline::Object const* target, QString const& path);
+    // `copy`: the file is the document's own autosave copy.
+    LoadEngine(Controller& controller, Timeline::Object const* target, QString const& path, bool copy);
     ~LoadEngine() override;
 
     LoadEngine(LoadEngine const&) = delete;
@@ -47,9 +51,10 @@ private:
     void publish();
     void apply();
     void discard();
+    // What was read and is still the engine's, each object once; `loaded` must be set.
+    LoadedParts readParts() const;
     // The clip's file reset to a new record's values, keeping its length, playing `path`.
     static void resetFile(Media::File& file, Types::String const* path);
-    static void destroyFile(Media::File const* file);
     bool shouldApply() const;
 
     Controller& controller;
@@ -63,6 +68,7 @@ private:
     std::unique_ptr<Serialize::ObjectStorage> storage;
     Clips clips;
     Record loadState;
+    bool copy;
     bool ending = false;
     bool shuttingDown = false;
 };

@@ -16,8 +16,8 @@ class String;
 namespace State {
 
 // What the window shows of a document and what enables its commands: where it was saved,
-// where its autosave copy lies, whether undo, redo and paste are possible, and whether the
-// document is saved and auto-saved. A view sets `target` and asks the state controller to add
+// where its autosave copy lies, whether undo, redo and paste are possible, whether the
+// document is saved and auto-saved, and why its last save or autosave failed. A view sets `target` and asks the state controller to add
 // the record; from then on only the controller writes it, keeping it equal to the document's
 // master state. The two paths point into the controller's own strings; an empty string counts
 // as no path. Archives carry the frame alone, the log shows the fields.
@@ -47,16 +47,17 @@ public:
                     & Serialize::Name("canRedo") & self.canRedo
                     & Serialize::Name("canPaste") & self.canPaste
                     & Serialize::Name("isSaved") & self.isSaved
-                    & Serialize::Name("isAutoSaved") & self.isAutoSaved;
+                    & Serialize::Name("isAutoSaved") & self.isAutoSaved
+                    & Serialize::Name("saveFailure") & self.saveFailure;
         }
     }
 
-    // All eight fields, the pointers compared as pointers.
+    // All nine fields, the pointers compared as pointers.
     bool sameState(Object const& other) const
     {
         return target == other.target && savePath == other.savePath && autoSavePath == other.autoSavePath
             && canUndo == other.canUndo && canRedo == other.canRedo && canPaste == other.canPaste
-            && isSaved == other.isSaved && isAutoSaved == other.isAutoSaved;
+            && isSaved == other.isSaved && isAutoSaved == other.isAutoSaved && saveFailure == other.saveFailure;
     }
 
     T const* target = nullptr;
@@ -71,6 +72,11 @@ public:
     bool isSaved = false;
     // The current content has been written to a file (a save, an autosave or a load).
     bool isAutoSaved = false;
+    // Why the last save or autosave failed, in UTF-8: what could not be written and the
+    // system's reason ("No space left on device"). Empty once a save or autosave succeeds, so
+    // right after a save request it tells whether that save failed. The file that was to be
+    // replaced is left as it was.
+    std::string saveFailure;
 };
 
 template <>
