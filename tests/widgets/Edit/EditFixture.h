@@ -1,0 +1,68 @@
+#pragma once
+
+#include "StateTestSupport.h"
+
+#include "Edit/ClipSet.h"
+
+#include <QString>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace EditToolTest {
+
+using Timeline::Clip;
+using Document = Timeline::Object;
+
+// Plays the timeline's part in the clip selection: it lists the clips of a document as
+// selectable and selects exactly the clips it is given.
+class ClipPicker : public Selection::View<Clip>
+{
+public:
+    ClipPicker();
+
+    void select(Document const* document, ClipSet const& clips);
+
+private:
+    std::set<Clip const*> listed;
+};
+
+// The controllers of a running program (timeline, composition, effects, document state) on a
+// document the test fills, the selection as the timeline would set it, and the requests of
+// the document state.
+class EditFixture : public StateTest::DocumentState
+{
+protected:
+    EditFixture();
+    ~EditFixture() override;
+
+    // Selects exactly these clips of the document.
+    void select(ClipSet const& clips);
+    void selectNone();
+    // Removes the clips from the document in one edit, as the toolbar's remove does.
+    void removeClips(ClipSet const& clips);
+    void undo();
+    void redo();
+    int undoSteps() const;
+    // Lets an edit controller's deferred apply (100 ms) and the reloads after it run.
+    static void waitForApply();
+
+    // Gives the clip a name for the recorded calls and returns it.
+    Clip const* named(Clip const* clip, std::string const& name);
+    std::string nameOf(Clip const* clip) const;
+    std::string namesOf(ClipSet const& clips) const;
+
+    // A video clip on the video track with its sound linked on track 48, both from `start`.
+    Clip const* videoWithSound(Document& content, long long start, long long duration, Clip const** sound = nullptr);
+
+    Document const* document = nullptr;
+    ClipPicker picker;
+    StateTest::StateWatcher requests{"Requests"};
+
+private:
+    std::map<Clip const*, std::string> names;
+};
+
+} // namespace EditToolTest
