@@ -106,4 +106,12 @@ Clip const* EditFixture::videoWithSound(Document& content, long long start, long
     return picture;
 }
 
+std::vector<unsigned> kindsOf(Clip const* clip)
+{
+    std::vector<unsigned> kinds;
+    for (Effect::Object const* effect : clip->effects)
+        kinds.push_back(effect->id);
+    return kinds;
+}
+
 } // namespace EditToolTest

@@ -4,7 +4,10 @@
 
 #include "Edit/ClipSet.h"
 
+#include <QApplication>
 #include <QString>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <map>
 #include <set>
@@ -64,5 +67,38 @@ protected:
 private:
     std::map<Clip const*, std::string> names;
 };
+
+// A tool on a shown window, following a document, as the tools page hosts it.
+template <class Tool>
+class ShownTool
+{
+public:
+    explicit ShownTool(Document const* document)
+        : tool(new Tool(&window))
+    {
+        auto* const layout = new QVBoxLayout(&window);
+        layout->addWidget(tool);
+        tool->agent().setTimeline(document);
+        window.show();
+        QApplication::processEvents();
+    }
+
+    Tool* operator->() const { return tool; }
+
+    // A control of the tool's form by its object name.
+    template <class Control>
+    Control* control(char const* name) const
+    {
+        Control* const found = tool->template findChild<Control*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    QWidget window;
+    Tool* const tool;
+};
+
+// The kinds of the clip's effects, in order.
+std::vector<unsigned> kindsOf(Clip const* clip);
 
 } // namespace EditToolTest
