@@ -68,6 +68,26 @@ private:
     std::map<Clip const*, std::string> names;
 };
 
+// Owns the records that the program's controllers would own here (the play head, the
+// playback, the project's video format) and changes them as those owners do.
+template <class T>
+class RecordOwner : public Message::View<T>
+{
+public:
+    explicit RecordOwner(T* record)
+        : Message::Details::Agent("RecordOwner")
+    {
+        this->doAdd(record, true);
+    }
+
+    template <class Edit>
+    void change(T const* record, Edit edit)
+    {
+        typename Message::View<T>::SetterChain chain(*this, record);
+        edit(*chain);
+    }
+};
+
 // A tool on a shown window, following a document, as the tools page hosts it.
 template <class Tool>
 class ShownTool

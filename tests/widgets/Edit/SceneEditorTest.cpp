@@ -31,26 +31,6 @@ using namespace EditToolTest;
 using Calls = std::vector<std::string>;
 using Zanvel::Util::ExclusiveClient;
 
-// Owns the records that the program's controllers would own here (the play head, the
-// playback, the project's video format) and changes them as those owners do.
-template <class T>
-class RecordOwner : public Message::View<T>
-{
-public:
-    explicit RecordOwner(T* record)
-        : Message::Details::Agent("RecordOwner")
-    {
-        this->doAdd(record, true);
-    }
-
-    template <class Edit>
-    void change(T const* record, Edit edit)
-    {
-        typename Message::View<T>::SetterChain chain(*this, record);
-        edit(*chain);
-    }
-};
-
 // A document of one clip that plays 4000 to 7000 ms of its composition, with the play head at
 // 5000 ms, and the chain controller -> scene editor that the player tools build on it.
 class SceneEditorTest : public EditFixture
