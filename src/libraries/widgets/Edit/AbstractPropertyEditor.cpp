@@ -9,7 +9,6 @@
 #include <QStyle>
 #include <QWidget>
 
-#include <map>
 
 AbstractPropertyEditor::AbstractPropertyEditor(ClipAccess& clipAccess, QObject* parent)
     : QObject(parent)
@@ -37,26 +36,25 @@ ClipSet AbstractPropertyEditor::liveClips() const
 
 ClipSet AbstractPropertyEditor::soundPartsOf(ClipSet const& set) const
 {
-    Timeline::Object const* const timeline = document();
+    ClipSet const masters = clipsOf(set, [](Timeline::Clip const*, Timeline::ClipTiming const& timing) {
+        return timing.track == Timeline::VideoTrack || timing.track == Timeline::OverlayTrack;
+    });
     ClipSet sounds;
-    if (timeline == nullptr)
+    if (masters.empty())
         return sounds;
-    // The links are keyed by the slave in address order, so the first found is the first.
-    std::map<Timeline::Clip const*, Timeline::Clip const*> soundOf;
-    for (auto const& [slave, link] : timeline->links)
+    // The links are keyed by the slave in address order, so the first found for a master is
+    // its first.
+    ClipSet served;
+    for (auto const& [slave, link] : document()->links)
     {
-        Timeline::ClipTiming const* const timing = timeline->timingOf(slave);
-        if (timing != nullptr && timing->track == Timeline::VideoSoundTrack)
-            soundOf.emplace(link.master, slave);
-    }
-    for (Timeline::Clip const* clip : set)
-    {
-        Timeline::ClipTiming const* const timing = timeline->timingOf(clip);
-        if (timing == nullptr || (timing->track != Timeline::VideoTrack && timing->track != Timeline::OverlayTrack))
+        if (masters.count(link.master) == 0 || served.count(link.master) != 0)
             continue;
-        auto const sound = soundOf.find(clip);
-        if (sound != soundOf.end())
-            sounds.insert(sound->second);
+        Timeline::ClipTiming const* const timing = timingOf(slave);
+        if (timing != nullptr && timing->track == Timeline::VideoSoundTrack)
+        {
+            sounds.insert(slave);
+            served.insert(link.master);
+        }
     }
     return sounds;
 }

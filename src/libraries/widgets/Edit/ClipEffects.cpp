@@ -2,13 +2,8 @@
 
 #include "Effect/Object.h"
 #include "Timeline/Clip.h"
-#include "serialize/Cloner.h"
-
-#include <glog/logging.h>
 
 #include <algorithm>
-#include <exception>
-#include <memory>
 
 namespace ClipEffects {
 
@@ -42,26 +37,6 @@ Effect::Object const* first(Timeline::Clip const* clip, std::uint32_t kind)
 bool holdsAny(Timeline::Clip const* clip, std::initializer_list<std::uint32_t> kinds)
 {
     return std::any_of(kinds.begin(), kinds.end(), [clip](std::uint32_t kind) { return last(clip, kind) != nullptr; });
-}
-
-Effect::Object* cloneObject(Effect::Object const* effect)
-{
-    if (effect == nullptr)
-        return nullptr;
-    try
-    {
-        Serialize::Cloner cloner;
-        std::unique_ptr<Serialize::ISerializable> copy(cloner.cloneImpl(effect));
-        auto* const typed = dynamic_cast<Effect::Object*>(copy.get());
-        if (typed != nullptr)
-            copy.release();
-        return typed;
-    }
-    catch (std::exception const& error)
-    {
-        LOG(WARNING) << "An effect of kind " << effect->id << " could not be copied: " << error.what();
-        return nullptr;
-    }
 }
 
 } // namespace ClipEffects

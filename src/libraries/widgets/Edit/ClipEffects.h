@@ -33,17 +33,12 @@ T const* firstOf(Timeline::Clip const* clip)
     return dynamic_cast<T const*>(first(clip, T::ID));
 }
 
-// A deep copy through the archive, owned by the caller; null for null and when the copy fails.
-Effect::Object* cloneObject(Effect::Object const* effect);
-
+// A copy owned by the caller, null for null. The kinds the tools copy hold plain values only, so
+// their copy constructors make the deep copy that a trip through the archive would.
 template <class T>
 T* clone(T const* effect)
 {
-    Effect::Object* const copy = cloneObject(effect);
-    T* const typed = dynamic_cast<T*>(copy);
-    if (typed == nullptr)
-        delete copy;
-    return typed;
+    return effect != nullptr ? new T(*effect) : nullptr;
 }
 
 } // namespace ClipEffects
