@@ -200,7 +200,7 @@ TEST_F(ControlPanelHeaderTest, TheSectionFollowsAPanelThatChangesItsHeight)
     second->setExpanded(true);
     int const basic = bodyHeight(second);
     colour->setEnabled(true);
-    QApplication::processEvents();
+    QTest::qWait(50);
     auto* const advanced = colour->findChild<QPushButton*>("advancedButton");
     QTest::mouseClick(advanced, Qt::LeftButton);
     EXPECT_GT(bodyHeight(second), basic);
