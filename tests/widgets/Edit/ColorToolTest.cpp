@@ -44,14 +44,9 @@ protected:
         QTest::mouseClick(tool.control<QWidget>(name), Qt::LeftButton);
     }
 
-    // Types the value into a spin box as a user does and ends the typing with Enter.
     void type(char const* name, QString const& value)
     {
-        auto* const box = tool.control<QDoubleSpinBox>(name);
-        QTest::mouseClick(box, Qt::LeftButton);
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(box, value);
-        QTest::keyClick(box, Qt::Key_Return);
+        typeInto(tool.control<QDoubleSpinBox>(name), value);
     }
 
     Effect::AutoEnhance const* automatic() const

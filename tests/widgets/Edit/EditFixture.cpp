@@ -106,6 +106,14 @@ Clip const* EditFixture::videoWithSound(Document& content, long long start, long
     return picture;
 }
 
+void typeInto(QAbstractSpinBox* box, QString const& text)
+{
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
 std::vector<unsigned> kindsOf(Clip const* clip)
 {
     std::vector<unsigned> kinds;

@@ -4,6 +4,7 @@
 
 #include "Edit/ClipSet.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QString>
 #include <QVBoxLayout>
@@ -117,6 +118,10 @@ public:
     QWidget window;
     Tool* const tool;
 };
+
+// Types the text into a spin box or time edit as a user does: a click, all selected, the text,
+// and Enter to end the typing.
+void typeInto(QAbstractSpinBox* box, QString const& text);
 
 // The kinds of the clip's effects, in order.
 std::vector<unsigned> kindsOf(Clip const* clip);

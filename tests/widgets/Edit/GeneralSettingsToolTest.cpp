@@ -57,14 +57,9 @@ protected:
         return tool.control<Control>(name);
     }
 
-    // Types a value into a spin box and ends the typing with Enter.
     void type(char const* name, QString const& value)
     {
-        auto* const box = control<QAbstractSpinBox>(name);
-        QTest::mouseClick(box, Qt::LeftButton);
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(box, value);
-        QTest::keyClick(box, Qt::Key_Return);
+        typeInto(control<QAbstractSpinBox>(name), value);
     }
 
     // Moves the time edit's seconds up or down by key.

@@ -33,11 +33,7 @@ protected:
 
     void typePercent(int percent)
     {
-        auto* const box = tool.control<QSpinBox>("slowMotionSpinBox");
-        QTest::mouseClick(box, Qt::LeftButton);
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(box, QString::number(percent));
-        QTest::keyClick(box, Qt::Key_Return);
+        typeInto(tool.control<QSpinBox>("slowMotionSpinBox"), QString::number(percent));
     }
 
     std::vector<long long> timingOf(Clip const* of) const

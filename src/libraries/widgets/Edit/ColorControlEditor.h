@@ -71,6 +71,9 @@ private:
     void resetManual();
     void applyAuto(Timeline::Clip const* clip);
     void applyManual(Timeline::Clip const* clip);
+    template <class T>
+    void writePage(Timeline::Clip const* clip, std::unique_ptr<T> written, bool neutral, std::unique_ptr<T>& shown,
+                   void (ColorControlEditor::*resetOther)());
 
     int gammaToValue(double gamma) const;
     double valueToGamma(int value) const;

@@ -188,37 +188,37 @@ void ColorControlEditor::resetManual()
 }
 
 // A neutral page takes the clip's effect of its kind away; any other writes a new effect,
-// which replaces whichever colour effect the clip had.
+// which replaces whichever colour effect the clip had, and the other page returns to neutral.
+// The page's shown effect becomes what was written, null when nothing was.
+template <class T>
+void ColorControlEditor::writePage(Timeline::Clip const* clip, std::unique_ptr<T> written, bool neutral,
+                                   std::unique_ptr<T>& shown, void (ColorControlEditor::*resetOther)())
+{
+    if (neutral)
+    {
+        if (Effect::Object const* const former = ClipEffects::first(clip, T::ID))
+            agent().clipChange(clip)->removeEffect(former);
+        shown.reset();
+        return;
+    }
+    (this->*resetOther)();
+    shown.reset(ClipEffects::clone(written.get()));
+    TimelineAgent::ClipChain change = agent().clipChange(clip);
+    change->effects.push_back(written.release());
+}
+
 void ColorControlEditor::applyAuto(Timeline::Clip const* clip)
 {
     auto written = std::make_unique<Effect::AutoEnhance>();
     fillAutoEffect(written.get());
-    if (isNeutral(*written))
-    {
-        if (Effect::Object const* const former = ClipEffects::first(clip, Effect::AutoEnhance::ID))
-            agent().clipChange(clip)->removeEffect(former);
-        autoEffect.reset();
-        return;
-    }
-    resetManual();
-    autoEffect.reset(ClipEffects::clone(written.get()));
-    TimelineAgent::ClipChain change = agent().clipChange(clip);
-    change->effects.push_back(written.release());
+    bool const neutral = isNeutral(*written);
+    writePage(clip, std::move(written), neutral, autoEffect, &ColorControlEditor::resetManual);
 }
 
 void ColorControlEditor::applyManual(Timeline::Clip const* clip)
 {
     auto written = std::make_unique<Effect::ManualEnhance>();
     fillManualEffect(written.get());
-    if (*written == Effect::ManualEnhance())
-    {
-        if (Effect::Object const* const former = ClipEffects::first(clip, Effect::ManualEnhance::ID))
-            agent().clipChange(clip)->removeEffect(former);
-        manualEffect.reset();
-        return;
-    }
-    resetAuto();
-    manualEffect.reset(ClipEffects::clone(written.get()));
-    TimelineAgent::ClipChain change = agent().clipChange(clip);
-    change->effects.push_back(written.release());
+    bool const neutral = *written == Effect::ManualEnhance();
+    writePage(clip, std::move(written), neutral, manualEffect, &ColorControlEditor::resetAuto);
 }
