@@ -208,6 +208,24 @@ TEST_F(GeneralSettingsToolTest, TheSpeedRescalesTheClipsTiming)
     EXPECT_EQ(timing(faster).sourceDuration, 8000);
 }
 
+// A damaged project's clip whose lengths give no speed shows 100 % and is not rescaled.
+TEST_F(GeneralSettingsToolTest, AClipWithoutSourceLengthPlaysAtNormalSpeed)
+{
+    Clip* const empty = video(0);
+    setTiming([empty](Document& content) {
+        place(content, empty, Timeline::OverlayTrack, 20000, 3000);
+    });
+    empty->timeline = document;
+    pumpAWhile();
+    open({empty});
+    ASSERT_TRUE(control<QSlider>("speedSlider")->isEnabled());
+    EXPECT_EQ(control<QSlider>("speedSlider")->value(), 100);
+    Timeline::ClipTiming const before = timing(empty);
+    type("speedSpinBox", "40");
+    waitForApply();
+    EXPECT_TRUE(timing(empty).sameTiming(before));
+}
+
 TEST_F(GeneralSettingsToolTest, StillImagesTakeTheDurationTyped)
 {
     open({still, otherStill});

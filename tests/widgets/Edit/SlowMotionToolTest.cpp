@@ -115,12 +115,12 @@ TEST_F(SlowMotionToolTest, OnlyOneVideoClipThatIsNoStillImageIsAccepted)
 // A damaged project's clip whose lengths give no speed shows 100 % and is not rescaled.
 TEST_F(SlowMotionToolTest, AClipWithoutSourceLengthPlaysAtNormalSpeed)
 {
-    Clip const* const empty = named(video(0), "empty");
+    Clip* const empty = video(0);
     {
         EditTest::TimelineEdit edit(editor, document);
-        place(*edit, const_cast<Clip*>(empty), Timeline::OverlayTrack, 20000, 3000);
-        const_cast<Clip*>(empty)->timeline = document;
+        place(*edit, empty, Timeline::OverlayTrack, 20000, 3000);
     }
+    empty->timeline = document;
     pumpAWhile();
     select({empty});
     pumpAWhile();
