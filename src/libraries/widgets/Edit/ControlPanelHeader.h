@@ -29,7 +29,6 @@ public:
     bool isExpanded() const;
     // Places the panel in the section, collapsed.
     void setPanel(ToolPanel* panel);
-    ToolPanel* panel() const { return toolPanel; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -61,8 +62,14 @@ void SceneEditor::setSceneHelper(SceneHelper* sceneHelper)
 
 void SceneEditor::setVideo(Media::Video const* format)
 {
-    while (!records.empty() && records.begin()->first != format)
-        videoForget(records.begin()->first);
+    std::vector<Media::Video const*> former;
+    for (auto const& entry : records)
+    {
+        if (entry.first != format)
+            former.push_back(entry.first);
+    }
+    for (Media::Video const* video : former)
+        videoForget(video);
     if (format != nullptr && !videoIsObserved(format))
         videoObserve(format);
 }
