@@ -241,6 +241,19 @@ void PlayerControlPanel::refreshLed(long long position)
     ui->timer->setColorMap(colors);
 }
 
+// The theme sets the colours after the display was first drawn.
+void PlayerControlPanel::setTimerIdleColor(QColor const& color)
+{
+    idleColor = color;
+    refreshLed(lastLedPosition);
+}
+
+void PlayerControlPanel::setTimerActiveColor(QColor const& color)
+{
+    activeColor = color;
+    refreshLed(lastLedPosition);
+}
+
 void PlayerControlPanel::playbackStarted()
 {
     showPlayingState(true);

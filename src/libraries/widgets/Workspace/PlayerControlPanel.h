@@ -49,10 +49,11 @@ public:
     // The panel's playback record, for the views that show what it plays.
     Playback::Object const* playback() const;
 
+    // The colours of dimmed and lit dots; the display is drawn again in a new one.
     QColor timerIdleColor() const { return idleColor; }
-    void setTimerIdleColor(QColor const& color) { idleColor = color; }
+    void setTimerIdleColor(QColor const& color);
     QColor timerActiveColor() const { return activeColor; }
-    void setTimerActiveColor(QColor const& color) { activeColor = color; }
+    void setTimerActiveColor(QColor const& color);
 
 public slots:
     void togglePlaying();
