@@ -1,6 +1,5 @@
 #include "PlayerTestSupport.h"
 
-#include "Workspace/LedFormatter.h"
 #include "Workspace/PlayerControlPanel.h"
 #include "Workspace/PlayerView.h"
 
@@ -89,28 +88,7 @@ protected:
 
     ::testing::AssertionResult ledShows(long long ms) const
     {
-        return ledOf(*panel, ms);
-    }
-
-    // Whether the panel's LED display shows `ms` in the test's colours.
-    static ::testing::AssertionResult ledOf(PlayerControlPanel const& shown, long long ms)
-    {
-        PlayerControlPanel::LedFormatter formatter;
-        PlayerControlPanel::LedFormatter::Cells const cells = formatter.format(ms);
-        auto const* const timer = shown.findChild<QLedMatrix*>(QStringLiteral("timer"));
-        for (int column = 0; column < PlayerControlPanel::LedFormatter::columnCount; ++column)
-        {
-            for (int row = 0; row < PlayerControlPanel::LedFormatter::rowCount; ++row)
-            {
-                int const cell = cells[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
-                unsigned int const expected
-                    = cell == 0 ? 0u : (cell < 0 ? QColor(10, 20, 30).rgba() : QColor(200, 210, 220).rgba());
-                if (timer->colorAt(row, column) != expected)
-                    return ::testing::AssertionFailure() << "column " << column << ", row " << row << " differs from "
-                                                         << ms << " ms";
-            }
-        }
-        return ::testing::AssertionSuccess();
+        return PlayerTest::ledShows(*panel, ms);
     }
 
     Connection::Synchronizer synchronizer;
@@ -306,7 +284,7 @@ TEST_F(PlayerControlPanelTest, EachPanelRefreshesItsOwnLed)
     owner.report(playback(), 1000);
     owner.report(other.playback(), 1020);
     EXPECT_TRUE(ledShows(1000));
-    EXPECT_TRUE(ledOf(other, 1020)) << "the other panel's last refresh was at 0";
+    EXPECT_TRUE(PlayerTest::ledShows(other, 1020)) << "the other panel's last refresh was at 0";
 }
 
 TEST_F(PlayerControlPanelTest, ASeekToTheEndWhilePlayingStops)

@@ -1,6 +1,33 @@
 #include "PlayerTestSupport.h"
 
+#include "Workspace/LedFormatter.h"
+
+#include "Widgets/QLedMatrix.h"
+
 namespace PlayerTest {
+
+::testing::AssertionResult ledShows(PlayerControlPanel const& panel, long long ms)
+{
+    using Formatter = PlayerControlPanel::LedFormatter;
+    Formatter formatter;
+    Formatter::Cells const cells = formatter.format(ms);
+    auto const* const timer = panel.findChild<QLedMatrix*>(QStringLiteral("timer"));
+    if (timer == nullptr)
+        return ::testing::AssertionFailure() << "no LED display";
+    for (int column = 0; column < Formatter::columnCount; ++column)
+    {
+        for (int row = 0; row < Formatter::rowCount; ++row)
+        {
+            int const cell = cells[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+            unsigned int const expected
+                = cell == 0 ? 0u : (cell < 0 ? panel.timerIdleColor().rgba() : panel.timerActiveColor().rgba());
+            if (timer->colorAt(row, column) != expected)
+                return ::testing::AssertionFailure() << "column " << column << ", row " << row << " differs from " << ms
+                                                     << " ms";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
 
 using PlaybackRecords = Message::View<Playback::Object>;
 using MarkerRecords = Message::View<Composition::Marker>;

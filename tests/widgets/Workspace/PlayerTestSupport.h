@@ -10,12 +10,19 @@
 #include "Playback/Object.h"
 #include "Playback/View.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <deque>
 #include <ostream>
 #include <vector>
 
+class PlayerControlPanel;
+
 namespace PlayerTest {
+
+// Whether the panel's LED display shows `ms` in the panel's own colours.
+::testing::AssertionResult ledShows(PlayerControlPanel const& panel, long long ms);
 
 // The playback owner's side as the player's widgets meet it: it adopts every playback record
 // that is added and applies every change at once, as the playback controller does, and writes

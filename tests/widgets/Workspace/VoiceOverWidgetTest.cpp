@@ -85,10 +85,10 @@ protected:
 };
 
 // An input of its own on the sound server, which the test plugs in and pulls out.
-class Device
+class InputDevice
 {
 public:
-    explicit Device(QString const& uid, QString const& description = {})
+    explicit InputDevice(QString const& uid, QString const& description = {})
         : id(uid)
     {
         QStringList arguments{QStringLiteral("load-module"), QStringLiteral("module-sine-source"),
@@ -98,7 +98,7 @@ public:
         module = PulseServer::control(arguments).trimmed();
     }
 
-    ~Device() { unplug(); }
+    ~InputDevice() { unplug(); }
 
     bool plugged() const { return !module.isEmpty(); }
 
@@ -392,7 +392,7 @@ TEST_F(VoiceOverWidgetTest, ADeviceThatComesChangesOnlyTheList)
     select(QStringLiteral("tone"));
     startRecording();
     int const listed = child<QComboBox>("devicesComboBox")->count();
-    Device added(QStringLiteral("added"));
+    InputDevice added(QStringLiteral("added"));
     ASSERT_TRUE(added.plugged());
     ASSERT_TRUE(waitUntil([&] { return child<QComboBox>("devicesComboBox")->count() == listed + 1; }));
     pumpAWhile();
@@ -409,7 +409,7 @@ TEST_F(VoiceOverWidgetTest, ADeviceThatComesChangesOnlyTheList)
 // The device's name is the remote device's: it shows as it is, never as markup.
 TEST_F(VoiceOverWidgetTest, TheSelectedDeviceGoingAwayKeepsWhatWasRecorded)
 {
-    Device unplugged(QStringLiteral("unplugged"), QStringLiteral("<b>Headset</b>"));
+    InputDevice unplugged(QStringLiteral("unplugged"), QStringLiteral("<b>Headset</b>"));
     ASSERT_TRUE(unplugged.plugged());
     ASSERT_TRUE(waitUntil([&] { return child<QComboBox>("devicesComboBox")->findData(unplugged.id) >= 0; }));
     select(unplugged.id);
