@@ -277,7 +277,8 @@ TEST_F(VoiceOverWidgetTest, CountsDownRecordsFromThePlayHeadAndKeepsAPlayableFil
     EXPECT_EQ(record().state, Capture::Audio::Recording);
     EXPECT_EQ(record().quality, 3);
     EXPECT_FALSE(countDowns.showing());
-    ASSERT_TRUE(waitUntil([&] { return record().duration >= 1500 || record().state != Capture::Audio::Recording; }));
+    // The server's tone comes in bursts of two seconds: three hold some of it.
+    ASSERT_TRUE(waitUntil([&] { return record().duration >= 3000 || record().state != Capture::Audio::Recording; }));
     QString const path = *record().filePath;
 
     owner.states.clear();
@@ -291,7 +292,7 @@ TEST_F(VoiceOverWidgetTest, CountsDownRecordsFromThePlayHeadAndKeepsAPlayableFil
     EXPECT_EQ(QFileInfo(path).path(), folder.path());
     ProbedFile const probed = ProbeMediaFile(path.toStdString());
     ASSERT_EQ(probed.streams.size(), 1u);
-    EXPECT_GE(probed.streams[0].seconds, 1.0);
+    EXPECT_GE(probed.streams[0].seconds, 2.9);
     WavSound const sound = readWav(path);
     EXPECT_EQ(sound.rate, 22050) << "the quality chosen";
     EXPECT_EQ(sound.channels, 2);
@@ -415,7 +416,7 @@ TEST_F(VoiceOverWidgetTest, TheSelectedDeviceGoingAwayKeepsWhatWasRecorded)
     select(unplugged.id);
     startRecording();
     QString const path = *record().filePath;
-    ASSERT_TRUE(waitUntil([&] { return record().duration >= 1200 || record().state != Capture::Audio::Recording; }));
+    ASSERT_TRUE(waitUntil([&] { return record().duration >= 2500 || record().state != Capture::Audio::Recording; }));
     unplugged.unplug();
     ASSERT_TRUE(waitUntil([&] { return child<QComboBox>("devicesComboBox")->findData(unplugged.id) < 0; }));
     ASSERT_TRUE(waitUntil([&] { return record().state != Capture::Audio::Recording; }));
@@ -430,7 +431,7 @@ TEST_F(VoiceOverWidgetTest, TheSelectedDeviceGoingAwayKeepsWhatWasRecorded)
 
     ProbedFile const probed = ProbeMediaFile(path.toStdString());
     ASSERT_EQ(probed.streams.size(), 1u) << path.toStdString();
-    EXPECT_GE(probed.streams[0].seconds, 0.5);
+    EXPECT_GE(probed.streams[0].seconds, 2.0);
     EXPECT_TRUE(holdsTheTone(readWav(path)));
 }
 

@@ -264,6 +264,12 @@ void PlayerControlPanel::playbackStopped()
 {
     showPlayingState(false);
     emit playingStateChanged(false);
+    // The last position of the play may have come within 50 ms of the last one shown.
+    if (playbackRecord.position != nullptr && playbackRecord.position->position != lastLedPosition)
+    {
+        lastLedPosition = playbackRecord.position->position;
+        refreshLed(lastLedPosition);
+    }
     // Playing to the end leaves full screen.
     if (composition == nullptr || playbackRecord.position == nullptr || videoDevice == nullptr
         || !videoDevice->fullScreen || currentLength() != playbackRecord.position->position)

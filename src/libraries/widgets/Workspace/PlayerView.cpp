@@ -35,6 +35,8 @@ PlayerView::PlayerView(QWidget* parent)
     connect(&focusTimer, &QTimer::timeout, this, &PlayerView::fixFocus);
     focusTimer.start(focusCheckMs);
     loadingTimer.setSingleShot(true);
+    // Never early: "Loading..." shows only after a whole second of waiting.
+    loadingTimer.setTimerType(Qt::PreciseTimer);
     loadingTimer.setInterval(loadingDelayMs);
     connect(&loadingTimer, &QTimer::timeout, this, &PlayerView::showLoadingPage);
     updatePlaceholder();

@@ -32,6 +32,8 @@ VoiceOverWidget::VoiceOverWidget(QWidget* parent)
     ui->setupUi(this);
     ui->errorLabel->hide();
     messageTimer.setSingleShot(true);
+    // A second per number, never less.
+    countDownTimer.setTimerType(Qt::PreciseTimer);
     connect(ui->volumeSlider, &QSlider::valueChanged, this,
             [this](int value) { ui->volumeSlider->setToolTip(QStringLiteral("%1%").arg(value)); });
     Message::Subscriber<Capture::AudioDeviceListNotification, Capture::RecordingEndedEarlyNotification>::subscribe(
