@@ -9,8 +9,6 @@
 #include "Widgets/ZSliderButton.h"
 #include "Widgets/ZTimelineSlider.h"
 
-#include <QApplication>
-#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStackedWidget>
@@ -313,17 +311,7 @@ TEST_F(PlayerControlPanelTest, ADragOfTheProgressSliderSeeks)
     panel->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
     standAt(0, State::Stop);
-    auto* const slider = child<ZTimelineSlider>("progressSlider");
-    QPoint const from(slider->width() / 4, slider->height() / 2);
-    QPoint const to(slider->width() * 3 / 4, slider->height() / 2);
-    QTest::mousePress(slider, Qt::LeftButton, {}, from);
-    // QTest's moves carry no buttons; a drag's do.
-    for (int step = 1; step <= 4; ++step)
-    {
-        QMouseEvent move(QEvent::MouseMove, from + (to - from) * step / 4, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(slider, &move);
-    }
-    QTest::mouseRelease(slider, Qt::LeftButton, {}, to);
+    PlayerTest::dragAcross(child<ZTimelineSlider>("progressSlider"), 4);
     ASSERT_FALSE(owner.moves.empty());
     EXPECT_TRUE(owner.moves.back().user);
     EXPECT_GT(owner.moves.back().position, kLength / 2);

@@ -29,7 +29,6 @@
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QSet>
 #include <QSlider>
@@ -218,23 +217,6 @@ protected:
         return waitUntil([&] { return settled() && !playing() && panel->currentPosition() == position; });
     }
 
-    // Drags the progress slider from a quarter to three quarters of its width.
-    void dragSlider()
-    {
-        auto* const slider = child<ZTimelineSlider>("progressSlider");
-        QPoint const from(slider->width() / 4, slider->height() / 2);
-        QPoint const to(slider->width() * 3 / 4, slider->height() / 2);
-        QTest::mousePress(slider, Qt::LeftButton, {}, from);
-        for (int step = 1; step <= 8; ++step)
-        {
-            QMouseEvent move(QEvent::MouseMove, from + (to - from) * step / 8, Qt::NoButton, Qt::LeftButton,
-                             Qt::NoModifier);
-            QApplication::sendEvent(slider, &move);
-            QTest::qWait(20);
-        }
-        QTest::mouseRelease(slider, Qt::LeftButton, {}, to);
-    }
-
     // Sound goes to SDL's dummy driver; set before any output device opens.
     struct DummySound
     {
@@ -290,7 +272,7 @@ TEST_F(PlayerOnScreen, PlaysARealClipWithTheTransportBar)
     ASSERT_TRUE(waitUntil([this] { return !playing() && settled(); }));
 
     // A drag of the slider seeks the player.
-    dragSlider();
+    PlayerTest::dragAcross(child<ZTimelineSlider>("progressSlider"), 8);
     long long const dragged = panel->currentPosition();
     EXPECT_NEAR(dragged, length * 3 / 4, length / 10);
     EXPECT_TRUE(restsAt(dragged));

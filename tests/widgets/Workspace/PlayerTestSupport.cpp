@@ -4,6 +4,10 @@
 
 #include "Widgets/QLedMatrix.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
 namespace PlayerTest {
 
 ::testing::AssertionResult ledShows(PlayerControlPanel const& panel, long long ms)
@@ -27,6 +31,22 @@ namespace PlayerTest {
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+void dragAcross(QWidget* widget, int steps)
+{
+    QPoint const from(widget->width() / 4, widget->height() / 2);
+    QPoint const to(widget->width() * 3 / 4, widget->height() / 2);
+    QTest::mousePress(widget, Qt::LeftButton, {}, from);
+    // QTest's moves carry no buttons; a drag's do.
+    for (int step = 1; step <= steps; ++step)
+    {
+        QMouseEvent move(QEvent::MouseMove, from + (to - from) * step / steps, Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+        QCoreApplication::processEvents();
+    }
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
 }
 
 using PlaybackRecords = Message::View<Playback::Object>;

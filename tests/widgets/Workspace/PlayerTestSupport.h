@@ -18,11 +18,16 @@
 #include <vector>
 
 class PlayerControlPanel;
+class QWidget;
 
 namespace PlayerTest {
 
 // Whether the panel's LED display shows `ms` in the panel's own colours.
 ::testing::AssertionResult ledShows(PlayerControlPanel const& panel, long long ms);
+
+// A drag across a widget's middle from a quarter to three quarters of its width, in steps with
+// the left button held, as a mouse gives it.
+void dragAcross(QWidget* widget, int steps);
 
 // The playback owner's side as the player's widgets meet it: it adopts every playback record
 // that is added and applies every change at once, as the playback controller does, and writes

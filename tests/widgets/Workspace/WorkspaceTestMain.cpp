@@ -13,37 +13,10 @@
 #include "TestPlatform.h"
 #include "VirtualDisplay.h"
 
-#include <string>
-
-namespace {
-
-bool hasArgument(int argc, char** argv, std::string const& prefix)
-{
-    for (int i = 1; i < argc; ++i)
-    {
-        if (std::string(argv[i]).rfind(prefix, 0) == 0)
-            return true;
-    }
-    return false;
-}
-
-// Every run draws unless its filter names only suites that do not.
-bool drawsOnScreen(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-    {
-        std::string const argument(argv[i]);
-        if (argument.rfind("--gtest_filter=", 0) == 0)
-            return argument.find("OnScreen") != std::string::npos;
-    }
-    return true;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
-    bool const draws = !hasArgument(argc, argv, "--gtest_list_tests") && drawsOnScreen(argc, argv);
+    bool const draws = runDraws(argc, argv, {"OnScreen"});
     if (draws && needsVirtualDisplay())
         return runInsideVirtualDisplay(argc, argv);
     if (draws)
