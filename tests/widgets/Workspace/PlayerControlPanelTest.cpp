@@ -337,6 +337,7 @@ TEST_F(PlayerControlPanelTest, TheVolumeButtonSetsThePreviewVolumeAndShowsItAsAT
     outputs.setVolume(0.339);
     EXPECT_EQ(slider->value(), 33) << "another party's volume shows truncated";
     EXPECT_EQ(slider->toolTip(), "33%");
+    slider->window()->hide();
 }
 
 // A volume stored as value / 100 comes back as the same value, whatever the double's rounding.
@@ -382,16 +383,15 @@ TEST_F(PlayerControlPanelTest, FullScreenFollowsTheOutputAndEndsWhenPlayingStops
 
 TEST_F(PlayerControlPanelTest, SpaceAndThePlayButtonPlayAndPause)
 {
-    QWidget window;
-    panel->setParent(&window);
     panel->setComposition(composition);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    panel->show();
+    panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
     standAt(0, State::Stop);
     QSignalSpy const playing(panel.get(), &PlayerControlPanel::playingStateChanged);
     auto* const play = child<QToolButton>("playButton");
 
-    QTest::keyClick(&window, Qt::Key_Space);
+    QTest::keyClick(panel.get(), Qt::Key_Space);
     EXPECT_EQ(owner.states, std::vector<std::int32_t>{State::Play});
     EXPECT_EQ(play->property("action").toString(), "stop");
     QTest::mouseClick(play, Qt::LeftButton);
@@ -400,7 +400,6 @@ TEST_F(PlayerControlPanelTest, SpaceAndThePlayButtonPlayAndPause)
     ASSERT_EQ(playing.size(), 2);
     EXPECT_TRUE(playing.at(0).at(0).toBool());
     EXPECT_FALSE(playing.at(1).at(0).toBool());
-    panel->setParent(nullptr);
 }
 
 TEST_F(PlayerControlPanelTest, ACompositionItsOwnerDropsLeavesThePanelEmpty)
