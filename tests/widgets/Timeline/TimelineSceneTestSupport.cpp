@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QtTest/QTest>
 
 #include <algorithm>
@@ -263,4 +264,39 @@ TimelineScene::ClipItem* TimelineSceneTest::itemOf(Timeline::Clip const* clip) c
 QPoint TimelineSceneTest::viewPoint(QPointF const& scenePoint) const
 {
     return view->mapFromScene(scenePoint);
+}
+
+namespace {
+
+QPoint windowPoint(TimelineGraphicsView const* view, QPointF const& scenePoint)
+{
+    return view->viewport()->mapTo(view->window(), view->mapFromScene(scenePoint));
+}
+
+} // namespace
+
+void TimelineSceneTest::press(QPointF const& scenePoint, Qt::KeyboardModifiers modifiers)
+{
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, modifiers, windowPoint(view, scenePoint));
+}
+
+void TimelineSceneTest::move(QPointF const& scenePoint)
+{
+    QTest::mouseMove(window.windowHandle(), windowPoint(view, scenePoint));
+}
+
+void TimelineSceneTest::release(QPointF const& scenePoint)
+{
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, windowPoint(view, scenePoint));
+}
+
+void TimelineSceneTest::drag(QPointF const& from, QPointF const& to)
+{
+    press(from);
+    QPoint const start = windowPoint(view, from);
+    QPoint const end = windowPoint(view, to);
+    int const steps = std::max(1, (end - start).manhattanLength() / 10);
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(window.windowHandle(), start + (end - start) * i / steps);
+    release(to);
 }

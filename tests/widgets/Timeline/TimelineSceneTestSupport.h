@@ -117,8 +117,14 @@ protected:
         }
         return found;
     }
-    // The window point of a scene point of the view.
+    // The viewport point of a scene point.
     QPoint viewPoint(QPointF const& scenePoint) const;
+    // The mouse as a user moves it over the view, at scene points.
+    void press(QPointF const& scenePoint, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void move(QPointF const& scenePoint);
+    void release(QPointF const& scenePoint);
+    // Press, moves in steps of at most ten pixels, release.
+    void drag(QPointF const& from, QPointF const& to);
 
     Connection::Synchronizer synchronizer;
     Composition::Controller compositions;
