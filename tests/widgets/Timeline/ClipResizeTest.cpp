@@ -112,8 +112,8 @@ TEST_F(ClipResize, StopsALeftEdgeAtTheFirstFrameOfItsMedia)
         offerHandles(row.clip);
         pull(row.clip, Item::LeftBorder, 2000);
         letGo();
-        EXPECT_EQ(shown->clips.at(row.clip).timestamp, row.start) << row.clip->name->toStdString();
-        EXPECT_EQ(shown->clips.at(row.clip).duration, row.duration) << row.clip->name->toStdString();
+        EXPECT_EQ(shown->clips.at(row.clip).timestamp, row.start) << nameOf(row.clip);
+        EXPECT_EQ(shown->clips.at(row.clip).duration, row.duration) << nameOf(row.clip);
     }
     EXPECT_EQ(shown->clips.at(clip).sourcePosition, 0);
 }

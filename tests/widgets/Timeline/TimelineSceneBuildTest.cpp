@@ -29,6 +29,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -148,12 +149,12 @@ TEST_F(SceneBuild, PlacesEveryClipOnItsTapeAtItsTimeAndLevel)
     for (auto const& [clip, timing] : document->clips)
     {
         TimelineScene::ClipItem* const item = itemOf(clip);
-        ASSERT_NE(item, nullptr) << clip->name->toStdString();
+        ASSERT_NE(item, nullptr) << nameOf(clip);
         Place const place = placeOf(*scene, item);
-        EXPECT_EQ(place.track, timing.track) << clip->name->toStdString();
-        EXPECT_EQ(place.level, timing.trackLevel) << clip->name->toStdString();
-        EXPECT_EQ(item->scenePos().x(), timing.timestamp) << clip->name->toStdString();
-        EXPECT_EQ(item->boundingRect().width(), timing.duration) << clip->name->toStdString();
+        EXPECT_EQ(place.track, timing.track) << nameOf(clip);
+        EXPECT_EQ(place.level, timing.trackLevel) << nameOf(clip);
+        EXPECT_EQ(item->scenePos().x(), timing.timestamp) << nameOf(clip);
+        EXPECT_EQ(item->boundingRect().width(), timing.duration) << nameOf(clip);
         EXPECT_EQ(item->timing().track, timing.track);
     }
     EXPECT_EQ(document->clips.at(subtitle).trackLevel, 1);
@@ -172,10 +173,83 @@ TEST_F(SceneBuild, GivesEachKindOfClipItsHeight)
         {first, 70}, {second, 70}, {overlay, 54}, {clipSound, 22}, {voice, 22}, {heading, 22}, {music, 22},
     };
     for (auto const& [clip, height] : heights)
-        EXPECT_EQ(itemOf(clip)->boundingRect().height(), height) << clip->name->toStdString();
+        EXPECT_EQ(itemOf(clip)->boundingRect().height(), height) << nameOf(clip);
     EXPECT_NE(dynamic_cast<TimelineScene::VideoClipItem*>(itemOf(overlay)), nullptr);
     EXPECT_NE(dynamic_cast<TimelineScene::AudioClipItem*>(itemOf(clipSound)), nullptr);
     EXPECT_NE(dynamic_cast<TimelineScene::TitleClipItem*>(itemOf(heading)), nullptr);
+}
+
+// A project read from its file, with clips on several levels and linked to video clips: every
+// clip on its level, every link shown at its clip.
+TEST_F(SceneBuild, ShowsALoadedProjectWithItsLevelsAndLinks)
+{
+    Timeline::Object written;
+    Clip* const base = video(20000, QStringLiteral("Base.mp4"));
+    Clip* const other = video(10000, QStringLiteral("Other.mp4"));
+    place(written, base, Timeline::VideoTrack, 0, 20000);
+    place(written, other, Timeline::VideoTrack, 20000, 10000);
+    std::vector<Clip*> layered;
+    for (int level = 0; level < 3; ++level)
+    {
+        Clip* const heading = title("<p>Level " + std::to_string(level) + "</p>");
+        place(written, heading, Timeline::TitleTrack, 1000 + 500 * level, 6000, 0, level);
+        link(written, heading, base);
+        layered.push_back(heading);
+        Clip* const inset = video(5000, QStringLiteral("Inset %1.mp4").arg(level));
+        place(written, inset, Timeline::OverlayTrack, 21000 + 300 * level, 5000, 0, level);
+        link(written, inset, other);
+        layered.push_back(inset);
+    }
+    for (int level = 0; level < 2; ++level)
+        layered.push_back(const_cast<Clip*>(place(written, sound(15000, QStringLiteral("Music %1").arg(level)),
+                                                  Timeline::MusicTrack, 2000 * level, 15000, 0, level)));
+    QTemporaryDir folder;
+    QString const path = folder.filePath(QStringLiteral("levels.pelproj"));
+    ASSERT_TRUE(State::WriteBundle(path, &written));
+    for (auto const& entry : written.clips)
+    {
+        delete entry.first->overlay;
+        delete entry.first;
+    }
+
+    Serialize::ObjectStorage storage;
+    Serialize::ISerializable* root = nullptr;
+    {
+        State::DeserializeHolder holder(path, storage);
+        static_cast<Serialize::IDeserializer&>(holder) & root;
+    }
+    auto* const loaded = dynamic_cast<Timeline::Object*>(root);
+    ASSERT_NE(loaded, nullptr);
+    Timeline::Object const* const document = show(loaded);
+    ASSERT_EQ(document->clips.size(), 10u);
+
+    std::map<int, std::set<int>> levelsByTrack;
+    for (auto const& [clip, timing] : document->clips)
+    {
+        TimelineScene::ClipItem* const item = itemOf(clip);
+        ASSERT_NE(item, nullptr);
+        Place const place = placeOf(*scene, item);
+        EXPECT_EQ(place.track, timing.track);
+        EXPECT_EQ(place.level, timing.trackLevel);
+        EXPECT_EQ(item->scenePos().x(), timing.timestamp);
+        levelsByTrack[timing.track].insert(place.level);
+    }
+    EXPECT_EQ(levelsByTrack[Timeline::TitleTrack], (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(levelsByTrack[Timeline::OverlayTrack], (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(levelsByTrack[Timeline::MusicTrack], (std::set<int>{0, 1}));
+
+    QList<TimelineScene::LinkItem*> const links = itemsOfKind<TimelineScene::LinkItem>();
+    EXPECT_EQ(links.size(), static_cast<int>(document->links.size()));
+    for (auto const& [slave, link] : document->links)
+    {
+        qreal const left = itemOf(slave)->sceneBoundingRect().left();
+        bool const marked = std::any_of(links.cbegin(), links.cend(), [this, left](TimelineScene::LinkItem* mark) {
+            return std::abs(mark->scenePos().x() - left) < 0.5;
+        });
+        EXPECT_TRUE(marked) << nameOf(slave);
+    }
+    // The names live in the storage of the read.
+    close(document);
 }
 
 // Every link of the document shows as a link mark from the linked clip to its master.

@@ -34,6 +34,11 @@ void installTheme()
 
 } // namespace
 
+std::string nameOf(Timeline::Clip const* clip)
+{
+    return clip && clip->name ? clip->name->toStdString() : std::string("a clip without a name");
+}
+
 class TimelineOwnerProbe::Counter : public Message::Subscriber<Message::Types::Change<Timeline::Object>>
 {
 public:
@@ -244,6 +249,15 @@ Timeline::Object const* TimelineSceneTest::show(Timeline::Object* document)
     scene->setTimeline(document);
     settle();
     return document;
+}
+
+void TimelineSceneTest::close(Timeline::Object const* document)
+{
+    if (scene->timeline() == document)
+        scene->setTimeline(nullptr);
+    shown.erase(std::remove(shown.begin(), shown.end(), document), shown.end());
+    owner.drop(document);
+    settle();
 }
 
 void TimelineSceneTest::settle()

@@ -31,6 +31,9 @@ namespace Effect {
 class Object;
 } // namespace Effect
 
+// A clip's name for messages; titles have none.
+std::string nameOf(Timeline::Clip const* clip);
+
 // Offers documents to their owner, removes them again, proposes their changes and counts the
 // changes that reach the owner from anyone (the scene's exports among them).
 class TimelineOwnerProbe : public Message::View<Timeline::Object>
@@ -102,6 +105,8 @@ protected:
     Timeline::Object* draft();
     // Hands the draft to its owner and shows it in the scene.
     Timeline::Object const* show(Timeline::Object* document);
+    // The scene shows nothing, and the owner drops the document.
+    void close(Timeline::Object const* document);
     // Runs the deferred work and the deletions it left.
     static void settle();
 
