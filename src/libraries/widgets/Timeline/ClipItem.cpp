@@ -127,9 +127,15 @@ long long TimelineScene::ClipItem::leftShift() const
     return leftShiftDuration;
 }
 
+void TimelineScene::ClipItem::updateLeftShift()
+{
+    Timeline::Object const* const timeline = document();
+    updateLeftShift(timeline ? timeline->trackTiming(Timeline::VideoTrack) : Timeline::Object::TrackList());
+}
+
 // The video clip before this one (or before the video clip whose sound this is) overlaps its
 // start by its transition.
-void TimelineScene::ClipItem::updateLeftShift()
+void TimelineScene::ClipItem::updateLeftShift(Timeline::Object::TrackList const& videoTrack)
 {
     prepareGeometryChange();
     leftShiftDuration = 0;
@@ -149,13 +155,17 @@ void TimelineScene::ClipItem::updateLeftShift()
     {
         return;
     }
-    Timeline::Object::TrackList const videos = timeline->trackTiming(Timeline::VideoTrack);
-    auto next = videos.lower_bound(video->timestamp);
-    if (next == videos.begin())
+    auto next = videoTrack.lower_bound(video->timestamp);
+    if (next == videoTrack.begin())
         return;
     --next;
     if (Timeline::ClipTiming const* const previous = timeline->timingOf(next->second))
         leftShiftDuration = previous->transitionDuration;
+}
+
+long long TimelineScene::ClipItem::transitionDuration() const
+{
+    return storedTiming.transitionDuration;
 }
 
 QRectF TimelineScene::ClipItem::marginArea() const
@@ -239,13 +249,18 @@ QBrush TimelineScene::ClipItem::backgroundBrush(QStyleOptionGraphicsItem const* 
     return QBrush(color, Qt::SolidPattern);
 }
 
+// Eliding is the costly part, and every zoom step updates every clip: the tool tip is made again
+// only when its name, its duration or the view's font changed.
 void TimelineScene::ClipItem::updateContent()
 {
     TimelineGraphicsView const* const view = TimelineItemGeometry::viewOf(this);
-    QFontMetrics const metrics(view ? view->font() : QFont());
-    long long const duration = static_cast<long long>(boundingRect().width());
-    setToolTip(plainToolTip(QStringLiteral("%1\n%2").arg(metrics.elidedText(name, Qt::ElideRight, toolTipNameWidth),
-                                                            Format::formatFull(duration, true))));
+    ToolTipSource const source{name, static_cast<long long>(boundingRect().width()), view ? view->font() : QFont()};
+    if (source.duration == toolTipSource.duration && source.name == toolTipSource.name
+        && source.font == toolTipSource.font)
+        return;
+    toolTipSource = source;
+    QString const shownName = QFontMetrics(source.font).elidedText(name, Qt::ElideRight, toolTipNameWidth);
+    setToolTip(plainToolTip(QStringLiteral("%1\n%2").arg(shownName, Format::formatFull(source.duration, true))));
 }
 
 void TimelineScene::ClipItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
@@ -262,10 +277,12 @@ void TimelineScene::ClipItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* ev
         timeline->requestEditClip(clip);
 }
 
-// Linked clips follow a moved clip, except while a resize places them itself.
+// Linked clips follow a moved clip, except while a resize places them itself, and while the
+// scene places every item after a change of the document and links them afresh afterwards.
 QVariant TimelineScene::ClipItem::itemChange(GraphicsItemChange change, QVariant const& value)
 {
-    if (change == ItemScenePositionHasChanged && synchronizer)
+    auto const* const timeline = qobject_cast<TimelineScene const*>(scene());
+    if (change == ItemScenePositionHasChanged && synchronizer && !(timeline && timeline->placingItems()))
     {
         if (!applyingResize)
             synchronizer->restoreSlaves(this);

@@ -5,10 +5,13 @@
 #include "Timeline/Clip.h"
 #include "Timeline/ClipTiming.h"
 
+#include <QFont>
 #include <QGraphicsItem>
 #include <QMarginsF>
 #include <QPixmap>
 #include <QString>
+
+#include <map>
 
 class StickyArea;
 class StickyLinksSynchronizer;
@@ -81,6 +84,10 @@ public:
     // The start of the clip that the previous video clip's transition covers (ms).
     long long leftShift() const;
     void updateLeftShift();
+    // The same, given the clips of the document's video track by start.
+    void updateLeftShift(std::multimap<long long, Timeline::Clip const*> const& videoTrack);
+    // The transition at the clip's end, from the timing last given (ms).
+    long long transitionDuration() const;
 
     // Item coordinates: the bounds less the painted indents; that less the resize spacer; the
     // spacer itself.
@@ -149,7 +156,18 @@ protected:
     QString name;
 
 private:
+    // The tool tip's text and what it was made of, so that it is made again only when these
+    // change.
+    struct ToolTipSource
+    {
+        QString name;
+        long long duration = -1;
+        QFont font;
+    };
+
     // Offsets of the linked clips that a resize keeps where they were.
     void restoreSlavesAfterResize(ResizeContext const& context, long long oldSourcePosition);
     void fadeSlavesOutside(ResizeContext const& context);
+
+    ToolTipSource toolTipSource;
 };

@@ -225,6 +225,11 @@ bool TimelineScene::editInProgress() const
     return resizeDecoration->resizeInProgress() || moveController->dragInProgress();
 }
 
+bool TimelineScene::placingItems() const
+{
+    return placingGuard;
+}
+
 TimelineGraphicsView* TimelineScene::timelineView() const
 {
     return view;

@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -123,6 +124,9 @@ public:
     TrackEngine trackInfo(Timeline::TrackType track) const;
     // A clip is being resized or dragged.
     bool editInProgress() const;
+    // The scene is placing its items after a change of the document; links and their marks are
+    // made afresh once they all stand.
+    bool placingItems() const;
 
     TimelineGraphicsView* timelineView() const;
     // The timeline document shown; null for none.
@@ -201,6 +205,8 @@ private:
     std::deque<Timeline::Clip const*> processClipsAdded(Timeline::Object const* old, Timeline::Object const* current);
     void processClipsMoved(Timeline::Object const* current);
     void loadLinks(Timeline::Object const* timeline);
+    // Runs the work with every tape holding still, then lays each out once.
+    void holdTapes(std::function<void()> const& work);
     void followComposition(Timeline::Object const* timeline);
     void updatePlaybackHighlight();
     void scrollToMarker(bool user);
@@ -215,6 +221,8 @@ private:
     // Raised while exportToModel runs and while a clip change is shown; both return at once
     // when it is raised already.
     bool exportGuard = false;
+    // Raised while a document change places the items again.
+    bool placingGuard = false;
     bool mouseMoveGuard = false;
     bool selectionGuard = false;
     TimelineGraphicsView* view;

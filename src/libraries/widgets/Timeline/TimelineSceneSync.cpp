@@ -1,3 +1,5 @@
+#include <QElapsedTimer>
+#include <cstdio>
 // The timeline scene follows its document: tapes while a document is shown, one clip item per
 // clip, placed on the tape of its track at its time and level, the links between them, and the
 // play head of the document's composition.
@@ -11,6 +13,7 @@
 #include "Timeline/MarkerItem.h"
 #include "Timeline/ResizeDecoration.h"
 #include "Timeline/Sticky/StickyCompositeArea.h"
+#include "Timeline/Sticky/StickyMagneticLine.h"
 #include "Timeline/TimelineGraphicsView.h"
 #include "Timeline/TitleClipItem.h"
 #include "Timeline/VideoClipItem.h"
@@ -58,7 +61,9 @@ void TimelineScene::timelineAdded(Timeline::Object const*)
 }
 
 // A change of the document cancels an edit in progress: the scene shows the document as the
-// model has it.
+// model has it. While the items are placed again, and while they are linked, the tapes hold
+// still and lay out once afterwards, so that a document of thousands of clips takes one layout
+// a tape, not one a clip.
 void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Object const* old,
                                     Timeline::Object const* current)
 {
@@ -70,21 +75,34 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
     linksSynchronizer->resetLinks();
     for (TrackEngine const& tape : QMap<Timeline::TrackType, TrackEngine>(tapes))
         tape.area->resetKeyState();
-    processClipsRemoved(old, current);
-    processClipsAdded(old, current);
-    processClipsMoved(current);
+    holdTapes([this, old, current] {
+        ScopedFlagInvert const placing(placingGuard);
+        processClipsRemoved(old, current);
+        processClipsAdded(old, current);
+        processClipsMoved(current);
+    });
     for (TrackEngine const& tape : qAsConst(tapes))
-    {
-        tape.area->updateLayout(nullptr);
         tape.area->storeKeyState();
-    }
-    loadLinks(current);
+    holdTapes([this, current] { loadLinks(current); });
     Timeline::View::timelineChanged(object, old, current);
     followComposition(object);
     updateTrackHeaders();
     rescale();
     if (old->clips.empty() && !current->clips.empty())
         view->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+}
+
+void TimelineScene::holdTapes(std::function<void()> const& work)
+{
+    QList<TrackEngine> const held = tapes.values();
+    for (TrackEngine const& tape : held)
+        tape.area->frozen = true;
+    work();
+    for (TrackEngine const& tape : held)
+    {
+        tape.area->frozen = false;
+        tape.area->updateLayout(nullptr);
+    }
 }
 
 void TimelineScene::timelineRemoved(Timeline::Object const*)
@@ -170,10 +188,11 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Obj
         addItem(item);
         items.insert(clip, item);
         stepMaker.addItem(item);
+        // Placed by its timing first, so that the tape takes it where it starts.
+        item->setTiming(timing);
         area->insertItem(placeOf(area, item, timing), item, false);
         moveController->connectItem(item);
         linksSynchronizer->connectItem(item);
-        item->setTiming(timing);
     }
     return added;
 }
@@ -189,14 +208,19 @@ void TimelineScene::processClipsMoved(Timeline::Object const* current)
             shown.push_back(entry.first);
     }
     std::sort(shown.begin(), shown.end(), ClipOrder(current));
+    Timeline::Object::TrackList const videoTrack = current->trackTiming(Timeline::VideoTrack);
     for (Timeline::Clip const* clip : shown)
     {
         ClipItem* const item = items.value(clip);
         Timeline::ClipTiming const& timing = current->clips.at(clip);
         StickyArea* const from = linksSynchronizer->findArea(item);
         StickyArea* const to = tapeOfTrack(*this, timing.track);
+        qreal const room = item->boundingRect().width() - static_cast<qreal>(item->transitionDuration());
         item->setTiming(timing);
-        item->updateLeftShift();
+        item->updateLeftShift(videoTrack);
+        auto* const line = dynamic_cast<StickyMagneticLine*>(from);
+        if (line && item->boundingRect().width() - static_cast<qreal>(item->transitionDuration()) != room)
+            line->itemsResized();
         if (!to)
             continue;
         StickyArea::StickyPoint const point = placeOf(to, item, timing);

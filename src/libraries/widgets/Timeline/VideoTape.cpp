@@ -13,5 +13,5 @@ qreal TimelineScene::VideoTape::itemDuration(QGraphicsItem* item) const
 {
     qreal const duration = StickyMagneticLine::itemDuration(item);
     auto const* const clipItem = dynamic_cast<ClipItem const*>(item);
-    return clipItem ? duration - static_cast<qreal>(clipItem->timing().transitionDuration) : duration;
+    return clipItem ? duration - static_cast<qreal>(clipItem->transitionDuration()) : duration;
 }
