@@ -4,7 +4,6 @@
 #include "Timeline/EffectsIndicator.h"
 
 #include "Effect/Object.h"
-#include "Message/Subscriber.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -17,24 +16,6 @@
 namespace {
 
 using Timeline::Clip;
-
-// Counts the change requests of clips, whoever sends them.
-class ClipChanges : public Message::Subscriber<Message::Types::Change<Timeline::Clip>>
-{
-public:
-    ClipChanges()
-        : Message::Details::Agent("ClipChanges")
-    {
-        subscribe(static_cast<Timeline::Clip const*>(nullptr));
-    }
-
-    void notify(Message::Types::Change<Timeline::Clip> const&) override
-    {
-        ++count;
-    }
-
-    int count = 0;
-};
 
 std::vector<unsigned> kindsOf(Clip const* clip)
 {
@@ -85,7 +66,7 @@ protected:
 
     Clip const* clip = nullptr;
     Timeline::Object const* timeline = nullptr;
-    ClipChanges changes;
+    ChangeRequests<Timeline::Clip> changes;
 };
 
 // The popup lists the effects of the mark (the picture-in-picture one is the overlay track's)

@@ -39,26 +39,8 @@ std::string nameOf(Timeline::Clip const* clip)
     return clip && clip->name ? clip->name->toStdString() : std::string("a clip without a name");
 }
 
-class TimelineOwnerProbe::Counter : public Message::Subscriber<Message::Types::Change<Timeline::Object>>
-{
-public:
-    Counter()
-        : Message::Details::Agent("ChangeCounter")
-    {
-        subscribe(static_cast<Timeline::Object const*>(nullptr));
-    }
-
-    void notify(Message::Types::Change<Timeline::Object> const&) override
-    {
-        ++count;
-    }
-
-    int count = 0;
-};
-
 TimelineOwnerProbe::TimelineOwnerProbe()
     : Message::Details::Agent("TimelineOwnerProbe")
-    , counter(std::make_unique<Counter>())
 {
 }
 
@@ -74,7 +56,7 @@ void TimelineOwnerProbe::drop(Timeline::Object const* timeline)
 
 int TimelineOwnerProbe::changeRequests() const
 {
-    return counter->count;
+    return requests.count;
 }
 
 PlayHeadProbe::PlayHeadProbe()

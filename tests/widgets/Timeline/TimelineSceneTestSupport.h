@@ -11,6 +11,7 @@
 #include "Connection/Synchronizer.h"
 #include "Effect/Helper.h"
 #include "Media/File.h"
+#include "Message/Subscriber.h"
 #include "Message/View.h"
 #include "Timeline/Clip.h"
 #include "Timeline/Controller.h"
@@ -34,6 +35,25 @@ class Object;
 // A clip's name for messages; titles have none.
 std::string nameOf(Timeline::Clip const* clip);
 
+// Counts the change requests of records of one type, whoever sends them.
+template <class Record>
+class ChangeRequests : public Message::Subscriber<Message::Types::Change<Record>>
+{
+public:
+    ChangeRequests()
+        : Message::Details::Agent("ChangeRequests")
+    {
+        this->subscribe(static_cast<Record const*>(nullptr));
+    }
+
+    void notify(Message::Types::Change<Record> const&) override
+    {
+        ++count;
+    }
+
+    int count = 0;
+};
+
 // Offers documents to their owner, removes them again, proposes their changes and counts the
 // changes that reach the owner from anyone (the scene's exports among them).
 class TimelineOwnerProbe : public Message::View<Timeline::Object>
@@ -54,8 +74,7 @@ public:
     int changeRequests() const;
 
 private:
-    class Counter;
-    std::unique_ptr<Counter> counter;
+    ChangeRequests<Timeline::Object> requests;
 };
 
 // The play head of a document's composition, as the player keeps it: a marker this view owns,

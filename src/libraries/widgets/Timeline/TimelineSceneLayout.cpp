@@ -171,53 +171,39 @@ void TimelineScene::updateStaticContent()
 }
 
 // The headers stay at the left edge of what the view shows; each tape's origin is where its
-// header begins (or, for a tape growing upward, where its lowest level lies).
+// header begins (or, for a tape growing upward, where its lowest level lies). From y 0 the tapes
+// above are stacked upward with their delimiters at their headers' bottoms, those below
+// downward with the delimiters at the tops.
 void TimelineScene::alignTracks()
 {
     qreal const left = viewArea().left();
     qreal const width = (viewportArea() | sceneRect()).width();
-    auto const place = [&](TrackEngine const& tape, qreal top) {
-        qreal const height = tape.header->boundingRect().height();
-        tape.header->setPos(left, top);
-        tape.header->resize(QSizeF(leftHeaderSpace, height));
-        bool const up = tape.area->verticalDirection() == StickyArea::Up;
-        tape.area->setOrigin(QPointF(0, up ? top + tape.area->height() : top));
-    };
-    auto const delimit = [width](TrackEngine const& tape, qreal y) {
-        tape.indicator->setPos(0, y);
-        tape.indicator->setLine(QPointF(0, 0), QPointF(width, 0));
-    };
-
-    qreal y = 0;
-    for (Timeline::TrackType track : upwardTracks)
-    {
-        auto const tape = tapes.constFind(track);
-        if (tape == tapes.cend())
-            continue;
-        if (!tape->header->isVisible())
+    auto const stack = [&](auto const& tracks, bool upward) {
+        qreal y = 0;
+        for (Timeline::TrackType track : tracks)
         {
-            tape->area->setOrigin(QPointF(0, y));
-            continue;
+            auto const tape = tapes.constFind(track);
+            if (tape == tapes.cend())
+                continue;
+            if (!tape->header->isVisible())
+            {
+                tape->area->setOrigin(QPointF(0, y));
+                continue;
+            }
+            qreal const height = tape->header->boundingRect().height();
+            qreal const top = upward ? y - height : y;
+            tape->header->setPos(left, top);
+            tape->header->resize(QSizeF(leftHeaderSpace, height));
+            bool const up = tape->area->verticalDirection() == StickyArea::Up;
+            tape->area->setOrigin(QPointF(0, up ? top + tape->area->height() : top));
+            QRectF const band = tape->header->sceneBoundingRect();
+            tape->indicator->setPos(0, upward ? band.bottom() : band.top());
+            tape->indicator->setLine(QPointF(0, 0), QPointF(width, 0));
+            y = upward ? top : y + height;
         }
-        y -= tape->header->boundingRect().height();
-        place(*tape, y);
-        delimit(*tape, tape->header->sceneBoundingRect().bottom());
-    }
-    y = 0;
-    for (Timeline::TrackType track : downwardTracks)
-    {
-        auto const tape = tapes.constFind(track);
-        if (tape == tapes.cend())
-            continue;
-        if (!tape->header->isVisible())
-        {
-            tape->area->setOrigin(QPointF(0, y));
-            continue;
-        }
-        place(*tape, y);
-        y += tape->header->boundingRect().height();
-        delimit(*tape, tape->header->sceneBoundingRect().top());
-    }
+    };
+    stack(upwardTracks, true);
+    stack(downwardTracks, false);
 }
 
 // The video and music headers always show, the overlay and title headers once there is video;
