@@ -243,7 +243,7 @@ TEST_F(SceneBuild, ShowsALoadedProjectWithItsLevelsAndLinks)
     for (auto const& [slave, link] : document->links)
     {
         qreal const left = itemOf(slave)->sceneBoundingRect().left();
-        bool const marked = std::any_of(links.cbegin(), links.cend(), [this, left](TimelineScene::LinkItem* mark) {
+        bool const marked = std::any_of(links.cbegin(), links.cend(), [left](TimelineScene::LinkItem* mark) {
             return std::abs(mark->scenePos().x() - left) < 0.5;
         });
         EXPECT_TRUE(marked) << nameOf(slave);

@@ -217,21 +217,22 @@ bool TimelineScene::ResizeDecoration::sceneEventFilter(QGraphicsItem* watched, Q
     if (inFilter || !clip)
         return false;
     ScopedFlagInvert const guard(inFilter);
-    auto* const mouse = static_cast<QGraphicsSceneMouseEvent*>(event);
     switch (event->type())
     {
-    case QEvent::GraphicsSceneMousePress:
-        if (mouse->button() != Qt::LeftButton)
+    case QEvent::GraphicsSceneMousePress: {
+        auto const* const press = static_cast<QGraphicsSceneMouseEvent const*>(event);
+        if (press->button() != Qt::LeftButton)
             return false;
-        resizeStart(watched, sceneTime(mouse));
+        resizeStart(watched, sceneTime(press));
         if (!resizeInProgress())
             return false;
         cursorGuard.reset();
         cursorGuard = std::make_unique<CursorGuard>(QCursor(Qt::SizeHorCursor));
         return true;
+    }
     case QEvent::GraphicsSceneMouseMove:
         if (resizeInProgress())
-            resizeProcess(sceneTime(mouse));
+            resizeProcess(sceneTime(static_cast<QGraphicsSceneMouseEvent const*>(event)));
         return false;
     case QEvent::GraphicsSceneMouseRelease:
         if (resizeInProgress())
