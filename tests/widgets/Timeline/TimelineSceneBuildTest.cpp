@@ -23,6 +23,7 @@
 #include <QGraphicsLineItem>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -250,6 +251,41 @@ TEST_F(SceneBuild, ShowsALoadedProjectWithItsLevelsAndLinks)
     }
     // The names live in the storage of the read.
     close(document);
+}
+
+// The scene is its view's child: a view that goes while the scene shows a document takes the
+// scene, its items, link marks and handles with it.
+TEST_F(SceneBuild, GoesWithItsViewWhileShowingADocument)
+{
+    Timeline::Object const* const document = showProject();
+    auto* const otherView = new TimelineGraphicsView;
+    otherView->resize(640, 360);
+    otherView->show();
+    QPointer<TimelineScene> const other(new TimelineScene(otherView));
+    otherView->setScene(other);
+    other->setLeftHeaderSpace(static_cast<int>(Header::Width));
+    other->setTimeline(document);
+    settle();
+    auto* const decoration = [&other]() -> TimelineScene::ResizeDecoration* {
+        for (QGraphicsItem* item : static_cast<QGraphicsScene*>(other.data())->items())
+        {
+            if (auto* const found = dynamic_cast<TimelineScene::ResizeDecoration*>(item))
+                return found;
+        }
+        return nullptr;
+    }();
+    ASSERT_NE(decoration, nullptr);
+    for (QGraphicsItem* item : static_cast<QGraphicsScene*>(other.data())->items())
+    {
+        if (auto* const clip = dynamic_cast<TimelineScene::ClipItem*>(item); clip && clip->clip == second)
+            decoration->enableResize(clip);
+    }
+    EXPECT_GT(static_cast<QGraphicsScene*>(other.data())->items().size(), 20);
+    delete otherView;
+    EXPECT_EQ(other, nullptr);
+    settle();
+    // The scene of the test still shows the document.
+    EXPECT_NE(itemOf(second), nullptr);
 }
 
 // Every link of the document shows as a link mark from the linked clip to its master.
