@@ -3,8 +3,9 @@
 // theme in a 1280 x 720 view), then zooms one step and draws the view. Beside each it does the
 // same with a plain QGraphicsScene of as many rectangle items: it adds them and changes the
 // view's transform. Every figure is the best of a few runs, so that other work on the machine
-// disturbs it less. Prints each goal beside its figure, and the resident memory the scene takes
-// a clip; asserts nothing.
+// disturbs it less; times are the GUI thread's processor time, so that other programs sharing
+// the processor do not count. Prints each goal beside its figure, and the resident memory the
+// scene takes a clip; asserts nothing.
 
 #include "Timeline/TimelineGraphicsView.h"
 #include "Timeline/TimelineScene.h"
@@ -26,7 +27,6 @@
 #include <glog/logging.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -166,9 +167,12 @@ Figures best(Figures const& a, Figures const& b)
             std::max(a.megabytesPerThousand, b.megabytesPerThousand)};
 }
 
-double elapsedMs(QElapsedTimer const& timer)
+// The processor time of the calling thread, in milliseconds.
+double threadMs()
 {
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
 Figures timeScene(int clips)
@@ -186,18 +190,17 @@ Figures timeScene(int clips)
 
     Figures figures;
     double const before = ProcessUsage::residentMegabytes();
-    QElapsedTimer timer;
-    timer.start();
+    double start = threadMs();
     scene->setTimeline(document);
     view->grab();
-    figures.buildMs = elapsedMs(timer);
+    figures.buildMs = threadMs() - start;
     figures.megabytesPerThousand = (ProcessUsage::residentMegabytes() - before) * 1000.0 / clips;
     settle();
 
-    timer.restart();
+    start = threadMs();
     scene->setScaleFactor(zoomedScale);
     view->grab();
-    figures.zoomMs = elapsedMs(timer);
+    figures.zoomMs = threadMs() - start;
 
     scene->setTimeline(nullptr);
     model.owner.doRemove(document);
@@ -217,8 +220,7 @@ Figures timePlain(int clips)
     settle();
     Figures figures;
     double const before = ProcessUsage::residentMegabytes();
-    QElapsedTimer timer;
-    timer.start();
+    double start = threadMs();
     for (int index = 0; index < clips; ++index)
     {
         auto* const item = new QGraphicsRectItem(0, 0, 4000, 70);
@@ -227,13 +229,13 @@ Figures timePlain(int clips)
         scene.addItem(item);
     }
     view->grab();
-    figures.buildMs = elapsedMs(timer);
+    figures.buildMs = threadMs() - start;
     figures.megabytesPerThousand = (ProcessUsage::residentMegabytes() - before) * 1000.0 / clips;
     settle();
-    timer.restart();
+    start = threadMs();
     view->setTransform(QTransform::fromScale(1 / zoomedScale, 1));
     view->grab();
-    figures.zoomMs = elapsedMs(timer);
+    figures.zoomMs = threadMs() - start;
     return figures;
 }
 

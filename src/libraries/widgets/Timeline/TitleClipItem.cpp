@@ -29,17 +29,29 @@ QPainterPath TimelineScene::TitleClipItem::shape() const
 void TimelineScene::TitleClipItem::updateContent()
 {
     ClipItem::updateContent();
-    QStringList pieces;
+    std::string blocks;
     if (clip && clip->overlay)
     {
         for (Overlay::Item const& item : clip->overlay->items)
         {
             if (item.type == Overlay::Item::TextType)
-                pieces.append(Zanvel::Util::PlainTextFromHtml(Zanvel::Util::Utf8ToQString(item.text)).simplified());
+                blocks.append(item.text).push_back('\0');
         }
     }
-    QString const text = pieces.join(QLatin1Char(' '));
-    name = text.isEmpty() ? QCoreApplication::translate("TitleClipItem", "Enter text here...") : text;
+    if (blocks != shownBlocks || shownText.isNull())
+    {
+        shownBlocks = blocks;
+        QStringList pieces;
+        for (std::size_t start = 0; start < blocks.size();)
+        {
+            std::size_t const end = blocks.find('\0', start);
+            std::string const html = blocks.substr(start, end - start);
+            pieces.append(Zanvel::Util::PlainTextFromHtml(Zanvel::Util::Utf8ToQString(html)).simplified());
+            start = end + 1;
+        }
+        shownText = pieces.join(QLatin1Char(' '));
+    }
+    name = shownText.isEmpty() ? QCoreApplication::translate("TitleClipItem", "Enter text here...") : shownText;
 }
 
 QPixmap TimelineScene::TitleClipItem::leftResizeHandler() const

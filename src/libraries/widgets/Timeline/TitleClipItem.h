@@ -2,6 +2,8 @@
 
 #include "Timeline/ClipItem.h"
 
+#include <string>
+
 // A title clip: it shows the plain text of its title's text blocks.
 class TimelineScene::TitleClipItem : public TimelineScene::ClipItem
 {
@@ -19,4 +21,10 @@ public:
     QColor pressedBgColor() const override;
     QColor selectedBgColor() const override;
     int height() const override;
+
+private:
+    // The title's text blocks as last read, and their plain text: a zoom updates every item,
+    // and only a changed title is read from its markup again.
+    std::string shownBlocks;
+    QString shownText;
 };
