@@ -215,8 +215,6 @@ private:
     ClipItem* createClipItem(Timeline::Clip const* clip);
     // The composition's play-head marker while it is observed; null otherwise.
     Composition::Marker const* playHead() const;
-    // The clip item at a scene point (or its parent item when that is one); null for none.
-    ClipItem* clipItemAt(QPointF const& scenePoint) const;
 
     // Raised while exportToModel runs and while a clip change is shown; both return at once
     // when it is raised already.
