@@ -5,8 +5,9 @@
 // the peer that keeps a whole-document snapshot in memory per step and undoes by reading one
 // back into the document, measured in the same run. Then one step that deletes 2000 clips of
 // 200 media files, undone and redone 200 times: the time of each round and the heap after it
-// against the first round's, beside the peer reading the 2000 clips back from a snapshot.
-// Prints, asserts nothing.
+// against the first round's, beside the peer reading the 2000 clips back from a snapshot. The
+// rounds and their peer are timed in the GUI thread's processor time, so that other work on
+// the machine does not count. Prints, asserts nothing.
 
 #include "State/Controller.h"
 #include "State/View.h"
@@ -40,6 +41,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -50,6 +52,14 @@ using Clock = std::chrono::steady_clock;
 double millisecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The processor time of the calling thread, in milliseconds.
+double threadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
 int constexpr kRuns = 5;
@@ -384,12 +394,12 @@ void measureRounds(Rounds& result, int count)
     std::vector<double> times;
     for (int round = 0; round < count; ++round)
     {
-        Clock::time_point const start = Clock::now();
+        double const start = threadMilliseconds();
         editor.request(timeline, State::UndoRedo<Timeline::Object>::Undo);
         pumpDeferredWork();
         editor.request(timeline, State::UndoRedo<Timeline::Object>::Redo);
         pumpDeferredWork();
-        times.push_back(millisecondsSince(start));
+        times.push_back(threadMilliseconds() - start);
         double const heap = double(heapInUse());
         if (round == 0)
             result.firstHeap = heap;
@@ -428,7 +438,7 @@ void measureRoundsPeer(Rounds& result)
 
     for (int run = 0; run < kRuns; ++run)
     {
-        Clock::time_point const start = Clock::now();
+        double const start = threadMilliseconds();
         Serialize::ObjectStorage storage;
         Serialize::ISerializable* root = nullptr;
         {
@@ -442,7 +452,7 @@ void measureRoundsPeer(Rounds& result)
         pumpDeferredWork();
         replaceContent(editor, timeline, Timeline::Object());
         pumpDeferredWork();
-        result.peer = std::min(result.peer, millisecondsSince(start));
+        result.peer = std::min(result.peer, threadMilliseconds() - start);
     }
     editor.Message::View<Timeline::Object>::doRemove(timeline);
     pumpDeferredWork();

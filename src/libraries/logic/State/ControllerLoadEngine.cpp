@@ -237,7 +237,7 @@ void Controller::LoadEngine::apply()
     }
     controller.applyLoad(target, path, *loaded);
     clips.clear();
-    controller.keepStorage(std::move(storage));
+    controller.shareStorage(target, std::move(storage));
 }
 
 void Controller::LoadEngine::discard()

@@ -2,14 +2,11 @@
 
 #include "State/ControllerEngine.h"
 #include "State/ControllerReorderCommand.h"
-
-#include "Project/Bundle.h"
-#include "Project/DeserializeHolder.h"
+#include "State/Snapshot.h"
 
 #include "Media/File.h"
 #include "Timeline/Clip.h"
 #include "Timeline/Object.h"
-#include "serialize/IDeserializer.h"
 #include "serialize/ObjectStorage.h"
 
 #include <glog/logging.h>
@@ -54,18 +51,14 @@ std::set<Media::File const*> filesOf(Timeline::Object const& document)
 // One object read from a snapshot, or null with the reason logged when it can not be read or
 // is of another kind.
 template <class T>
-T* readSnapshot(QByteArray const& archive, QMap<QString, QByteArray> const& images, Serialize::ObjectStorage& storage)
+T* raised(QByteArray const& archive, Serialize::Pictures const& images, Serialize::ObjectStorage& storage)
 {
     try
     {
-        Serialize::ISerializable* root = nullptr;
-        {
-            DeserializeHolder holder(archive, images, storage);
-            static_cast<Serialize::IDeserializer&>(holder) & root;
-        }
-        if (auto* const object = dynamic_cast<T*>(root))
-            return object;
-        delete root;
+        return readSnapshot<T>(archive, images, storage);
+    }
+    catch (std::bad_cast const&)
+    {
         LOG(ERROR) << "A snapshot holds no object of the kind it was taken of";
     }
     catch (std::exception const& failure)
@@ -81,6 +74,7 @@ void Controller::timelineAdded(Timeline::Object const* document)
 {
     auto* const documentEngine = new Engine(document, clock());
     engines.insert(document, documentEngine);
+    limitHistory(*documentEngine);
     Media::View<Media::Video>::videoObserve(document);
     Media::View<Media::Audio>::audioObserve(document);
     probeAutoSave(*documentEngine);
@@ -247,12 +241,14 @@ void Controller::slaughterClip(Timeline::Clip const* clip)
         info.fileId = fileRecord(clip->file).id;
     clipInfoByClip.remove(clip);
     info.clip = nullptr;
-    info.archive.clear();
     info.images.clear();
     Timeline::Clip copy(*clip);
     copy.timeline = nullptr;
     copy.file = nullptr;
-    WriteBundle(info.archive, info.images, &copy);
+    info.archive = writeSnapshot(&copy, info.images);
+    for (Storage& storage : info.storages)
+        retire(std::move(storage));
+    info.storages.clear();
 }
 
 void Controller::slaughterFile(Media::File const* file)
@@ -260,17 +256,18 @@ void Controller::slaughterFile(Media::File const* file)
     FileInfo& info = fileRecord(file);
     fileInfoByFile.remove(file);
     info.file = nullptr;
-    info.archive.clear();
     info.images.clear();
-    WriteBundle(info.archive, info.images, file);
+    info.archive = writeSnapshot(file, info.images);
+    retire(std::move(info.storage));
+    info.storage.reset();
 }
 
 // A clip comes back as a new object with its old id, in its document, playing its old file,
 // which comes back first when it was removed too.
-Timeline::Clip* Controller::raiseClip(long long id, Timeline::Object const* document, Serialize::ObjectStorage& storage)
+Timeline::Clip* Controller::raiseClip(long long id, Timeline::Object const* document, Storage const& storage)
 {
     ClipInfo& info = clipInfos[id];
-    auto* const clip = readSnapshot<Timeline::Clip>(info.archive, info.images, storage);
+    auto* const clip = raised<Timeline::Clip>(info.archive, info.images, *storage);
     if (clip == nullptr)
         return nullptr;
     clip->timeline = document;
@@ -284,19 +281,21 @@ Timeline::Clip* Controller::raiseClip(long long id, Timeline::Object const* docu
     info.clip = clip;
     info.archive.clear();
     info.images.clear();
+    info.storages = {storage};
     clipInfoByClip.insert(clip, &info);
     return clip;
 }
 
-Media::File* Controller::raiseFile(long long id, Serialize::ObjectStorage& storage)
+Media::File* Controller::raiseFile(long long id, Storage const& storage)
 {
     FileInfo& info = fileInfos[id];
-    auto* const file = readSnapshot<Media::File>(info.archive, info.images, storage);
+    auto* const file = raised<Media::File>(info.archive, info.images, *storage);
     if (file == nullptr)
         return nullptr;
     info.file = file;
     info.archive.clear();
     info.images.clear();
+    info.storage = storage;
     fileInfoByFile.insert(file, &info);
     return file;
 }
@@ -308,8 +307,10 @@ void Controller::forgetClip(long long id)
         return;
     if (entry->clip != nullptr)
         clipInfoByClip.remove(entry->clip);
+    for (Storage& storage : entry->storages)
+        retire(std::move(storage));
     clipInfos.erase(entry);
-    cleanupFileInfos();
+    forgetUnusedFilesLater();
 }
 
 void Controller::forgetFile(long long id)
@@ -319,6 +320,7 @@ void Controller::forgetFile(long long id)
         return;
     if (entry->file != nullptr)
         fileInfoByFile.remove(entry->file);
+    retire(std::move(entry->storage));
     fileInfos.erase(entry);
 }
 
@@ -412,14 +414,14 @@ void Controller::reorder(Timeline::Object const* document, Timings const& from, 
         }
     }
 
-    auto storage = std::make_unique<Serialize::ObjectStorage>();
+    auto const storage = std::make_shared<Serialize::ObjectStorage>();
     std::vector<Timeline::Clip const*> restored;
     for (auto entry = to.cbegin(); entry != to.cend(); ++entry)
     {
         auto const record = clipInfos.constFind(entry.key());
         if (record != clipInfos.constEnd() && record->clip == nullptr)
         {
-            if (Timeline::Clip* const clip = raiseClip(entry.key(), document, *storage))
+            if (Timeline::Clip* const clip = raiseClip(entry.key(), document, storage))
                 restored.push_back(clip);
         }
     }
@@ -480,7 +482,6 @@ void Controller::reorder(Timeline::Object const* document, Timings const& from, 
             selection.select(clip);
     }
     committing = false;
-    keepStorage(std::move(storage));
 }
 
 } // namespace State
