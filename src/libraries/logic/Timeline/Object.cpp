@@ -5,10 +5,24 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace Timeline {
 
 SERIALIZE_DEFINE_CREATABLE_RECORD(Object, "Timeline::Object")
+
+void swap(Object& first, Object& second)
+{
+    Media::Video const video(first);
+    static_cast<Media::Video&>(first) = second;
+    static_cast<Media::Video&>(second) = video;
+    Media::Audio const audio(first);
+    static_cast<Media::Audio&>(first) = second;
+    static_cast<Media::Audio&>(second) = audio;
+    std::swap(first.composition, second.composition);
+    first.clips.swap(second.clips);
+    first.links.swap(second.links);
+}
 
 Object::TrackList Object::trackTiming(int track) const
 {
