@@ -29,7 +29,9 @@
 #include "serialize/IDeserializer.h"
 #include "serialize/ObjectStorage.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <boost/make_shared.hpp>
 #include <glog/logging.h>
@@ -185,6 +187,19 @@ void pumpDeferredWork()
 {
     for (int round = 0; round < 4; ++round)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// Runs the event loop for a while, so that the deferred work of an edit has run, also what
+// waits on a timer of its own (the composition's 10 ms syncs). The loop sleeps between events,
+// which costs no processor time.
+void settle()
+{
+    QTimer wakeUp;
+    wakeUp.start(5);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 60)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 // Small blocks in use plus the large ones malloc maps on their own.
@@ -361,14 +376,30 @@ void replaceContent(Editor& editor, Timeline::Object const* timeline, Timeline::
     change->composition = composition;
 }
 
+// The median and the slowest of a series of times.
+struct Spread
+{
+    explicit Spread(std::vector<double> times)
+    {
+        std::sort(times.begin(), times.end());
+        median = times[times.size() / 2];
+        slowest = times.back();
+    }
+
+    double median;
+    double slowest;
+};
+
 struct Rounds
 {
     // Heap in use after the first and the last round, and the most after any.
     double firstHeap = 0;
     double lastHeap = 0;
     double largestHeap = 0;
-    double slowest = 0;
-    double median = 0;
+    // Each with the deferred work it scheduled.
+    std::vector<double> undos;
+    std::vector<double> redos;
+    std::vector<double> rounds;
     double peer = 1e9;
 };
 
@@ -389,26 +420,26 @@ void measureRounds(Rounds& result, int count)
     editor.Message::View<Timeline::Object>::doAdd(timeline, false);
     pumpDeferredWork();
     replaceContent(editor, timeline, Timeline::Object());
-    pumpDeferredWork();
+    settle();
 
-    std::vector<double> times;
     for (int round = 0; round < count; ++round)
     {
         double const start = threadMilliseconds();
         editor.request(timeline, State::UndoRedo<Timeline::Object>::Undo);
-        pumpDeferredWork();
+        settle();
+        double const undone = threadMilliseconds();
         editor.request(timeline, State::UndoRedo<Timeline::Object>::Redo);
-        pumpDeferredWork();
-        times.push_back(threadMilliseconds() - start);
+        settle();
+        double const redone = threadMilliseconds();
+        result.undos.push_back(undone - start);
+        result.redos.push_back(redone - undone);
+        result.rounds.push_back(redone - start);
         double const heap = double(heapInUse());
         if (round == 0)
             result.firstHeap = heap;
         result.lastHeap = heap;
         result.largestHeap = std::max(result.largestHeap, heap);
     }
-    std::sort(times.begin(), times.end());
-    result.slowest = times.back();
-    result.median = times[times.size() / 2];
     editor.Message::View<Timeline::Object>::doRemove(timeline);
     pumpDeferredWork();
 }
@@ -449,9 +480,9 @@ void measureRoundsPeer(Rounds& result)
         for (auto const& entry : read->clips)
             const_cast<Timeline::Clip*>(entry.first)->timeline = timeline;
         replaceContent(editor, timeline, *read);
-        pumpDeferredWork();
+        settle();
         replaceContent(editor, timeline, Timeline::Object());
-        pumpDeferredWork();
+        settle();
         result.peer = std::min(result.peer, threadMilliseconds() - start);
     }
     editor.Message::View<Timeline::Object>::doRemove(timeline);
@@ -482,15 +513,23 @@ void printRounds(int count)
     Rounds rounds;
     measureRounds(rounds, count);
     measureRoundsPeer(rounds);
-    std::printf("%d undo and redo rounds of one step deleting %d clips of %d files:\n", count, kStepClips, kStepFiles);
-    std::printf("%12s %12s %14s %12s %12s %12s %12s\n", "median ms", "slowest ms", "peer round ms", "slowest/peer",
-                "first KiB", "last KiB", "largest/first");
-    std::printf("%12.1f %12.1f %14.1f %12.2f %12.0f %12.0f %12.3f\n", rounds.median, rounds.slowest, rounds.peer,
-                rounds.slowest / rounds.peer, rounds.firstHeap / 1024, rounds.lastHeap / 1024,
-                rounds.largestHeap / rounds.firstHeap);
-    std::printf("heap growth per round: %.1f KiB\n",
+    std::printf("%d undo and redo rounds of one step deleting %d clips of %d files, processor ms:\n", count,
+                kStepClips, kStepFiles);
+    std::printf("%8s %10s %10s %16s\n", "", "median", "slowest", "slowest/peer");
+    for (auto const& [name, times] : {std::make_pair("undo", &rounds.undos), std::make_pair("redo", &rounds.redos),
+                                      std::make_pair("round", &rounds.rounds)})
+    {
+        Spread const spread(*times);
+        std::printf("%8s %10.1f %10.1f %16.2f\n", name, spread.median, spread.slowest, spread.slowest / rounds.peer);
+    }
+    std::printf("peer: %.1f ms to read the clips and files back from one snapshot and remove them again\n",
+                rounds.peer);
+    std::printf("heap after the first round %.0f KiB, after the last %.0f KiB; the most after any, against the first: "
+                "x%.3f; growth per round %.1f KiB\n",
+                rounds.firstHeap / 1024, rounds.lastHeap / 1024, rounds.largestHeap / rounds.firstHeap,
                 (rounds.lastHeap - rounds.firstHeap) / 1024 / std::max(count - 1, 1));
-    std::printf("goal: every round under 100 ms; the heap after every round within 5 %% of the first round's\n");
+    std::printf("goal: an undo and a redo each under 100 ms, and the round as well; the heap after every round within "
+                "5 %% of the first round's\n");
 }
 
 } // namespace
