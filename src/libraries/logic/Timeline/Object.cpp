@@ -50,10 +50,10 @@ long long Object::trackDuration(TrackList const& timing) const
 std::set<Clip const*> Object::clipsAt(int track, long long time) const
 {
     std::set<Clip const*> covering;
-    for (auto const& [start, clip] : trackTiming(track))
+    for (auto const& [clip, timing] : clips)
     {
-        if (start <= time && time < start + clips.at(clip).duration)
-            covering.insert(clip);
+        if (timing.track == track && timing.timestamp <= time && time < timing.timestamp + timing.duration)
+            covering.insert(covering.end(), clip);
     }
     return covering;
 }
