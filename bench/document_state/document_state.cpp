@@ -368,6 +368,16 @@ Timeline::Object* makeFileTimeline(std::vector<std::unique_ptr<Types::String>>& 
     return timeline;
 }
 
+// Offers the clips of the step to the controllers, which take copies of their strings.
+Timeline::Object const* offerStepDocument(Editor& editor)
+{
+    std::vector<std::unique_ptr<Types::String>> strings;
+    Timeline::Object* const timeline = makeFileTimeline(strings);
+    editor.Message::View<Timeline::Object>::doAdd(timeline, false);
+    settle();
+    return timeline;
+}
+
 void replaceContent(Editor& editor, Timeline::Object const* timeline, Timeline::Object const& content)
 {
     Editor::TimelineChain change(editor, timeline);
@@ -415,10 +425,7 @@ void measureRounds(Rounds& result, int count)
     Timeline::Controller controller;
     Editor editor;
 
-    std::vector<std::unique_ptr<Types::String>> strings;
-    Timeline::Object* const timeline = makeFileTimeline(strings);
-    editor.Message::View<Timeline::Object>::doAdd(timeline, false);
-    pumpDeferredWork();
+    Timeline::Object const* const timeline = offerStepDocument(editor);
     replaceContent(editor, timeline, Timeline::Object());
     settle();
 
@@ -454,10 +461,7 @@ void measureRoundsPeer(Rounds& result)
     Timeline::Controller controller;
     Editor editor;
 
-    std::vector<std::unique_ptr<Types::String>> strings;
-    Timeline::Object* const timeline = makeFileTimeline(strings);
-    editor.Message::View<Timeline::Object>::doAdd(timeline, false);
-    pumpDeferredWork();
+    Timeline::Object const* const timeline = offerStepDocument(editor);
     QByteArray snapshot;
     QMap<QString, QByteArray> const images;
     {
@@ -465,7 +469,7 @@ void measureRoundsPeer(Rounds& result)
         State::WriteBundle(snapshot, written, timeline);
     }
     replaceContent(editor, timeline, Timeline::Object());
-    pumpDeferredWork();
+    settle();
 
     for (int run = 0; run < kRuns; ++run)
     {
