@@ -249,4 +249,32 @@ TEST_F(StateHistory, ClipsMadeAnewKeepTheirPicturesPartsAndStrings)
     EXPECT_EQ(restored->effects[0]->tag, "sepia");
 }
 
+// A clip that came back from its snapshot and changed afterwards leaves with its changes: its
+// next removal takes a snapshot anew.
+TEST_F(StateHistory, AClipChangedAfterItCameBackLeavesWithItsChanges)
+{
+    Document* const content = draft();
+    place(*content, video(4000), Timeline::VideoTrack, 0, 2000);
+    Clip const* const clip = place(*content, video(8000), Timeline::VideoTrack, 2000, 3000);
+    Document const* const document = offer(content);
+    auto const deleteClip = [&](Clip const* gone) {
+        EditTest::TimelineEdit edit(editor, document);
+        edit->clips.erase(gone);
+        nextTurn();
+    };
+    deleteClip(clip);
+    requests.undoRedo(document, UndoRedo::Undo);
+    Clip const* const back = videoTrack(document)[1];
+    {
+        EditTest::ClipEdit edit(clipEditor, back);
+        edit->volume = 35;
+    }
+    nextTurn();
+    deleteClip(back);
+    requests.undoRedo(document, UndoRedo::Undo);
+    std::vector<Clip const*> const clips = videoTrack(document);
+    ASSERT_EQ(clips.size(), 2u);
+    EXPECT_EQ(clips[1]->volume, 35);
+}
+
 } // namespace

@@ -85,6 +85,9 @@ public:
         Timeline::Clip const* clip = nullptr;
         QByteArray archive;
         Serialize::Pictures images;
+        // The live clip was made anew from the snapshot and has not changed since, so the
+        // snapshot, kept until then, serves its next removal.
+        bool snapshotCurrent = false;
         // What the live clip and the parts it holds were read into, while it holds them.
         std::vector<Storage> storages;
     };
@@ -195,6 +198,8 @@ private:
     // A file no clip of a followed document plays any more leaves its record as a snapshot.
     void fileLeft(Media::File const* file);
     bool isPlayed(Media::File const* file) const;
+    // A live clip changed: a snapshot kept for it no longer describes it.
+    void dropSnapshotOf(Timeline::Clip const* clip);
 
     // Storages. A storage lives while an object read into it lies in a followed document;
     // one its objects left goes on a later turn of the event loop (tidyUp), after the change

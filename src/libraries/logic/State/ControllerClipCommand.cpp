@@ -96,6 +96,7 @@ void Controller::clipChanged(Timeline::Clip const* changed, Timeline::Clip const
     Timeline::Object const* const document = changed->timeline;
     if (engine(document) == nullptr)
         return;
+    dropSnapshotOf(changed);
     if (old->file != changed->file && !committing)
     {
         clipRecord(changed);
