@@ -9,11 +9,11 @@
 #include "serialize/ObjectStorage.h"
 
 #include <QElapsedTimer>
-#include <QtGlobal>
 #include <QFile>
 #include <QTimer>
 #include <QUndoCommand>
 #include <QUndoStack>
+#include <QtGlobal>
 
 namespace State {
 
