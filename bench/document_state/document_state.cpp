@@ -222,6 +222,8 @@ struct Result
 
 Result measure(int clips, QString const& folder)
 {
+    // Every one of the steps stays in the history, so that the heap they keep can be weighed.
+    Settings::setHistory(kSteps);
     long long now = 0;
     Composition::Controller compositions;
     State::Controller state([&now] { return now; });
