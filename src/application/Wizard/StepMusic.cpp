@@ -13,6 +13,7 @@
 #include <QButtonGroup>
 #include <QFileInfo>
 #include <QTime>
+#include <QTimer>
 
 namespace {
 
@@ -55,15 +56,16 @@ StepMusic::StepMusic(Slideshow::Object const* slideshow, QWidget* parent)
     , QWidget(parent)
     , ui(new Ui::StepMusic)
     , beatButtons(new QButtonGroup(this))
+    , samplePoll(new QTimer(this))
 {
     ui->setupUi(this);
     connect(ui->addAudioButton, &QPushButton::clicked, this, qOverload<>(&StepMusic::addFiles));
     connect(ui->minSlideDuration, &QTimeEdit::timeChanged, this, &StepMusic::setMinSlideDuration);
     connect(ui->zanvelTracksCombobox, qOverload<int>(&QComboBox::activated), this, &StepMusic::selectZanvelSample);
-    samplePoll.setObjectName(QStringLiteral("samplePoll"));
-    samplePoll.setSingleShot(true);
-    samplePoll.setInterval(10000);
-    connect(&samplePoll, &QTimer::timeout, this, &StepMusic::updateAudioSamples);
+    samplePoll->setObjectName(QStringLiteral("samplePoll"));
+    samplePoll->setSingleShot(true);
+    samplePoll->setInterval(10000);
+    connect(samplePoll, &QTimer::timeout, this, &StepMusic::updateAudioSamples);
     beatButtons->addButton(ui->yesBitDetectionButton);
     beatButtons->addButton(ui->noBitDetectionButton);
     connect(beatButtons, qOverload<QAbstractButton*>(&QButtonGroup::buttonClicked), this, &StepMusic::adjustSlidesToBeats);
@@ -192,7 +194,7 @@ void StepMusic::updateAudioSamples()
         ui->zanvelTracksCombobox->setItemData(item, path, samplePathRole);
     }
     if (missing)
-        samplePoll.start();
+        samplePoll->start();
 }
 
 void StepMusic::selectZanvelSample(int index)

@@ -3,7 +3,6 @@
 #include "Slideshow/View.h"
 
 #include <QStringList>
-#include <QTimer>
 #include <QWidget>
 
 class AudioListModel;
@@ -11,6 +10,7 @@ class QAbstractButton;
 class QButtonGroup;
 class QModelIndex;
 class QTime;
+class QTimer;
 
 namespace Ui {
 class StepMusic;
@@ -58,6 +58,6 @@ private:
     Ui::StepMusic* const ui;
     QButtonGroup* const beatButtons;
     AudioListModel* model = nullptr;
-    // Looks for the missing stock tracks again.
-    QTimer samplePoll;
+    // Looks for the missing stock tracks again; a child of the page, named "samplePoll".
+    QTimer* const samplePoll;
 };

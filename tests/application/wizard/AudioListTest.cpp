@@ -112,11 +112,11 @@ protected:
 
     QString brokenMusic()
     {
-        QString const path = scratch.filePath("broken.mp3");
-        QFile file(path);
+        QString const broken = path("broken.mp3");
+        QFile file(broken);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(4096, 'x'));
-        return path;
+        return broken;
     }
 
     Slideshow::Object const* const slideshow = client.addSlideshow();
@@ -298,7 +298,7 @@ TEST_F(TrackList, TheTrimTogglesCutAtThePlayingPositionAndAnInvertedCutKeepsTheW
 
 TEST_F(TrackList, MusicDroppedOnTheListIsHandedOnInTheDroppedOrder)
 {
-    QDir const folder(scratch.path());
+    QDir const folder(path(QString()));
     ASSERT_TRUE(folder.mkpath("songs/more"));
     ASSERT_TRUE(QFile::copy(media("music_clicks.mp3"), folder.filePath("songs/more/b.mp3")));
     ASSERT_TRUE(QFile::copy(media("slide_1.png"), folder.filePath("songs/cover.png")));

@@ -328,7 +328,7 @@ TEST_F(SlideSorter, FilesDroppedOnThePlaceholderLandWhereItStood)
 
 TEST_F(SlideSorter, AFolderDroppedOnAnEmptySorterGivesItsPicturesFromTheStart)
 {
-    QDir const folder(scratch.path());
+    QDir const folder(path(QString()));
     ASSERT_TRUE(folder.mkpath("holiday/day two"));
     ASSERT_TRUE(QFile::copy(media("photo_cjpeg.jpg"), folder.filePath("holiday/a.jpg")));
     ASSERT_TRUE(QFile::copy(media("slide_2.png"), folder.filePath("holiday/day two/b.png")));
@@ -363,16 +363,16 @@ TEST_F(SlideSorter, HoveringShowsTheButtonsAndTheFooterTellsTheNamePlainly)
     view->setRemovePixmap(QPixmap(96, 32));
     view->setRotatePixmap(QPixmap(96, 32));
     QString const markup = QStringLiteral("<b>x.png");
-    QString const path = scratch.filePath(markup);
-    ASSERT_TRUE(QFile::copy(media("slide_1.png"), path));
-    QString const longName = scratch.filePath(QStringLiteral("a <b>rather long name of a holiday photo.png"));
+    QString const marked = path(markup);
+    ASSERT_TRUE(QFile::copy(media("slide_1.png"), marked));
+    QString const longName = path(QStringLiteral("a <b>rather long name of a holiday photo.png"));
     ASSERT_TRUE(QFile::copy(media("slide_2.png"), longName));
-    QString const broken = scratch.filePath(QStringLiteral("not a picture.png"));
+    QString const broken = path(QStringLiteral("not a picture.png"));
     QFile file(broken);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("no picture here");
     file.close();
-    sorter.addFiles({path, longName, broken});
+    sorter.addFiles({marked, longName, broken});
     ASSERT_TRUE(waitForSlides(slideshow, 3));
     pumpAWhile();
 

@@ -11,7 +11,6 @@
 #include "Transition/Register.h"
 #include "Types/String.h"
 
-#include "Zanvel/App/Application.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -122,8 +121,7 @@ struct SilentSound
 
 WizardWorld::WizardWorld()
 {
-    Zanvel::App::Application::Instance()->SetSettingsManager(store.manager);
-    Settings::setDownloadableResourcesPath(scratch.path());
+    Settings::setDownloadableResourcesPath(path(QString()));
     QDir().mkpath(stockMusicFolder());
     Transition::Register();
 }
@@ -131,7 +129,6 @@ WizardWorld::WizardWorld()
 WizardWorld::~WizardWorld()
 {
     pumpAWhile();
-    Zanvel::App::Application::Instance()->SetSettingsManager(nullptr);
 }
 
 QString WizardWorld::media(std::string const& name)
@@ -141,14 +138,14 @@ QString WizardWorld::media(std::string const& name)
 
 QString WizardWorld::stockMusicFolder() const
 {
-    return scratch.path() + Settings::stockMusicPath();
+    return path(QString()) + Settings::stockMusicPath();
 }
 
 void WizardWorld::installStockTracks(QStringList const& names)
 {
     for (QString const& name : names)
     {
-        QString const source = QStringLiteral(PELORIN_STOCK_DIR "/Music/") + name + QStringLiteral(".mp3");
+        QString const source = QStringLiteral(PELORIN_STOCK_DIR "/dl/stock/audio/") + name + QStringLiteral(".mp3");
         ASSERT_TRUE(QFile::copy(source, stockMusicFolder() + name + QStringLiteral(".mp3"))) << source.toStdString();
     }
 }

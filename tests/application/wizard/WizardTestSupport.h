@@ -21,12 +21,11 @@
 #include "Timeline/Object.h"
 #include "Transition/Object.h"
 
-#include "TestStore.h"
+#include "TestApplicationSetup.h"
 
 #include <QPoint>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -77,8 +76,8 @@ private:
 
 // The program's controllers in the order of its start-up, with the stock transitions
 // registered, the sound going to SDL's dummy driver and an empty settings store whose stock
-// folder is a scratch folder of the test.
-class WizardWorld : public ::testing::Test
+// folder is the scratch folder of the test.
+class WizardWorld : public TestApplicationSetup
 {
 protected:
     WizardWorld();
@@ -86,7 +85,8 @@ protected:
 
     // A file the build made for the tests.
     static QString media(std::string const& name);
-    // Fills the scratch stock music folder with these stock tracks (of the installed ones).
+    // Puts these stock tracks into the stock music folder, as the download of missing stock files
+    // does from the stock folder that the build made.
     void installStockTracks(QStringList const& names);
     QString stockMusicFolder() const;
     // Waits until the slideshow has `count` slides, each opened with its thumbnail or broken.
@@ -94,8 +94,6 @@ protected:
     // Waits until every track of the slideshow has opened.
     bool waitForMusic(Slideshow::Object const* slideshow, std::size_t count);
 
-    QTemporaryDir scratch;
-    TestStore store;
     Connection::Synchronizer synchronizer;
     Core::ExecutorFactory executors;
     Task::Controller tasks;
