@@ -50,6 +50,18 @@ void ProgressStandIn::removeRequested(Progress::Object* record)
     delete record;
 }
 
+StockTransitionsPage::StockTransitionsPage()
+    : Message::Details::Agent("StockTransitionsPage")
+{
+    container.stock = true;
+    Message::View<EditorCollection::Container<Transition::Object>>::SetterChain(*this, &container, false);
+}
+
+StockTransitionsPage::~StockTransitionsPage()
+{
+    doRemove(&container);
+}
+
 ModelClient::ModelClient()
     : Message::Details::Agent("ModelClient")
 {

@@ -9,7 +9,9 @@
 #include "Connection/Synchronizer.h"
 #include "Core/ExecutorFactory.h"
 #include "Device/Controller.h"
+#include "EditorCollection/Container.h"
 #include "EditorCollection/Controller.h"
+#include "EditorCollection/View.h"
 #include "Media/Controller.h"
 #include "Media/SourceController.h"
 #include "Playback/Controller.h"
@@ -52,6 +54,18 @@ protected:
     void addRequested(Progress::Object* progress) override;
     void changeRequested(Progress::Object* progress, Progress::Object* requested) override;
     void removeRequested(Progress::Object* progress) override;
+};
+
+// Stands in for the transitions page of the collection browser: brings the stock container into
+// the collection, where the stock transitions are filed and the builder finds them.
+class StockTransitionsPage : public EditorCollection::View<Transition::Object>
+{
+public:
+    StockTransitionsPage();
+    ~StockTransitionsPage() override;
+
+private:
+    EditorCollection::Container<Transition::Object> container;
 };
 
 // A participant that makes slideshows and timelines as the wizard and the main window do.
@@ -102,6 +116,7 @@ protected:
     Playback::Controller playbacks{&executors, &executors, &executors};
     Composition::Controller compositions;
     EditorCollection::Controller<Transition::Object> transitions;
+    StockTransitionsPage transitionsPage;
     Timeline::Controller timelines;
     Slideshow::Controller slideshows;
     Media::SourceController sources;
