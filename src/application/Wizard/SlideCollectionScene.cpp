@@ -27,7 +27,7 @@ SlideCollectionScene::SlideCollectionScene(SlideCollectionView* view)
     , moveController(new SlideMoveController(view, this))
     , folderScan(new DroppedFilesScan(this))
     , sortScheduler(this, &SlideCollectionScene::sortSlides)
-    , layoutScheduler(this, &SlideCollectionScene::arrange)
+    , layoutScheduler(this, &SlideCollectionScene::layOutScheduled)
 {
     connect(view, &SlideCollectionView::sizeChanged, this, &SlideCollectionScene::arrange);
     connect(moveController, &SlideMoveController::dragFinished, this, &SlideCollectionScene::onDragFinished);
@@ -97,6 +97,9 @@ void SlideCollectionScene::arrange()
     grid->setSpacing(QPointF(spacing, spacing));
     grid->setSize(QSizeF(viewport.width() - 2 * spacing, viewport.height() - 2 * spacing));
     grid->updateLayout(nullptr);
+    for (SlideItem* item : qAsConst(unplacedItems))
+        item->show();
+    unplacedItems.clear();
     updateSceneRect();
     updateInvitationItem();
 }
@@ -136,13 +139,15 @@ void SlideCollectionScene::slideAdded(Slideshow::Slide const* slide)
         QMetaObject::invokeMethod(this, [this, removed] { removeSlide(removed); }, Qt::QueuedConnection);
     });
     slideItems.insert(slide, item);
+    item->hide();
+    unplacedItems.insert(item);
     addItem(item);
     StickyArea::StickyPoint end;
     end.area = grid;
     end.point = item->scenePos();
     grid->insertItem(end, item, false);
     moveController->connectItem(item);
-    layoutScheduler.schedule();
+    scheduleLayout();
 }
 
 // The item is out of the scene at once and deleted once the event being handled is over.
@@ -151,12 +156,27 @@ void SlideCollectionScene::slideRemoved(Slideshow::Slide const* slide)
     SlideItem* const item = slideItems.take(slide);
     if (!item)
         return;
+    unplacedItems.remove(item);
     moveController->disconnectItem(item);
     grid->removeItem(item);
     removeItem(item);
     item->setParent(this);
     item->deleteLater();
+    scheduleLayout();
+}
+
+void SlideCollectionScene::scheduleLayout()
+{
+    if (layoutScheduled)
+        return;
+    layoutScheduled = true;
     layoutScheduler.schedule();
+}
+
+void SlideCollectionScene::layOutScheduled()
+{
+    layoutScheduled = false;
+    arrange();
 }
 
 void SlideCollectionScene::slideshowChanged(Slideshow::Object const* now, Slideshow::Object const* before)
@@ -174,6 +194,9 @@ void SlideCollectionScene::sortSlides()
     order.reserve(static_cast<int>(shown->slides.size()));
     for (Slideshow::Slide const* slide : shown->slides)
         order.append(slideItems.value(slide, nullptr));
+    // Slides appended by the owner already stand in their order: nothing to lay out again.
+    if (std::equal(order.cbegin(), order.cend(), grid->begin(), grid->end()))
+        return;
     grid->sortItems(order);
     updateSceneRect();
 }

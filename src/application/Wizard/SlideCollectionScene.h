@@ -72,6 +72,8 @@ private slots:
 
 private:
     void sortSlides();
+    void scheduleLayout();
+    void layOutScheduled();
     void updateInvitationItem();
     void applyAutoScroll(QPointF const& point, int margin);
     Slideshow::Object const* slideshow() const;
@@ -101,6 +103,8 @@ private:
     QGraphicsRectItem* const rubberBand;
     QGraphicsRectItem* const dropPlaceholder;
     QMap<Slideshow::Slide const*, SlideItem*> slideItems;
+    // New items wait hidden for the layout, so that none is ever drawn at the origin.
+    QSet<SlideItem*> unplacedItems;
     StickyGrid* const grid;
     SlideMoveController* const moveController;
     QSet<QString> supportedExtensions;
@@ -110,4 +114,5 @@ private:
     Zanvel::Util::Scheduler<SlideCollectionScene> sortScheduler;
     // Items come and go in bursts; the grid is laid out once after each.
     Zanvel::Util::Scheduler<SlideCollectionScene> layoutScheduler;
+    bool layoutScheduled = false;
 };

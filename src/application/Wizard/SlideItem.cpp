@@ -15,25 +15,33 @@
 
 SlideCollectionScene::SlideItem::SlideItem(Slideshow::Slide const* slide)
     : Message::Details::Agent("SlideItem")
-    , rotate(new ButtonItem(this))
-    , remove(new ButtonItem(this))
     , observed(slide)
 {
     slideObserve(slide);
-    connect(rotate, &ButtonItem::clicked, this, [this] { emit rotateRequested(observed); });
-    connect(remove, &ButtonItem::clicked, this, [this] { emit removeRequested(observed); });
-    rotate->hide();
-    remove->hide();
     setAcceptHoverEvents(true);
     setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsScenePositionChanges);
     readSlide();
-    retranslate();
 }
 
 SlideCollectionScene::SlideItem::~SlideItem() = default;
 
+void SlideCollectionScene::SlideItem::makeButtons()
+{
+    if (rotate)
+        return;
+    rotate = new ButtonItem(this);
+    remove = new ButtonItem(this);
+    connect(rotate, &ButtonItem::clicked, this, [this] { emit rotateRequested(observed); });
+    connect(remove, &ButtonItem::clicked, this, [this] { emit removeRequested(observed); });
+    rotate->hide();
+    remove->hide();
+    retranslate();
+}
+
 void SlideCollectionScene::SlideItem::retranslate()
 {
+    if (!rotate)
+        return;
     rotate->setToolTip(QCoreApplication::translate("SlideCollectionScene::SlideItem", "Rotate"));
     remove->setToolTip(QCoreApplication::translate("SlideCollectionScene::SlideItem", "Remove"));
 }
@@ -156,8 +164,9 @@ QVariant SlideCollectionScene::SlideItem::itemChange(GraphicsItemChange change, 
 void SlideCollectionScene::SlideItem::updateButtons()
 {
     SlideCollectionStyle const* const look = style();
-    if (!look)
+    if (!look || (!rotate && !hovered))
         return;
+    makeButtons();
     rotate->setPixmap(look->rotatePixmap());
     remove->setPixmap(look->removePixmap());
     QPointF const centre(look->slidePreviewWidth() / 2.0,

@@ -28,9 +28,11 @@ public:
     ~SlideItem() override;
 
     void retranslate();
+    // Places the buttons and shows them while the pointer is over the item.
     void updateButtons();
 
     Slideshow::Slide const* slide() const;
+    // The buttons, made when the item is first hovered or selected; null before.
     ButtonItem* rotateButton() const;
     ButtonItem* removeButton() const;
 
@@ -57,7 +59,10 @@ private:
     bool hovered = false;
     QString name;
     QPixmap preview;
-    ButtonItem* const rotate;
-    ButtonItem* const remove;
+    void makeButtons();
+
+    // Child items; a thousand slides that are never hovered need none.
+    ButtonItem* rotate = nullptr;
+    ButtonItem* remove = nullptr;
     Slideshow::Slide const* const observed;
 };
