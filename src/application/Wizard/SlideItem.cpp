@@ -61,7 +61,7 @@ ButtonItem* SlideCollectionScene::SlideItem::removeButton() const
     return remove;
 }
 
-// The slide's name is outside text (a file name): the tooltip shows it literally.
+// The slide's name is outside text (a file name): its tooltip shows it literally.
 bool SlideCollectionScene::SlideItem::readSlide()
 {
     if (!slideIsObserved(observed))
@@ -70,7 +70,6 @@ bool SlideCollectionScene::SlideItem::readSlide()
     if (observed->name && *observed->name != name)
     {
         name = *observed->name;
-        setToolTip(plainToolTip(name));
         changed = true;
     }
     if (observed->preview && observed->preview->cacheKey() != preview.cacheKey())
@@ -89,8 +88,7 @@ void SlideCollectionScene::SlideItem::slideChanged()
 
 SlideCollectionStyle const* SlideCollectionScene::SlideItem::style() const
 {
-    auto const* const sorter = qobject_cast<SlideCollectionScene const*>(scene());
-    return sorter ? sorter->style() : nullptr;
+    return sorterStyle;
 }
 
 QRectF SlideCollectionScene::SlideItem::boundingRect() const
@@ -138,8 +136,11 @@ void SlideCollectionScene::SlideItem::paintFooter(QPainter* painter, QWidget* wi
     setToolTip(shown != name ? plainToolTip(name) : QString());
 }
 
+// The tooltip matters only under the pointer: the full name until the footer shows whether it
+// had to be elided.
 void SlideCollectionScene::SlideItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
 {
+    setToolTip(plainToolTip(name));
     hovered = true;
     updateButtons();
     update();
@@ -158,6 +159,11 @@ QVariant SlideCollectionScene::SlideItem::itemChange(GraphicsItemChange change, 
 {
     if (change == ItemSelectedHasChanged)
         updateButtons();
+    if (change == ItemSceneHasChanged)
+    {
+        auto const* const sorter = qobject_cast<SlideCollectionScene const*>(value.value<QGraphicsScene*>());
+        sorterStyle = sorter ? sorter->style() : nullptr;
+    }
     return QGraphicsObject::itemChange(change, value);
 }
 

@@ -56,6 +56,8 @@ private:
     // Takes the slide's name and picture, each when it has one; true when either changed.
     bool readSlide();
 
+    // The style of the sorter the item stands in, taken when it enters a scene.
+    SlideCollectionStyle const* sorterStyle = nullptr;
     bool hovered = false;
     QString name;
     QPixmap preview;
