@@ -18,33 +18,16 @@
 #include "SlideCollectionWidget.h"
 #include "SlideshowMaster.h"
 
+#include "SceneGestures.h"
 #include "SharedTestMedia.h"
 #include "TestStore.h"
+#include "WizardProgram.h"
 
-#include "BeatDetection/Controller.h"
-#include "Composition/Controller.h"
-#include "Connection/Synchronizer.h"
-#include "Core/ExecutorFactory.h"
-#include "Device/Controller.h"
-#include "EditorCollection/Container.h"
-#include "EditorCollection/Controller.h"
-#include "EditorCollection/View.h"
-#include "Media/Controller.h"
-#include "Media/File.h"
-#include "Media/SourceController.h"
-#include "Playback/Controller.h"
-#include "Progress/Object.h"
 #include "Settings/Settings.h"
 #include "Slideshow/Audio.h"
-#include "Slideshow/Controller.h"
 #include "Slideshow/Object.h"
 #include "Slideshow/Slide.h"
 #include "Slideshow/SlideshowBuilder.h"
-#include "Task/Controller.h"
-#include "Timeline/Controller.h"
-#include "Timeline/Object.h"
-#include "Transition/Object.h"
-#include "Transition/Register.h"
 #include "Types/Image.h"
 #include "Types/String.h"
 
@@ -56,7 +39,6 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QGraphicsRectItem>
-#include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QTemporaryDir>
 
@@ -65,8 +47,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <functional>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -111,37 +91,6 @@ bool waitFor(Condition condition)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
-}
-
-void send(QGraphicsScene& scene, QEvent::Type type, QPointF at, QPointF pressedAt)
-{
-    QGraphicsSceneMouseEvent event(type);
-    event.setScenePos(at);
-    event.setScreenPos(at.toPoint());
-    event.setButtonDownScenePos(Qt::LeftButton, pressedAt);
-    event.setButtonDownScreenPos(Qt::LeftButton, pressedAt.toPoint());
-    event.setButton(type == QEvent::GraphicsSceneMouseMove ? Qt::NoButton : Qt::LeftButton);
-    event.setButtons(type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::LeftButton);
-    QApplication::sendEvent(&scene, &event);
-}
-
-// Presses at the first point, moves along the others and releases at the last; each move's time.
-std::vector<double> gesture(QGraphicsScene& scene, QList<QPointF> const& path)
-{
-    QPointF const from = path.first();
-    send(scene, QEvent::GraphicsSceneMousePress, from, from);
-    settle();
-    std::vector<double> times;
-    for (QPointF const& point : path.mid(1))
-    {
-        Clock::time_point const start = Clock::now();
-        send(scene, QEvent::GraphicsSceneMouseMove, point, from);
-        QCoreApplication::processEvents();
-        times.push_back(millisecondsSince(start));
-    }
-    send(scene, QEvent::GraphicsSceneMouseRelease, path.last(), from);
-    settle();
-    return times;
 }
 
 struct Figures
@@ -255,9 +204,9 @@ Figures timeSorter()
     figures.adding = millisecondsSince(start);
 
     SlideCollectionScene& scene = *sorter.scene();
-    summariseMoves(gesture(scene, dragPath(columns)), figures);
+    summariseMoves(Bench::timedSceneDrag(scene, dragPath(columns)), figures);
     Clock::time_point const band = Clock::now();
-    gesture(scene, bandPath(cellPlace(slideCount - 1, columns) + QPointF(170, 100)));
+    Bench::timedSceneDrag(scene, bandPath(cellPlace(slideCount - 1, columns) + QPointF(170, 100)));
     figures.band = millisecondsSince(band);
     return figures;
 }
@@ -288,7 +237,7 @@ Figures timePlainScene()
     settle();
     figures.adding = millisecondsSince(start);
 
-    summariseMoves(gesture(scene, dragPath(columns)), figures);
+    summariseMoves(Bench::timedSceneDrag(scene, dragPath(columns)), figures);
     QPointF const corner = cellPlace(slideCount - 1, columns) + QPointF(170, 100);
     Clock::time_point const band = Clock::now();
     for (QPointF const& point : bandPath(corner))
@@ -301,101 +250,6 @@ Figures timePlainScene()
     figures.band = millisecondsSince(band);
     return figures;
 }
-
-// What the main window holds, as far as the wizard needs it.
-class ProgressOwner : public Message::View<Progress::Object>
-{
-public:
-    ProgressOwner()
-        : Message::Details::Agent("BenchProgress")
-    {
-        owner.adder.subscribe(static_cast<Progress::Object const*>(nullptr));
-    }
-
-    ~ProgressOwner() override
-    {
-        owner.adder.unsubscribe(static_cast<Progress::Object const*>(nullptr));
-    }
-
-protected:
-    void removeRequested(Progress::Object* progress) override
-    {
-        Message::View<Progress::Object>::removeRequested(progress);
-        delete progress;
-    }
-};
-
-class TransitionsPage : public EditorCollection::View<Transition::Object>
-{
-public:
-    TransitionsPage()
-        : Message::Details::Agent("BenchTransitionsPage")
-    {
-        container.stock = true;
-        Message::View<EditorCollection::Container<Transition::Object>>::SetterChain(*this, &container, false);
-    }
-
-    ~TransitionsPage() override
-    {
-        doRemove(&container);
-    }
-
-private:
-    EditorCollection::Container<Transition::Object> container;
-};
-
-// Asks for slides, music and timelines as the pages and the main window do.
-class Client
-    : public Slideshow::View
-    , public Message::View<Timeline::Object>
-{
-public:
-    Client()
-        : Message::Details::Agent("BenchClient")
-    {
-    }
-
-    template <class Request>
-    void ask(Slideshow::Object const* slideshow, std::string const& file)
-    {
-        Types::String const path(QString::fromStdString(file));
-        Request request;
-        request.target = slideshow;
-        request.path = &path;
-        publish(request);
-    }
-
-    Timeline::Object const* newTimeline()
-    {
-        auto* const timeline = new Timeline::Object;
-        Media::Video& video = *timeline;
-        video.width = 640;
-        video.height = 360;
-        video.frameRateN = 25;
-        video.frameRateD = 1;
-        Message::View<Timeline::Object>::doAdd(timeline, false);
-        return timeline;
-    }
-};
-
-struct Program
-{
-    Connection::Synchronizer synchronizer;
-    Core::ExecutorFactory executors;
-    Task::Controller tasks;
-    Device::Controller devices;
-    Media::Controller media{&executors, &executors, &executors};
-    Playback::Controller playbacks{&executors, &executors, &executors};
-    Composition::Controller compositions;
-    EditorCollection::Controller<Transition::Object> transitions;
-    TransitionsPage transitionsPage;
-    Timeline::Controller timelines;
-    Slideshow::Controller slideshows;
-    Media::SourceController sources;
-    BeatDetection::Controller beats;
-    ProgressOwner progress;
-    Client client;
-};
 
 bool thumbnailsReady(Slideshow::Object const* slideshow)
 {
@@ -412,10 +266,9 @@ bool thumbnailsReady(Slideshow::Object const* slideshow)
 
 int timeWizard()
 {
-    Program program;
-    Transition::Register();
+    WizardProgram program;
     SlideshowMaster dialog;
-    auto* const builder = new SlideshowBuilder(program.client.newTimeline());
+    auto* const builder = new SlideshowBuilder(program.client.addTimeline());
     dialog.setBuilder(builder);
     dialog.show();
     settle();
@@ -423,10 +276,12 @@ int timeWizard()
     char const* const photos[] = {"photo_cjpeg.jpg", "photo_magick_800x600.jpg", "photo_magick_600x900.jpg",
                                   "photo_orientation_6.jpg", "photo_ffmpeg.jpg"};
 
-    Clock::time_point const adding = Clock::now();
+    QStringList paths;
     for (int index = 0; index < wizardPhotos; ++index)
-        program.client.ask<Slideshow::SlideAddRequest>(slideshow, SharedTestMedia(photos[index % 5]));
-    program.client.ask<Slideshow::AudioAddRequest>(slideshow, SharedTestMedia("music_clicks_180s.mp3"));
+        paths.append(QString::fromStdString(SharedTestMedia(photos[index % 5])));
+    Clock::time_point const adding = Clock::now();
+    program.client.addSlides(slideshow, paths);
+    program.client.addAudio(slideshow, QString::fromStdString(SharedTestMedia("music_clicks_180s.mp3")));
     if (!waitFor([slideshow] { return thumbnailsReady(slideshow); }))
         return 1;
     double const thumbnails = millisecondsSince(adding) / 1000;
@@ -436,7 +291,7 @@ int timeWizard()
     double const built = millisecondsSince(finish) / 1000;
     bool const done = builder->state == SlideshowBuilder::Built;
 
-    SlideshowBuilder alone(program.client.newTimeline());
+    SlideshowBuilder alone(program.client.addTimeline());
     Clock::time_point const peer = Clock::now();
     alone.build(slideshow);
     double const peerBuilt = millisecondsSince(peer) / 1000;

@@ -1,29 +1,10 @@
 #pragma once
 
-// What the wizard's tests share: the controllers of the program as the main window will hold
-// them, a stand-in for its progress dialogs, the stock music folder, photos and music made by
-// other tools, and small helpers to play the user.
-
-#include "BeatDetection/Controller.h"
-#include "Composition/Controller.h"
-#include "Connection/Synchronizer.h"
-#include "Core/ExecutorFactory.h"
-#include "Device/Controller.h"
-#include "EditorCollection/Container.h"
-#include "EditorCollection/Controller.h"
-#include "EditorCollection/View.h"
-#include "Media/Controller.h"
-#include "Media/SourceController.h"
-#include "Playback/Controller.h"
-#include "Progress/Object.h"
-#include "Slideshow/Controller.h"
-#include "Slideshow/View.h"
-#include "Task/Controller.h"
-#include "Timeline/Controller.h"
-#include "Timeline/Object.h"
-#include "Transition/Object.h"
+// What the wizard's tests share: the program's controllers on a settings store of the test, the
+// stock music folder, photos and music made by other tools, and small helpers to play the user.
 
 #include "TestApplicationSetup.h"
+#include "WizardProgram.h"
 
 #include <QPoint>
 #include <QString>
@@ -33,65 +14,16 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <string>
-#include <vector>
 
 class QGraphicsItem;
 class QGraphicsView;
 
-// Stands in for the window's progress dialogs: takes every progress record, lets the events run
-// at each change as a modal dialog does, and keeps the titles shown.
-class ProgressStandIn : public Message::View<Progress::Object>
-{
-public:
-    ProgressStandIn();
-    ~ProgressStandIn() override;
-
-    QStringList titles;
-
-protected:
-    void addRequested(Progress::Object* progress) override;
-    void changeRequested(Progress::Object* progress, Progress::Object* requested) override;
-    void removeRequested(Progress::Object* progress) override;
-};
-
-// Stands in for the transitions page of the collection browser: brings the stock container into
-// the collection, where the stock transitions are filed and the builder finds them.
-class StockTransitionsPage : public EditorCollection::View<Transition::Object>
-{
-public:
-    StockTransitionsPage();
-    ~StockTransitionsPage() override;
-
-private:
-    EditorCollection::Container<Transition::Object> container;
-};
-
-// A participant that makes slideshows and timelines as the wizard and the main window do.
-class ModelClient
-    : public Slideshow::View
-    , public Message::View<Timeline::Object>
-{
-public:
-    ModelClient();
-    ~ModelClient() override;
-
-    Slideshow::Object const* addSlideshow();
-    void addSlides(Slideshow::Object const* slideshow, QStringList const& paths);
-    void addAudio(Slideshow::Object const* slideshow, QString const& path);
-    void removeSlideshow(Slideshow::Object const* slideshow);
-    // A timeline of 320x240 at 25 frames a second, owned by the timeline controller.
-    Timeline::Object const* addTimeline();
-
-private:
-    std::vector<Timeline::Object const*> timelines;
-};
-
-// The program's controllers in the order of its start-up, with the stock transitions
-// registered, the sound going to SDL's dummy driver and an empty settings store whose stock
-// folder is the scratch folder of the test.
-class WizardWorld : public TestApplicationSetup
+// The program's controllers on an empty settings store whose stock folder is the scratch folder
+// of the test.
+class WizardWorld
+    : public TestApplicationSetup
+    , public WizardProgram
 {
 protected:
     WizardWorld();
@@ -107,22 +39,6 @@ protected:
     bool waitForSlides(Slideshow::Object const* slideshow, std::size_t count);
     // Waits until every track of the slideshow has opened.
     bool waitForMusic(Slideshow::Object const* slideshow, std::size_t count);
-
-    Connection::Synchronizer synchronizer;
-    Core::ExecutorFactory executors;
-    Task::Controller tasks;
-    Device::Controller devices;
-    Media::Controller mediaFiles{&executors, &executors, &executors};
-    Playback::Controller playbacks{&executors, &executors, &executors};
-    Composition::Controller compositions;
-    EditorCollection::Controller<Transition::Object> transitions;
-    StockTransitionsPage transitionsPage;
-    Timeline::Controller timelines;
-    Slideshow::Controller slideshows;
-    Media::SourceController sources;
-    BeatDetection::Controller beats;
-    ProgressStandIn progress;
-    ModelClient client;
 };
 
 // Clicks, moves and drags as the user does them, on a graphics view.
