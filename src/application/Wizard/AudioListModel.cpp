@@ -287,24 +287,25 @@ void AudioListModel::changeVolume(Slideshow::Audio const* audio, int volume)
 
 void AudioListModel::setItemLeftBorder(Slideshow::Audio const* audio, long long ms)
 {
-    int const row = itemPosition(audio);
-    if (row < 0)
-        return;
-    rows[row].start = ms;
-    emit dataChanged(index(row), index(row));
-    Slideshow::Details::AudioViewBase::SetterChain chain(*this, audio);
-    chain->startPosition = ms;
+    setItemBorder(audio, ms, &AudioDescription::start, &Slideshow::Audio::startPosition);
 }
 
 void AudioListModel::setItemRightBorder(Slideshow::Audio const* audio, long long ms)
 {
+    setItemBorder(audio, ms, &AudioDescription::end, &Slideshow::Audio::endPosition);
+}
+
+// The row shows the border at once; the track takes it through its owner.
+void AudioListModel::setItemBorder(Slideshow::Audio const* audio, long long ms, long long AudioDescription::*shown,
+                                   long long Slideshow::Audio::*stored)
+{
     int const row = itemPosition(audio);
     if (row < 0)
         return;
-    rows[row].end = ms;
+    rows[row].*shown = ms;
     emit dataChanged(index(row), index(row));
     Slideshow::Details::AudioViewBase::SetterChain chain(*this, audio);
-    chain->endPosition = ms;
+    (*chain).*stored = ms;
 }
 
 // Only a playable track plays: a broken file, or one without its composition yet, has nothing

@@ -100,6 +100,8 @@ private:
     void stopPlaying();
     void setItemLeftBorder(Slideshow::Audio const* audio, long long ms);
     void setItemRightBorder(Slideshow::Audio const* audio, long long ms);
+    void setItemBorder(Slideshow::Audio const* audio, long long ms, long long AudioDescription::*shown,
+                       long long Slideshow::Audio::*stored);
     void changeVolume(Slideshow::Audio const* audio, int volume);
     void updatePlayingStatus();
     void updatePlayingPosition(long long ms);

@@ -166,22 +166,21 @@ void AudioWidget::setPosition(qint64 time)
 
 void AudioWidget::toogleLeftBorder(int state)
 {
-    int const place = state == Qt::Checked ? ui->timeSlider->time2position(ui->timeSlider->time()) : ui->timeSlider->minimum();
-    leftThumb->setValue(place);
-    showRanges();
-    checkBordersValidity();
-    emit changeRequested(index, AudioListModel::StartRole,
-                         static_cast<qlonglong>(ui->timeSlider->position2time(leftThumb->value())));
+    toggleBorder(leftThumb, state, ui->timeSlider->minimum(), AudioListModel::StartRole);
 }
 
 void AudioWidget::toogleRightBorder(int state)
 {
-    int const place = state == Qt::Checked ? ui->timeSlider->time2position(ui->timeSlider->time()) : ui->timeSlider->maximum();
-    rightThumb->setValue(place);
+    toggleBorder(rightThumb, state, ui->timeSlider->maximum(), AudioListModel::EndRole);
+}
+
+// Checked puts the thumb at the playing position the slider shows, unchecked back at its end.
+void AudioWidget::toggleBorder(ZSliderThumb* thumb, int state, int end, int role)
+{
+    thumb->setValue(state == Qt::Checked ? ui->timeSlider->time2position(ui->timeSlider->time()) : end);
     showRanges();
     checkBordersValidity();
-    emit changeRequested(index, AudioListModel::EndRole,
-                         static_cast<qlonglong>(ui->timeSlider->position2time(rightThumb->value())));
+    emit changeRequested(index, role, static_cast<qlonglong>(ui->timeSlider->position2time(thumb->value())));
 }
 
 // Unchecking a toggle runs its handler again, which puts that thumb back at its end.

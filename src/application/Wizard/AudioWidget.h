@@ -50,6 +50,7 @@ private:
     long long milliseconds(int role) const;
     void showPlaying(bool playing);
     void showRanges();
+    void toggleBorder(ZSliderThumb* thumb, int state, int end, int role);
 
     Ui::AudioWidget* const ui;
     QPersistentModelIndex const index;
