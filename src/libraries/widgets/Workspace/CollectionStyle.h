@@ -8,12 +8,12 @@
 // and the range a set value is held to. Sizes are view pixels. The top and bottom margins are
 // there for style sheets that name them; the grid does not read them.
 #define PELORIN_COLLECTION_STYLE_METRICS(X)                                                                  \
-    X(previewWidth, PreviewWidth, 112, 1, 1024)                                                              \
-    X(previewHeight, PreviewHeight, 63, 1, 1024)                                                             \
+    X(previewWidth, PreviewWidth, 160, 1, 1024)                                                              \
+    X(previewHeight, PreviewHeight, 90, 1, 1024)                                                             \
     X(textStrings, TextStrings, 2, 1, 16)                                                                    \
     X(textSpacing, TextSpacing, 4, 0, 256)                                                                   \
-    X(verticalSpacing, VerticalSpacing, 12, 0, 256)                                                          \
-    X(horisontalSpacing, HorisontalSpacing, 12, 0, 256)                                                      \
+    X(verticalSpacing, VerticalSpacing, 8, 0, 256)                                                           \
+    X(horisontalSpacing, HorisontalSpacing, 8, 0, 256)                                                       \
     X(cMarginLeft, CMarginLeft, 8, 0, 256)                                                                   \
     X(cMarginTop, CMarginTop, 8, 0, 256)                                                                     \
     X(cMarginRight, CMarginRight, 8, 0, 256)                                                                 \
