@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace EditorCollection {
 
@@ -288,6 +289,7 @@ void BaseCollectionScene<T, D>::mousePressEvent(QGraphicsSceneMouseEvent* event)
         event->accept();
         return;
     }
+    dragged = false;
     QGraphicsScene::mousePressEvent(event);
 }
 
@@ -295,6 +297,9 @@ template <class T, class D>
 void BaseCollectionScene<T, D>::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
     QGraphicsScene::mouseReleaseEvent(event);
+    // The release that ends a drag (where the platform hands it on) is no click.
+    if (std::exchange(dragged, false))
+        return;
     Item* const item = collectionItemAt(event->scenePos());
     if (item != nullptr && event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier)
         selectItem(item);
@@ -304,7 +309,7 @@ template <class T, class D>
 void BaseCollectionScene<T, D>::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 {
     QGraphicsScene::mouseMoveEvent(event);
-    if (!(event->buttons() & Qt::LeftButton))
+    if (!(event->buttons() & Qt::LeftButton) || dragged)
         return;
     QPointF const pressed = event->buttonDownScenePos(Qt::LeftButton);
     if ((event->scenePos() - pressed).manhattanLength() <= QApplication::startDragDistance())
@@ -332,6 +337,7 @@ void BaseCollectionScene<T, D>::startItemDrag(Item* item)
 {
     if (item == nullptr || !(item->status() & draggableBit))
         return;
+    dragged = true;
     auto* const drag = new QDrag(view);
 
     QTransform const toViewport = view->viewportTransform();

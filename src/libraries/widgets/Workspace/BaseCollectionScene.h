@@ -97,6 +97,8 @@ private:
     QList<Item*> byName;
     std::deque<std::string> categoryFilter;
     QString nameFilter;
+    // Whether the press being held has started a drag: one drag per press, and no click after it.
+    bool dragged = false;
     std::unique_ptr<Container<T>> stockContainer;
 };
 
