@@ -22,8 +22,8 @@ namespace {
 int const downloading = 0;
 int const downloadErrorBit = 4;
 
-// What the caption's lines take of the name: as many characters as fill `lines` lines of the
-// given width, fewer when the name ends first.
+// What the first `lines` lines of the given width take of the name: as many characters as fill
+// them, fewer when the name ends first.
 int charactersOnLines(QString const& name, QFont const& font, int lines, int width)
 {
     QTextLayout layout(name, font);
@@ -43,6 +43,13 @@ int charactersOnLines(QString const& name, QFont const& font, int lines, int wid
 }
 
 } // namespace
+
+QString captionOf(QString const& name, QFont const& font, int lines, int width)
+{
+    int const head = charactersOnLines(name, font, lines - 1, width);
+    QString const tail = QFontMetrics(font).elidedText(name.mid(head), Qt::ElideLeft, width);
+    return name.left(head) + QLatin1Char('\n') + tail;
+}
 
 template <class T, class D>
 CollectionItem<T, D>::CollectionItem(CollectionStyle const* itemStyle)
@@ -103,9 +110,7 @@ QString const& CollectionItem<T, D>::caption(QFont const& font, int lines, int w
 {
     if (captionName == shownName && captionFont == font && captionLines == lines && captionWidth == width)
         return captionText;
-    int const head = charactersOnLines(shownName, font, lines - 1, width);
-    QString const tail = QFontMetrics(font).elidedText(shownName.mid(head), Qt::ElideLeft, width);
-    captionText = shownName.left(head) + QLatin1Char('\n') + tail;
+    captionText = captionOf(shownName, font, lines, width);
     captionName = shownName;
     captionFont = font;
     captionLines = lines;

@@ -11,6 +11,11 @@ class CollectionStyle;
 
 namespace EditorCollection {
 
+// The caption of an entry named `name`, for `lines` lines of the given width: the name's first
+// lines - 1 lines whole, a line feed, then the rest elided at its left so that the last line
+// ends with the end of the name.
+QString captionOf(QString const& name, QFont const& font, int lines, int width);
+
 // One entry of a stock collection on its page: the thumbnail (an outline when there is none),
 // the picture of a running or failed download over it, a caption of the style's number of lines
 // under it, and a frame while hovered or selected. Its tooltip is the entry's description with
