@@ -47,6 +47,11 @@ BaseCollectionScene<T, D>::BaseCollectionScene(QGraphicsView* graphicsView, Coll
     , style(collectionStyle)
     , stockContainer(std::make_unique<Container<T>>())
 {
+    // The scene shows the entries; it takes no part in selecting them elsewhere.
+    this->selectionFollowsItems = false;
+    // Every arrangement moves many items, and a page holds at most a few thousand: an index
+    // would cost more to keep than the searches it saves.
+    setItemIndexMethod(NoIndex);
     view->setScene(this);
     connect(view, SIGNAL(needArrangeItems()), this, SLOT(arrangeItems()));
     stockContainer->stock = true;
@@ -148,9 +153,13 @@ void BaseCollectionScene<T, D>::categoriesChanged()
 template <class T, class D>
 void BaseCollectionScene<T, D>::itemsStatusChanged()
 {
+    // Only the items whose status changed look different.
     for (Item* item : items)
     {
-        item->setStatus(statusOf(item->item()));
+        int const status = statusOf(item->item());
+        if (status == item->status())
+            continue;
+        item->setStatus(status);
         item->retranslate();
         item->update();
     }
@@ -235,7 +244,15 @@ void BaseCollectionScene<T, D>::internalArrangeItems()
         item->setPos((number % columns) * (columnGap + width) + style->cMarginLeft(), (number / columns) * (rowGap + height));
         ++number;
     }
-    fitSceneRect();
+    // The shown items fill whole rows but the last, so their union is the grid's extent.
+    QRectF shown;
+    if (number > 0)
+    {
+        int const rows = (number + columns - 1) / columns;
+        int const usedColumns = std::min(number, columns);
+        shown = QRectF(style->cMarginLeft(), 0, usedColumns * (columnGap + width) - columnGap, rows * (rowGap + height) - rowGap);
+    }
+    fitSceneRect(shown);
 
     QList<QGraphicsItem*> const selected = selectedItems();
     if (!selected.isEmpty())
@@ -244,21 +261,16 @@ void BaseCollectionScene<T, D>::internalArrangeItems()
 }
 
 template <class T, class D>
-void BaseCollectionScene<T, D>::fitSceneRect()
+void BaseCollectionScene<T, D>::fitSceneRect(QRectF const& shownItems)
 {
     QRect const contents = view->contentsRect();
     QMargins const margins = view->contentsMargins();
     int const scrollBarWidth = view->verticalScrollBar()->width();
-    QRectF area(contents.left() + margins.left(), contents.top() + margins.top(),
-                std::max(0, contents.width() - scrollBarWidth - margins.left() - margins.right() - style->cMarginLeft()
-                                - style->cMarginRight()),
-                std::max(0, contents.height() - margins.top() - margins.bottom()));
-    for (Item const* item : items)
-    {
-        if (item->isVisible())
-            area |= item->sceneBoundingRect();
-    }
-    setSceneRect(area);
+    QRectF const area(contents.left() + margins.left(), contents.top() + margins.top(),
+                      std::max(0, contents.width() - scrollBarWidth - margins.left() - margins.right() - style->cMarginLeft()
+                                      - style->cMarginRight()),
+                      std::max(0, contents.height() - margins.top() - margins.bottom()));
+    setSceneRect(shownItems.isNull() ? area : area | shownItems);
 }
 
 template <class T, class D>

@@ -87,7 +87,8 @@ private:
     void removeCollectionItem(T const* entry);
     void updateDescription();
     Item* collectionItemAt(QPointF const& scenePosition) const;
-    void fitSceneRect();
+    // The scene's rectangle: the view's area, grown to hold the shown items.
+    void fitSceneRect(QRectF const& shownItems);
 
     QGraphicsView* view;
     CollectionStyle const* style;
