@@ -44,6 +44,21 @@ TEST(CollectionCaption, ALongNameShowsItsFirstLinesWholeAndItsEndElidedAtTheLeft
     EXPECT_LE(metrics.horizontalAdvance(lines[1]), 100);
 }
 
+// A word wider than the cell is broken inside rather than drawn past both of the cell's sides.
+TEST(CollectionCaption, AOneWordNameWiderThanTheCellFillsTheFirstLineAndEndsElided)
+{
+    QString const name = QStringLiteral("AddNoiseBlackAndWhiteHighestGrainEverMade");
+    QFontMetrics const metrics(captionFont());
+    ASSERT_GT(metrics.horizontalAdvance(name), 160);
+    QStringList const lines = EditorCollection::captionOf(name, captionFont(), 2, 160).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_FALSE(lines[0].isEmpty());
+    EXPECT_TRUE(name.startsWith(lines[0]));
+    EXPECT_LE(metrics.horizontalAdvance(lines[0]), 160);
+    EXPECT_LE(metrics.horizontalAdvance(lines[1]), 160);
+    EXPECT_TRUE(name.endsWith(lines[1].mid(1)));
+}
+
 TEST(CollectionCaption, WithOneLineTheHeadIsEmptyAndTheElidedNameFollowsTheLineFeed)
 {
     QString const caption = EditorCollection::captionOf(QStringLiteral("Circles opening from the middle"), captionFont(), 1, 60);

@@ -23,10 +23,15 @@ int const downloading = 0;
 int const downloadErrorBit = 4;
 
 // What the first `lines` lines of the given width take of the name: as many characters as fill
-// them, fewer when the name ends first.
+// them, fewer when the name ends first. A word wider than a line is broken inside, so that a
+// long one-word name still fills the lines and then ends elided, rather than running out of its
+// cell on both sides.
 int charactersOnLines(QString const& name, QFont const& font, int lines, int width)
 {
     QTextLayout layout(name, font);
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrapping);
     layout.setCacheEnabled(true);
     layout.beginLayout();
     int characters = 0;
