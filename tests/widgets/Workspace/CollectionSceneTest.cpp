@@ -1,6 +1,7 @@
 // The collection scene on a transitions page shown offscreen, fed by a stock group of the test
 // through the real collection controller: filters, the grid, statuses, clicks and drags.
 #include "CollectionTestSupport.h"
+#include "PreviewTestSupport.h"
 
 #include "Workspace/CollectionItem.h"
 #include "Workspace/CollectionPageWidgets.h"
@@ -401,6 +402,54 @@ TEST_F(TransitionPage, ThePageTakesBackItsStockContainerWhenItGoes)
     }
     ASSERT_NE(owner.controller.stock(), nullptr);
     EXPECT_EQ(owner.controller.stock()->items.size(), 4u);
+}
+
+} // namespace
+
+namespace {
+
+// The preview controller of transitions over stand-ins of the media and composition owners,
+// with the workspace's preview record of two opened sample pictures.
+struct TransitionPreview
+{
+    TransitionPreview()
+        : holder({"/samples/picture1.png", "/samples/picture2.png"}, 2000)
+    {
+        holder.add();
+        media.open(holder.file(0), 5000);
+        media.open(holder.file(1), 5000);
+    }
+
+    ~TransitionPreview()
+    {
+        holder.remove();
+    }
+
+    PreviewTest::FakeMediaOwner media;
+    PreviewTest::FakeCompositionOwner compositions;
+    Preview::Controller<Transition::Object> controller;
+    PreviewTest::Holder<Transition::Object> holder;
+};
+
+TEST_F(TransitionPage, AClickMakesTheItemThePreviewControllersTargetWhichBuildsItsComposition)
+{
+    fill();
+    TransitionPreview preview;
+    PreviewTest::LinkReader<Transition::Object> targets;
+    page.scene()->previewObserve(&preview.holder.record);
+    ASSERT_EQ(preview.holder.record.composition, nullptr);
+
+    CollectionTest::click(view, CollectionTest::centreOf(view, itemOf(wipe)));
+
+    EXPECT_EQ(preview.holder.record.target, wipe);
+    ASSERT_NE(preview.holder.record.composition, nullptr);
+    Composition::Range const* const first = PreviewTest::pictureRangesOf(*preview.holder.record.composition).at(0);
+    EXPECT_EQ(targets.linksOf(first), std::vector<Transition::Object const*>{wipe});
+
+    // A click on an entry still being fetched leaves the preview showing what it showed.
+    CollectionTest::click(view, CollectionTest::centreOf(view, itemOf(zoom)));
+    EXPECT_EQ(preview.holder.record.target, wipe);
+    page.scene()->previewForget(&preview.holder.record);
 }
 
 } // namespace
