@@ -22,8 +22,9 @@
 #include "Connection/Synchronizer.h"
 #include "Message/Publisher.h"
 
+#include "DefaultTheme.h"
+
 #include <QApplication>
-#include <QFile>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
@@ -293,11 +294,16 @@ double timePaint(QGraphicsScene& scene)
     return best;
 }
 
-void installDefaultTheme(QApplication& application)
+// The same items in both, all of them shown.
+void fill(Page& page, PlainGrid& grid, int count)
 {
-    QFile sheet(QStringLiteral(":/themes/Default/Default.qss"));
-    if (sheet.open(QIODevice::ReadOnly))
-        application.setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    for (int index = 0; index < count; ++index)
+    {
+        page.group.add(index);
+        grid.add(index);
+    }
+    page.scene->applyCategoriesFilter({"category_all"});
+    QCoreApplication::processEvents();
 }
 
 void printAdds(int count, Adds const& scene, Adds const& peer)
@@ -313,7 +319,7 @@ int main(int argc, char** argv)
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication application(argc, argv);
-    installDefaultTheme(application);
+    Bench::installDefaultTheme(application);
 
     std::printf("TransitionScene in a 400 x 600 view beside a plain QGraphicsScene, best of %d runs\n", runs);
     for (int count : {200, 1000})
@@ -336,13 +342,7 @@ int main(int argc, char** argv)
 
     Page page;
     PlainGrid grid;
-    for (int index = 0; index < 1000; ++index)
-    {
-        page.group.add(index);
-        grid.add(index);
-    }
-    page.scene->applyCategoriesFilter({"category_all"});
-    QCoreApplication::processEvents();
+    fill(page, grid, 1000);
     double const sceneTyping = timeTyping([&page](QString const& text) { page.scene->applyNameFilter(text); }, page.view);
     double const peerTyping = timeTyping([&grid](QString const& text) { grid.filter(text); }, grid.view);
     std::printf("type \"%s\" over 1000 items    %7.4f ms/keystroke   peer %7.4f   x%5.1f   goal <= %.0f ms and <= x%.0f\n", typed,
@@ -350,13 +350,7 @@ int main(int argc, char** argv)
 
     Page painted;
     PlainGrid plain;
-    for (int index = 0; index < 200; ++index)
-    {
-        painted.group.add(index);
-        plain.add(index);
-    }
-    painted.scene->applyCategoriesFilter({"category_all"});
-    QCoreApplication::processEvents();
+    fill(painted, plain, 200);
     double const scenePaint = timePaint(*painted.scene);
     double const peerPaint = timePaint(plain.scene);
     std::printf("paint 200 visible items        %7.4f ms            peer %7.4f   x%5.1f   goal <= x%.0f\n", scenePaint, peerPaint,
