@@ -2,8 +2,9 @@
 // collection controller as the stock group feeds it, beside a plain QGraphicsScene of pixmap and
 // text items that lays its items out by the same grid (columns from the view's width, cells in
 // name order) after each change. Three measures, each printed beside the peer's and its goal:
-//   - adding 200 and then 1000 items one by one (the mean per add, and the mean of the last 100
-//     adds of the 1000, where an add costs the most);
+//   - adding 200 and then 1000 items one by one, as a stock group registers them at start-up (the
+//     mean per add with the paint after the last, and the mean of the last 100 adds, where an
+//     add costs the most), with the share of the collection controller's registration;
 //   - typing ten characters into the name search over 1000 items (per keystroke: filter, lay out,
 //     paint the view);
 //   - painting 200 visible items (the whole scene rendered into an image).
@@ -222,20 +223,21 @@ struct Adds
     double lastHundred = 0;
 };
 
+// The stock groups register their items in one go at start-up, so the page paints once after
+// the last: the adds are timed one by one, and the paint that follows them counts in the mean.
 Adds timeAdds(int count, std::function<void(int)> const& add)
 {
     std::vector<double> samples;
+    Clock::time_point const start = Clock::now();
     for (int index = 0; index < count; ++index)
     {
         Clock::time_point const begin = Clock::now();
         add(index);
-        QCoreApplication::processEvents();
         samples.push_back(msSince(begin));
     }
+    QCoreApplication::processEvents();
     Adds adds;
-    for (double sample : samples)
-        adds.mean += sample;
-    adds.mean /= count;
+    adds.mean = msSince(start) / count;
     for (int index = count - 100; index < count; ++index)
         adds.lastHundred += samples[index];
     adds.lastHundred /= 100;
@@ -337,7 +339,8 @@ int main(int argc, char** argv)
             BarePage page;
             return timeAdds(count, [&page](int index) { page.group.add(index); });
         });
-        std::printf("    of which the registration  %7.4f ms/add (last 100: %7.4f)\n", bare.mean, bare.lastHundred);
+        std::printf("    of which the registration  %7.4f ms/add (last 100: %7.4f), the scene's own %7.4f (last 100: %7.4f)\n",
+                    bare.mean, bare.lastHundred, scene.mean - bare.mean, scene.lastHundred - bare.lastHundred);
     }
 
     Page page;
