@@ -111,8 +111,11 @@ protected:
 
 TEST_F(TransitionPage, TheFirstCategoryIsChosenAndShowsTheWholeCollectionInNameOrder)
 {
-    fill();
     auto* const list = page.findChild<QListWidget*>(QStringLiteral("categories"));
+    group.categories({});
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    fill();
     ASSERT_EQ(list->count(), 3);
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("All"));
     EXPECT_EQ(list->item(1)->text(), QStringLiteral("Soft"));
@@ -384,13 +387,15 @@ TEST_F(TransitionPage, ADropThatNobodyTakesLaysTheItemsOutAgain)
 TEST_F(TransitionPage, ALanguageChangeReadsTheNamesAgainAndSortsTheGridByThem)
 {
     fill();
-    ModelNames renamed({{"fade", "Zz Fade"}, {"category_all", "Everything"}});
+    auto* const list = page.findChild<QListWidget*>(QStringLiteral("categories"));
+    list->item(1)->setSelected(true);
+    ModelNames renamed({{"fade", "Zz Fade"}, {"zoom", "Ab Zoom"}, {"category_all", "Everything"}});
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(&page, &change);
-    auto* const list = page.findChild<QListWidget*>(QStringLiteral("categories"));
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("Everything"));
-    EXPECT_EQ(list->selectedItems().size(), 1);
-    EXPECT_EQ(shownNames(), (std::vector<std::string>{"Spin", "Wipe Left", "Zoom In", "Zz Fade"}));
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    EXPECT_EQ(list->row(list->selectedItems().front()), 1);
+    EXPECT_EQ(shownNames(), (std::vector<std::string>{"Ab Zoom", "Zz Fade"}));
 }
 
 TEST_F(TransitionPage, ThePageTakesBackItsStockContainerWhenItGoes)
