@@ -1,0 +1,52 @@
+#include "ProgressController.h"
+
+#include "ProgressControllerEngine.h"
+
+namespace Progress {
+
+Controller::Controller(QWidget* parent)
+    : Message::Details::Agent("Progress::Controller")
+    , parentWidget(parent)
+{
+    owner.adder.subscribe(nullptr);
+}
+
+Controller::~Controller()
+{
+    owner.adder.unsubscribe(nullptr);
+    // Each engine leaves the map as it goes.
+    while (!engines.isEmpty())
+        delete engines.first();
+}
+
+QProgressDialog* Controller::dialogOf(Progress::Object const* record) const
+{
+    Engine* const engine = engines.value(record);
+    return engine ? engine->dialog() : nullptr;
+}
+
+int Controller::engineCount() const
+{
+    return engines.size();
+}
+
+void Controller::addRequested(Progress::Object* record)
+{
+    if (engines.contains(record))
+        return;
+    engines.insert(record, new Engine(*this, record));
+}
+
+void Controller::engineEnded(Engine* engine)
+{
+    for (auto entry = engines.begin(); entry != engines.end(); ++entry)
+    {
+        if (entry.value() == engine)
+        {
+            engines.erase(entry);
+            return;
+        }
+    }
+}
+
+} // namespace Progress
