@@ -3,6 +3,7 @@
 #include "Messages/Dialog.h"
 #include "Progress/Object.h"
 #include "Timeline/Object.h"
+#include "Util/ScopedFlagInvert.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -21,29 +22,6 @@ QString handlerText(char const* text)
 {
     return QCoreApplication::translate("FileOpenHandler", text);
 }
-
-// Sets a flag for the life of the scope; false when it was set already.
-class BusyFlag
-{
-public:
-    explicit BusyFlag(bool& flag)
-        : entered(!flag)
-        , flag(flag)
-    {
-        flag = true;
-    }
-
-    ~BusyFlag()
-    {
-        if (entered)
-            flag = false;
-    }
-
-    bool const entered;
-
-private:
-    bool& flag;
-};
 
 } // namespace
 
@@ -125,30 +103,30 @@ void FileOpenHandler::fileRemoved(Media::File const*)
 
 void FileOpenHandler::processOpening()
 {
-    BusyFlag const busyFlag(openingBusy);
-    if (!busyFlag.entered || timeline == nullptr)
+    if (openingBusy || timeline == nullptr)
         return;
+    Zanvel::Util::ScopedFlagInvert const busy(openingBusy);
     int pending = 0;
-    int busy = 0;
+    int opening = 0;
     for (Media::File const* file : observedFiles())
     {
         if (usedByClip(file))
             continue;
         ++pending;
         if (file->isOpening)
-            ++busy;
+            ++opening;
     }
-    if (busy > 0)
-        showProgress(pending, busy);
+    if (opening > 0)
+        showProgress(pending, opening);
     else
         closeProgress();
 }
 
 void FileOpenHandler::processErrors()
 {
-    BusyFlag const busyFlag(errorsBusy);
-    if (!busyFlag.entered || timeline == nullptr)
+    if (errorsBusy || timeline == nullptr)
         return;
+    Zanvel::Util::ScopedFlagInvert const busy(errorsBusy);
     bool anyUnusable = false;
     bool askToRemove = false;
     for (Media::File const* file : observedFiles())

@@ -14,6 +14,11 @@ HotkeyActionHandler::Hotkeys HotkeyActionHandler::defaultHotkeys()
 {
     // Every binding this platform has for the command.
     auto const standard = [](QKeySequence::StandardKey key) { return QKeySequence::keyBindings(key); };
+    // A desktop without a theme of its own gives no binding for quitting; the key every
+    // desktop here uses takes its place.
+    QList<QKeySequence> quitKeys = standard(QKeySequence::Quit);
+    if (quitKeys.isEmpty())
+        quitKeys << QKeySequence(Qt::CTRL | Qt::Key_Q);
     return {
         {"open", standard(QKeySequence::Open)},
         {"new", standard(QKeySequence::New)},
@@ -26,7 +31,7 @@ HotkeyActionHandler::Hotkeys HotkeyActionHandler::defaultHotkeys()
         {"undo", standard(QKeySequence::Undo)},
         {"redo", standard(QKeySequence::Redo)},
         {"preferences", standard(QKeySequence::Preferences)},
-        {"quit", standard(QKeySequence::Quit)},
+        {"quit", quitKeys},
         {"hide", {QKeySequence(Qt::CTRL | Qt::Key_H)}},
         {"hideOther", {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_H)}},
         {"playpause", {QKeySequence(Qt::Key_Space)}},
