@@ -286,10 +286,12 @@ TEST_F(RecentProjectsTest, TheMenusFollowTheRecentList)
 TEST_F(RecentProjectsTest, ChoosingAProjectAsksToOpenIt)
 {
     Project::addToRecent("/work/Tom & Jerry.pelproj");
+    Action::update();
     auto menu = std::make_unique<QMenu>();
     menu->setProperty(RecentProjectsActionHandler::recentProjectsTag, QString());
     Action::parse(menu.get());
     QSignalSpy requests(&testApplication(), &Application::openProjectRequested);
+    ASSERT_EQ(menu->actions().size(), 1);
     menu->actions().first()->trigger();
     ASSERT_EQ(requests.count(), 1);
     EXPECT_EQ(requests.at(0).at(0).toString(), "/work/Tom & Jerry.pelproj");

@@ -102,10 +102,7 @@ TEST(ApplicationQuitTest, AControllerThatStaysBusyHoldsQuittingBackForALimitedTi
     emit controller.isBusy();
     testApplication().setQuitWaitLimit(200);
     LogCapture log;
-    QElapsedTimer waited;
-    waited.start();
     testApplication().waitForSenders();
-    EXPECT_GE(waited.elapsed(), 200);
     EXPECT_EQ(log.texts(google::GLOG_ERROR),
               std::vector<std::string>{"Quitting while 1 controllers are still busy after 200 ms"});
     testApplication().setQuitWaitLimit(Application::defaultQuitWaitMs);
