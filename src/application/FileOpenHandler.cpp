@@ -79,10 +79,13 @@ FileOpenHandler::Usability FileOpenHandler::resolve(Media::File const* file) con
     return Usable;
 }
 
+// The dialog shows as soon as a file is being analysed, also one that takes long to change.
 void FileOpenHandler::notify(Timeline::FileAddingNotification const& notification)
 {
-    if (notification.file != nullptr && !fileIsObserved(notification.file))
-        fileObserve(notification.file);
+    if (notification.file == nullptr || fileIsObserved(notification.file))
+        return;
+    fileObserve(notification.file);
+    QTimer::singleShot(0, this, &FileOpenHandler::processOpening);
 }
 
 void FileOpenHandler::fileChanged(Media::File const*, Media::File const*)

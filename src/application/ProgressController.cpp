@@ -2,6 +2,8 @@
 
 #include "ProgressControllerEngine.h"
 
+#include <utility>
+
 namespace Progress {
 
 Controller::Controller(QWidget* parent)
@@ -14,15 +16,7 @@ Controller::Controller(QWidget* parent)
 Controller::~Controller()
 {
     owner.adder.unsubscribe(nullptr);
-    // Each engine leaves the map as it goes.
-    while (!engines.isEmpty())
-        delete engines.first();
-}
-
-QProgressDialog* Controller::dialogOf(Progress::Object const* record) const
-{
-    Engine* const engine = engines.value(record);
-    return engine ? engine->dialog() : nullptr;
+    qDeleteAll(std::exchange(engines, {}));
 }
 
 int Controller::engineCount() const

@@ -4,7 +4,6 @@
 
 #include <QMap>
 
-class QProgressDialog;
 class QWidget;
 
 namespace Progress {
@@ -26,9 +25,7 @@ public:
     Controller(Controller const&) = delete;
     Controller& operator=(Controller const&) = delete;
 
-    // The dialog showing the record; null for a record without an engine (or whose dialog went
-    // with the window).
-    QProgressDialog* dialogOf(Progress::Object const* record) const;
+    // The progress records shown now.
     int engineCount() const;
 
 protected:

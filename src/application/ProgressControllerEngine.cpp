@@ -53,12 +53,9 @@ Controller::Engine::~Engine()
     }
     Message::View<Progress::Object>::removeRequested(object);
     delete object;
-    delete progressDialog.data();
-}
-
-QProgressDialog* Controller::Engine::dialog() const
-{
-    return progressDialog.data();
+    // Later: the end may come from inside the dialog's own Cancel handling.
+    if (progressDialog)
+        progressDialog->deleteLater();
 }
 
 void Controller::Engine::changeRequested(Progress::Object* record, Progress::Object* requested)

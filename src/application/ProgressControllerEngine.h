@@ -7,6 +7,7 @@
 
 #include <QPointer>
 
+class QProgressDialog;
 class QPushButton;
 
 namespace Progress {
@@ -24,8 +25,6 @@ public:
 
     Engine(Engine const&) = delete;
     Engine& operator=(Engine const&) = delete;
-
-    QProgressDialog* dialog() const;
 
 protected:
     using Progress::View::canceled;
