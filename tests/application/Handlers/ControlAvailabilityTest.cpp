@@ -209,7 +209,9 @@ TEST_F(ControlAvailabilityTest, ThePlayHeadAtEitherEndStopsTheStepsThere)
         bool forward;
         bool backward;
     };
-    for (Case const test : {Case{0, true, false}, Case{5000, true, true}, Case{9999, true, true}, Case{10000, false, true}})
+    // A play-head past the end (the composition shortened under it) has no room either.
+    for (Case const test : {Case{0, true, false}, Case{5000, true, true}, Case{9999, true, true},
+                            Case{10000, false, true}, Case{10500, false, true}})
     {
         shown.moveTo(test.position);
         settle();
