@@ -1,5 +1,7 @@
 #include "BeatDetectionHandler.h"
 
+#include "ModalProgress.h"
+
 #include "BeatDetection/Object.h"
 #include "Composition/Object.h"
 #include "Media/File.h"
@@ -7,7 +9,6 @@
 #include "Timeline/Object.h"
 
 #include <QCoreApplication>
-#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QWidget>
@@ -205,25 +206,17 @@ void BeatDetectionHandler::processProgress(int percent)
         dialog->setValue(percent);
         dialog->setLabelText(QCoreApplication::translate("QObject", "Detecting audio beats..."));
         dialog->show();
-        dialog->setMinimumSize(dialog->sizeHint());
-        dialog->setMaximumSize(dialog->sizeHint());
+        ModalProgress::fitToContents(dialog);
     }
     beatProgressBusy = false;
 }
 
 void BeatDetectionHandler::createProgress()
 {
-    dialog = new QProgressDialog(parentWidget, Qt::WindowFlags());
-    // A title bar without close, minimise or maximise buttons.
-    dialog->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    dialog->setModal(true);
-    dialog->setAutoClose(false);
-    dialog->setAutoReset(false);
+    dialog = ModalProgress::make(parentWidget);
     // Cancel asks the detection to stop; the dialog stays until the controller confirms.
     disconnect(dialog, SIGNAL(canceled()), dialog, SLOT(cancel()));
     connect(dialog, &QProgressDialog::canceled, this, &BeatDetectionHandler::cancelDetecting);
-    for (QProgressBar* bar : dialog->findChildren<QProgressBar*>(QString(), Qt::FindDirectChildrenOnly))
-        bar->setTextVisible(false);
     cancelButton = new QPushButton(dialog);
     dialog->setCancelButton(cancelButton);
     retranslate();

@@ -1,9 +1,10 @@
 #include "ProgressControllerEngine.h"
 
+#include "ModalProgress.h"
+
 #include "Progress/Object.h"
 
 #include <QCoreApplication>
-#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 
@@ -21,7 +22,7 @@ QString textOf(Types::String const* text)
 Controller::Engine::Engine(Controller& owningController, Progress::Object* record)
     : Message::Details::Agent(static_cast<Message::Details::Agent const&>(owningController))
     , controller(owningController)
-    , progressDialog(new QProgressDialog(owningController.parentWidget))
+    , progressDialog(ModalProgress::make(owningController.parentWidget))
     , cancelButton(new QPushButton())
     , object(record)
 {
@@ -30,13 +31,6 @@ Controller::Engine::Engine(Controller& owningController, Progress::Object* recor
     doAdd(object, true);
 
     progressDialog->setCancelButton(cancelButton.data());
-    // A title bar without close, minimise or maximise buttons.
-    progressDialog->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    progressDialog->setModal(true);
-    progressDialog->setAutoClose(false);
-    progressDialog->setAutoReset(false);
-    for (QProgressBar* bar : progressDialog->findChildren<QProgressBar*>(QString(), Qt::FindDirectChildrenOnly))
-        bar->setTextVisible(false);
     // Qt's own cancel handling stays: it hides and resets the dialog at once.
     QObject::connect(progressDialog, &QProgressDialog::canceled, progressDialog, [this] { cancelByUser(); },
                      Qt::DirectConnection);
@@ -70,8 +64,7 @@ void Controller::Engine::changeRequested(Progress::Object* record, Progress::Obj
     if (progressDialog)
     {
         showTexts();
-        progressDialog->setMinimumSize(progressDialog->sizeHint());
-        progressDialog->setMaximumSize(progressDialog->sizeHint());
+        ModalProgress::fitToContents(progressDialog);
     }
     // The dialog repaints and a Cancel click arrives, also while the sender keeps the GUI
     // thread busy.

@@ -9,19 +9,14 @@
 #include "Settings/RecentLists.h"
 
 #include "Zanvel/App/ActionParser.h"
-#include "Zanvel/App/CustomizationManager.h"
 
 #include <QAction>
-#include <QFile>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QLabel>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <boost/make_shared.hpp>
 
 #include <gtest/gtest.h>
 
@@ -147,28 +142,11 @@ TEST(ApplicationActionsTest, ControlsOfTheOtherPlatformAreHiddenAndExitTakesTheQ
 class LinksTest : public ::testing::Test
 {
 protected:
-    LinksTest()
-        : delivered(testApplication().GetCustomizationManager())
-    {
-        QFile ini(folder.filePath("links.ini"));
-        ini.open(QIODevice::WriteOnly);
-        ini.write("[Product]\nApplicationName=Pelorin\n[Links]\n"
-                  "HELP_URL_menu=https://help.example/menu\n"
-                  "HELP_URL_about=https://help.example/about\n"
-                  "FAQ_URL_menu=\n"
-                  "HOMEPAGE_URL_menu=file:///etc/passwd\n");
-        ini.close();
-        testApplication().SetCustomizationManager(
-            boost::make_shared<Zanvel::App::CustomizationManager>(folder.filePath("links.ini").toStdString()));
-    }
-
-    ~LinksTest() override
-    {
-        testApplication().SetCustomizationManager(delivered);
-    }
-
-    QTemporaryDir folder;
-    boost::shared_ptr<Zanvel::App::ICustomizationManager> const delivered;
+    CustomizationInUse const links{"[Product]\nApplicationName=Pelorin\n[Links]\n"
+                                   "HELP_URL_menu=https://help.example/menu\n"
+                                   "HELP_URL_about=https://help.example/about\n"
+                                   "FAQ_URL_menu=\n"
+                                   "HOMEPAGE_URL_menu=file:///etc/passwd\n"};
 };
 
 TEST_F(LinksTest, ALinkTagResolvesWithItsSourceOrTheMenus)

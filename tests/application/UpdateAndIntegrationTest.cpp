@@ -9,17 +9,15 @@
 
 #include "Settings/Settings.h"
 
-#include "Zanvel/App/CustomizationManager.h"
-
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
-#include <boost/make_shared.hpp>
-
 #include <gtest/gtest.h>
+
+#include <memory>
 
 
 namespace {
@@ -30,35 +28,22 @@ int armedChecks(QWidget const& window)
     return window.findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly).size();
 }
 
-// A customization whose update page is a web page, in place of the delivered one while a test
-// runs.
+// The delivered customization has no update page; a test may give it one.
 class UpdateTest : public ::testing::Test
 {
 protected:
-    UpdateTest()
-        : delivered(testApplication().GetCustomizationManager())
-    {
-        QFile ini(folder.filePath("update.ini"));
-        ini.open(QIODevice::WriteOnly);
-        ini.write("[Product]\nApplicationName=Pelorin\n[Links]\n"
-                  "CHECK_FOR_UPDATES_URL=https://updates.example/pelorin\n");
-        ini.close();
-    }
-
     ~UpdateTest() override
     {
-        testApplication().SetCustomizationManager(delivered);
         Settings::setCheckForUpdates(true);
     }
 
     void useUpdatePage()
     {
-        testApplication().SetCustomizationManager(
-            boost::make_shared<Zanvel::App::CustomizationManager>(folder.filePath("update.ini").toStdString()));
+        updatePage = std::make_unique<CustomizationInUse>("[Product]\nApplicationName=Pelorin\n[Links]\n"
+                                                          "CHECK_FOR_UPDATES_URL=https://updates.example/pelorin\n");
     }
 
-    QTemporaryDir folder;
-    boost::shared_ptr<Zanvel::App::ICustomizationManager> const delivered;
+    std::unique_ptr<CustomizationInUse> updatePage;
     RevealCatcher web{"https"};
     QWidget window;
 };
@@ -94,7 +79,7 @@ TEST_F(UpdateTest, TheCheckOnDemandOpensTheUpdatePageOrTellsWhereUpdatesComeFrom
     Update::check(&window);
     EXPECT_EQ(web.opened, QList<QUrl>{QUrl("https://updates.example/pelorin")});
 
-    testApplication().SetCustomizationManager(delivered);
+    updatePage.reset();
     BoxAnswerer const box(BoxAnswerer::click(QMessageBox::Ok));
     Update::check(&window);
     EXPECT_TRUE(box.answered);
