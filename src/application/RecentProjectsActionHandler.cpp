@@ -53,7 +53,7 @@ void RecentProjectsActionHandler::handleMenu(QMenu* menu)
 
 void RecentProjectsActionHandler::removeMenu(QObject* menu)
 {
-    menus.removeAll(static_cast<QMenu*>(menu));
+    menus.removeAll(menu);
 }
 
 void RecentProjectsActionHandler::updateActions()
@@ -84,8 +84,8 @@ void RecentProjectsActionHandler::updateActions()
         delete gone;
     }
     actions = updated;
-    for (QMenu* menu : qAsConst(menus))
-        fillMenu(menu);
+    for (QObject* menu : qAsConst(menus))
+        fillMenu(static_cast<QMenu*>(menu));
 }
 
 void RecentProjectsActionHandler::fillMenu(QMenu* menu) const

@@ -35,7 +35,9 @@ private:
     void updateActions();
     void fillMenu(QMenu* menu) const;
 
-    QList<QMenu*> menus;
+    // The menus filled, as objects: a menu leaves the list while it is destroyed, when it is a
+    // menu no more.
+    QList<QObject*> menus;
     QList<QAction*> actions;
     QSignalMapper* const mapper;
 };
