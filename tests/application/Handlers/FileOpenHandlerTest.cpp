@@ -4,7 +4,6 @@
 #include "BoxAnswerer.h"
 #include "FilesTestSupport.h"
 
-#include <QFileInfo>
 #include <QMainWindow>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -235,23 +234,8 @@ protected:
         long long start = 0;
         for (QString const& path : files)
         {
-            auto* const file = new Media::File;
-            file->path = &user.text(path);
-            file->isOpening = true;
-            auto* const clip = new Clip;
-            clip->timeline = loaded;
-            clip->type = Clip::VideoClip;
-            clip->file = file;
-            clip->pathOriginal = file->path;
-            clip->name = &user.text(QFileInfo(path).fileName());
-            clip->sourceDuration = 1000;
-            Timeline::ClipTiming timing;
-            timing.track = Timeline::VideoTrack;
-            timing.timestamp = start;
-            timing.sourceDuration = 1000;
-            timing.duration = 1000;
+            Clip const* const clip = user.loadedClip(loaded, path, start, 1000);
             start += 1000;
-            loaded->clips[clip] = timing;
             (path == media.notes || path == media.music ? unusableClips : usableClips).push_back(clip);
         }
         handler->setTimeline(loaded);
