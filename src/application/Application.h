@@ -30,6 +30,15 @@ class HotkeyActionHandler;
 // desktop into openProjectRequested, keeps a changed language for the next start, closes the
 // windows when the system asks the program to end (SIGTERM) and lets quitting and restarting
 // wait, for a bounded time, until the busy controllers are idle. GUI thread only.
+//
+// The program's entry uses it in this order: Workaround::System::apply() and
+// Workaround::DPI::apply(); the application object; when startError() is not empty,
+// reportStartFailure() and a non-zero exit code; the single-instance guard keyed by
+// GetCustomizationManager()->GetInstanceKey(); the controllers, whose isBusy() and isIdle()
+// (task, media and playback controllers) go to senderIsBusy() and senderIsIdle(); the main
+// window, whose projectReady() calls parseCommandLine() with the program's arguments; Start()
+// unless IsStartSuppressed(); exec(). The window registers its open slot with
+// Project::registerProjectLoader and hands its controls to Action::parse.
 class Application : public Zanvel::App::Application
 {
     Q_OBJECT
