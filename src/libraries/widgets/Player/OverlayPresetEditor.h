@@ -6,11 +6,12 @@
 #include "Composition/SnapshotConsumer.h"
 #include "SelectionGroup.h"
 
+#include <QGraphicsItem>
+
 #include <map>
 #include <memory>
 
 class AbstractItemEditor;
-class QGraphicsItem;
 
 namespace Ui {
 class OverlayPresetEditor;
