@@ -7,6 +7,7 @@
 #include "Effect/PictureInPicture.h"
 
 #include <QColorDialog>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGraphicsItem>
 #include <QTest>
@@ -130,9 +131,21 @@ void PlayerPanelFixture::pickColor(QWidget* picker, QColor const& color)
 
 void PlayerPanelFixture::choose(QComboBox* box, QString const& text)
 {
-    box->setFocus();
-    QTest::qWait(1100); // past the box's keyboard search interval
-    QTest::keyClicks(box, text);
+    int const index = box->findText(text, Qt::MatchExactly);
+    ASSERT_GE(index, 0) << qPrintable(text);
+    choose(box, index);
+}
+
+void PlayerPanelFixture::choose(QComboBox* box, int index)
+{
+    QTest::mouseClick(box, Qt::LeftButton);
+    QAbstractItemView* const list = box->view();
+    ASSERT_TRUE(list->isVisible()) << "the list is open";
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int row = 0; row < index; ++row)
+        QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(box->currentIndex(), index);
 }
 
 } // namespace PlayerPanelTest

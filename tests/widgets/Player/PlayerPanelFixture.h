@@ -55,8 +55,9 @@ protected:
     void drag(QGraphicsItem* item, QPointF distance) const;
     // Opens the picker's dialog, takes the colour and accepts.
     static void pickColor(QWidget* picker, QColor const& color);
-    // Chooses the entry of the combo box by typing its text, as a user does on a closed box.
+    // Chooses the entry of the combo box from its open list.
     static void choose(QComboBox* box, QString const& text);
+    static void choose(QComboBox* box, int index);
 
     Document* content = nullptr;
     Clip const* background = nullptr;

@@ -199,7 +199,10 @@ void TitleEditor::connectControls()
     connect(text->fontFamily, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
         applyToSelection(charEdit(
             [](Ui::TitleTextPanel* form, QTextCharFormat& format) {
-                format.setFontFamily(form->fontFamily->currentText());
+                // The family list a title's markup brings along would name the old family first.
+                QString const family = form->fontFamily->currentText();
+                format.setFontFamily(family);
+                format.setFontFamilies(QStringList{family});
             },
             true));
     });
