@@ -24,7 +24,7 @@ namespace {
 using namespace PlayerPanelTest;
 
 // One letter per element: T a text, S a picture, ? another kind.
-std::string kindsOf(Overlay::Preset const& preset)
+std::string elementKinds(Overlay::Preset const& preset)
 {
     std::string kinds;
     for (Overlay::Item const& item : preset.items)
@@ -115,7 +115,7 @@ TEST_F(TitlePanelStateTest, DurationAndSpeedReachTheClip)
 TEST_F(TitlePanelStateTest, EditorsAreRebuiltWhenTheElementsChangeTheirNumberOrKinds)
 {
     Overlay::Preset const three = stockPreset<Overlay::PresetLabelGeometric>();
-    ASSERT_EQ(kindsOf(three), "STT");
+    ASSERT_EQ(elementKinds(three), "STT");
     Clip const* const clip = offerWithTitle(three);
     open(clip);
     waitForApply();
@@ -127,7 +127,7 @@ TEST_F(TitlePanelStateTest, EditorsAreRebuiltWhenTheElementsChangeTheirNumberOrK
     waitForApply();
     EXPECT_EQ(editorKinds(), "ST");
     nudgeSpeed();
-    EXPECT_EQ(kindsOf(*clip->overlay), "ST") << "the element that went stays away";
+    EXPECT_EQ(elementKinds(*clip->overlay), "ST") << "the element that went stays away";
 
     Overlay::Preset swapped = three;
     std::swap(swapped.items[0], swapped.items[1]);
@@ -135,7 +135,7 @@ TEST_F(TitlePanelStateTest, EditorsAreRebuiltWhenTheElementsChangeTheirNumberOrK
     waitForApply();
     EXPECT_EQ(editorKinds(), "TST");
     nudgeSpeed();
-    EXPECT_EQ(kindsOf(*clip->overlay), "TST");
+    EXPECT_EQ(elementKinds(*clip->overlay), "TST");
     EXPECT_EQ(clip->overlay->items[1].text, three.items[0].text) << "the picture keeps its document";
 }
 
@@ -177,7 +177,7 @@ TEST_F(TitlePanelStateTest, ElementsOfAnUnknownKindAreCarriedThrough)
     waitForApply();
     EXPECT_EQ(editorKinds(), "TS");
     nudgeSpeed();
-    ASSERT_EQ(kindsOf(*clip->overlay), "T?S");
+    ASSERT_EQ(elementKinds(*clip->overlay), "T?S");
     EXPECT_EQ(clip->overlay->items[1], unknown);
 }
 
