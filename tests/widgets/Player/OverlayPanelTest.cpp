@@ -199,3 +199,40 @@ TEST_F(OverlayPanelTest, TheStripShowsThePanelThatHoldsThePlayer)
 }
 
 } // namespace
+
+namespace {
+
+// Pictures in picture compare their place and size within a relative 1e-12 and their fades and
+// keep-aspect exactly.
+TEST(PictureInPictureEquality, PlacesCompareFuzzilyAndTheRestExactly)
+{
+    struct Case
+    {
+        char const* name;
+        void (*change)(Effect::PictureInPicture&);
+        bool equal;
+    };
+    Case const cases[] = {
+        {"unchanged", [](Effect::PictureInPicture&) {}, true},
+        {"a relative 1e-13 in scale", [](Effect::PictureInPicture& e) { e.scaleX += 0.5e-13; }, true},
+        {"1e-6 in scale", [](Effect::PictureInPicture& e) { e.scaleX += 1e-6; }, false},
+        {"fade in", [](Effect::PictureInPicture& e) { e.fadeInTime = 1; }, false},
+        {"fade out", [](Effect::PictureInPicture& e) { e.fadeOutTime = 1; }, false},
+        {"keep aspect", [](Effect::PictureInPicture& e) { e.keepAspect = false; }, false},
+        {"offset", [](Effect::PictureInPicture& e) { e.offsetY = 0.25; }, false},
+    };
+    for (Case const& c : cases)
+    {
+        Effect::PictureInPicture const base;
+        Effect::PictureInPicture other;
+        c.change(other);
+        EXPECT_EQ(isEqual(base, other), c.equal) << c.name;
+    }
+    Effect::PictureInPicture nearZero;
+    Effect::PictureInPicture otherSide;
+    nearZero.offsetY = 1e-13;
+    otherSide.offsetY = -1e-13;
+    EXPECT_TRUE(isEqual(nearZero, otherSide)) << "both within 1e-12 of zero";
+}
+
+} // namespace
