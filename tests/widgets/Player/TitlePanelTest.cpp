@@ -6,9 +6,14 @@
 #include "Workspace/PlayerEditWidget.h"
 
 #include "Timeline/Object.h"
+#include "Title/TitleOverlayProvider.h"
 #include "TitleItem.h"
 
 #include <QComboBox>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
+#include <QTimeLine>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -96,6 +101,52 @@ TEST_F(TitlePanelTest, TypedTextReachesTheClipAndUndoBringsTheOldTextBack)
     undo();
     pumpAWhile();
     EXPECT_EQ(plainText(clip, 1), before);
+}
+
+// The title as the composition draws it over the frame, at the time within the clip.
+QImage renderedTitle(Overlay::Preset const& preset, int length, int time)
+{
+    QGraphicsScene scene(0, 0, 1280, 720);
+    QTimeLine timeLine(length);
+    timeLine.setFrameRange(0, length);
+    TitleOverlayProvider::instance().createOverlayPreset(preset, 0, length, &timeLine, &scene);
+    timeLine.setCurrentTime(time);
+    QImage frame(1280, 720, QImage::Format_RGB32);
+    frame.fill(Qt::black);
+    QPainter painter(&frame);
+    scene.render(&painter);
+    return frame;
+}
+
+int reddishPixels(QImage const& frame)
+{
+    int count = 0;
+    for (int y = 0; y < frame.height(); ++y)
+    {
+        for (int x = 0; x < frame.width(); ++x)
+        {
+            QColor const c = frame.pixelColor(x, y);
+            count += c.red() > 150 && c.green() < 80 && c.blue() < 80 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST_F(TitlePanelTest, TheDrawnTitleShowsTheNewTextInTheNewColour)
+{
+    Clip const* const clip = offerWithTitle(stockPreset<Overlay::PresetSimpleText>());
+    EXPECT_EQ(reddishPixels(renderedTitle(*clip->overlay, 4000, 2000)), 0);
+    open(clip);
+    waitForApply();
+    retype(textEditor(1), QStringLiteral("Red harbour"));
+    QTest::keyClick(view->viewport(), Qt::Key_A, Qt::ControlModifier);
+    QTest::mouseClick(control<QToolButton>(titlePanel(), "colorSettingsButton"), Qt::LeftButton);
+    pickColor(control<QWidget>(textEditor(1)->colorSettingsPage(), "fontColorPicker"), QColor(230, 20, 20));
+    waitForApply();
+    EXPECT_EQ(plainText(clip, 1), QStringLiteral("Red harbour"));
+
+    QImage const frame = renderedTitle(*clip->overlay, 4000, 2000);
+    EXPECT_GT(reddishPixels(frame), 500) << "the text is drawn in red";
 }
 
 } // namespace
