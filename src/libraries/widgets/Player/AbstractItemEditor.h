@@ -4,11 +4,15 @@
 #include "Zanvel/RecursiveBoolLock.h"
 
 #include <QObject>
+#include <QSet>
+#include <QSizeF>
 
 #include <boost/thread/lockable_adapter.hpp>
 
 class AbstractDecorator;
 class QGraphicsItem;
+class QGraphicsObject;
+class RotateDecorator;
 class SceneHelper;
 
 // The editor of one element of a title on the player's edit scene: it owns the scene item that
@@ -63,4 +67,15 @@ signals:
 public slots:
     // Emits `changed` unless the lock is held.
     void sendChanged();
+
+protected:
+    // The size of the edit scene; empty without one.
+    QSizeF sceneSize() const;
+    // Wraps the item in resize handles on the sections and a rotate handle around them, styled
+    // as the scene's other items; their moves, resizes and turns are reported as changes.
+    RotateDecorator* decorate(QGraphicsObject* item, bool keepAspect, QSet<Qt::WindowFrameSection> const& sections);
+    // Puts the decorator on the edit scene, selected as told.
+    void addToScene(RotateDecorator* decorator, bool selected);
+    // Takes the decorator, and the item in it, off the edit scene, later.
+    void removeFromScene(RotateDecorator* decorator);
 };

@@ -2,13 +2,11 @@
 
 #include "ui_SvgColorPanel.h"
 
-#include "ResizeDecorator.h"
 #include "RotateDecorator.h"
 #include "SceneHelper.h"
 #include "Title/TitleOverlayProvider.h"
 #include "TitleSvgItem.h"
 
-#include <QGraphicsScene>
 
 #include <mutex>
 
@@ -65,27 +63,18 @@ void SvgEditor::load(Overlay::Item const& element)
     std::lock_guard<SvgEditor> const lock(*this);
     bool const wasSelected = rotateDecorator != nullptr && rotateDecorator->isSelected();
     reset();
-    QGraphicsScene* const scene = sceneHelper != nullptr ? sceneHelper->scene() : nullptr;
-    if (scene == nullptr)
+    QSizeF const size = sceneSize();
+    if (size.isEmpty())
         return;
-    editItem = TitleOverlayProvider::instance().createEditItemSvg(element, scene->sceneRect().size(), 0);
+    editItem = TitleOverlayProvider::instance().createEditItemSvg(element, size, 0);
     editItem->setPaintOnImage(true);
     editItem->setDuration(editItem->documentDuration());
     editItem->setCurrentTime(editItem->documentFullViewTime());
-    QObject* const styling = sceneHelper->stylingObject();
-    editItem->setStylingObject(styling);
-    auto* const resize = new ResizeDecorator(editItem, nullptr, true);
-    resize->setAvailableHandles(
-        {Qt::TopLeftSection, Qt::TopRightSection, Qt::BottomRightSection, Qt::BottomLeftSection});
-    resize->setStylingObject(styling);
-    rotateDecorator = new RotateDecorator(resize, nullptr);
-    rotateDecorator->setStylingObject(styling);
-    connect(resize, &ResizeDecorator::itemResized, this, &AbstractItemEditor::sendChanged);
-    connect(rotateDecorator, &RotateDecorator::itemMoved, this, &AbstractItemEditor::sendChanged);
-    connect(rotateDecorator, &RotateDecorator::itemRotated, this, &AbstractItemEditor::sendChanged);
+    editItem->setStylingObject(sceneHelper->stylingObject());
+    rotateDecorator = decorate(editItem, true,
+                               {Qt::TopLeftSection, Qt::TopRightSection, Qt::BottomRightSection, Qt::BottomLeftSection});
     form->colorPicker->setColor(QColor::fromRgba(element.outline.color));
-    sceneHelper->addItem(rotateDecorator);
-    rotateDecorator->setSelected(wasSelected);
+    addToScene(rotateDecorator, wasSelected);
     updatePanel();
 }
 
@@ -100,8 +89,7 @@ void SvgEditor::reset()
 {
     if (rotateDecorator == nullptr)
         return;
-    if (sceneHelper != nullptr)
-        sceneHelper->deleteItemLater(rotateDecorator);
+    removeFromScene(rotateDecorator);
     editItem = nullptr;
     rotateDecorator = nullptr;
 }

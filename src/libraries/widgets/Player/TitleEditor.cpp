@@ -4,7 +4,6 @@
 #include "ui_TitleColorPanel.h"
 #include "ui_TitleTextPanel.h"
 
-#include "ResizeDecorator.h"
 #include "RotateDecorator.h"
 #include "SceneHelper.h"
 #include "Title/TitleOverlayProvider.h"
@@ -14,7 +13,6 @@
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QGraphicsScene>
 #include <QStringListModel>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -283,25 +281,17 @@ void TitleEditor::load(Overlay::Item const& element)
     Lock const lock(*this);
     bool const wasSelected = rotateDecorator != nullptr && rotateDecorator->isSelected();
     reset();
-    QGraphicsScene* const scene = sceneHelper != nullptr ? sceneHelper->scene() : nullptr;
-    if (scene == nullptr)
+    QSizeF const size = sceneSize();
+    if (size.isEmpty())
         return;
-    editItem = TitleOverlayProvider::instance().createEditItem(element, scene->sceneRect().size());
+    editItem = TitleOverlayProvider::instance().createEditItem(element, size);
     editItem->setAcceptRichText(false);
-    auto* const resize = new ResizeDecorator(editItem, nullptr, false);
-    resize->setAvailableHandles({Qt::LeftSection, Qt::RightSection});
-    rotateDecorator = new RotateDecorator(resize, nullptr);
+    // The text is only widened or narrowed.
+    rotateDecorator = decorate(editItem, false, {Qt::LeftSection, Qt::RightSection});
+    editItem->setStylingObject(sceneHelper->stylingObject());
     connect(editItem, &TitleItem::contentEdited, this, &AbstractItemEditor::sendChanged);
-    connect(resize, &ResizeDecorator::itemResized, this, &AbstractItemEditor::sendChanged);
-    connect(rotateDecorator, &RotateDecorator::itemMoved, this, &AbstractItemEditor::sendChanged);
-    connect(rotateDecorator, &RotateDecorator::itemRotated, this, &AbstractItemEditor::sendChanged);
-    QObject* const styling = sceneHelper->stylingObject();
-    resize->setStylingObject(styling);
-    rotateDecorator->setStylingObject(styling);
-    editItem->setStylingObject(styling);
     connect(editItem, &TitleItem::currentCharFormatChanged, this, &TitleEditor::updatePanel);
-    sceneHelper->addItem(rotateDecorator);
-    rotateDecorator->setSelected(wasSelected);
+    addToScene(rotateDecorator, wasSelected);
     updatePanel();
 }
 
@@ -316,8 +306,7 @@ void TitleEditor::reset()
 {
     if (rotateDecorator == nullptr)
         return;
-    if (sceneHelper != nullptr)
-        sceneHelper->deleteItemLater(rotateDecorator);
+    removeFromScene(rotateDecorator);
     editItem = nullptr;
     rotateDecorator = nullptr;
 }
