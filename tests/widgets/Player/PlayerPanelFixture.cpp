@@ -40,6 +40,12 @@ PlayerPanelFixture::PlayerPanelFixture()
 PlayerPanelFixture::~PlayerPanelFixture()
 {
     strip->setTimeline(nullptr);
+    // The clips of a document never offered have no owner to delete them.
+    if (document == nullptr)
+    {
+        for (auto const& entry : content->clips)
+            delete entry.first;
+    }
 }
 
 Clip const* PlayerPanelFixture::offerWithTitle(Overlay::Preset const& preset, long long start, long long duration)
