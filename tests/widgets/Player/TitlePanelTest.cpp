@@ -9,7 +9,9 @@
 #include "Title/TitleOverlayProvider.h"
 #include "TitleItem.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QMimeData>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
@@ -101,6 +103,27 @@ TEST_F(TitlePanelTest, TypedTextReachesTheClipAndUndoBringsTheOldTextBack)
     undo();
     pumpAWhile();
     EXPECT_EQ(plainText(clip, 1), before);
+}
+
+// Pasted rich text arrives as its plain text: no markup or pictures of the clipboard's reach
+// the title.
+TEST_F(TitlePanelTest, PastedRichTextArrivesPlain)
+{
+    Clip const* const clip = offerWithTitle(stockPreset<Overlay::PresetSimpleText>());
+    open(clip);
+    waitForApply();
+    auto* const rich = new QMimeData;
+    rich->setHtml(QStringLiteral("<b style='color:#00ff00'>Pier</b><img src='file:///etc/passwd'> nine"));
+    rich->setText(QStringLiteral("Pier nine"));
+    QApplication::clipboard()->setMimeData(rich);
+    retype(textEditor(1), QString());
+    QTest::keyClick(view->viewport(), Qt::Key_V, Qt::ControlModifier);
+    endTyping();
+    waitForApply();
+    EXPECT_EQ(plainText(clip, 1), QStringLiteral("Pier nine"));
+    std::string const& html = clip->overlay->items.front().text;
+    EXPECT_EQ(html.find("img"), std::string::npos);
+    EXPECT_EQ(html.find("#00ff00"), std::string::npos);
 }
 
 // The title as the composition draws it over the frame, at the time within the clip.
