@@ -1,0 +1,100 @@
+# Precompiled headers. Nearly every file includes the standard library, Qt, Boost and glog (and
+# every test GoogleTest); parsing them again in each compiler run is a large part of the build.
+# The libraries share one precompiled header and the test programs another, each compiled once.
+#
+# A precompiled header fits only compiler runs with the same language options and the same
+# definitions of the macros its headers read. So the libraries' one is compiled with the
+# libraries' flags and the tests' one with the tests' -O0, and each owner links only the targets
+# it names (their definitions are Qt's, glog's, Boost's and GoogleTest's). A target starts from
+# it only when it links all of those too, which leaves out the few libraries that use no Qt.
+option(PELORIN_PRECOMPILE_HEADERS "Compile the common system headers once into a precompiled header" ON)
+
+# Clang takes the precompiled header alone: the header's path on the command line would keep
+# the compiler cache from serving a file compiled in another checkout.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -Xclang -include-pch -Xclang <PCH_FILE>)
+endif()
+
+# The headers worth it: included by many files, slow to parse, and stable.
+set(PELORIN_COMMON_HEADERS
+  <algorithm> <atomic> <cmath> <cstdint> <cstring> <deque> <functional> <limits> <map> <memory>
+  <mutex> <optional> <set> <stdexcept> <string> <utility> <vector>
+  <boost/exception/all.hpp> <boost/function.hpp> <boost/intrusive_ptr.hpp> <boost/shared_ptr.hpp>
+  <glog/logging.h>
+  <QByteArray> <QCoreApplication> <QDir> <QFile> <QFileInfo> <QImage> <QList> <QMap> <QObject>
+  <QPainter> <QPixmap> <QSet> <QString> <QStringList>)
+set(PELORIN_COMMON_HEADER_LIBS Qt5::Widgets glog::glog Boost::headers)
+set(PELORIN_TEST_HEADERS ${PELORIN_COMMON_HEADERS}
+  <gtest/gtest.h> <gmock/gmock.h> <QApplication> <QTemporaryDir> <QTimer>)
+set(PELORIN_TEST_HEADER_LIBS ${PELORIN_COMMON_HEADER_LIBS} GTest::gtest GTest::gmock)
+
+# pelorin_add_precompiled_header(<owner> HEADERS <headers...> LIBS <targets...>
+#                                [OPTIONS <compile options...>])
+# makes the target that compiles the precompiled header for pelorin_use_precompiled_header.
+function(pelorin_add_precompiled_header owner)
+  cmake_parse_arguments(ARG "" "" "HEADERS;LIBS;OPTIONS" ${ARGN})
+  if(NOT PELORIN_PRECOMPILE_HEADERS)
+    return()
+  endif()
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${owner}.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// The owner of a precompiled header compiles nothing of its own.\n")
+  add_library(${owner} OBJECT ${source})
+  set_property(TARGET ${owner} PROPERTY AUTOMOC OFF)
+  target_link_libraries(${owner} PRIVATE ${ARG_LIBS})
+  set_property(TARGET ${owner} PROPERTY PELORIN_PRECOMPILED_HEADER_LIBS ${ARG_LIBS})
+  target_compile_options(${owner} PRIVATE ${ARG_OPTIONS})
+  target_precompile_headers(${owner} PRIVATE ${ARG_HEADERS})
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # No time stamps of the headers in the file: the compiler cache takes it.
+    target_compile_options(${owner} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    # The precompiled header holds the folders of its build, so the compiler cache compares
+    # this stand-in instead (CCACHE_PCH_EXTSUM), which is the same in every checkout. It needs
+    # to say no more: the cache also reads the headers themselves, which the preprocessor
+    # includes in place of the precompiled header.
+    file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${owner}.dir/cmake_pch.hxx.pch.sum
+      CONTENT "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}: ${ARG_HEADERS}\n")
+  endif()
+endfunction()
+
+# pelorin_use_precompiled_header(<target> <owner>): the target's files start from the owner's
+# precompiled header if the target links every library the owner does. The target must compile
+# with the owner's options. Decided once all targets are linked, at the end of the configuration.
+function(pelorin_use_precompiled_header target owner)
+  if(PELORIN_PRECOMPILE_HEADERS)
+    # A deferred call reads its arguments when it runs: they are written out here.
+    cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]]
+      CALL _pelorin_reuse_precompiled_header_if_linked [[${target}]] [[${owner}]])")
+  endif()
+endfunction()
+
+function(_pelorin_reuse_precompiled_header_if_linked target owner)
+  _pelorin_linked_targets(${target} linked)
+  get_target_property(needed ${owner} PELORIN_PRECOMPILED_HEADER_LIBS)
+  foreach(library IN LISTS needed)
+    if(NOT library IN_LIST linked)
+      return()
+    endif()
+  endforeach()
+  target_precompile_headers(${target} REUSE_FROM ${owner})
+endfunction()
+
+# Every target that <target> links, directly or through other targets.
+function(_pelorin_linked_targets target out)
+  set(seen "")
+  set(pending ${target})
+  while(pending)
+    list(POP_FRONT pending item)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+    if(NOT TARGET "${item}" OR item IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(libraries ${item} ${property})
+      if(libraries)
+        list(APPEND pending ${libraries})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
