@@ -17,12 +17,14 @@ endif()
 
 # The headers worth it: included by many files, slow to parse, and stable.
 set(PELORIN_COMMON_HEADERS
-  <algorithm> <atomic> <cmath> <cstdint> <cstring> <deque> <functional> <limits> <map> <memory>
-  <mutex> <optional> <set> <stdexcept> <string> <utility> <vector>
-  <boost/exception/all.hpp> <boost/function.hpp> <boost/intrusive_ptr.hpp> <boost/shared_ptr.hpp>
+  <algorithm> <atomic> <chrono> <cmath> <cstdint> <cstring> <deque> <filesystem> <fstream>
+  <functional> <limits> <map> <memory> <mutex> <optional> <set> <stdexcept> <string> <thread>
+  <utility> <vector>
+  <boost/container/small_vector.hpp> <boost/exception/all.hpp> <boost/function.hpp>
+  <boost/intrusive_ptr.hpp> <boost/make_shared.hpp> <boost/rational.hpp> <boost/shared_ptr.hpp>
   <glog/logging.h>
   <QByteArray> <QCoreApplication> <QDir> <QFile> <QFileInfo> <QImage> <QList> <QMap> <QObject>
-  <QPainter> <QPixmap> <QSet> <QString> <QStringList>)
+  <QPainter> <QPixmap> <QSet> <QString> <QStringList> <QThread>)
 set(PELORIN_COMMON_HEADER_LIBS Qt5::Widgets glog::glog Boost::headers)
 set(PELORIN_TEST_HEADERS ${PELORIN_COMMON_HEADERS}
   <gtest/gtest.h> <gmock/gmock.h> <QApplication> <QTemporaryDir> <QTimer>)
