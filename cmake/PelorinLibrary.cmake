@@ -10,6 +10,5 @@ set(CMAKE_INSTALL_RPATH "$ORIGIN;$ORIGIN/../${PELORIN_INSTALL_LIBDIR}")
 # pelorin_add_library(<name> [sources...]): one of the project's libraries, installed.
 function(pelorin_add_library name)
   add_library(${name} SHARED ${ARGN})
-  pelorin_use_precompiled_header(${name} library_precompiled_header)
   install(TARGETS ${name} LIBRARY DESTINATION ${PELORIN_INSTALL_LIBDIR})
 endfunction()

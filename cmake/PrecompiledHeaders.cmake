@@ -7,6 +7,7 @@
 # libraries' flags and the tests' one with the tests' -O0, and each owner links only the targets
 # it names (their definitions are Qt's, glog's, Boost's and GoogleTest's). A target starts from
 # it only when it links all of those too, which leaves out the few libraries that use no Qt.
+# Every target of the project is considered, whichever way it was made.
 option(PELORIN_PRECOMPILE_HEADERS "Compile the common system headers once into a precompiled header" ON)
 
 # Clang takes the precompiled header alone: the header's path on the command line would keep
@@ -59,25 +60,61 @@ function(pelorin_add_precompiled_header owner)
 endfunction()
 
 # pelorin_use_precompiled_header(<target> <owner>): the target's files start from the owner's
-# precompiled header if the target links every library the owner does. The target must compile
-# with the owner's options. Decided once all targets are linked, at the end of the configuration.
+# precompiled header instead of the libraries' one (the test programs do, compiled with -O0).
 function(pelorin_use_precompiled_header target owner)
-  if(PELORIN_PRECOMPILE_HEADERS)
-    # A deferred call reads its arguments when it runs: they are written out here.
-    cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]]
-      CALL _pelorin_reuse_precompiled_header_if_linked [[${target}]] [[${owner}]])")
-  endif()
+  set_property(TARGET ${target} PROPERTY PELORIN_PRECOMPILED_HEADER ${owner})
 endfunction()
 
-function(_pelorin_reuse_precompiled_header_if_linked target owner)
-  _pelorin_linked_targets(${target} linked)
-  get_target_property(needed ${owner} PELORIN_PRECOMPILED_HEADER_LIBS)
-  foreach(library IN LISTS needed)
-    if(NOT library IN_LIST linked)
-      return()
+# Once every target is made and linked: each target of the project that compiles C++ starts
+# from its precompiled header (the libraries' one unless it names another) when it links every
+# library the owner does. Left out are the owners, targets that choose their own optimisation
+# level or symbol visibility, and targets that have precompiled headers of their own.
+function(_pelorin_attach_precompiled_headers)
+  _pelorin_project_targets(${PROJECT_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(owner ${target} PELORIN_PRECOMPILED_HEADER)
+    get_target_property(options ${target} COMPILE_OPTIONS)
+    get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
+    get_target_property(own ${target} PRECOMPILE_HEADERS)
+    get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+    get_target_property(owned ${target} PELORIN_PRECOMPILED_HEADER_LIBS)
+    if(NOT type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|STATIC_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$"
+       OR own OR reused OR owned OR visibility)
+      continue()
+    endif()
+    if(NOT owner)
+      if(options MATCHES "(^|;)-O")
+        continue()
+      endif()
+      set(owner library_precompiled_header)
+    endif()
+    _pelorin_linked_targets(${target} linked)
+    get_target_property(needed ${owner} PELORIN_PRECOMPILED_HEADER_LIBS)
+    set(links_all TRUE)
+    foreach(library IN LISTS needed)
+      if(NOT library IN_LIST linked)
+        set(links_all FALSE)
+      endif()
+    endforeach()
+    if(links_all)
+      target_precompile_headers(${target} REUSE_FROM ${owner})
     endif()
   endforeach()
-  target_precompile_headers(${target} REUSE_FROM ${owner})
+endfunction()
+if(PELORIN_PRECOMPILE_HEADERS)
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _pelorin_attach_precompiled_headers)
+endif()
+
+# The targets made in <directory> and the folders below it.
+function(_pelorin_project_targets directory out)
+  get_directory_property(targets DIRECTORY ${directory} BUILDSYSTEM_TARGETS)
+  get_directory_property(subdirectories DIRECTORY ${directory} SUBDIRECTORIES)
+  foreach(subdirectory IN LISTS subdirectories)
+    _pelorin_project_targets(${subdirectory} below)
+    list(APPEND targets ${below})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
 # Every target that <target> links, directly or through other targets.
