@@ -16,19 +16,28 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -Xclang -include-pch -Xclang <PCH_FILE>)
 endif()
 
-# The headers worth it: included by many files, slow to parse, and stable.
+# The headers worth it: included by many files, slow to parse, and stable. None may define
+# objects or functions of its own: every file would compile them again (Boost's exception_ptr,
+# which <boost/exception/all.hpp> brings, makes a fifth of a second of code in each).
 set(PELORIN_COMMON_HEADERS
   <algorithm> <atomic> <chrono> <cmath> <cstdint> <cstring> <deque> <filesystem> <fstream>
   <functional> <limits> <map> <memory> <mutex> <optional> <set> <stdexcept> <string> <thread>
   <utility> <vector>
-  <boost/container/small_vector.hpp> <boost/exception/all.hpp> <boost/function.hpp>
-  <boost/intrusive_ptr.hpp> <boost/make_shared.hpp> <boost/rational.hpp> <boost/shared_ptr.hpp>
+  <boost/container/small_vector.hpp> <boost/exception/diagnostic_information.hpp>
+  <boost/exception/info.hpp> <boost/function.hpp> <boost/intrusive_ptr.hpp>
+  <boost/make_shared.hpp> <boost/rational.hpp> <boost/shared_ptr.hpp> <boost/throw_exception.hpp>
   <glog/logging.h>
-  <QByteArray> <QCoreApplication> <QDir> <QFile> <QFileInfo> <QImage> <QList> <QMap> <QObject>
-  <QPainter> <QPixmap> <QSet> <QString> <QStringList> <QThread>)
+  <QByteArray> <QColor> <QCoreApplication> <QDir> <QElapsedTimer> <QEvent> <QFile> <QFileInfo>
+  <QImage> <QList> <QMap> <QObject> <QPainter> <QPixmap> <QPointer> <QRegularExpression> <QSet>
+  <QString> <QStringList> <QThread> <QTimer> <QUrl>
+  # The window's: most of its files include a few of these.
+  <QAction> <QCheckBox> <QComboBox> <QDialog> <QDialogButtonBox> <QFrame> <QGraphicsObject>
+  <QGraphicsScene> <QHBoxLayout> <QKeyEvent> <QLabel> <QLineEdit> <QMenu> <QMouseEvent>
+  <QPushButton> <QScrollArea> <QSlider> <QSpinBox> <QStackedWidget> <QTextDocument>
+  <QToolButton> <QVBoxLayout> <QWidget>)
 set(PELORIN_COMMON_HEADER_LIBS Qt5::Widgets glog::glog Boost::headers)
 set(PELORIN_TEST_HEADERS ${PELORIN_COMMON_HEADERS}
-  <gtest/gtest.h> <gmock/gmock.h> <QApplication> <QTemporaryDir> <QTimer>)
+  <gtest/gtest.h> <gmock/gmock.h> <QApplication> <QTemporaryDir>)
 set(PELORIN_TEST_HEADER_LIBS ${PELORIN_COMMON_HEADER_LIBS} GTest::gtest GTest::gmock)
 
 # pelorin_add_precompiled_header(<owner> HEADERS <headers...> LIBS <targets...>
