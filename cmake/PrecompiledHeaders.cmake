@@ -55,6 +55,8 @@ function(pelorin_add_precompiled_header owner)
   target_link_libraries(${owner} PRIVATE ${ARG_LIBS})
   set_property(TARGET ${owner} PROPERTY PELORIN_PRECOMPILED_HEADER_LIBS ${ARG_LIBS})
   target_compile_options(${owner} PRIVATE ${ARG_OPTIONS})
+  get_target_property(options ${owner} COMPILE_OPTIONS)
+  set_property(TARGET ${owner} PROPERTY PELORIN_PRECOMPILED_HEADER_OPTIONS "${options}")
   target_precompile_headers(${owner} PRIVATE ${ARG_HEADERS})
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     # No time stamps of the headers in the file: the compiler cache takes it.
@@ -76,8 +78,9 @@ endfunction()
 
 # Once every target is made and linked: each target of the project that compiles C++ starts
 # from its precompiled header (the libraries' one unless it names another) when it links every
-# library the owner does. Left out are the owners, targets that choose their own optimisation
-# level or symbol visibility, and targets that have precompiled headers of their own.
+# library the owner does and is compiled with the owner's options. Left out are the owners,
+# targets with options of their own (an optimisation level, the fuzzer's instrumentation) or
+# their own symbol visibility, and targets that have precompiled headers of their own.
 function(_pelorin_attach_precompiled_headers)
   _pelorin_project_targets(${PROJECT_SOURCE_DIR} targets)
   foreach(target IN LISTS targets)
@@ -93,10 +96,11 @@ function(_pelorin_attach_precompiled_headers)
       continue()
     endif()
     if(NOT owner)
-      if(options MATCHES "(^|;)-O")
-        continue()
-      endif()
       set(owner library_precompiled_header)
+    endif()
+    get_target_property(owner_options ${owner} PELORIN_PRECOMPILED_HEADER_OPTIONS)
+    if(NOT "${options}" STREQUAL "${owner_options}")
+      continue()
     endif()
     _pelorin_linked_targets(${target} linked)
     get_target_property(needed ${owner} PELORIN_PRECOMPILED_HEADER_LIBS)
