@@ -21,6 +21,10 @@ namespace Message {
 // A view that owns every new record of T subscribes `owner.adder` to all records (null);
 // one that observes every record from its arrival subscribes `observer.adder` likewise.
 // A view never does both for the same T.
+//
+// The members are defined in Message/Details/ViewMembers.h, outside the classes: members
+// defined inside a class are inline, and a domain's extern instantiations (see
+// Message/Instantiation.h) would not keep every file that holds a view from compiling them.
 template <class T>
 class View : public virtual Details::Agent
 {
@@ -42,55 +46,24 @@ public:
         class Adder : public Message::Subscriber<Added>
         {
         public:
-            explicit Adder(View& owningView)
-                : Details::Agent(owningView)
-                , view(&owningView)
-            {
-            }
+            explicit Adder(View& owningView);
 
-            void notify(Added const& message) override
-            {
-                if (view->observer.objects.count(message.target) == 0)
-                    view->observer.observeStep(message.target);
-            }
+            void notify(Added const& message) override;
 
             View* view;
         };
 
-        explicit Observer(View& owningView)
-            : Details::Agent(owningView)
-            , adder(owningView)
-            , view(owningView)
-        {
-        }
+        explicit Observer(View& owningView);
 
-        void notify(Added const& message) override
-        {
-            observeStep(message.target);
-        }
-
-        void notify(Changed const& message) override
-        {
-            view.changeCallbacks(message.target, message.old);
-        }
-
-        void notify(Removed const& message) override
-        {
-            view.leavingCallbacks(message.target);
-            view.records.erase(message.target);
-            this->unsubscribe(message.target);
-        }
+        void notify(Added const& message) override;
+        void notify(Changed const& message) override;
+        void notify(Removed const& message) override;
 
         Adder adder;
         View& view;
 
     private:
-        void observeStep(T const* record)
-        {
-            this->subscribe(record);
-            view.records[record] = nullptr;
-            view.arrivalCallbacks(record);
-        }
+        void observeStep(T const* record);
     };
 
     // The owner side: answers the requests about owned records and announces the results.
@@ -103,50 +76,20 @@ public:
         class Adder : public Message::Subscriber<Add>
         {
         public:
-            explicit Adder(View& owningView)
-                : Details::Agent(owningView)
-                , view(&owningView)
-            {
-            }
+            explicit Adder(View& owningView);
 
             // A request about a record the owner side already holds is its own receiver's.
-            void notify(Add const& message) override
-            {
-                if (view->owner.objects.count(message.target) == 0 && message.object != nullptr)
-                    view->addRequested(message.object);
-            }
+            void notify(Add const& message) override;
 
             View* view;
         };
 
-        explicit Owner(View& owningView)
-            : Details::Agent(owningView)
-            , adder(owningView)
-            , view(owningView)
-        {
-        }
+        explicit Owner(View& owningView);
 
-        void notify(Add const& message) override
-        {
-            if (message.object != nullptr)
-                view.addRequested(message.object);
-        }
-
+        void notify(Add const& message) override;
         // The requester's value is never touched: the owner swaps in a private copy.
-        void notify(Change const& message) override
-        {
-            T* const owned = view.ownedPointer(message.target);
-            if (owned == nullptr || message.value == nullptr)
-                return;
-            T value(*message.value);
-            view.changeRequested(owned, &value);
-        }
-
-        void notify(Remove const& message) override
-        {
-            if (T* const owned = view.ownedPointer(message.target))
-                view.removeRequested(owned);
-        }
+        void notify(Change const& message) override;
+        void notify(Remove const& message) override;
 
         Adder adder;
         View& view;
@@ -163,59 +106,19 @@ public:
     class SetterChain
     {
     public:
-        SetterChain(View& committingView, T* record, bool ownRecord)
-            : view(&committingView)
-            , active(true)
-            , own(ownRecord)
-            , target(nullptr)
-            , object(record != nullptr ? record : new T())
-        {
-        }
-
-        SetterChain(View& committingView, T const* changeTarget)
-            : view(&committingView)
-            , active(changeTarget != nullptr)
-            , own(false)
-            , target(changeTarget)
-            , object(&value)
-            , value(changeTarget != nullptr ? T(*changeTarget) : T())
-        {
-        }
-
-        SetterChain(SetterChain&& other)
-            : view(other.view)
-            , active(std::exchange(other.active, false))
-            , own(other.own)
-            , target(other.target)
-            , object(other.object == &other.value ? &value : other.object)
-            , value(std::move(other.value))
-        {
-        }
+        SetterChain(View& committingView, T* record, bool ownRecord);
+        SetterChain(View& committingView, T const* changeTarget);
+        SetterChain(SetterChain&& other);
 
         SetterChain(SetterChain const&) = delete;
         SetterChain& operator=(SetterChain const&) = delete;
         SetterChain& operator=(SetterChain&&) = delete;
 
         // A commit runs the callbacks and publications, whose exceptions reach the caller.
-        ~SetterChain() noexcept(false)
-        {
-            if (!active)
-                return;
-            if (target != nullptr)
-                view->doChange(target, object);
-            else
-                view->doAdd(object, own);
-        }
+        ~SetterChain() noexcept(false);
 
-        T* operator->() const
-        {
-            return object;
-        }
-
-        T& operator*() const
-        {
-            return *object;
-        }
+        T* operator->() const;
+        T& operator*() const;
 
     private:
         View* view;
@@ -226,186 +129,68 @@ public:
         T value;
     };
 
-    View()
-        : observer(*this)
-        , owner(*this)
-    {
-    }
+    View();
 
     View(View const&) = delete;
     View& operator=(View const&) = delete;
 
     // Forgets every record with this view's own callbacks (derived classes are gone); owned
     // records are neither announced as removed nor deleted: their owner class frees them.
-    virtual ~View()
-    {
-        while (!records.empty())
-            forget(records.begin()->first);
-    }
+    virtual ~View();
 
     // Starts observing a record (an owned one becomes observed).
-    void observe(T const* record)
-    {
-        records[record] = nullptr;
-        observer.subscribe(record);
-        arrivalCallbacks(record);
-    }
+    void observe(T const* record);
 
     // Stops holding a record.
-    void forget(T const* record)
-    {
-        records.erase(record);
-        observer.unsubscribe(record);
-        leavingCallbacks(record);
-    }
+    void forget(T const* record);
 
     // Adds a record, kept by this view (own) or requested from its owner. A requested record
     // arrives here, observed, when the owner announces it.
-    void doAdd(T* record, bool own)
-    {
-        if (own)
-        {
-            addRequested(record);
-            return;
-        }
-        observer.subscribe(record);
-        observer.publish(Add{record, record});
-    }
+    void doAdd(T* record, bool own);
 
     // Changes a record: an owned one takes the value at once and `value` is left empty;
     // otherwise the owner is asked to take it.
-    void doChange(T const* target, T* value)
-    {
-        T* const owned = ownedPointer(target);
-        if (owned == nullptr)
-        {
-            observer.publish(Change{target, value});
-            return;
-        }
-        using std::swap;
-        T old{};
-        swap(old, *owned);
-        swap(*owned, *value);
-        changeCallbacks(owned, &old);
-        owner.publish(Changed{owned, &old});
-    }
+    void doChange(T const* target, T* value);
 
     // Removes a record: an owned one is announced as removed and dropped (not deleted);
     // otherwise the owner is asked to remove it.
-    void doRemove(T const* record)
-    {
-        T* const owned = ownedPointer(record);
-        if (owned == nullptr)
-        {
-            observer.publish(Remove{record, record});
-            return;
-        }
-        owner.publish(Removed{owned});
-        owner.unsubscribe(owned);
-        leavingCallbacks(owned);
-        records.erase(owned);
-    }
+    void doRemove(T const* record);
 
     Observer observer;
     Owner owner;
     std::map<T const*, T*> records;
 
 protected:
-    virtual void added(T const*)
-    {
-        added();
-    }
-
-    virtual void removed(T const*)
-    {
-        removed();
-    }
-
-    virtual void changed(T const*, T const*)
-    {
-    }
-
-    virtual void changed(T const*, T const*, T const*)
-    {
-    }
-
-    virtual void added()
-    {
-    }
-
-    virtual void removed()
-    {
-    }
-
-    virtual void changed()
-    {
-    }
-
-    virtual void changed(T const*)
-    {
-    }
+    // The callbacks; added(r) calls added() and removed(r) calls removed(), the others do
+    // nothing.
+    virtual void added(T const*);
+    virtual void removed(T const*);
+    virtual void changed(T const*, T const*);
+    virtual void changed(T const*, T const*, T const*);
+    virtual void added();
+    virtual void removed();
+    virtual void changed();
+    virtual void changed(T const*);
 
     // Owner steps; an override that keeps the standard behaviour calls these.
 
     // The record becomes owned: its callbacks run before any observer hears of it.
-    virtual void addRequested(T* record)
-    {
-        records[record] = record;
-        arrivalCallbacks(record);
-        owner.subscribe(record);
-        owner.publish(Added{record});
-    }
+    virtual void addRequested(T* record);
 
     // The record takes the requested value, and `value` the old one.
-    virtual void changeRequested(T* record, T* value)
-    {
-        using std::swap;
-        swap(*value, *record);
-        changeCallbacks(record, value);
-        owner.publish(Changed{record, value});
-    }
+    virtual void changeRequested(T* record, T* value);
 
     // Observers hear of the removal while the owner still holds the record; it is not deleted.
-    virtual void removeRequested(T* record)
-    {
-        owner.publish(Removed{record});
-        leavingCallbacks(record);
-        records.erase(record);
-        owner.unsubscribe(record);
-    }
+    virtual void removeRequested(T* record);
 
 private:
-    T* ownedPointer(T const* record) const
-    {
-        auto const entry = records.find(record);
-        return entry == records.end() ? nullptr : entry->second;
-    }
+    T* ownedPointer(T const* record) const;
 
-    void arrivalCallbacks(T const* record)
-    {
-        T const empty{};
-        added(record);
-        changed(record, &empty, record);
-        changed(record);
-        changed();
-    }
-
-    void changeCallbacks(T const* record, T const* old)
-    {
-        changed(record, old, record);
-        changed(record, old);
-        changed(record);
-        changed();
-    }
-
-    void leavingCallbacks(T const* record)
-    {
-        T const empty{};
-        changed(record, record, &empty);
-        changed(record);
-        changed();
-        removed(record);
-    }
+    void arrivalCallbacks(T const* record);
+    void changeCallbacks(T const* record, T const* old);
+    void leavingCallbacks(T const* record);
 };
 
 } // namespace Message
+
+#include "Message/Details/ViewMembers.h"

@@ -25,19 +25,24 @@ public:
     // its target, to the subscribers of all records (also when the target is null) and, for
     // a forwarding record, to the subscribers of its parents. The call returns when every
     // receiver has run. GUI thread only.
-    void publish(M const& message) const
-    {
-        checkGuiThread("Publication");
-        log(message, Types::Details::logLevel(message));
-        this->deliver(message, message.target);
-        this->deliver(message, nullptr);
-        if constexpr (std::is_base_of_v<CanDeliver, Record>)
-        {
-            if (message.target != nullptr)
-                message.target->deliverToParents(message);
-        }
-    }
+    void publish(M const& message) const;
 };
+
+// Defined outside the class, so that an extern instantiation keeps it out of the files that
+// only publish (see Message/Instantiation.h).
+template <class M>
+void Publisher<M>::publish(M const& message) const
+{
+    checkGuiThread("Publication");
+    log(message, Types::Details::logLevel(message));
+    this->deliver(message, message.target);
+    this->deliver(message, nullptr);
+    if constexpr (std::is_base_of_v<CanDeliver, Record>)
+    {
+        if (message.target != nullptr)
+            message.target->deliverToParents(message);
+    }
+}
 
 } // namespace Details
 } // namespace Message

@@ -25,67 +25,93 @@ public:
 
     // Whatever is still subscribed goes with the participant, so a registry entry can never
     // reach a later participant that happens to be built at the same address.
-    ~Subscriber()
-    {
-        if (!objects.empty())
-            checkGuiThread("Unsubscription");
-        for (T const* record : objects)
-            leave(record);
-    }
+    ~Subscriber();
 
     // The agents subscribed to a record (null: to all records of T); empty for a record that
     // nobody follows. Looking adds no entry.
-    static Agents const& byObject(T const* record)
-    {
-        static Agents const none;
-        auto const entry = registry().find(record);
-        return entry == registry().end() ? none : entry->second;
-    }
+    static Agents const& byObject(T const* record);
 
-    static bool isSubscribed(T const* record, Agent* agent)
-    {
-        return byObject(record).count(agent) != 0;
-    }
+    static bool isSubscribed(T const* record, Agent* agent);
 
     // How many records have subscribers: a record's entry goes with its last subscriber.
-    static std::size_t subscribedRecords()
-    {
-        return registry().size();
-    }
+    static std::size_t subscribedRecords();
 
-    void subscribe(T const* record)
-    {
-        checkGuiThread("Subscription");
-        if (objects.insert(record).second)
-            registry()[record].insert(this);
-    }
-
-    void unsubscribe(T const* record)
-    {
-        checkGuiThread("Unsubscription");
-        if (objects.erase(record) != 0)
-            leave(record);
-    }
+    void subscribe(T const* record);
+    void unsubscribe(T const* record);
 
     std::set<T const*> objects;
 
 private:
-    static std::map<T const*, Agents>& registry()
-    {
-        static std::map<T const*, Agents> entries;
-        return entries;
-    }
+    static std::map<T const*, Agents>& registry();
 
-    void leave(T const* record)
-    {
-        auto const entry = registry().find(record);
-        if (entry == registry().end())
-            return;
-        entry->second.erase(this);
-        if (entry->second.empty())
-            registry().erase(entry);
-    }
+    void leave(T const* record);
 };
+
+// The members are defined outside the class, so that an extern instantiation keeps them out
+// of the files that only use them (see Message/Instantiation.h).
+
+template <class T>
+Subscriber<T>::~Subscriber()
+{
+    if (!objects.empty())
+        checkGuiThread("Unsubscription");
+    for (T const* record : objects)
+        leave(record);
+}
+
+template <class T>
+typename Subscriber<T>::Agents const& Subscriber<T>::byObject(T const* record)
+{
+    static Agents const none;
+    auto const entry = registry().find(record);
+    return entry == registry().end() ? none : entry->second;
+}
+
+template <class T>
+bool Subscriber<T>::isSubscribed(T const* record, Agent* agent)
+{
+    return byObject(record).count(agent) != 0;
+}
+
+template <class T>
+std::size_t Subscriber<T>::subscribedRecords()
+{
+    return registry().size();
+}
+
+template <class T>
+void Subscriber<T>::subscribe(T const* record)
+{
+    checkGuiThread("Subscription");
+    if (objects.insert(record).second)
+        registry()[record].insert(this);
+}
+
+template <class T>
+void Subscriber<T>::unsubscribe(T const* record)
+{
+    checkGuiThread("Unsubscription");
+    if (objects.erase(record) != 0)
+        leave(record);
+}
+
+template <class T>
+std::map<T const*, typename Subscriber<T>::Agents>& Subscriber<T>::registry()
+{
+    static std::map<T const*, Agents> entries;
+    return entries;
+}
+
+template <class T>
+void Subscriber<T>::leave(T const* record)
+{
+    auto const entry = registry().find(record);
+    if (entry == registry().end())
+        return;
+    entry->second.erase(this);
+    if (entry->second.empty())
+        registry().erase(entry);
+}
 
 } // namespace Details
 } // namespace Message
