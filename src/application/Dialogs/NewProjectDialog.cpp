@@ -58,6 +58,14 @@ NewProjectDialog::NewProjectDialog(QWidget* parent)
     connectButtons();
 }
 
+// The strip scrolls sideways only, so it is as tall as its taller page in the theme's metrics,
+// which the widgets have once they are shown.
+void NewProjectDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    form->scrollArea->setMinimumHeight(form->scrollAreaWidgetContents->sizeHint().height());
+}
+
 NewProjectDialog::~NewProjectDialog()
 {
     delete form;

@@ -44,6 +44,9 @@ public slots:
     void reject() override;
     void openProject();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void connectButtons();
     void slidePages(bool toAdvanced);

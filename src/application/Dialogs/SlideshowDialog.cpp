@@ -68,6 +68,7 @@ SlideshowDialog::SlideshowDialog(QWidget* parent)
 {
     form->setupUi(this);
     Workaround::Ui::apply(this);
+    showStockTransitions();
 
     using Notification = EditorCollection::GetStockCollectionNotification<Transition::Object>;
     Message::Subscriber<Notification>::subscribe(&stockCollectionKey);
@@ -107,13 +108,17 @@ Timeline::Object const* SlideshowDialog::timeline() const
     return held.empty() ? nullptr : held.begin()->first;
 }
 
-// Equal names give one item, which stands for the later transition; the names come sorted.
 void SlideshowDialog::notify(EditorCollection::GetStockCollectionNotification<Transition::Object> const& answer)
 {
     stockTransitions.clear();
     if (answer.container != nullptr)
         stockTransitions = answer.container->items;
+    showStockTransitions();
+}
 
+// Equal names give one item, which stands for the later transition; the names come sorted.
+void SlideshowDialog::showStockTransitions()
+{
     form->transitions->clear();
     form->transitions->addItem(tr("Random transitions"), kRandomTransitions);
     form->transitions->addItem(tr("No transitions"), kNoTransitions);

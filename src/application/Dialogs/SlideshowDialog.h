@@ -46,6 +46,9 @@ private:
 
     void notify(EditorCollection::GetStockCollectionNotification<Transition::Object> const& answer) override;
 
+    // Random, none, and the stock transitions by name; without an answer of the collection the
+    // first two alone.
+    void showStockTransitions();
     Timeline::Object const* timeline() const;
     void clearTransitions(Timeline::Object const* target, long long slideDuration);
     void addTransitions(Timeline::Object const* target, long long transitionDuration);
