@@ -160,7 +160,9 @@ void ClipPropertiesInspector::fillTransitionBlock()
     style()->unpolish(edit);
     style()->polish(edit);
     edit->setMinimumTime(timeOf(Timeline::Clip::MIN_DURATION));
-    edit->setTime(timeOf(uniform ? first : Timeline::Clip::DEFAULT_TRANSITION_DURATION));
+    // A duration typed and not applied yet outlives a refresh; its apply follows.
+    if (!pendingControls.contains(edit))
+        edit->setTime(timeOf(uniform ? first : Timeline::Clip::DEFAULT_TRANSITION_DURATION));
 }
 
 void ClipPropertiesInspector::markPending(QWidget* control)
@@ -230,6 +232,8 @@ void ClipPropertiesInspector::buttonClicked(QAbstractButton* button)
     if (button != form->buttonBox->button(QDialogButtonBox::RestoreDefaults))
         return;
     FillingScope const scope(*this);
+    // The defaults win over a duration typed just before; the edit follows the timeline.
+    pendingControls.remove(form->transitionDurationEdit);
     bool const toAll = form->applyToAllTransitions->isChecked();
     Message::View<Timeline::Object>::SetterChain edit(*this, timeline());
     for (auto& [clip, timing] : edit->clips)

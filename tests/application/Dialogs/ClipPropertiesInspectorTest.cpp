@@ -1,4 +1,5 @@
 #include "DialogTestSupport.h"
+#include "MainDialogsSupport.h"
 #include "StateTestSupport.h"
 
 #include "ClipPropertiesInspector.h"
@@ -7,6 +8,8 @@
 #include "Transition/Crossfade.h"
 
 #include <QCheckBox>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
@@ -57,6 +60,7 @@ class ClipPropertiesInspectorTest : public DocumentState
 protected:
     ClipPropertiesInspectorTest()
     {
+        MainDialogs::installDefaultTheme();
         Document* const content = draft();
         long long start = 0;
         for (long long const transition : {1500, 1200, 1800})
@@ -74,18 +78,43 @@ protected:
         steps = state->undoStack(document)->count();
     }
 
-    // Opens the dialog for the first clip and acts in it; the result of the run. A dialog that
-    // the acts leave open is cancelled.
-    int inspect(std::function<void()> const& act)
+    // What the user does in the open dialog: once `ready` holds, `act`.
+    struct Step
     {
-        int result = -1;
-        std::unique_ptr<QTimer> const look = whenModal<ClipPropertiesInspector>([&](ClipPropertiesInspector&) {
-            act();
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+
+    static Step now(std::function<void()> act)
+    {
+        return {[] { return true; }, std::move(act)};
+    }
+
+    // Opens the dialog for the first clip and plays the steps from its own event loop, each
+    // once the one before has run and its condition holds; the result of the run. A dialog
+    // that the steps leave open, or a condition that never holds, fails the test and cancels.
+    int inspect(std::vector<Step> const& steps)
+    {
+        std::size_t next = 0;
+        QDeadlineTimer deadline(10000);
+        QTimer player;
+        QObject::connect(&player, &QTimer::timeout, [&] {
             if (!dialog.isVisible())
                 return;
-            ADD_FAILURE() << "the dialog is still open";
-            dialog.reject();
+            if (next < steps.size() && steps[next].ready())
+            {
+                steps[next++].act();
+                deadline.setRemainingTime(10000);
+            }
+            else if (deadline.hasExpired())
+            {
+                ADD_FAILURE() << (next < steps.size() ? "step " + std::to_string(next) + " never became ready"
+                                                      : std::string("the dialog is still open"));
+                dialog.reject();
+            }
         });
+        player.start(5);
+        int result = -1;
         QMetaObject::Connection const finished =
             QObject::connect(&dialog, &QDialog::finished, [&result](int code) { result = code; });
         dialog.showTransitionInspector(clips[0]);
@@ -130,9 +159,10 @@ protected:
         return durations;
     }
 
-    bool applied(std::vector<long long> const& durations)
+    // A condition: the transitions have these durations.
+    std::function<bool()> durationsAre(std::vector<long long> durations)
     {
-        return waitUntil([&] { return transitionDurations() == durations; });
+        return [this, durations] { return transitionDurations() == durations; };
     }
 
     void undo()
@@ -157,7 +187,7 @@ std::vector<long long> const original{1500, 1200, 1800, 0};
 
 TEST_F(ClipPropertiesInspectorTest, ShowsTheTransitionOfTheClip)
 {
-    int const result = inspect([this] {
+    int const result = inspect({now([this] {
         EXPECT_EQ(dialog.windowTitle(), "Transition Properties");
         EXPECT_TRUE(part<QLabel>("changesToAllLabels")->isHidden());
         EXPECT_TRUE(part<QWidget>("transitionFrame")->isVisible());
@@ -166,10 +196,11 @@ TEST_F(ClipPropertiesInspectorTest, ShowsTheTransitionOfTheClip)
         EXPECT_EQ(durationEdit()->currentSection(), QDateTimeEdit::SecondSection);
         EXPECT_EQ(durationEdit()->property("styleHint").toString(), "normal");
         EXPECT_FALSE(part<QCheckBox>("applyToAllTransitions")->isChecked());
+        EXPECT_FALSE(part<QToolButton>("removeTransitionButton")->icon().isNull()) << "the theme's picture";
         durationEdit()->setTime(QTime(0, 0));
         EXPECT_EQ(durationEdit()->time(), QTime(0, 0, 0, 10)) << "no transition shorter than 10 ms";
         press(QDialogButtonBox::Cancel);
-    });
+    })});
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_EQ(transitionDurations(), original);
 }
@@ -178,17 +209,16 @@ TEST_F(ClipPropertiesInspectorTest, ShowsTheTransitionOfTheClip)
 TEST_F(ClipPropertiesInspectorTest, EditsApplyCoalescedAndOkKeepsThem)
 {
     TransitionLengths lengths(document, clips[0]);
-    int const result = inspect([&] {
-        stepSeconds(2);
-        EXPECT_EQ(transitionDurations(), original) << "nothing is applied at once";
-        ASSERT_TRUE(applied({3500, 1200, 1800, 0}));
-        EXPECT_EQ(lengths.seen, (std::vector<long long>{1500, 3500})) << "the burst lands once";
-        stepSeconds(1);
-        ASSERT_TRUE(applied({4500, 1200, 1800, 0}));
-        press(QDialogButtonBox::Ok);
+    int const result = inspect({
+        now([this] {
+            stepSeconds(2);
+            EXPECT_EQ(transitionDurations(), original) << "nothing is applied at once";
+        }),
+        {durationsAre({3500, 1200, 1800, 0}), [this] { stepSeconds(1); }},
+        {durationsAre({4500, 1200, 1800, 0}), [this] { press(QDialogButtonBox::Ok); }},
     });
     EXPECT_EQ(result, QDialog::Accepted);
-    EXPECT_EQ(transitionDurations(), (std::vector<long long>{4500, 1200, 1800, 0}));
+    EXPECT_EQ(lengths.seen, (std::vector<long long>{1500, 3500, 4500})) << "each burst lands once";
     EXPECT_EQ(newSteps(), 1);
     undo();
     EXPECT_EQ(transitionDurations(), original);
@@ -196,10 +226,10 @@ TEST_F(ClipPropertiesInspectorTest, EditsApplyCoalescedAndOkKeepsThem)
 
 TEST_F(ClipPropertiesInspectorTest, OkRightAfterAnEditKeepsTheEdit)
 {
-    int const result = inspect([this] {
+    int const result = inspect({now([this] {
         stepSeconds(1);
         press(QDialogButtonBox::Ok);
-    });
+    })});
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(transitionDurations(), (std::vector<long long>{2500, 1200, 1800, 0}));
     EXPECT_EQ(newSteps(), 1);
@@ -207,15 +237,29 @@ TEST_F(ClipPropertiesInspectorTest, OkRightAfterAnEditKeepsTheEdit)
     EXPECT_EQ(transitionDurations(), original);
 }
 
+// Another part of the program changing the timeline while a typed duration waits for its
+// apply: the refresh keeps what was typed, and the apply lands it.
+TEST_F(ClipPropertiesInspectorTest, ARefreshKeepsADurationThatWaitsForItsApply)
+{
+    int const result = inspect({
+        now([this] {
+            stepSeconds(1);
+            EditTest::TimelineEdit(editor, document)->clips.at(clips[3]).fadeInDuraion = 500;
+        }),
+        {durationsAre({2500, 1200, 1800, 0}), [this] { press(QDialogButtonBox::Ok); }},
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(durationEdit()->time(), QTime(0, 0, 2, 500));
+    EXPECT_EQ(document->clips.at(clips[3]).fadeInDuraion, 500);
+}
+
 TEST_F(ClipPropertiesInspectorTest, CancelUndoesEverythingTheDialogDid)
 {
-    int const result = inspect([this] {
-        stepSeconds(1);
-        ASSERT_TRUE(applied({2500, 1200, 1800, 0}));
-        QTest::mouseClick(part<QWidget>("mlabel"), Qt::LeftButton);
-        ASSERT_TRUE(applied({2500, 2500, 2500, 0})) << "the label's click checks the box";
-        stepSeconds(1);
-        press(QDialogButtonBox::Cancel);
+    int const result = inspect({
+        now([this] { stepSeconds(1); }),
+        {durationsAre({2500, 1200, 1800, 0}), [this] { QTest::mouseClick(part<QWidget>("mlabel"), Qt::LeftButton); }},
+        {durationsAre({2500, 2500, 2500, 0}), [this] { stepSeconds(1); }},
+        now([this] { press(QDialogButtonBox::Cancel); }),
     });
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_EQ(transitionDurations(), original);
@@ -226,13 +270,14 @@ TEST_F(ClipPropertiesInspectorTest, CancelUndoesEverythingTheDialogDid)
 // again, only the inspected clip does.
 TEST_F(ClipPropertiesInspectorTest, TheDurationGoesToAllTransitionsWhileTheBoxIsChecked)
 {
-    inspect([this] {
-        part<QCheckBox>("applyToAllTransitions")->click();
-        ASSERT_TRUE(applied({1500, 1500, 1500, 0}));
-        part<QCheckBox>("applyToAllTransitions")->click();
-        stepSeconds(1);
-        ASSERT_TRUE(applied({2500, 1500, 1500, 0}));
-        press(QDialogButtonBox::Ok);
+    inspect({
+        now([this] { part<QCheckBox>("applyToAllTransitions")->click(); }),
+        {durationsAre({1500, 1500, 1500, 0}),
+         [this] {
+             part<QCheckBox>("applyToAllTransitions")->click();
+             stepSeconds(1);
+         }},
+        {durationsAre({2500, 1500, 1500, 0}), [this] { press(QDialogButtonBox::Ok); }},
     });
     EXPECT_EQ(transitionDurations(), (std::vector<long long>{2500, 1500, 1500, 0}));
 }
@@ -243,25 +288,39 @@ TEST_F(ClipPropertiesInspectorTest, RestoreDefaultsSetsTheDefaultAtOnce)
     {
         char const* name;
         bool toAll;
+        // Seconds typed just before the button, still waiting for their apply.
+        int typed;
         std::vector<long long> restored;
     } const cases[] = {
-        {"the inspected clip", false, {2000, 1200, 1800, 0}},
-        {"every transition", true, {2000, 2000, 2000, 0}},
+        {"the inspected clip", false, 0, {2000, 1200, 1800, 0}},
+        {"every transition", true, 0, {2000, 2000, 2000, 0}},
+        {"over a typed duration", false, 3, {2000, 1200, 1800, 0}},
     };
     for (Case const& sample : cases)
     {
         SCOPED_TRACE(sample.name);
-        inspect([&] {
-            if (sample.toAll)
-            {
-                part<QCheckBox>("applyToAllTransitions")->click();
-                ASSERT_TRUE(applied({1500, 1500, 1500, 0}));
-            }
-            press(QDialogButtonBox::RestoreDefaults);
-            EXPECT_EQ(transitionDurations(), sample.restored);
-            pumpAWhile();
-            EXPECT_EQ(durationEdit()->time(), QTime(0, 0, 2)) << "the edit follows the timeline";
-            press(QDialogButtonBox::Cancel);
+        auto const checked = [this, &sample] {
+            return !sample.toAll || transitionDurations() == std::vector<long long>{1500, 1500, 1500, 0};
+        };
+        QElapsedTimer sinceRestore;
+        inspect({
+            now([this, &sample] {
+                if (sample.toAll)
+                    part<QCheckBox>("applyToAllTransitions")->click();
+            }),
+            {checked,
+             [&, this] {
+                 stepSeconds(sample.typed);
+                 press(QDialogButtonBox::RestoreDefaults);
+                 sinceRestore.start();
+                 EXPECT_EQ(transitionDurations(), sample.restored);
+             }},
+            // Past the apply interval, so that a typed duration would have landed by now.
+            {[&, this] { return durationEdit()->time() == QTime(0, 0, 2) && sinceRestore.elapsed() > 400; },
+             [&, this] {
+                 EXPECT_EQ(transitionDurations(), sample.restored);
+                 press(QDialogButtonBox::Cancel);
+             }},
         });
         EXPECT_EQ(transitionDurations(), original);
     }
@@ -270,10 +329,9 @@ TEST_F(ClipPropertiesInspectorTest, RestoreDefaultsSetsTheDefaultAtOnce)
 // The removal closes the dialog, accepted, and is one undo step.
 TEST_F(ClipPropertiesInspectorTest, RemovingTheTransitionClosesTheDialog)
 {
-    int const result = inspect([this] {
+    int const result = inspect({now([this] {
         QTest::mouseClick(part<QToolButton>("removeTransitionButton"), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([this] { return !dialog.isVisible(); }));
-    });
+    })});
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(clips[0]->transition, nullptr);
     EXPECT_EQ(transitionDurations(), (std::vector<long long>{0, 1200, 1800, 0}));

@@ -9,6 +9,7 @@
 #include "Settings/Settings.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -239,6 +240,13 @@ TEST_F(NewProjectDialogTest, HelpButtonsOpenTheirLinksAndStay)
                                            QUrl(MainDialogs::linkAddress("USER_GUIDE_URL_newprojectdialog"))}));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(lastUsed(), storedBefore);
+}
+
+TEST_F(NewProjectDialogTest, TheThemeGivesThePictures)
+{
+    EXPECT_FALSE(part<QLabel>("logo")->pixmap(Qt::ReturnByValue).isNull());
+    for (char const* button : {"close", "back", "keepRatioButton", "resizeHelp"})
+        EXPECT_FALSE(part<QToolButton>(button)->icon().isNull()) << button;
 }
 
 TEST_F(NewProjectDialogTest, TheCheckBoxStartsFromTheStoredChoice)

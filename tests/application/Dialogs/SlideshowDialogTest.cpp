@@ -1,3 +1,4 @@
+#include "MainDialogsSupport.h"
 #include "StateTestSupport.h"
 
 #include "SlideshowDialog.h"
@@ -148,6 +149,7 @@ protected:
 
     void open(Document const* document)
     {
+        MainDialogs::installDefaultTheme();
         dialog = std::make_unique<SlideshowDialog>(nullptr);
         dialog->setTimeline(document);
         dialog->show();
