@@ -37,6 +37,32 @@ void applyFormat(ProjectSettingsWidget& settings, ProjectFormat const& format)
     settings.setSettings(format.size, format.resizeMode, format.frameRate, format.sampleRate, format.channelLayout);
 }
 
+// What the format editor offers at most; a stored value beyond it was not stored by this dialog.
+boost::rational<long long> const kMaxFrameRate(120);
+int const kMinSampleRate = 8000;
+int const kMaxSampleRate = 48000;
+
+// The last-used format, value by value: one that no project here can have, as a settings file
+// edited by hand may hold, gives way to the default's. The editor fits the frame size itself.
+ProjectFormat storedFormat()
+{
+    ProjectFormat format;
+    format.size = {Settings::lastUsedVideoWidth(), Settings::lastUsedVideoHeight()};
+    int const resizeMode = Settings::lastUsedVideoResize();
+    if (resizeMode >= Media::Video::Letterbox && resizeMode <= Media::Video::Crop)
+        format.resizeMode = static_cast<Media::Video::ResizeMode>(resizeMode);
+    boost::rational<long long> const frameRate = Settings::lastUsedFrameRate();
+    if (frameRate > 0 && frameRate <= kMaxFrameRate)
+        format.frameRate = frameRate;
+    int const sampleRate = Settings::lastUsedAudioSampleRate();
+    if (sampleRate >= kMinSampleRate && sampleRate <= kMaxSampleRate)
+        format.sampleRate = sampleRate;
+    int const layout = Settings::lastUsedAudioChLayout();
+    if (layout == Zanvel::Conf::CH_LAYOUT_MONO || layout == Zanvel::Conf::CH_LAYOUT_STEREO)
+        format.channelLayout = static_cast<Zanvel::Conf::ChannelLayout>(layout);
+    return format;
+}
+
 int const kPageSlideMs = 100;
 
 } // namespace
@@ -122,13 +148,7 @@ void NewProjectDialog::setDefaults()
 
 void NewProjectDialog::loadLastUsed()
 {
-    ProjectFormat format;
-    format.size = {Settings::lastUsedVideoWidth(), Settings::lastUsedVideoHeight()};
-    format.resizeMode = static_cast<Media::Video::ResizeMode>(Settings::lastUsedVideoResize());
-    format.frameRate = Settings::lastUsedFrameRate();
-    format.sampleRate = Settings::lastUsedAudioSampleRate();
-    format.channelLayout = static_cast<Zanvel::Conf::ChannelLayout>(Settings::lastUsedAudioChLayout());
-    applyFormat(*settings, format);
+    applyFormat(*settings, storedFormat());
 }
 
 // Without bound records there is nothing to write, and nothing is stored.

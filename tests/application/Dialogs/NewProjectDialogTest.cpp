@@ -184,6 +184,49 @@ TEST_F(NewProjectDialogTest, EachWayOutLeavesItsOutcome)
     }
 }
 
+// The settings file is the user's to edit: whatever it holds, the project gets a format it can
+// be made in.
+TEST_F(NewProjectDialogTest, ADamagedStoredFormatStillGivesAUsableOne)
+{
+    struct Case
+    {
+        char const* name;
+        int width;
+        int height;
+        int resize;
+        boost::rational<long long> rate;
+        int sampleRate;
+        int channels;
+    } const cases[] = {
+        {"negative and zero", -5, 0, -1, boost::rational<long long>(0), 0, 0},
+        {"far too large", 100000, 90000, 99, boost::rational<long long>(1000000, 1), 1 << 30, 42},
+        {"odd values", 7, 3, 3, boost::rational<long long>(-25, 1), 7, -2},
+    };
+    for (Case const& sample : cases)
+    {
+        SCOPED_TRACE(sample.name);
+        Settings::setLastUsedVideoWidth(sample.width);
+        Settings::setLastUsedVideoHeight(sample.height);
+        Settings::setLastUsedVideoResize(sample.resize);
+        Settings::setLastUsedFrameRate(sample.rate);
+        Settings::setLastUsedAudioSampleRate(sample.sampleRate);
+        Settings::setLastUsedAudioChLayout(sample.channels);
+        dialog->loadLastUsed();
+
+        Media::Video const& video = format->video;
+        EXPECT_GT(video.width, 0);
+        EXPECT_LE(video.width, 1920);
+        EXPECT_GT(video.height, 0);
+        EXPECT_LE(video.height, 1440);
+        EXPECT_TRUE(video.resizeMode >= 0 && video.resizeMode <= 2) << video.resizeMode;
+        EXPECT_GT(video.frameRateN, 0);
+        EXPECT_GT(video.frameRateD, 0);
+        EXPECT_LE(video.frameRateN, 120 * video.frameRateD);
+        EXPECT_TRUE(format->audio.sampleRate >= 8000 && format->audio.sampleRate <= 48000) << format->audio.sampleRate;
+        EXPECT_TRUE(format->audio.channelLayout == 1 || format->audio.channelLayout == 2) << format->audio.channelLayout;
+    }
+}
+
 TEST_F(NewProjectDialogTest, OpenRecentStartsInTheFolderOfTheLatestProject)
 {
     struct Case
