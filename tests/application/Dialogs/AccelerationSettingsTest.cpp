@@ -102,9 +102,7 @@ protected:
     template <class T>
     static T* part(QWidget& widget, char const* name)
     {
-        T* const found = widget.findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return MainDialogs::partOf<T>(widget, name);
     }
 
     // What a row shows: hidden, or visible and enabled or not.

@@ -126,9 +126,7 @@ protected:
     template <class T>
     T* part(char const* name)
     {
-        T* const found = dialog.findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return MainDialogs::partOf<T>(dialog, name);
     }
 
     QTimeEdit* durationEdit()

@@ -5,9 +5,7 @@
 #include "Zanvel/App/LookAndFeelManager.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <boost/make_shared.hpp>
 
@@ -55,32 +53,11 @@ void installDefaultTheme()
     (void)installed;
 }
 
+// The base's customization gives way to one that knows the links.
 DialogTest::DialogTest()
 {
-    Zanvel::App::Application* const application = Zanvel::App::Application::Instance();
-    application->SetSettingsManager(store.manager);
-    application->SetCustomizationManager(boost::make_shared<LinkedCustomization>());
+    Zanvel::App::Application::Instance()->SetCustomizationManager(boost::make_shared<LinkedCustomization>());
     installDefaultTheme();
-}
-
-DialogTest::~DialogTest()
-{
-    Zanvel::App::Application* const application = Zanvel::App::Application::Instance();
-    application->SetSettingsManager(nullptr);
-    application->SetCustomizationManager(nullptr);
-}
-
-QString DialogTest::path(QString const& relative) const
-{
-    return scratch.filePath(relative);
-}
-
-QString DialogTest::makeFile(QString const& relative) const
-{
-    QString const file = path(relative);
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    QFile(file).open(QIODevice::WriteOnly);
-    return file;
 }
 
 ProjectFormat::ProjectFormat()

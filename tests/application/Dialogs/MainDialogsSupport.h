@@ -4,14 +4,14 @@
 // application's settings and customization for one test, the Default theme, and an owner of
 // a project's format records.
 
-#include "TestStore.h"
+#include "TestApplicationSetup.h"
 
 #include "Media/Audio.h"
 #include "Media/Video.h"
 #include "Media/View.h"
 
+#include <QObject>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -25,21 +25,21 @@ QString linkAddress(std::string const& keyName);
 // Installs the Default theme as the application's style sheet, once per process.
 void installDefaultTheme();
 
-// An empty settings store, a customization with the project extension "pelproj" and an https
-// address for every link, and a scratch folder; all of it goes with the test.
-class DialogTest : public testing::Test
+// The widget of that name below the root; the test fails when there is none.
+template <class T>
+T* partOf(QObject const& root, char const* name)
+{
+    T* const found = root.findChild<T*>(name);
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+// The common dialog test's empty settings store and scratch folder, with a customization of
+// the project extension "pelproj" and an https address for every link, and the Default theme.
+class DialogTest : public TestApplicationSetup
 {
 protected:
     DialogTest();
-    ~DialogTest() override;
-
-    // A path below the scratch folder, and a file made there with its folders.
-    QString path(QString const& relative) const;
-    QString makeFile(QString const& relative) const;
-
-private:
-    QTemporaryDir scratch;
-    TestStore store;
 };
 
 // Owns a project's video and audio format, as the timeline does for the window.

@@ -73,9 +73,7 @@ protected:
     template <class T>
     T* part(char const* name)
     {
-        T* const found = dialog->findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return MainDialogs::partOf<T>(*dialog, name);
     }
 
     void type(char const* field, QString const& text)
