@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <dlfcn.h>
 #include <unistd.h>
 #include <vector>
@@ -24,6 +25,28 @@ extern "C" char const* __lsan_default_suppressions()
            "leak:libxcb\n"
            "leak:libX11\n"
            "leak:libdbus-1\n";
+}
+
+bool runDraws(int argc, char** argv, std::initializer_list<char const*> drawingSuites)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::string(argv[i]) == "--gtest_list_tests")
+            return false;
+    }
+    for (int i = 1; i < argc; ++i)
+    {
+        std::string const argument(argv[i]);
+        if (argument.rfind("--gtest_filter=", 0) != 0)
+            continue;
+        for (char const* suite : drawingSuites)
+        {
+            if (argument.find(suite) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+    return true;
 }
 
 bool needsVirtualDisplay()

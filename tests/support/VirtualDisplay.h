@@ -5,6 +5,12 @@
 // compiled into each such program; it also carries the leak suppressions of the OpenGL and X
 // libraries, which keep their allocations to the end.
 
+#include <initializer_list>
+
+// Whether this run draws: not when it only lists the tests, nor when its test filter names none
+// of the suites whose names hold one of `drawingSuites`; every other run does.
+bool runDraws(int argc, char** argv, std::initializer_list<char const*> drawingSuites);
+
 // Whether the program must run itself again inside a virtual display before drawing.
 bool needsVirtualDisplay();
 

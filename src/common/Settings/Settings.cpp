@@ -62,6 +62,8 @@ std::string const lastUsedAudioChLayoutKey = "lastUsedAudioChLayout";
 int const lastUsedAudioChLayoutDefault = 2;
 std::string const keepVideoAspectKey = "keepVideoAspect";
 bool const keepVideoAspectDefault = true;
+std::string const historyKey = "history";
+int const historyDefault = 10;
 std::string const autoUpdateKey = "autoUpdate";
 bool const autoUpdateDefault = true;
 std::string const sendStatisticsKey = "sendStatistics";
@@ -381,6 +383,16 @@ bool keepVideoAspect()
 void setKeepVideoAspect(bool const& value)
 {
     write(keepVideoAspectKey, value, primaryStore);
+}
+
+int history()
+{
+    return read(historyKey, historyDefault, primaryStore);
+}
+
+void setHistory(int const& value)
+{
+    write(historyKey, value, primaryStore);
 }
 
 bool autoUpdate()

@@ -66,6 +66,9 @@ int lastUsedAudioChLayout();
 void setLastUsedAudioChLayout(int const& value);
 bool keepVideoAspect();
 void setKeepVideoAspect(bool const& value);
+// The most undo steps a document keeps.
+int history();
+void setHistory(int const& value);
 
 // Both in the shared store.
 bool autoUpdate();

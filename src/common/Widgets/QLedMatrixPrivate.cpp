@@ -30,8 +30,11 @@ void QLedMatrixPrivate::drawLEDs(QPainter& painter)
     for (int row = 0; row < rows; ++row) {
         painter.save();
         for (int column = 0; column < columns; ++column) {
-            painter.setBrush(QBrush(QColor::fromRgba(colors[column][row]), Qt::SolidPattern));
-            painter.drawEllipse(QRectF(0, 0, 8, 8));
+            // A fully transparent LED leaves the ground as it is: nothing to draw.
+            if (qAlpha(colors[column][row]) != 0) {
+                painter.setBrush(QBrush(QColor::fromRgba(colors[column][row]), Qt::SolidPattern));
+                painter.drawEllipse(QRectF(0, 0, 8, 8));
+            }
             painter.translate(10, 0);
         }
         painter.restore();

@@ -130,6 +130,7 @@ TEST_F(SettingsTest, SettingsNeverWrittenReadAsTheirDefaults)
     EXPECT_EQ(Settings::lastUsedVideoHeight(), 720);
     EXPECT_EQ(Settings::lastUsedAudioSampleRate(), 44100);
     EXPECT_EQ(Settings::lastUsedAudioChLayout(), 2);
+    EXPECT_EQ(Settings::history(), 10);
     EXPECT_EQ(Settings::audioRecordFormat(), "wav");
     EXPECT_EQ(Settings::stabilizedFileFormat(), "mp4");
     EXPECT_EQ(Settings::exportPath(), Settings::defaultZanvelLibraryPath());

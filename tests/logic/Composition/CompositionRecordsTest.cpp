@@ -280,6 +280,30 @@ TEST(CompositionRecords, CopiesShareTheChildrenAndMovingLeavesTheSourceIntact)
     EXPECT_EQ(markerCopy.position, 1500);
 }
 
+// The owner's swap of every change trades the contents and keeps the ids.
+TEST(CompositionRecords, SwapTradesTheContentsAndKeepsTheIds)
+{
+    CompositionGraph graph;
+    Composition::Object other;
+    Serialize::ObjectId const compositionId = graph.composition.GetObjectId();
+    Serialize::ObjectId const otherId = other.GetObjectId();
+    std::set<Composition::Range const*> const ranges = graph.composition.ranges;
+
+    using std::swap;
+    swap(graph.composition, other);
+    EXPECT_EQ(graph.composition.GetObjectId(), compositionId);
+    EXPECT_EQ(other.GetObjectId(), otherId);
+    EXPECT_TRUE(graph.composition.ranges.empty());
+    EXPECT_TRUE(graph.composition.markers.empty());
+    EXPECT_EQ(graph.composition.range, nullptr);
+    EXPECT_EQ(graph.composition.video, nullptr);
+    EXPECT_EQ(other.ranges, ranges);
+    EXPECT_EQ(other.marker, &graph.position);
+    EXPECT_EQ(other.range, &graph.root);
+    EXPECT_EQ(other.video, &graph.video);
+    EXPECT_EQ(other.audios.size(), 1u);
+}
+
 TEST(CompositionRecords, LogDumpsShowTheArchivedFields)
 {
     Composition::Marker marker;

@@ -9,37 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <string>
-
-namespace {
-
-bool hasArgument(int argc, char** argv, std::string const& prefix)
-{
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]).rfind(prefix, 0) == 0)
-            return true;
-    return false;
-}
-
-// Every run draws unless its filter names only suites that do not.
-bool drawsIntoWindows(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-    {
-        std::string const argument(argv[i]);
-        if (argument.rfind("--gtest_filter=", 0) == 0)
-            return argument.find("DeviceController") != std::string::npos
-                || argument.find("PlaybackEndToEnd") != std::string::npos;
-    }
-    return true;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
-    bool const listing = hasArgument(argc, argv, "--gtest_list_tests");
-    bool const draws = !listing && drawsIntoWindows(argc, argv);
+    bool const draws = runDraws(argc, argv, {"DeviceController", "PlaybackEndToEnd"});
     if (draws && needsVirtualDisplay())
         return runInsideVirtualDisplay(argc, argv);
     if (draws)

@@ -1,35 +1,13 @@
+#include "StateTestRecords.h"
 #include "StateTestSupport.h"
 
 #include "BeatDetection/Object.h"
 #include "Effect/Object.h"
-#include "Title/Preset.h"
 #include "Transition/Object.h"
-#include "serialize/Record.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
-
-namespace StateTest {
-
-// A title preset that points to a shared string, as presets with texts will.
-class LabelledPreset : public Overlay::Preset
-{
-public:
-    SERIALIZE_CREATABLE_RECORD(LabelledPreset);
-
-    template <class Archive, class Self>
-    static void InteractionWithArchive(Archive& archive, Self& self)
-    {
-        archive & Serialize::Name("label") & self.label;
-    }
-
-    Types::String const* label = nullptr;
-};
-
-SERIALIZE_DEFINE_CREATABLE_RECORD(LabelledPreset, "StateTest::LabelledPreset")
-
-} // namespace StateTest
 
 namespace {
 

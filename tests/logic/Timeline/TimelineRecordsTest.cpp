@@ -562,6 +562,36 @@ TEST(TimelineRecords, CopiesShareTheClipsAndTakeNewIds)
     EXPECT_EQ(graph.video.effects.size(), 2u) << "the effect list is the copy's own";
 }
 
+// What the owner's swap of every edit does: the contents trade places, the ids stay, and the
+// clip entries keep their nodes, so that nothing is copied.
+TEST(TimelineRecords, SwapTradesTheContentsAndKeepsTheIds)
+{
+    SmallDocument graph;
+    Timeline::Object other;
+    other.width = 640;
+    other.channelLayout = 1;
+    Serialize::ObjectId const documentId = graph.document.GetObjectId();
+    Serialize::ObjectId const otherId = other.GetObjectId();
+    ClipTiming const* const node = &graph.document.clips.at(&graph.video);
+
+    using std::swap;
+    swap(graph.document, other);
+    EXPECT_EQ(graph.document.GetObjectId(), documentId);
+    EXPECT_EQ(other.GetObjectId(), otherId);
+    EXPECT_TRUE(graph.document.clips.empty());
+    EXPECT_TRUE(graph.document.links.empty());
+    EXPECT_EQ(graph.document.composition, nullptr);
+    EXPECT_EQ(graph.document.width, 640);
+    EXPECT_EQ(graph.document.channelLayout, 1);
+    EXPECT_EQ(other.composition, &graph.composition);
+    EXPECT_EQ(other.width, 1280);
+    EXPECT_EQ(other.sampleRate, 48000);
+    ASSERT_EQ(other.clips.size(), 2u);
+    EXPECT_EQ(&other.clips.at(&graph.video), node);
+    ASSERT_NE(other.linkOf(&graph.sound), nullptr);
+    EXPECT_EQ(other.linkOf(&graph.sound)->master, &graph.video);
+}
+
 // Queries and edits of a document
 
 // Clips at ascending addresses, so that pointer order is index order.

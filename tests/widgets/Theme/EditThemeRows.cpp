@@ -1,5 +1,9 @@
 #include "ThemeTest.h"
 
+#include "Edit/EditPanel.h"
+#include "Edit/RotateAndFlipControlEditor.h"
+
+#include <QToolButton>
 #include <QWidget>
 
 namespace {
@@ -9,6 +13,19 @@ ThemeLookRow panelMark(char const* name, char const* key)
 {
     return {name, [] { return styled(new QWidget, {}, {{"styleHint", "panel"}}); },
             [key](QWidget* panel) { restyle(panel, "panel", key); }};
+}
+
+// A button of a form found by its object name.
+QToolButton* button(QWidget* form, char const* name)
+{
+    return form->findChild<QToolButton*>(QString::fromLatin1(name));
+}
+
+QWidget* rotateTool()
+{
+    auto* const tool = new RotateAndFlipControlEditor;
+    tool->setEnabled(true);
+    return tool;
 }
 
 } // namespace
@@ -23,5 +40,13 @@ INSTANTIATE_TEST_SUITE_P(Edit, ThemeLookTest,
         panelMark("GeneralSettingsPanel", "general"),
         panelMark("CropPanel", "crop"),
         panelMark("ZoomPanel", "zoom"),
+        {"EditToolbarButtonDisabled", [] { return new EditPanel; },
+         [](QWidget* panel) { button(panel, "splitButton")->setEnabled(false); }},
+        {"EditToolbarButtonMarked", [] { return new EditPanel; },
+         [](QWidget* panel) { static_cast<EditPanel*>(panel)->highlightSlideshowButton(); }},
+        {"EditToolbarVoiceOverRecording", [] { return new EditPanel; },
+         [](QWidget* panel) { button(panel, "voiceOverButton")->setChecked(true); }},
+        {"RotateToolFlipOn", rotateTool, [](QWidget* tool) { button(tool, "flipVertical")->setChecked(true); }},
+        {"RotateToolDisabled", rotateTool, [](QWidget* tool) { tool->setEnabled(false); }},
     }),
     ThemeRowName());

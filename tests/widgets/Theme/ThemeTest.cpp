@@ -185,7 +185,8 @@ TEST(ThemeTest, AreasFollowEachOtherInTheirOrder)
 }
 
 // Every picture that a rule names, in url(...) or in a quoted qproperty- value, is compiled in
-// and can be read.
+// and can be read. In a picture template, %1 stands for a locale code; the English picture, which
+// stands in for every locale without one of its own, must be there.
 TEST(ThemeTest, EveryPictureItNamesIsThere)
 {
     QString const rules = defaultSheet().remove(
@@ -195,7 +196,8 @@ TEST(ThemeTest, EveryPictureItNamesIsThere)
     for (QRegularExpressionMatchIterator it = picture.globalMatch(rules); it.hasNext();)
         pictures.insert(it.next().captured(1));
     ASSERT_FALSE(pictures.isEmpty());
-    for (QString const& path : pictures) {
+    for (QString const& named : pictures) {
+        QString const path = QString(named).replace(QLatin1String("%1"), QLatin1String("en"));
         QImageReader reader(path);
         EXPECT_FALSE(reader.read().isNull()) << path.toStdString() << ": " << reader.errorString().toStdString();
     }

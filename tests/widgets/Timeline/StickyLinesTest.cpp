@@ -124,6 +124,39 @@ TEST(StickyMagneticLine, APointSnapsToTheGapAtOrBeforeIt)
     EXPECT_EQ(line.itemAt(pointAt(line, 40)), areaItems(line).last());
 }
 
+// A line filled by appending finds its gaps as it goes, and a move to where an item already is
+// changes nothing; a size that changes outside a layout counts once the line hears of it.
+TEST(StickyMagneticLine, KeepsItsGapsWhileFilledInOrder)
+{
+    StickyScene scene;
+    StickyMagneticLine line;
+    line.setOrigin(QPointF(10, 20));
+    qreal end = 0;
+    QList<Box*> boxes;
+    for (qreal width : {100, 0, 50, 30})
+    {
+        Box* const box = scene.addBox(width, 10);
+        StickyArea::StickyPoint const point = line.findStickyPoint(QPointF(10 + end, 20), box);
+        EXPECT_EQ(point.point, QPointF(10 + end, 20)) << width;
+        line.insertItem(pointAt(line, -1), box, false);
+        boxes.append(box);
+        end += width;
+        EXPECT_EQ(line.width(), 10 + end) << width;
+    }
+    line.updateLayout();
+    EXPECT_EQ(itemXs(areaItems(line)), (QList<qreal>{10, 110, 110, 160}));
+    line.moveItem(pointAt(line, 2), boxes.at(2));
+    EXPECT_EQ(areaItems(line), (Items{boxes.at(0), boxes.at(1), boxes.at(2), boxes.at(3)}));
+    EXPECT_EQ(line.findStickyPoint(QPointF(165, 20), nullptr).point, QPointF(160, 20));
+
+    boxes.at(0)->setRect(0, 0, 40, 10);
+    line.itemsResized();
+    EXPECT_EQ(line.width(), 130);
+    EXPECT_EQ(line.findStickyPoint(QPointF(105, 20), nullptr).point, QPointF(100, 20));
+    line.updateLayout();
+    EXPECT_EQ(itemXs(areaItems(line)), (QList<qreal>{10, 50, 50, 100}));
+}
+
 TEST(StickyMagneticLine, AGroupSearchesWhereItsLeftEdgeWouldBe)
 {
     StickyScene scene;

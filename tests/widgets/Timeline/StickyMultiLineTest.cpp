@@ -197,6 +197,23 @@ TEST_F(MultiLineFixture, ALayoutWithoutAnItemReappliesTheLevelsAsTheyAre)
     EXPECT_EQ(levelOf(a), 1);
 }
 
+// Levels placed while the line is frozen are resolved at its next layout, all at once: a line
+// filled from a document lays out once, and overlapping items still end on levels of their own.
+TEST_F(MultiLineFixture, ResolvesLevelsPlacedWhileFrozenAtTheNextLayout)
+{
+    line.frozen = true;
+    Box* const first = insert(0, 100, 0);
+    Box* const second = insert(50, 100, 0);
+    Box* const apart = insert(300, 100, 0);
+    line.frozen = false;
+    line.updateLayout(nullptr);
+    EXPECT_NE(levelOf(first), levelOf(second));
+    EXPECT_EQ(std::min(levelOf(first), levelOf(second)), 0);
+    EXPECT_EQ(levelOf(apart), 0);
+    EXPECT_EQ(first->y(), line.levelY(levelOf(first)));
+    EXPECT_EQ(second->y(), line.levelY(levelOf(second)));
+}
+
 // A placeholder moved step by step over an item pushes it aside only while it overlaps it.
 TEST_F(MultiLineFixture, APlaceholderPushesAnItemOnlyWhileItOverlapsIt)
 {

@@ -2,7 +2,7 @@
 
 #include "Message/Details/Subscriber.h"
 
-#include <map>
+#include <unordered_map>
 
 namespace Message {
 namespace Details {
@@ -12,12 +12,14 @@ template <class M>
 using RecordOf = typename M::Record;
 
 // One receiving part of a participant for the message type M. Receivers of messages about
-// the same record type share the participant's subscription part.
+// the same record type share the participant's subscription part. Every delivery looks the
+// receiver up by its agent, and documents of thousands of clips hold thousands of
+// participants, so the table is hashed.
 template <class M>
 class Receiver : public virtual Subscriber<RecordOf<M>>
 {
 public:
-    using Map = std::map<Agent const*, Receiver*>;
+    using Map = std::unordered_map<Agent const*, Receiver*>;
 
     Receiver()
     {

@@ -27,6 +27,10 @@ public:
     // still lists its records.
     Object& operator=(Object const&) = default;
 
+    // Exchanges the contents in constant time, whatever the number of ranges; both objects
+    // keep their ids. The owner swaps the new content in on every change.
+    friend void swap(Object& first, Object& second);
+
     SERIALIZE_CREATABLE_RECORD(Object);
 
     template <class Archive, class Self>

@@ -13,12 +13,15 @@
 #include <QTimer>
 #include <QUndoCommand>
 #include <QUndoStack>
+#include <QtGlobal>
 
 namespace State {
 
 namespace {
 
 int const autoSaveTickMs = 100;
+// A longer history than this is taken as a damaged setting.
+int const longestHistory = 1000;
 
 } // namespace
 
@@ -27,6 +30,7 @@ Controller::Controller(Clock steadyNow)
     , clock(std::move(steadyNow))
     , messageHelper(std::make_unique<MessageHelper>(*this))
     , scheduler(this, &Controller::commitScheduledCommands)
+    , tidyScheduler(this, &Controller::tidyUp)
 {
     Timeline::ObjectView::observer.adder.subscribe(static_cast<Timeline::Object const*>(nullptr));
     StateRecordView::owner.adder.subscribe(static_cast<StateRecord const*>(nullptr));
@@ -195,6 +199,14 @@ void Controller::flushUndoStack(Engine& documentEngine)
     documentEngine.undoStack->clear();
     delete documentEngine.scheduledCommand;
     documentEngine.scheduledCommand = nullptr;
+    limitHistory(documentEngine);
+}
+
+// Read whenever the history starts afresh, so that a changed setting counts from the next
+// project on. Out of range, it takes the nearest length allowed.
+void Controller::limitHistory(Engine& documentEngine)
+{
+    documentEngine.undoStack->setUndoLimit(qBound(1, Settings::history(), longestHistory));
 }
 
 void Controller::transactionStart(Timeline::Object const* document)
@@ -247,12 +259,6 @@ void Controller::removeRequested(StateRecord* record)
 // State records change only with their document's master state.
 void Controller::changeRequested(StateRecord*, StateRecord*)
 {
-}
-
-void Controller::keepStorage(std::unique_ptr<Serialize::ObjectStorage> storage)
-{
-    if (!storage->empty())
-        keptStorages.push_back(std::move(storage));
 }
 
 } // namespace State

@@ -6,6 +6,7 @@
 #include "Timeline/View.h"
 #include "Types/String.h"
 #include "Util/Scheduler.h"
+#include "serialize/SharedPictures.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,9 +17,9 @@
 #include <QSet>
 #include <QString>
 
-#include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QUndoCommand;
 class QUndoStack;
@@ -76,6 +77,10 @@ public:
     // Milliseconds of a clock that never goes back.
     using Clock = std::function<long long()>;
 
+    // The strings and pictures of objects the controller read; shared by the objects read
+    // together.
+    using Storage = std::shared_ptr<Serialize::ObjectStorage>;
+
     // What the controller keeps of one clip: while it lies in a document, the clip itself;
     // while it is removed, its snapshot and the id of its media file. It lives while its clip
     // lies in a followed document or an undo step or the clipboard refers to it.
@@ -88,7 +93,12 @@ public:
         long long fileId = 0;
         Timeline::Clip const* clip = nullptr;
         QByteArray archive;
-        QMap<QString, QByteArray> images;
+        Serialize::Pictures images;
+        // The live clip was made anew from the snapshot and has not changed since, so the
+        // snapshot, kept until then, serves its next removal.
+        bool snapshotCurrent = false;
+        // What the live clip and the parts it holds were read into, while it holds them.
+        std::vector<Storage> storages;
     };
 
     // What the controller keeps of one media file: the file while a clip plays it, else its
@@ -98,7 +108,9 @@ public:
         long long id = 0;
         Media::File const* file = nullptr;
         QByteArray archive;
-        QMap<QString, QByteArray> images;
+        Serialize::Pictures images;
+        // What the live file was read into, when the controller read it.
+        Storage storage;
     };
 
     explicit Controller(Clock clock = steadyClock());
@@ -190,8 +202,8 @@ private:
     FileInfo& rememberFile(Media::File const* file);
     void slaughterClip(Timeline::Clip const* clip);
     void slaughterFile(Media::File const* file);
-    Timeline::Clip* raiseClip(long long id, Timeline::Object const* document, Serialize::ObjectStorage& storage);
-    Media::File* raiseFile(long long id, Serialize::ObjectStorage& storage);
+    Timeline::Clip* raiseClip(long long id, Timeline::Object const* document, Storage const& storage);
+    Media::File* raiseFile(long long id, Storage const& storage);
     void forgetClip(long long id);
     void forgetFile(long long id);
     void cleanupFileInfos();
@@ -202,9 +214,25 @@ private:
     // A file no clip of a followed document plays any more leaves its record as a snapshot.
     void fileLeft(Media::File const* file);
     bool isPlayed(Media::File const* file) const;
-    // Keeps the strings and images of objects read from snapshots for as long as they may be
-    // used: the controller's life.
-    void keepStorage(std::unique_ptr<Serialize::ObjectStorage> storage);
+    // A live clip changed: a snapshot kept for it no longer describes it.
+    void dropSnapshotOf(Timeline::Clip const* clip);
+
+    // Storages. A storage lives while an object read into it lies in a followed document;
+    // one its objects left goes on a later turn of the event loop (tidyUp), after the change
+    // that took them out has reached every observer and their owners have deleted them.
+    // The clip, when the document holds it, keeps the storage, and so does its file when the
+    // controller has not read that file.
+    void holdStorage(Timeline::Object const* document, Timeline::Clip const* clip, Storage const& storage);
+    // Every clip of the document and its file keep the storage they were loaded into.
+    void shareStorage(Timeline::Object const* document, Storage storage);
+    void retire(Storage storage);
+    // The file records no clip record or live clip refers to are forgotten in one pass on a
+    // later turn, however many clip records are forgotten before it.
+    void forgetUnusedFilesLater();
+    void scheduleTidyUp();
+    void tidyUp();
+    // Gives the document's history the length the settings allow; its stack must be empty.
+    static void limitHistory(Engine& engine);
 
     // Reorder steps.
     void recordReorder(Timeline::Object const* document, Timeline::Object const* previous);
@@ -215,6 +243,7 @@ private:
     void clip(long long id, Timeline::Clip const* applying, QMap<void const*, QByteArray> const& transitions,
               QMap<void const*, QByteArray> const& overlays, QMap<void const*, QByteArray> const& beats,
               QList<QByteArray> const& effects);
+    void keepParts(long long id, Storage const& storage, bool replacedAll);
 
     // The clipboard.
     void copy(Timeline::Object const* document);
@@ -232,6 +261,9 @@ private:
     QList<QPointer<Engine>> retiredEngines;
     QList<QPointer<LoadEngine>> loadEngines;
     Zanvel::Util::Scheduler<Controller> scheduler;
+    Zanvel::Util::Scheduler<Controller> tidyScheduler;
+    bool tidyUpScheduled = false;
+    bool unusedFilesPending = false;
     // Set while the controller applies or commits undo data: the changes it causes are not
     // recorded again.
     bool committing = false;
@@ -241,10 +273,11 @@ private:
     QMap<Timeline::Clip const*, ClipInfo*> clipInfoByClip;
     QMap<long long, FileInfo> fileInfos;
     QMap<Media::File const*, FileInfo*> fileInfoByFile;
-    std::deque<std::unique_ptr<Serialize::ObjectStorage>> keptStorages;
     // The project files the user saved to or opened in this run, as clean absolute paths: no
     // autosave copy is written or removed at any of them, whatever their names.
     QSet<QString> userFiles;
+    // Storages whose objects left; dropped by tidyUp.
+    std::vector<Storage> retiredStorages;
 };
 
 } // namespace State

@@ -96,6 +96,7 @@ void Controller::clipChanged(Timeline::Clip const* changed, Timeline::Clip const
     Timeline::Object const* const document = changed->timeline;
     if (engine(document) == nullptr)
         return;
+    dropSnapshotOf(changed);
     if (old->file != changed->file && !committing)
     {
         clipRecord(changed);
@@ -122,7 +123,8 @@ void Controller::clip(long long id, Timeline::Clip const* applying, QMap<void co
     auto const record = clipInfos.constFind(id);
     if (record == clipInfos.constEnd() || record->clip == nullptr)
         return;
-    auto storage = std::make_unique<Serialize::ObjectStorage>();
+    auto const storage = std::make_shared<Serialize::ObjectStorage>();
+    bool restored = false;
     committing = true;
     try
     {
@@ -134,13 +136,30 @@ void Controller::clip(long long id, Timeline::Clip const* applying, QMap<void co
         edit->effects.clear();
         for (QByteArray const& bytes : effects)
             edit->effects.push_back(restoreObject<Effect::Object>(bytes, *storage));
+        restored = true;
     }
     catch (std::exception const& failure)
     {
         LOG(ERROR) << "Can not restore the attachments of a clip: " << failure.what();
     }
     committing = false;
-    keepStorage(std::move(storage));
+    keepParts(id, storage, restored);
+}
+
+// Parts made anew in full replace every part the clip held before, so the storages of those
+// go; after a failure some of them stay, and so do their storages.
+void Controller::keepParts(long long id, Storage const& storage, bool replacedAll)
+{
+    auto const record = clipInfos.find(id);
+    if (record == clipInfos.end() || record->clip == nullptr)
+        return;
+    if (replacedAll)
+    {
+        for (Storage& held : record->storages)
+            retire(std::move(held));
+        record->storages.clear();
+    }
+    record->storages.push_back(storage);
 }
 
 } // namespace State

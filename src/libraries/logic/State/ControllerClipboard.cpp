@@ -1,6 +1,7 @@
 #include "State/ControllerClipboard.h"
 
 #include "State/ControllerEngine.h"
+#include "State/Snapshot.h"
 
 #include "Project/Bundle.h"
 #include "Project/DeserializeHolder.h"
@@ -170,7 +171,7 @@ void Controller::paste(Timeline::Object const* document, long long position)
         }
     }
 
-    auto storage = std::make_unique<Serialize::ObjectStorage>();
+    auto const storage = std::make_shared<Serialize::ObjectStorage>();
     std::map<long long, Clip const*> made;
     {
         Timeline::ObjectView::SetterChain insertion(*this, document);
@@ -216,7 +217,8 @@ void Controller::paste(Timeline::Object const* document, long long position)
         insertion->clips.insert(pasted.clips.begin(), pasted.clips.end());
         insertion->links.insert(pasted.links.begin(), pasted.links.end());
     }
-    keepStorage(std::move(storage));
+    for (auto const& entry : made)
+        holdStorage(document, entry.second, storage);
 
     if (made.empty())
         return;
@@ -246,7 +248,7 @@ Clip* Controller::pastedClip(long long id, Clipboard const& clipboard, Serialize
     if (fileInfo->file != nullptr)
         clip->file = fileInfo->file;
     else
-        clip->file = readObject<Media::File>(fileInfo->archive, fileInfo->images, storage);
+        clip->file = readSnapshot<Media::File>(fileInfo->archive, fileInfo->images, storage);
     return clip;
 }
 

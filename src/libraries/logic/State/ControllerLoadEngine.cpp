@@ -242,7 +242,7 @@ void Controller::LoadEngine::apply()
     }
     controller.applyLoad(target, path, *loaded, copy);
     clips.clear();
-    controller.keepStorage(std::move(storage));
+    controller.shareStorage(target, std::move(storage));
 }
 
 void Controller::LoadEngine::discard()

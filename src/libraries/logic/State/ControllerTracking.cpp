@@ -3,19 +3,12 @@
 #include "State/ControllerEngine.h"
 #include "State/ControllerReorderCommand.h"
 
-#include "Project/Bundle.h"
-#include "Project/DeserializeHolder.h"
-
 #include "Media/File.h"
 #include "Timeline/Clip.h"
 #include "Timeline/Object.h"
-#include "serialize/IDeserializer.h"
 #include "serialize/ObjectStorage.h"
 
-#include <glog/logging.h>
-
 #include <set>
-#include <stdexcept>
 
 namespace State {
 
@@ -51,36 +44,13 @@ std::set<Media::File const*> filesOf(Timeline::Object const& document)
     return files;
 }
 
-// One object read from a snapshot, or null with the reason logged when it can not be read or
-// is of another kind.
-template <class T>
-T* readSnapshot(QByteArray const& archive, QMap<QString, QByteArray> const& images, Serialize::ObjectStorage& storage)
-{
-    try
-    {
-        Serialize::ISerializable* root = nullptr;
-        {
-            DeserializeHolder holder(archive, images, storage);
-            static_cast<Serialize::IDeserializer&>(holder) & root;
-        }
-        if (auto* const object = dynamic_cast<T*>(root))
-            return object;
-        delete root;
-        LOG(ERROR) << "A snapshot holds no object of the kind it was taken of";
-    }
-    catch (std::exception const& failure)
-    {
-        LOG(ERROR) << "Can not read a snapshot: " << failure.what();
-    }
-    return nullptr;
-}
-
 } // namespace
 
 void Controller::timelineAdded(Timeline::Object const* document)
 {
     auto* const documentEngine = new Engine(document, clock());
     engines.insert(document, documentEngine);
+    limitHistory(*documentEngine);
     Media::View<Media::Video>::videoObserve(document);
     Media::View<Media::Audio>::audioObserve(document);
     probeAutoSave(*documentEngine);
@@ -208,186 +178,6 @@ void Controller::recordReorder(Timeline::Object const* document, Timeline::Objec
         forgetIfUnused(id);
 }
 
-Controller::ClipInfo& Controller::clipRecord(Timeline::Clip const* clip)
-{
-    ClipInfo* const known = clipInfoByClip.value(clip, nullptr);
-    return known != nullptr ? *known : rememberClip(clip);
-}
-
-Controller::FileInfo& Controller::fileRecord(Media::File const* file)
-{
-    FileInfo* const known = fileInfoByFile.value(file, nullptr);
-    return known != nullptr ? *known : rememberFile(file);
-}
-
-Controller::ClipInfo& Controller::rememberClip(Timeline::Clip const* clip)
-{
-    ClipInfo& info = clipInfos[nextClipId];
-    info.id = nextClipId++;
-    info.clip = clip;
-    clipInfoByClip.insert(clip, &info);
-    return info;
-}
-
-Controller::FileInfo& Controller::rememberFile(Media::File const* file)
-{
-    FileInfo& info = fileInfos[nextFileId];
-    info.id = nextFileId++;
-    info.file = file;
-    fileInfoByFile.insert(file, &info);
-    return info;
-}
-
-// The snapshot keeps the clip with everything it holds by value, but neither its document
-// nor its file: those come back by reference.
-void Controller::slaughterClip(Timeline::Clip const* clip)
-{
-    ClipInfo& info = clipRecord(clip);
-    if (clip->file != nullptr)
-        info.fileId = fileRecord(clip->file).id;
-    clipInfoByClip.remove(clip);
-    info.clip = nullptr;
-    info.archive.clear();
-    info.images.clear();
-    Timeline::Clip copy(*clip);
-    copy.timeline = nullptr;
-    copy.file = nullptr;
-    WriteBundle(info.archive, info.images, &copy);
-}
-
-void Controller::slaughterFile(Media::File const* file)
-{
-    FileInfo& info = fileRecord(file);
-    fileInfoByFile.remove(file);
-    info.file = nullptr;
-    info.archive.clear();
-    info.images.clear();
-    WriteBundle(info.archive, info.images, file);
-}
-
-// A clip comes back as a new object with its old id, in its document, playing its old file,
-// which comes back first when it was removed too.
-Timeline::Clip* Controller::raiseClip(long long id, Timeline::Object const* document, Serialize::ObjectStorage& storage)
-{
-    ClipInfo& info = clipInfos[id];
-    auto* const clip = readSnapshot<Timeline::Clip>(info.archive, info.images, storage);
-    if (clip == nullptr)
-        return nullptr;
-    clip->timeline = document;
-    if (info.fileId != 0)
-    {
-        FileInfo& fileInfo = fileInfos[info.fileId];
-        if (fileInfo.file == nullptr)
-            raiseFile(info.fileId, storage);
-        clip->file = fileInfo.file;
-    }
-    info.clip = clip;
-    info.archive.clear();
-    info.images.clear();
-    clipInfoByClip.insert(clip, &info);
-    return clip;
-}
-
-Media::File* Controller::raiseFile(long long id, Serialize::ObjectStorage& storage)
-{
-    FileInfo& info = fileInfos[id];
-    auto* const file = readSnapshot<Media::File>(info.archive, info.images, storage);
-    if (file == nullptr)
-        return nullptr;
-    info.file = file;
-    info.archive.clear();
-    info.images.clear();
-    fileInfoByFile.insert(file, &info);
-    return file;
-}
-
-void Controller::forgetClip(long long id)
-{
-    auto const entry = clipInfos.find(id);
-    if (entry == clipInfos.end())
-        return;
-    if (entry->clip != nullptr)
-        clipInfoByClip.remove(entry->clip);
-    clipInfos.erase(entry);
-    cleanupFileInfos();
-}
-
-void Controller::forgetFile(long long id)
-{
-    auto const entry = fileInfos.find(id);
-    if (entry == fileInfos.end())
-        return;
-    if (entry->file != nullptr)
-        fileInfoByFile.remove(entry->file);
-    fileInfos.erase(entry);
-}
-
-void Controller::cleanupFileInfos()
-{
-    std::set<long long> used;
-    for (ClipInfo const& info : clipInfos)
-    {
-        if (info.fileId != 0)
-            used.insert(info.fileId);
-        if (info.clip != nullptr && info.clip->file != nullptr)
-        {
-            if (FileInfo const* const fileInfo = fileInfoByFile.value(info.clip->file, nullptr))
-                used.insert(fileInfo->id);
-        }
-    }
-    for (long long id : fileInfos.keys())
-    {
-        if (used.count(id) == 0)
-            forgetFile(id);
-    }
-}
-
-void Controller::retainClip(long long id)
-{
-    auto const entry = clipInfos.find(id);
-    if (entry != clipInfos.end())
-        ++entry->refCount;
-}
-
-void Controller::releaseClip(long long id)
-{
-    auto const entry = clipInfos.find(id);
-    if (entry == clipInfos.end())
-        return;
-    --entry->refCount;
-    forgetIfUnused(id);
-}
-
-// The record of a clip that lies in a document stays; so does one an undo step or the
-// clipboard still refers to.
-void Controller::forgetIfUnused(long long id)
-{
-    auto const entry = clipInfos.find(id);
-    if (entry != clipInfos.end() && entry->refCount <= 0 && entry->clip == nullptr)
-        forgetClip(id);
-}
-
-void Controller::fileLeft(Media::File const* file)
-{
-    if (file == nullptr || !fileInfoByFile.contains(file) || isPlayed(file))
-        return;
-    slaughterFile(file);
-    cleanupFileInfos();
-}
-
-bool Controller::isPlayed(Media::File const* file) const
-{
-    for (Engine const* documentEngine : engines)
-    {
-        for (auto const& entry : documentEngine->target->clips)
-        {
-            if (entry.first != nullptr && entry.first->file == file)
-                return true;
-        }
-    }
-    return false;
-}
-
 // Puts the document into the recorded state: the clips that leave go first (each with a
 // snapshot), those that come back are made again, the files no clip plays any more leave,
 // then the placement changes in one edit and the clips that came back are selected.
@@ -412,14 +202,14 @@ void Controller::reorder(Timeline::Object const* document, Timings const& from, 
         }
     }
 
-    auto storage = std::make_unique<Serialize::ObjectStorage>();
+    auto const storage = std::make_shared<Serialize::ObjectStorage>();
     std::vector<Timeline::Clip const*> restored;
     for (auto entry = to.cbegin(); entry != to.cend(); ++entry)
     {
         auto const record = clipInfos.constFind(entry.key());
         if (record != clipInfos.constEnd() && record->clip == nullptr)
         {
-            if (Timeline::Clip* const clip = raiseClip(entry.key(), document, *storage))
+            if (Timeline::Clip* const clip = raiseClip(entry.key(), document, storage))
                 restored.push_back(clip);
         }
     }
@@ -480,7 +270,6 @@ void Controller::reorder(Timeline::Object const* document, Timings const& from, 
             selection.select(clip);
     }
     committing = false;
-    keepStorage(std::move(storage));
 }
 
 } // namespace State

@@ -1,5 +1,6 @@
 #include "Timeline/Controller.h"
 
+#include "Timeline/Alongside.h"
 #include "Timeline/ControllerClipEngine.h"
 #include "Timeline/ControllerCpstEngine.h"
 #include "Timeline/ControllerFileEngine.h"
@@ -61,14 +62,7 @@ void Controller::changeRequested(Object* timeline, Object* proposed)
     // The formats travel with the document's content; their own observers hear of a change too.
     if (CpstEngine* const engine = cpstEngines.value(timeline, nullptr))
         engine->announceFormatChanges(previous, previous);
-    for (auto const& [clip, timing] : timeline->clips)
-    {
-        if (previous.clips.count(clip) != 0)
-        {
-            if (ClipEngine* const engine = clipEngine(clip))
-                engine->updateSourceMapping(timing);
-        }
-    }
+    updateSources(*timeline, previous);
     processClipsRemoved(&previous, timeline);
 }
 
@@ -135,6 +129,19 @@ void Controller::scheduledCpstUpdate()
         TimelineChain publish(*this, timeline);
         publish->composition = wanted;
     }
+}
+
+// The engines are ordered by clip like the contents: one walk pairs each clip with its engine.
+void Controller::updateSources(Object const& timeline, Object const& previous)
+{
+    auto const less = timeline.clips.key_comp();
+    auto engine = clipEngines.constBegin();
+    forEachAlongside(timeline.clips, previous.clips, [&](auto const& entry, ClipTiming const* before) {
+        while (engine != clipEngines.constEnd() && less(engine.key(), entry.first))
+            ++engine;
+        if (before != nullptr && engine != clipEngines.constEnd() && engine.key() == entry.first)
+            engine.value()->updateSourceMapping(entry.second);
+    });
 }
 
 Controller::ClipEngine* Controller::adoptClip(Clip* clip, Object const* timeline, ClipTiming const& timing)

@@ -90,6 +90,8 @@ private:
     void processClipsAdded(Object const* current, Object const* proposed, Object const* owner = nullptr);
     void processClipsChanges(Object const* current, Object* proposed);
     void processClipsRemoved(Object const* previous, Object const* current);
+    // The clips the edit kept map their sources from their new timings.
+    void updateSources(Object const& timeline, Object const& previous);
     static void updateDuration(Object* proposed, Object const* current, Clip const* clip);
     void handleClipMoved(Object* proposed, Object const* current, Clip const* clip);
     void handleClipInserted(Object* proposed, Clip const* clip);
@@ -104,6 +106,7 @@ private:
     // Track layout: the placement rules of one track or one clip.
     using SlaveIndex = std::map<Clip const*, std::vector<Clip const*>>;
     void updateLayout(Object* timeline, int track);
+    static void layoutVideoTrack(Object* timeline);
     static void updateMaster(Object* timeline, Clip const* clip, Object::TrackList const& videoTrack);
     // Moves the slaves with their master; `index` lists each master's slaves in identity order.
     static void alignSlaves(Object* timeline, Clip const* master, SlaveIndex const& index);

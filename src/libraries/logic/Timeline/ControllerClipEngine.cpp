@@ -71,11 +71,11 @@ Controller::ClipEngine::~ClipEngine()
     }
     Composition::RangeView::doRemove(&range);
 
-    disconnect<Media::Source<Media::Video>>();
-    disconnect<Media::Source<Media::Audio>>();
-    disconnect<Transition::Object>();
-    disconnect<Overlay::Preset>();
-    Connection::View<Composition::Range, Types::Image>::removeSource(&range);
+    // The tables, with the range they list, go with the connection views; the links go first.
+    unlink<Media::Source<Media::Video>>();
+    unlink<Media::Source<Media::Audio>>();
+    unlink<Transition::Object>();
+    unlink<Overlay::Preset>();
 }
 
 void Controller::ClipEngine::adopt(Clip* record, ClipTiming const& clipTiming)
@@ -199,10 +199,16 @@ void Controller::ClipEngine::connect(X const* object)
 template <class X>
 void Controller::ClipEngine::disconnect()
 {
+    unlink<X>();
+    Connection::View<Composition::Range, X>::removeSource(&range);
+}
+
+template <class X>
+void Controller::ClipEngine::unlink()
+{
     using Links = Connection::View<Composition::Range, X>;
     if (!Links::targetsOf(&range).empty())
         Links::removeConnection(&range);
-    Links::removeSource(&range);
 }
 
 void Controller::ClipEngine::normaliseEffects(std::deque<Effect::Object const*>& effects,

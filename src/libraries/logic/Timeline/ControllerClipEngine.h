@@ -96,6 +96,9 @@ private:
     void connect(X const* object);
     template <class X>
     void disconnect();
+    // Withdraws the range's links of a kind, for every view that lists the range.
+    template <class X>
+    void unlink();
 
     // The source's piece of the file for the timing; false when the clip has no opened file.
     void mapSources(ClipTiming const& timing, bool withPiece);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace Timeline {
 
@@ -157,34 +158,50 @@ long long Controller::CpstEngine::fillRanges(Object const* content, Placements& 
 
 // Black behind a title on the video track, and black and silence under the closing
 // transition of the last video clip. They lie inside clip ranges and never lengthen the
-// composition.
+// composition. The last video clip is the one the track's list gives last: the latest start,
+// and of the clips that start together the last in clip order.
 void Controller::CpstEngine::addEmptyRanges(Object const* content, Placements& placements)
 {
-    Object::TrackList const video = content->trackTiming(VideoTrack);
-    if (video.empty())
+    std::vector<ClipTiming const*> titles;
+    std::pair<Clip const*, ClipTiming const*> last{nullptr, nullptr};
+    long long lastSoundStart = 0;
+    bool anySound = false;
+    for (auto const& [clip, timing] : content->clips)
+    {
+        if (timing.track == VideoTrack)
+        {
+            if (clip->type == Clip::TitleClip)
+                titles.push_back(&timing);
+            if (last.first == nullptr || timing.timestamp >= last.second->timestamp)
+                last = {clip, &timing};
+        }
+        else if (timing.track == VideoSoundTrack)
+        {
+            lastSoundStart = anySound ? std::max(lastSoundStart, timing.timestamp) : timing.timestamp;
+            anySound = true;
+        }
+    }
+    if (last.first == nullptr)
         return;
     Media::Video const* const videoFormat = timeline;
     Media::Audio const* const audioFormat = timeline;
 
-    for (auto const& [start, clip] : video)
+    std::stable_sort(titles.begin(), titles.end(),
+                     [](ClipTiming const* a, ClipTiming const* b) { return a->timestamp < b->timestamp; });
+    for (ClipTiming const* title : titles)
     {
-        if (clip->type != Clip::TitleClip)
-            continue;
-        ClipTiming const& timing = content->clips.at(clip);
-        RangeDesc const behind{timing.timestamp, timing.timestamp + timing.duration, timing.track, timing.trackLevel};
+        RangeDesc const behind{title->timestamp, title->timestamp + title->duration, title->track, title->trackLevel};
         placements.push_back(emptyEngine->provideVideoRange(behind, videoFormat));
     }
 
-    Clip const* const last = video.rbegin()->second;
-    ClipTiming const& timing = content->clips.at(last);
-    if (timing.transitionDuration == 0 || last->transition == nullptr)
+    ClipTiming const& timing = *last.second;
+    if (timing.transitionDuration == 0 || last.first->transition == nullptr)
         return;
     long long const end = timing.timestamp + timing.duration;
     RangeDesc closing{end - timing.transitionDuration, end, timing.track, timing.trackLevel};
     placements.push_back(emptyEngine->provideVideoRange(closing, videoFormat));
 
-    Object::TrackList const sound = content->trackTiming(VideoSoundTrack);
-    if (sound.empty() || sound.rbegin()->first != video.rbegin()->first)
+    if (!anySound || lastSoundStart != timing.timestamp)
         return;
     closing.level = VideoSoundTrack;
     placements.push_back(emptyEngine->provideAudioRange(closing, audioFormat));

@@ -1,5 +1,6 @@
 #include "Timeline/Controller.h"
 
+#include "Timeline/Alongside.h"
 #include "Timeline/ControllerClipEngine.h"
 #include "Timeline/ControllerCpstEngine.h"
 #include "Timeline/ControllerFileEngine.h"
@@ -60,15 +61,15 @@ void Controller::processClipsAdded(Object const* current, Object const* proposed
 {
     Object const* const timeline = owner != nullptr ? owner : current;
     std::set<Media::File const*> files;
-    for (auto const& [clip, timing] : proposed->clips)
-    {
+    forEachAlongside(proposed->clips, current->clips, [&](auto const& entry, ClipTiming const* before) {
+        Clip const* const clip = entry.first;
         // A clip that already has an engine belongs to another timeline: one record, one owner.
-        if (clip == nullptr || current->clips.count(clip) != 0 || clipEngines.contains(clip))
-            continue;
-        adoptClip(const_cast<Clip*>(clip), timeline, timing);
+        if (clip == nullptr || before != nullptr || clipEngines.contains(clip))
+            return;
+        adoptClip(const_cast<Clip*>(clip), timeline, entry.second);
         if (clip->file != nullptr && !fileEngine->knows(clip->file, timeline))
             files.insert(clip->file);
-    }
+    });
     for (Media::File const* file : files)
         fileEngine->addFile(const_cast<Media::File*>(file), timeline);
 }
@@ -149,11 +150,10 @@ void Controller::processClipsChanges(Object const* current, Object* proposed)
 void Controller::processClipsRemoved(Object const* previous, Object const* current)
 {
     std::vector<Media::File const*> candidates;
-    for (auto const& entry : previous->clips)
-    {
-        if (current->clips.count(entry.first) == 0)
+    forEachAlongside(previous->clips, current->clips, [&](auto const& entry, ClipTiming const* now) {
+        if (now == nullptr)
             cleanup(entry.first, candidates);
-    }
+    });
     releaseUnneeded(candidates);
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <iterator>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace Timeline {
 
@@ -66,32 +68,46 @@ void Controller::alignSlavesOnce(Object* timeline, Clip const* master, SlaveInde
     }
 }
 
+// End to end in the order of the track's list: by start, and the clips that start together
+// in clip order. The order is taken once, before any clip moves; the timings are read as the
+// walk changes them.
+void Controller::layoutVideoTrack(Object* timeline)
+{
+    std::vector<std::pair<Clip const*, ClipTiming*>> order;
+    for (auto& [clip, timing] : timeline->clips)
+    {
+        if (timing.track == VideoTrack)
+            order.emplace_back(clip, &timing);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](auto const& a, auto const& b) { return a.second->timestamp < b.second->timestamp; });
+    SlaveIndex const index = slaveIndex(timeline);
+    long long position = 0;
+    long long previousTransition = 0;
+    for (std::size_t at = 0; at < order.size(); ++at)
+    {
+        ClipTiming& clip = *order[at].second;
+        clip.timestamp = position;
+        long long limit = clip.duration - previousTransition - Clip::MIN_DURATION;
+        if (at + 1 < order.size())
+            limit = std::min(limit, order[at + 1].second->duration - Clip::MIN_DURATION);
+        // Clips too short for any transition get none, never a negative one.
+        limit = std::max(limit, 0LL);
+        clip.transitionDuration = std::min(clip.transitionDuration, limit);
+        previousTransition = clip.transitionDuration;
+        alignSlaves(timeline, order[at].first, index);
+        position = clip.timestamp + clip.duration - clip.transitionDuration;
+    }
+}
+
 void Controller::updateLayout(Object* timeline, int track)
 {
-    Object::TrackList const list = timeline->trackTiming(track);
     if (track == VideoTrack)
     {
-        SlaveIndex const index = slaveIndex(timeline);
-        long long position = 0;
-        long long previousTransition = 0;
-        for (auto entry = list.begin(); entry != list.end(); ++entry)
-        {
-            ClipTiming& clip = timeline->clips.at(entry->second);
-            clip.timestamp = position;
-            long long limit = clip.duration - previousTransition - Clip::MIN_DURATION;
-            auto const next = std::next(entry);
-            if (next != list.end())
-                limit = std::min(limit, timeline->clips.at(next->second).duration - Clip::MIN_DURATION);
-            // Clips too short for any transition get none, never a negative one.
-            limit = std::max(limit, 0LL);
-            clip.transitionDuration = std::min(clip.transitionDuration, limit);
-            previousTransition = clip.transitionDuration;
-            alignSlaves(timeline, entry->second, index);
-            position = clip.timestamp + clip.duration - clip.transitionDuration;
-        }
+        layoutVideoTrack(timeline);
         return;
     }
-
+    Object::TrackList const list = timeline->trackTiming(track);
     if (track == NoTrack || track == MusicTrack)
     {
         for (auto const& entry : list)

@@ -5,10 +5,24 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace Timeline {
 
 SERIALIZE_DEFINE_CREATABLE_RECORD(Object, "Timeline::Object")
+
+void swap(Object& first, Object& second)
+{
+    Media::Video const video(first);
+    static_cast<Media::Video&>(first) = second;
+    static_cast<Media::Video&>(second) = video;
+    Media::Audio const audio(first);
+    static_cast<Media::Audio&>(first) = second;
+    static_cast<Media::Audio&>(second) = audio;
+    std::swap(first.composition, second.composition);
+    first.clips.swap(second.clips);
+    first.links.swap(second.links);
+}
 
 Object::TrackList Object::trackTiming(int track) const
 {
@@ -36,10 +50,10 @@ long long Object::trackDuration(TrackList const& timing) const
 std::set<Clip const*> Object::clipsAt(int track, long long time) const
 {
     std::set<Clip const*> covering;
-    for (auto const& [start, clip] : trackTiming(track))
+    for (auto const& [clip, timing] : clips)
     {
-        if (start <= time && time < start + clips.at(clip).duration)
-            covering.insert(clip);
+        if (timing.track == track && timing.timestamp <= time && time < timing.timestamp + timing.duration)
+            covering.insert(covering.end(), clip);
     }
     return covering;
 }

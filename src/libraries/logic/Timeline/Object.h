@@ -40,6 +40,11 @@ public:
     // Without a move form on purpose: with virtual bases, moving copies.
     Object& operator=(Object const&) = default;
 
+    // Exchanges the contents in constant time, whatever the number of clips: the maps trade
+    // their nodes. Like assignment, it leaves both objects their ids. The owner of a document
+    // swaps the new content in on every edit.
+    friend void swap(Object& first, Object& second);
+
     SERIALIZE_CREATABLE_RECORD(Object);
 
     // `composition` is a run-time link: only the log shows it.

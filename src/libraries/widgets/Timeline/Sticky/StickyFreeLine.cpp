@@ -24,17 +24,21 @@ QGraphicsItem* StickyFreeLine::itemAt(StickyPoint const& point)
     return items.at(point.index);
 }
 
+// A frozen line puts its list in order at its next layout, so that filling it costs one sort,
+// not one a placement.
 void StickyFreeLine::insertItemInternal(StickyPoint const& point, QGraphicsItem* item)
 {
     items.insert(insertionIndex(point.index), item);
     item->setPos(point.point);
-    sortItems();
+    if (!frozen)
+        sortItems();
 }
 
 void StickyFreeLine::moveItemInternal(StickyPoint const& point, QGraphicsItem* item)
 {
     item->setPos(point.point);
-    sortItems();
+    if (!frozen)
+        sortItems();
 }
 
 void StickyFreeLine::removeItemInternal(QGraphicsItem* item)

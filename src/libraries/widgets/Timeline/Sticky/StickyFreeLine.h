@@ -4,7 +4,7 @@
 
 // A one-line area whose items keep the horizontal positions they are given, never left of the
 // origin, on the line through the origin; they may overlap or leave gaps. The list is kept in
-// scene x order.
+// scene x order; while the line is frozen, from its next layout on.
 class StickyFreeLine : public StickyListArea
 {
     Q_OBJECT

@@ -65,10 +65,13 @@ void StickyMagneticLine::alignItems(QGraphicsItem* lead, QList<QGraphicsItem*>& 
     }
 }
 
+// Without placeholders the last gap is the sum of every item's room.
 qreal StickyMagneticLine::width() const
 {
     if (items.isEmpty())
         return 0;
+    if (placeholders.isEmpty())
+        return origin.x() + boundaries().back();
     qreal x = origin.x();
     for (QGraphicsItem* item : items)
         x += itemDuration(item);
@@ -80,12 +83,28 @@ qreal StickyMagneticLine::itemDuration(QGraphicsItem* item) const
     return item->boundingRect().width();
 }
 
+void StickyMagneticLine::itemsResized()
+{
+    gaps.clear();
+    layout.changed();
+}
+
+// A real item appended at the end adds its gap to those found; any other change finds them
+// again.
 void StickyMagneticLine::insertItemInternal(StickyPoint const& point, QGraphicsItem* item)
 {
     int const index = insertionIndex(point.index);
+    bool const appended = index == items.size() && !gaps.empty() && !isPlaceholder(item);
     items.insert(index, item);
     layout.inserted(index, isPlaceholder(item), items.size());
-    listChanged(isPlaceholder(item));
+    if (!appended)
+    {
+        listChanged(isPlaceholder(item));
+        return;
+    }
+    qreal const end = gaps.back() + itemDuration(item);
+    if (end > gaps.back())
+        gaps.push_back(end);
 }
 
 void StickyMagneticLine::moveItemInternal(StickyPoint const& point, QGraphicsItem* item)
@@ -94,6 +113,8 @@ void StickyMagneticLine::moveItemInternal(StickyPoint const& point, QGraphicsIte
     if (from < 0)
         return;
     int const to = std::clamp(point.index, 0, static_cast<int>(items.size()) - 1);
+    if (to == from)
+        return;
     items.move(from, to);
     layout.moved(from, to, isPlaceholder(item));
     listChanged(isPlaceholder(item));
@@ -133,7 +154,7 @@ void StickyMagneticLine::updateLayoutInner(QGraphicsItem* changed)
     layout.finished();
 }
 
-std::vector<qreal> const& StickyMagneticLine::boundaries()
+std::vector<qreal> const& StickyMagneticLine::boundaries() const
 {
     if (!gaps.empty())
         return gaps;

@@ -12,7 +12,10 @@
 // A drag moves a placeholder through lines of thousands of items, so the line keeps what its
 // last layout found: after placeholder changes alone a layout places only the stretch they
 // disturbed (StickyPackedLayout says when that holds), and the gaps are searched in a list made
-// once for the real items.
+// once for the real items. An item appended at the end adds its gap to that list, and a move to
+// where the item is already changes nothing, so that a line filled or placed again in order
+// finds every gap at once. Whoever changes an item's room outside a layout says so
+// (itemsResized).
 class StickyMagneticLine : public StickyListArea
 {
     Q_OBJECT
@@ -34,6 +37,8 @@ public:
     qreal width() const override;
     // The horizontal room an item takes: its bounding rectangle's width.
     virtual qreal itemDuration(QGraphicsItem* item) const;
+    // An item's room changed since the last layout: where the gaps lie is found again.
+    void itemsResized();
 
 protected:
     void insertItemInternal(StickyPoint const& point, QGraphicsItem* item) override;
@@ -42,11 +47,11 @@ protected:
     void updateLayoutInner(QGraphicsItem* item) override;
 
 private:
-    std::vector<qreal> const& boundaries();
+    std::vector<qreal> const& boundaries() const;
     void listChanged(bool placeholder);
 
     // Where each index started at the last layout, from the origin's x.
     StickyPackedLayout<qreal> layout;
     // The gaps from the origin's x, ascending without repeats; empty until needed again.
-    std::vector<qreal> gaps;
+    mutable std::vector<qreal> gaps;
 };

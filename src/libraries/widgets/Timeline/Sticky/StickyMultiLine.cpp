@@ -71,15 +71,15 @@ StickyArea::StickyPoint StickyMultiLine::findStickyPoint(QPointF const& pos, QGr
     StickyPoint point = StickyFreeLine::findStickyPoint(pos, item);
     if (levels.isEmpty())
         return point;
-    std::vector<int> const& inUse = levelsInUse();
-    int best = inUse.front();
-    for (int level : inUse)
+    int best = levelUse.cbegin()->first;
+    for (auto const& [level, count] : levelUse)
     {
         if (std::abs(levelY(level) - pos.y()) < std::abs(levelY(best) - pos.y()))
             best = level;
     }
-    if (std::abs(levelY(inUse.back() + 1) - pos.y()) < std::abs(levelY(best) - pos.y()))
-        best = inUse.back() + 1;
+    int const fresh = levelUse.crbegin()->first + 1;
+    if (std::abs(levelY(fresh) - pos.y()) < std::abs(levelY(best) - pos.y()))
+        best = fresh;
     point.level = best;
     point.point.setY(levelY(best));
     return point;
@@ -180,8 +180,7 @@ void StickyMultiLine::moveItemInternal(StickyPoint const& point, QGraphicsItem* 
 void StickyMultiLine::removeItemInternal(QGraphicsItem* item)
 {
     StickyFreeLine::removeItemInternal(item);
-    levels.remove(item);
-    distinctLevels.clear();
+    eraseLevel(item);
     keyLevels.remove(item);
     newItems.erase(item);
     if (lastItem == item)
@@ -194,10 +193,9 @@ void StickyMultiLine::updateLayoutInner(QGraphicsItem* item)
     sortItems();
     keepRightOfOrigin();
     if (item)
-    {
         lastItem = item;
+    if (item || levelsStale)
         updateLevelCache();
-    }
     for (QGraphicsItem* member : qAsConst(items))
         member->setPos(member->pos().x(), levelY(levels.value(member, 0)));
 }
@@ -211,14 +209,22 @@ QMap<QGraphicsItem*, int> StickyMultiLine::getLevelState(QList<QGraphicsItem*> c
     return state;
 }
 
-std::vector<int> const& StickyMultiLine::levelsInUse()
+void StickyMultiLine::storeLevel(QGraphicsItem* item, int level)
 {
-    if (distinctLevels.empty())
-    {
-        std::set<int> const inUse(levels.cbegin(), levels.cend());
-        distinctLevels.assign(inUse.begin(), inUse.end());
-    }
-    return distinctLevels;
+    eraseLevel(item);
+    levels.insert(item, level);
+    ++levelUse[level];
+}
+
+void StickyMultiLine::eraseLevel(QGraphicsItem* item)
+{
+    auto const entry = levels.find(item);
+    if (entry == levels.end())
+        return;
+    auto const use = levelUse.find(entry.value());
+    if (use != levelUse.end() && --use->second == 0)
+        levelUse.erase(use);
+    levels.erase(entry);
 }
 
 int StickyMultiLine::clampedLevel(int level) const
@@ -228,19 +234,23 @@ int StickyMultiLine::clampedLevel(int level) const
 
 void StickyMultiLine::setLevel(QGraphicsItem* item, int level)
 {
-    levels.insert(item, clampedLevel(level));
-    distinctLevels.clear();
+    storeLevel(item, clampedLevel(level));
     lastItem = item;
     updateLevelCache();
 }
 
 // Items with a key level start from it, unless they are the item last placed; every other item
 // starts from its current level. The new items and the last one have priority, and the new
-// ones carry their resolved level into the key state.
+// ones carry their resolved level into the key state. While the line is frozen the levels are
+// resolved once at its next layout.
 void StickyMultiLine::updateLevelCache()
 {
     if (frozen)
+    {
+        levelsStale = true;
         return;
+    }
+    levelsStale = false;
     StickyLevelMap map;
     for (QGraphicsItem* item : qAsConst(items))
     {
@@ -249,7 +259,7 @@ void StickyMultiLine::updateLevelCache()
         map[fromKey ? key.value() : levels.value(item, 0)].insert(item);
     }
     levels.clear();
-    distinctLevels.clear();
+    levelUse.clear();
     Leveler::ActiveSet fixed(newItems.begin(), newItems.end());
     if (lastItem)
         fixed.insert(lastItem);
@@ -257,7 +267,7 @@ void StickyMultiLine::updateLevelCache()
     for (auto const& [level, members] : map)
     {
         for (QGraphicsItem* item : members)
-            levels.insert(item, level);
+            storeLevel(item, level);
     }
     for (QGraphicsItem* item : newItems)
         keyLevels.insert(item, levels.value(item));

@@ -6,6 +6,7 @@
 
 #include <QMap>
 
+#include <map>
 #include <set>
 #include <vector>
 
@@ -73,18 +74,21 @@ protected:
     // Each item's scene y, counted away from the origin in the area's direction, as an integer.
     QMap<QGraphicsItem*, int> getLevelState(QList<QGraphicsItem*> const& group) const;
 
+    // Changed only through storeLevel and eraseLevel, which keep levelUse in step.
     QMap<QGraphicsItem*, int> levels;
     QMap<QGraphicsItem*, int> keyLevels;
     std::set<QGraphicsItem*> newItems;
     QGraphicsItem* lastItem = nullptr;
 
 private:
-    // The levels that items stand on, ascending without repeats.
-    std::vector<int> const& levelsInUse();
+    void storeLevel(QGraphicsItem* item, int level);
+    void eraseLevel(QGraphicsItem* item);
     int clampedLevel(int level) const;
     void setLevel(QGraphicsItem* item, int level);
     void updateLevelCache();
 
-    // What levelsInUse found; empty until needed again after levels changed.
-    std::vector<int> distinctLevels;
+    // How many items stand on each level that items stand on.
+    std::map<int, int> levelUse;
+    // Levels changed while the line was frozen and wait for the next layout.
+    bool levelsStale = false;
 };

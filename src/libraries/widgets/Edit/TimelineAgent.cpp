@@ -1,0 +1,86 @@
+#include "Edit/TimelineAgent.h"
+
+TimelineAgent::Transaction::Transaction(TimelineAgent& owner)
+    : agent(owner)
+    , document(owner.timeline())
+{
+    if (document != nullptr)
+        agent.sendTransaction(document, State::Transaction<Timeline::Object>::Start);
+}
+
+TimelineAgent::Transaction::~Transaction()
+{
+    if (document != nullptr)
+        agent.sendTransaction(document, State::Transaction<Timeline::Object>::Commit);
+}
+
+TimelineAgent::TimelineAgent(std::string const& name)
+    : Message::Details::Agent(name)
+{
+}
+
+TimelineAgent::~TimelineAgent() = default;
+
+void TimelineAgent::setTimeline(Timeline::Object const* timeline)
+{
+    Timeline::Object const* const observed = this->timeline();
+    if (timeline == observed)
+        return;
+    if (observed != nullptr)
+        timelineForget(observed);
+    if (timeline != nullptr)
+        timelineObserve(timeline);
+}
+
+Timeline::Object const* TimelineAgent::timeline() const
+{
+    auto const& documents = Timeline::ObjectView::records;
+    return documents.empty() ? nullptr : documents.begin()->first;
+}
+
+bool TimelineAgent::holds(Timeline::Clip const* clip) const
+{
+    Timeline::Object const* const document = timeline();
+    return document != nullptr && document->clips.count(clip) != 0;
+}
+
+ClipSet const& TimelineAgent::selectedClips() const
+{
+    return selection().selected;
+}
+
+TimelineAgent::ClipChain TimelineAgent::clipChange(Timeline::Clip const* clip)
+{
+    return Timeline::ClipView::clipChange(clip);
+}
+
+TimelineAgent::TimelineChain TimelineAgent::timelineChange()
+{
+    return TimelineChain(*this, timeline());
+}
+
+void TimelineAgent::sendTransaction(Timeline::Object const* document, std::uint32_t action)
+{
+    State::Transaction<Timeline::Object> request;
+    request.target = document;
+    request.action = action;
+    Message::Publisher<State::Transaction<Timeline::Object>>::publish(request);
+}
+
+void TimelineAgent::changed(Selection::Object<Timeline::Clip> const* current,
+                            Selection::Object<Timeline::Clip> const* previous)
+{
+    Selection::View<Timeline::Clip>::changed(current, previous);
+    if (current->selected != previous->selected)
+        emit selectionUpdated();
+}
+
+void TimelineAgent::clipChanged(Timeline::Clip const*)
+{
+    emit dataUpdated();
+}
+
+void TimelineAgent::timelineChanged(Timeline::Object const*)
+{
+    emit dataUpdated();
+}

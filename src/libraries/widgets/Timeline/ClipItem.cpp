@@ -1,0 +1,373 @@
+#include "Timeline/ClipItem.h"
+
+#include "Timeline/PlainToolTip.h"
+#include "Timeline/Sticky/StickyLinksSynchronizer.h"
+#include "Timeline/TimelineGraphicsView.h"
+#include "Timeline/TimelineItemGeometry.h"
+
+#include "Format/Format.h"
+#include "Timeline/Object.h"
+#include "Types/String.h"
+
+#include <QCursor>
+#include <QFontMetrics>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+
+#include <algorithm>
+
+namespace {
+
+// Tool tips name the clip in at most this many pixels.
+int const toolTipNameWidth = 500;
+
+} // namespace
+
+using TimelineItemGeometry::pixelRect;
+
+TimelineScene::ClipItem::ClipItem(StickyLinksSynchronizer* linksSynchronizer, Timeline::Clip const* shownClip)
+    : clip(shownClip)
+    , synchronizer(linksSynchronizer)
+    , name(shownClip && shownClip->name ? QString(*shownClip->name) : QString())
+{
+    GraphicsItemFlags flags = ItemSendsScenePositionChanges;
+    if (clip)
+        flags |= ItemIsMovable | ItemIsSelectable;
+    setFlags(flags);
+    setAcceptHoverEvents(true);
+    setCursor(Qt::ArrowCursor);
+}
+
+TimelineScene::ClipItem::~ClipItem() = default;
+
+QRectF TimelineScene::ClipItem::boundingRect() const
+{
+    return bounds;
+}
+
+// The previous clip's transition at the start does not catch the mouse.
+QPainterPath TimelineScene::ClipItem::shape() const
+{
+    QPainterPath path;
+    path.addRect(bounds.adjusted(leftShiftDuration, 0, 0, 0));
+    return path;
+}
+
+void TimelineScene::ClipItem::paint(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget)
+{
+    if (!style())
+        return;
+    painter->save();
+    TimelineItemGeometry::paintInPixels(painter, this);
+    drawSpacer(painter, option, widget);
+    drawBackground(painter, option, widget);
+    drawImageContent(painter, option, widget);
+    drawTextContent(painter, option, widget);
+    drawBorder(painter, option, widget);
+    painter->restore();
+}
+
+Timeline::ClipTiming TimelineScene::ClipItem::timing() const
+{
+    Timeline::ClipTiming result = storedTiming;
+    result.timestamp = static_cast<long long>(scenePos().x());
+    result.duration = static_cast<long long>(boundingRect().width());
+    return result;
+}
+
+void TimelineScene::ClipItem::setTiming(Timeline::ClipTiming const& value)
+{
+    storedTiming = value;
+    prepareGeometryChange();
+    setPos(static_cast<qreal>(value.timestamp), pos().y());
+    bounds = QRectF(0, bounds.y(), static_cast<qreal>(value.duration), height());
+    updateContent();
+}
+
+void TimelineScene::ClipItem::setStickyArea(StickyArea* value)
+{
+    area = value;
+}
+
+StickyArea* TimelineScene::ClipItem::stickyArea()
+{
+    return area;
+}
+
+StickyArea const* TimelineScene::ClipItem::stickyArea() const
+{
+    return area;
+}
+
+void TimelineScene::ClipItem::setHighlight(int bits)
+{
+    highlight = bits;
+    update();
+}
+
+int TimelineScene::ClipItem::highlightBits() const
+{
+    return highlight;
+}
+
+QString const& TimelineScene::ClipItem::displayName() const
+{
+    return name;
+}
+
+void TimelineScene::ClipItem::setDisplayName(QString const& text)
+{
+    name = text;
+    update();
+}
+
+long long TimelineScene::ClipItem::leftShift() const
+{
+    return leftShiftDuration;
+}
+
+void TimelineScene::ClipItem::updateLeftShift()
+{
+    Timeline::Object const* const timeline = document();
+    updateLeftShift(timeline ? timeline->trackTiming(Timeline::VideoTrack) : Timeline::Object::TrackList());
+}
+
+// The video clip before this one (or before the video clip whose sound this is) overlaps its
+// start by its transition.
+void TimelineScene::ClipItem::updateLeftShift(Timeline::Object::TrackList const& videoTrack)
+{
+    prepareGeometryChange();
+    leftShiftDuration = 0;
+    Timeline::Object const* const timeline = document();
+    Timeline::ClipTiming const* const own = timeline ? timeline->timingOf(clip) : nullptr;
+    if (!own)
+        return;
+    Timeline::ClipTiming const* video = own;
+    if (own->track == Timeline::VideoSoundTrack)
+    {
+        Timeline::Link const* const link = timeline->linkOf(clip);
+        video = link ? timeline->timingOf(link->master) : nullptr;
+        if (!video || video->track != Timeline::VideoTrack)
+            return;
+    }
+    else if (own->track != Timeline::VideoTrack)
+    {
+        return;
+    }
+    auto next = videoTrack.lower_bound(video->timestamp);
+    if (next == videoTrack.begin())
+        return;
+    --next;
+    if (Timeline::ClipTiming const* const previous = timeline->timingOf(next->second))
+        leftShiftDuration = previous->transitionDuration;
+}
+
+long long TimelineScene::ClipItem::transitionDuration() const
+{
+    return storedTiming.transitionDuration;
+}
+
+QRectF TimelineScene::ClipItem::marginArea() const
+{
+    TimelineStyle const* const look = style();
+    QSizeF const indent = look ? TimelineItemGeometry::toItem(this, QSizeF(look->paintedRectHorIndent(),
+                                                                             look->paintedRectVertIndent()))
+                               : QSizeF();
+    QRectF area = bounds.adjusted(indent.width(), indent.height(), -indent.width(), -indent.height());
+    if (area.width() < 0)
+        area.setWidth(0);
+    return area;
+}
+
+QMarginsF TimelineScene::ClipItem::spacerMargins() const
+{
+    qreal const value = static_cast<qreal>(spacing);
+    return QMarginsF(resizeBorder == LeftBorder ? value : 0, 0, resizeBorder == RightBorder ? value : 0, 0);
+}
+
+QRectF TimelineScene::ClipItem::paintedRect() const
+{
+    QRectF const margin = marginArea();
+    QMarginsF const spacer = spacerMargins();
+    return QRectF(margin.x() + spacer.left(), margin.y(),
+                  std::max<qreal>(0, margin.width() - spacer.left() - spacer.right()), margin.height());
+}
+
+QRectF TimelineScene::ClipItem::spacerRect() const
+{
+    if (resizeBorder == NoBorder)
+        return QRectF();
+    QRectF const painted = paintedRect();
+    qreal const width = static_cast<qreal>(spacing);
+    qreal const x = resizeBorder == LeftBorder ? painted.x() - width : painted.right();
+    return QRectF(x, painted.y(), width, painted.height()) & marginArea();
+}
+
+// The picture starts after the previous clip's transition and stops before the clip's own, at
+// most as wide as it is, scaled to the height there is.
+QRectF TimelineScene::ClipItem::imageContentRect() const
+{
+    TimelineStyle const* const look = style();
+    if (contentPixmap.isNull() || !look)
+        return QRectF();
+    QRectF const painted = pixelRect(this, paintedRect());
+    qreal const shift = pixels(static_cast<qreal>(leftShiftDuration));
+    qreal const left = painted.x() + shift + look->leftContentIndent();
+    qreal const top = painted.y() + look->topContentIndent();
+    qreal const availableWidth = painted.width() - pixels(static_cast<qreal>(storedTiming.transitionDuration)) - shift
+                                 - look->leftContentIndent() - look->rightContentIndent();
+    qreal const availableHeight = painted.height() - look->topContentIndent() - look->bottomContentIndent();
+    int width = std::min(static_cast<int>(availableWidth), contentPixmap.width());
+    if (contentPixmap.height() != 0)
+        width = static_cast<int>(width * std::min<qreal>(contentPixmap.height(), availableHeight) / contentPixmap.height());
+    return QRectF(left, top, std::max(width, 0), availableHeight);
+}
+
+QRectF TimelineScene::ClipItem::textContentRect() const
+{
+    TimelineStyle const* const look = style();
+    if (!look)
+        return QRectF();
+    QRectF const painted = pixelRect(this, paintedRect());
+    qreal const leftInset = 2 * look->leftContentIndent() + imageContentRect().width()
+                            + pixels(static_cast<qreal>(leftShiftDuration));
+    qreal const rightInset = look->rightContentIndent() + pixels(static_cast<qreal>(storedTiming.transitionDuration));
+    return QRectF(painted.x() + leftInset, painted.y(), painted.width() - leftInset - rightInset, painted.height());
+}
+
+// Later rules win; selection shows in the border, not here.
+QBrush TimelineScene::ClipItem::backgroundBrush(QStyleOptionGraphicsItem const* option) const
+{
+    QColor color = normalBgColor();
+    if (option && (option->state & QStyle::State_MouseOver))
+        color = hoverBgColor();
+    if (highlight & HighlightPlayback)
+        color = hoverBgColor();
+    if (highlight & HighlightEdited)
+        color = selectedBgColor();
+    return QBrush(color, Qt::SolidPattern);
+}
+
+// Eliding is the costly part, and every zoom step updates every clip: the tool tip is made again
+// only when its name, its duration or the view's font changed.
+void TimelineScene::ClipItem::updateContent()
+{
+    TimelineGraphicsView const* const view = TimelineItemGeometry::viewOf(this);
+    ToolTipSource const source{name, static_cast<long long>(boundingRect().width()), view ? view->font() : QFont()};
+    if (source.duration == toolTipSource.duration && source.name == toolTipSource.name
+        && source.font == toolTipSource.font)
+        return;
+    toolTipSource = source;
+    QString const shownName = QFontMetrics(source.font).elidedText(name, Qt::ElideRight, toolTipNameWidth);
+    setToolTip(plainToolTip(QStringLiteral("%1\n%2").arg(shownName, Format::formatFull(source.duration, true))));
+}
+
+void TimelineScene::ClipItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    update();
+    QGraphicsItem::mouseReleaseEvent(event);
+}
+
+void TimelineScene::ClipItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
+{
+    QGraphicsItem::mouseDoubleClickEvent(event);
+    auto* const timeline = qobject_cast<TimelineScene*>(scene());
+    if (event->button() == Qt::LeftButton && clip && timeline)
+        timeline->requestEditClip(clip);
+}
+
+// Linked clips follow a moved clip, except while a resize places them itself, and while the
+// scene places every item after a change of the document and links them afresh afterwards.
+QVariant TimelineScene::ClipItem::itemChange(GraphicsItemChange change, QVariant const& value)
+{
+    auto const* const timeline = qobject_cast<TimelineScene const*>(scene());
+    if (change == ItemScenePositionHasChanged && synchronizer && !(timeline && timeline->placingItems()))
+    {
+        if (!applyingResize)
+            synchronizer->restoreSlaves(this);
+        synchronizer->updateIndicator(this);
+    }
+    return QGraphicsItem::itemChange(change, value);
+}
+
+void TimelineScene::ClipItem::drawSpacer(QPainter* painter, QStyleOptionGraphicsItem const*, QWidget*)
+{
+    QRectF const strip = pixelRect(this, spacerRect());
+    if (strip.width() <= 0 || strip.height() <= 0)
+        return;
+    // A veil over whatever lies under the part that the resize will cut.
+    painter->save();
+    painter->setOpacity(0.2);
+    painter->fillRect(strip, Qt::white);
+    painter->restore();
+}
+
+void TimelineScene::ClipItem::drawBackground(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget*)
+{
+    painter->fillRect(pixelRect(this, paintedRect()), backgroundBrush(option));
+}
+
+// The picture is scaled to the rectangle's height and cut at its right.
+void TimelineScene::ClipItem::drawImageContent(QPainter* painter, QStyleOptionGraphicsItem const*, QWidget*)
+{
+    QRectF const target = imageContentRect();
+    if (contentPixmap.isNull() || (target.width() == 0 && target.height() == 0))
+        return;
+    qreal const scale = contentPixmap.height() != 0 ? target.height() / contentPixmap.height() : 1;
+    painter->drawPixmap(target, contentPixmap, QRectF(0, 0, target.width() / scale, contentPixmap.height()));
+}
+
+// Names are text, never markup; a line break in one is shown as a space.
+void TimelineScene::ClipItem::drawTextContent(QPainter* painter, QStyleOptionGraphicsItem const*, QWidget*)
+{
+    QRectF const target = textContentRect();
+    if (name.isEmpty() || target.width() < 0 || target.height() < 0)
+        return;
+    TimelineStyle const* const look = style();
+    painter->save();
+    painter->setClipRect(target, Qt::IntersectClip);
+    painter->setPen(look->fontColor());
+    painter->setFont(look->textFont());
+    painter->drawText(target, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
+    painter->restore();
+}
+
+// An edited clip shows two lines at its top and bottom (its sound, the full outline); a
+// selected one its outline.
+void TimelineScene::ClipItem::drawBorder(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget*)
+{
+    QPen pen(style()->clipBorderColor(), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    QRectF const painted = pixelRect(this, paintedRect());
+    if ((highlight & HighlightEdited) && track() != Timeline::VideoSoundTrack)
+    {
+        painter->drawLine(painted.topLeft(), painted.topRight());
+        painter->drawLine(painted.bottomLeft(), painted.bottomRight());
+    }
+    else if (option && (option->state & QStyle::State_Selected))
+    {
+        painter->drawRect(QRectF(painted.x() + 0.5, painted.y(), painted.width() - 0.5, painted.height()));
+    }
+}
+
+TimelineStyle const* TimelineScene::ClipItem::style() const
+{
+    return TimelineItemGeometry::viewOf(this);
+}
+
+Timeline::Object const* TimelineScene::ClipItem::document() const
+{
+    return clip ? clip->timeline : nullptr;
+}
+
+qreal TimelineScene::ClipItem::pixels(qreal duration) const
+{
+    return TimelineItemGeometry::pixels(this, duration);
+}
+
+int TimelineScene::ClipItem::track() const
+{
+    return storedTiming.track;
+}

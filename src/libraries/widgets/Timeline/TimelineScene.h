@@ -1,0 +1,253 @@
+#pragma once
+
+#include "Timeline/Sticky/StepMaker.h"
+
+#include "Capture/AudioView.h"
+#include "Composition/View.h"
+#include "Media/Time.h"
+#include "Ruler/View.h"
+#include "State/View.h"
+#include "Timeline/TrackType.h"
+#include "Timeline/View.h"
+
+#include <QGraphicsScene>
+#include <QList>
+#include <QMap>
+#include <QMargins>
+#include <QRectF>
+#include <QSet>
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <set>
+
+class QAction;
+class QGraphicsLineItem;
+class QGraphicsPixmapItem;
+class QGraphicsRectItem;
+class StickyArea;
+class StickyCompositeArea;
+class TimelineGraphicsView;
+
+// The graphics scene of the timeline editor: one timeline document shown as clip items on
+// tapes, one tape per track, with a header left of each tape, the play head, and the picture
+// that invites the user to add media while the document is empty.
+//
+// Scene x is timeline time in milliseconds and scene y view pixels; the view scales x only.
+// Tapes that grow upward (overlay, then titles) lie above y 0, the others below it.
+//
+// The scene is a view of the document and its clips, of the document's composition (for the
+// play head), of voice-over recordings, of the time ruler and of the document state. An edit
+// moves only the items while it runs; at its end the whole arrangement goes into one change of
+// the document (exportToModel), and the scene follows the change that the model announces.
+// GUI thread only.
+class TimelineScene
+    : public QGraphicsScene
+    , public Timeline::View
+    , public Capture::AudioView
+    , public Composition::View
+    , public Ruler::View
+    , public State::View<Timeline::Object>
+{
+    Q_OBJECT
+
+public:
+    // The empty tag base of every timeline item type; items are told apart by dynamic_cast.
+    template <class T>
+    class BaseItem
+    {
+    };
+
+    class ClipItem;
+    class VideoClipItem;
+    class AudioClipItem;
+    class TitleClipItem;
+    class FakeAudioClipItem;
+    class ResizeDecoration;
+    class EffectsIndicator;
+    class TransitionItem;
+    class LinkItem;
+    class MarkerItem;
+    class PlaceholderItem;
+    class PlaceholderLineItem;
+    class TapeIndicator;
+    class TrackHeaderItem;
+    class ClipLinksSynchronizer;
+    class ClipMoveController;
+    template <class T>
+    class TapeItem;
+    class VideoTape;
+    class MultiTape;
+
+    // A tape with its header and the delimiter line at the header's edge; the scene owns all
+    // three.
+    struct TrackEngine
+    {
+        TrackHeaderItem* header = nullptr;
+        StickyArea* area = nullptr;
+        TapeIndicator* indicator = nullptr;
+    };
+
+    // The actions of the context menu.
+    enum MenuAction
+    {
+        ActionProperties = 0,
+        ActionTogglePlaying = 1,
+        ActionPlayAll = 2,
+        ActionSplit = 3,
+        ActionCopy = 4,
+        ActionCut = 5,
+        ActionPaste = 6,
+        ActionRemove = 7,
+        ActionFileInfo = 8,
+        ActionRemoveTransition = 9,
+        ActionRemoveAllTransitions = 10,
+        ActionTransitionProperties = 11,
+        ActionEditTitle = 12,
+        ActionDetectBeats = 13,
+        ActionRemoveBeats = 14,
+    };
+
+    // The view is the scene's parent and its style.
+    explicit TimelineScene(TimelineGraphicsView* view);
+    ~TimelineScene() override;
+
+    void setTimeline(Timeline::Object const* timeline);
+    void setRuler(Ruler::Object const* ruler);
+
+    // The tape of a track, made on first use; null for a value that is no track.
+    StickyArea* getTape(Timeline::TrackType track);
+    void destroyTape(Timeline::TrackType track);
+    // The tape's entry, or one of null pointers.
+    TrackEngine trackInfo(Timeline::TrackType track) const;
+    // A clip is being resized or dragged.
+    bool editInProgress() const;
+    // The scene is placing its items after a change of the document; links and their marks are
+    // made afresh once they all stand.
+    bool placingItems() const;
+
+    TimelineGraphicsView* timelineView() const;
+    // The timeline document shown; null for none.
+    Timeline::Object const* timeline() const;
+
+    // Every text of the scene and its items in the interface's language again.
+    void retranslate();
+
+    // The clip items among the selected items, in the order the scene lists them.
+    QList<ClipItem*> selectedClips() const;
+    // A double click on a clip item or on a transition.
+    void requestEditClip(Timeline::Clip const* clip);
+    void requestShowTransitionInspector(Timeline::Clip const* clip);
+
+    // The user moves the play head to a time (negative times to 0).
+    void markerUserChange(long long time);
+
+    // Geometry in scene units. The part of the scene the viewport shows right of the track
+    // headers and inside the scroll bars; the same with the headers; the whole viewport.
+    QRectF visibleClipsArea() const;
+    QRectF viewArea() const;
+    QRectF viewportArea() const;
+    // The room the visible scroll bars take (right and bottom), in pixels.
+    QMargins scrollbarsMargins() const;
+
+signals:
+    void playbackStopRequested();
+    void playbackToggleRequested();
+    void playbackPlayAllRequested(bool);
+    void splitRequested();
+    void fileInfoRequested(Media::File const*);
+    void transitionSelected(Timeline::Clip const*);
+    void transitionInspectorRequested(Timeline::Clip const*);
+    void clipEditRequested(Timeline::Clip const*);
+    void focusRequested();
+    void editStarted();
+    void editFinished();
+    void beatDetectionRequested(Timeline::Clip const*);
+
+public slots:
+    void setScaleFactor(double msPerPixel);
+    void setLeftHeaderSpace(int pixels);
+    void setFreeSpace(int pixels);
+    void selectTrack(Timeline::TrackType track);
+    void makeStep(StepMaker::Direction direction);
+    void onResizeStarted();
+    void onResizeProgress(Media::Time time);
+    void onResizeFinished(Media::Time time);
+    void exportToModel();
+
+    // The layout: the zoom and the scene rectangle; the static items; the tapes and headers
+    // stacked from y 0.
+    void rescale();
+    void updateStaticContent();
+
+protected:
+    using Timeline::View::timelineChanged;
+    void timelineAdded(Timeline::Object const* timeline) override;
+    void timelineChanged(Timeline::Object const* object, Timeline::Object const* old,
+                         Timeline::Object const* current) override;
+    void timelineRemoved(Timeline::Object const* timeline) override;
+    using Timeline::Details::ClipViewBase::clipChanged;
+    void clipChanged(Timeline::Clip const* clip, Timeline::Clip const* old) override;
+    using Composition::View::markerChanged;
+    void markerAdded(Composition::Marker const* marker) override;
+    void markerChanged(Composition::Marker const* marker) override;
+    void markerRemoved(Composition::Marker const* marker) override;
+
+private:
+    void alignTracks();
+    void updateTrackHeaders();
+    void updateTrackHeadersVisibility();
+    void updateInvitationItem();
+
+    void processClipsRemoved(Timeline::Object const* old, Timeline::Object const* current);
+    std::deque<Timeline::Clip const*> processClipsAdded(Timeline::Object const* old, Timeline::Object const* current);
+    void processClipsMoved(Timeline::Object const* current);
+    void loadLinks(Timeline::Object const* timeline);
+    // Runs the work with every tape holding still, then lays each out once.
+    void holdTapes(std::function<void()> const& work);
+    void followComposition(Timeline::Object const* timeline);
+    void updatePlaybackHighlight();
+    void scrollToMarker(bool user);
+
+    // The clip item a clip of that type is shown by; null for other types.
+    ClipItem* createClipItem(Timeline::Clip const* clip);
+    // The composition's play-head marker while it is observed; null otherwise.
+    Composition::Marker const* playHead() const;
+
+    // Raised while exportToModel runs and while a clip change is shown; both return at once
+    // when it is raised already.
+    bool exportGuard = false;
+    // Raised while a document change places the items again.
+    bool placingGuard = false;
+    bool mouseMoveGuard = false;
+    bool selectionGuard = false;
+    TimelineGraphicsView* view;
+    double scaleFactor = 1.0;
+    int leftHeaderSpace = 0;
+    int freeSpace = 500;
+    MarkerItem* markerItem;
+    ClipMoveController* moveController;
+    ClipLinksSynchronizer* linksSynchronizer;
+    ResizeDecoration* resizeDecoration;
+    QMap<Timeline::TrackType, TrackEngine> tapes;
+    StickyCompositeArea* compositeArea = nullptr;
+    QMap<Timeline::Clip const*, ClipItem*> items;
+    ClipItem* editedItem = nullptr;
+    bool followMarker = true;
+    QGraphicsRectItem* headerBackground;
+    QGraphicsLineItem* delimiterLine;
+    QGraphicsPixmapItem* invitationItem;
+    QSet<QString> dropExtensions;
+    QGraphicsRectItem* selectionRect;
+    Timeline::Clip const* contextClip = nullptr;
+    PlaceholderLineItem* placeholderLine;
+    long long mouseAnchorOffset = 0;
+    std::map<Timeline::TrackType, std::set<long long>> mouseAnchors;
+    QMap<MenuAction, QAction*> actions;
+    TransitionItem* selectedTransition = nullptr;
+    Timeline::Clip const* lastSelectedClip = nullptr;
+    StepMaker stepMaker;
+    FakeAudioClipItem* recordingItem = nullptr;
+};

@@ -1,0 +1,357 @@
+#include <QElapsedTimer>
+#include <cstdio>
+// The timeline scene follows its document: tapes while a document is shown, one clip item per
+// clip, placed on the tape of its track at its time and level, the links between them, and the
+// play head of the document's composition.
+
+#include "Timeline/TimelineScene.h"
+
+#include "Timeline/AudioClipItem.h"
+#include "Timeline/ClipLinksSynchronizer.h"
+#include "Timeline/ClipMoveController.h"
+#include "Timeline/ClipOrder.h"
+#include "Timeline/MarkerItem.h"
+#include "Timeline/ResizeDecoration.h"
+#include "Timeline/Sticky/StickyCompositeArea.h"
+#include "Timeline/Sticky/StickyMagneticLine.h"
+#include "Timeline/TimelineGraphicsView.h"
+#include "Timeline/TitleClipItem.h"
+#include "Timeline/VideoClipItem.h"
+
+#include "Composition/Object.h"
+#include "Timeline/Object.h"
+#include "Util/ScopedFlagInvert.h"
+#include "Zanvel/Util/LambdaQt4.h"
+
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// The tracks in the order their tapes are made.
+Timeline::TrackType const tapeOrder[] = {Timeline::VideoTrack, Timeline::VideoSoundTrack, Timeline::LinkedAudioTrack,
+                                         Timeline::MusicTrack, Timeline::TitleTrack, Timeline::OverlayTrack};
+
+// The tape of a track number read from a document; null for a number that is no track.
+StickyArea* tapeOfTrack(TimelineScene& scene, int track)
+{
+    bool const known = std::find(std::begin(tapeOrder), std::end(tapeOrder), track) != std::end(tapeOrder);
+    return known ? scene.getTape(static_cast<Timeline::TrackType>(track)) : nullptr;
+}
+
+// Where the item goes on the tape: at its position, on the timing's level.
+StickyArea::StickyPoint placeOf(StickyArea* area, QGraphicsItem* item, Timeline::ClipTiming const& timing)
+{
+    StickyArea::StickyPoint point = area->findStickyPoint(item->scenePos(), item);
+    point.level = timing.trackLevel;
+    return point;
+}
+
+} // namespace
+
+using Zanvel::Util::ScopedFlagInvert;
+
+void TimelineScene::timelineAdded(Timeline::Object const*)
+{
+    for (Timeline::TrackType track : tapeOrder)
+        getTape(track);
+    rescale();
+}
+
+// A change of the document cancels an edit in progress: the scene shows the document as the
+// model has it. While the items are placed again, and while they are linked, the tapes hold
+// still and lay out once afterwards, so that a document of thousands of clips takes one layout
+// a tape, not one a clip.
+void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Object const* old,
+                                    Timeline::Object const* current)
+{
+    if (editInProgress())
+    {
+        moveController->abortDrag();
+        resizeDecoration->abortResize();
+    }
+    linksSynchronizer->resetLinks();
+    for (TrackEngine const& tape : QMap<Timeline::TrackType, TrackEngine>(tapes))
+        tape.area->resetKeyState();
+    holdTapes([this, old, current] {
+        ScopedFlagInvert const placing(placingGuard);
+        processClipsRemoved(old, current);
+        processClipsAdded(old, current);
+        processClipsMoved(current);
+    });
+    for (TrackEngine const& tape : qAsConst(tapes))
+        tape.area->storeKeyState();
+    holdTapes([this, current] { loadLinks(current); });
+    Timeline::View::timelineChanged(object, old, current);
+    followComposition(object);
+    updateTrackHeaders();
+    rescale();
+    if (old->clips.empty() && !current->clips.empty())
+        view->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+}
+
+void TimelineScene::holdTapes(std::function<void()> const& work)
+{
+    QList<TrackEngine> const held = tapes.values();
+    for (TrackEngine const& tape : held)
+        tape.area->frozen = true;
+    work();
+    for (TrackEngine const& tape : held)
+    {
+        tape.area->frozen = false;
+        tape.area->updateLayout(nullptr);
+    }
+}
+
+void TimelineScene::timelineRemoved(Timeline::Object const*)
+{
+    for (Timeline::TrackType track : tapes.keys())
+        destroyTape(track);
+    rescale();
+}
+
+void TimelineScene::clipChanged(Timeline::Clip const* clip, Timeline::Clip const*)
+{
+    if (exportGuard)
+        return;
+    ScopedFlagInvert const guard(exportGuard);
+    if (ClipItem* const item = items.value(clip))
+    {
+        item->update();
+        item->updateContent();
+    }
+}
+
+// A removed clip's item is hidden at once and deleted once the event that removed it is over:
+// it may be the item that is handling that event.
+void TimelineScene::processClipsRemoved(Timeline::Object const* old, Timeline::Object const* current)
+{
+    for (auto const& entry : old->clips)
+    {
+        Timeline::Clip const* const clip = entry.first;
+        ClipItem* const item = current->clips.count(clip) == 0 ? items.value(clip) : nullptr;
+        if (!item)
+            continue;
+        linksSynchronizer->disconnectItem(item);
+        if (StickyArea* const area = linksSynchronizer->findArea(item))
+            area->removeItem(item);
+        items.remove(clip);
+        if (editedItem == item)
+            editedItem = nullptr;
+        if (resizeDecoration->resizedItem() == item)
+        {
+            resizeDecoration->abortResize();
+            resizeDecoration->enableResize(nullptr);
+        }
+        item->hide();
+        stepMaker.removeItem(item);
+        if (item->stickyArea() && compositeArea)
+            compositeArea->removeStickySlot(item->stickyArea());
+        auto* const deletion = new Zanvel::Util::LambdaQt4(
+            [this, item] {
+                moveController->disconnectItem(item);
+                removeItem(item);
+                delete item;
+            },
+            this, Zanvel::Util::LambdaQt4::Runs::Once);
+        QTimer::singleShot(0, deletion, &Zanvel::Util::LambdaQt4::execute);
+    }
+}
+
+std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Object const* old,
+                                                                   Timeline::Object const* current)
+{
+    std::deque<Timeline::Clip const*> added;
+    for (auto const& entry : current->clips)
+    {
+        if (old->clips.count(entry.first) == 0)
+            added.push_back(entry.first);
+    }
+    std::sort(added.begin(), added.end(), ClipOrder(current));
+    for (Timeline::Clip const* clip : added)
+    {
+        if (items.contains(clip))
+            continue;
+        Timeline::ClipTiming const& timing = current->clips.at(clip);
+        StickyArea* const area = tapeOfTrack(*this, timing.track);
+        ClipItem* const item = area ? createClipItem(clip) : nullptr;
+        if (!item)
+            continue;
+        if (StickyArea* const slot = item->stickyArea())
+        {
+            if (!compositeArea)
+                getTape(Timeline::VideoSoundTrack);
+            compositeArea->addStickySlot(slot, item);
+        }
+        addItem(item);
+        items.insert(clip, item);
+        stepMaker.addItem(item);
+        // Placed by its timing first, so that the tape takes it where it starts.
+        item->setTiming(timing);
+        area->insertItem(placeOf(area, item, timing), item, false);
+        moveController->connectItem(item);
+        linksSynchronizer->connectItem(item);
+    }
+    return added;
+}
+
+// Every clip is placed again, moved or not; the tapes lay out afterwards.
+void TimelineScene::processClipsMoved(Timeline::Object const* current)
+{
+    std::vector<Timeline::Clip const*> shown;
+    shown.reserve(items.size());
+    for (auto const& entry : current->clips)
+    {
+        if (items.contains(entry.first))
+            shown.push_back(entry.first);
+    }
+    std::sort(shown.begin(), shown.end(), ClipOrder(current));
+    Timeline::Object::TrackList const videoTrack = current->trackTiming(Timeline::VideoTrack);
+    for (Timeline::Clip const* clip : shown)
+    {
+        ClipItem* const item = items.value(clip);
+        Timeline::ClipTiming const& timing = current->clips.at(clip);
+        StickyArea* const from = linksSynchronizer->findArea(item);
+        StickyArea* const to = tapeOfTrack(*this, timing.track);
+        qreal const room = item->boundingRect().width() - static_cast<qreal>(item->transitionDuration());
+        item->setTiming(timing);
+        item->updateLeftShift(videoTrack);
+        auto* const line = dynamic_cast<StickyMagneticLine*>(from);
+        if (line && item->boundingRect().width() - static_cast<qreal>(item->transitionDuration()) != room)
+            line->itemsResized();
+        if (!to)
+            continue;
+        StickyArea::StickyPoint const point = placeOf(to, item, timing);
+        if (from == to)
+        {
+            to->moveItem(point, item);
+            continue;
+        }
+        if (from)
+            from->removeItem(item);
+        to->insertItem(point, item, false);
+    }
+}
+
+void TimelineScene::loadLinks(Timeline::Object const* document)
+{
+    for (Timeline::Clip const* clip : items.keys())
+    {
+        Timeline::Link const* const link = document->linkOf(clip);
+        ClipItem* const master = link ? items.value(link->master) : nullptr;
+        if (master)
+            linksSynchronizer->addLink(items.value(clip), master, QPointF(static_cast<qreal>(link->offset), 0));
+    }
+}
+
+TimelineScene::ClipItem* TimelineScene::createClipItem(Timeline::Clip const* clip)
+{
+    switch (clip->type)
+    {
+    case Timeline::Clip::VideoClip:
+        return new VideoClipItem(linksSynchronizer, clip);
+    case Timeline::Clip::AudioClip:
+        return new AudioClipItem(linksSynchronizer, clip);
+    case Timeline::Clip::TitleClip:
+        return new TitleClipItem(linksSynchronizer, clip);
+    default:
+        return nullptr;
+    }
+}
+
+// The play head arrives with the document's composition.
+void TimelineScene::followComposition(Timeline::Object const* document)
+{
+    Composition::CompositionView& compositions = *this;
+    Composition::Object const* const followed =
+        compositions.records.empty() ? nullptr : compositions.records.begin()->first;
+    if (followed == document->composition)
+        return;
+    if (followed)
+        compositionForget(followed);
+    if (document->composition)
+        compositionObserve(document->composition);
+}
+
+void TimelineScene::markerAdded(Composition::Marker const*)
+{
+    markerItem->show();
+}
+
+void TimelineScene::markerRemoved(Composition::Marker const*)
+{
+    markerItem->hide();
+}
+
+void TimelineScene::markerChanged(Composition::Marker const* marker)
+{
+    Timeline::Object const* const document = timeline();
+    if (!document || !document->composition || marker->parent != document->composition)
+        return;
+    markerItem->setTime(marker->position);
+    updatePlaybackHighlight();
+    if (!view->horizontalScrollBar()->isSliderDown())
+        scrollToMarker(marker->user);
+}
+
+Composition::Marker const* TimelineScene::playHead() const
+{
+    Composition::MarkerView const& markers = *this;
+    return markers.records.empty() ? nullptr : markers.records.begin()->first;
+}
+
+// Both ends count; a clip of no length is never under the play head.
+void TimelineScene::updatePlaybackHighlight()
+{
+    Composition::Marker const* const marker = playHead();
+    if (!marker)
+        return;
+    for (ClipItem* item : qAsConst(items))
+    {
+        Timeline::ClipTiming const timing = item->timing();
+        bool const under = timing.duration > 0 && timing.timestamp <= marker->position
+                           && marker->position <= timing.timestamp + timing.duration;
+        int const bits = under ? item->highlightBits() | ClipItem::HighlightPlayback
+                               : item->highlightBits() & ~ClipItem::HighlightPlayback;
+        if (bits != item->highlightBits())
+            item->setHighlight(bits);
+    }
+}
+
+// The view follows the play head until the user scrolls it out of sight, and again once it
+// comes back into view or the user moves it.
+void TimelineScene::scrollToMarker(bool user)
+{
+    if (user)
+        followMarker = true;
+    QRectF const seen = markerItem->sceneBoundingRect() & visibleClipsArea();
+    bool const visible = seen.width() != 0 || seen.height() != 0;
+    if (visible)
+        followMarker = true;
+    if (editInProgress())
+    {
+        followMarker = false;
+        return;
+    }
+    if (visible || !followMarker)
+        return;
+    int const vertical = view->verticalScrollBar()->value();
+    view->centerOn(markerItem);
+    view->verticalScrollBar()->setValue(vertical);
+}
+
+void TimelineScene::markerUserChange(long long time)
+{
+    long long const position = std::max(0LL, time);
+    Composition::Marker const* const marker = playHead();
+    if (!marker || marker->position == position)
+    {
+        scrollToMarker(true);
+        return;
+    }
+    Message::View<Composition::Marker>::SetterChain chain(*this, marker);
+    chain->position = position;
+    chain->user = true;
+}

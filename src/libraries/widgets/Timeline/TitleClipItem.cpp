@@ -1,0 +1,96 @@
+#include "Timeline/TitleClipItem.h"
+
+#include "Timeline/TimelineGraphicsView.h"
+
+#include "Title/Item.h"
+#include "Title/Preset.h"
+#include "Zanvel/Util/RichText.h"
+#include "Zanvel/Util/StringConversion.h"
+
+#include <QCoreApplication>
+#include <QPainterPath>
+#include <QStringList>
+
+TimelineScene::TitleClipItem::TitleClipItem(StickyLinksSynchronizer* synchronizer, Timeline::Clip const* clip)
+    : ClipItem(synchronizer, clip)
+{
+}
+
+// Titles catch the mouse over their whole length.
+QPainterPath TimelineScene::TitleClipItem::shape() const
+{
+    QPainterPath path;
+    path.addRect(boundingRect());
+    return path;
+}
+
+// The tool tip keeps the text the item showed before: the base goes first. The title's HTML
+// only gives up its text; nothing it names is loaded.
+void TimelineScene::TitleClipItem::updateContent()
+{
+    ClipItem::updateContent();
+    std::string blocks;
+    if (clip && clip->overlay)
+    {
+        for (Overlay::Item const& item : clip->overlay->items)
+        {
+            if (item.type == Overlay::Item::TextType)
+                blocks.append(item.text).push_back('\0');
+        }
+    }
+    if (blocks != shownBlocks || shownText.isNull())
+    {
+        shownBlocks = blocks;
+        QStringList pieces;
+        for (std::size_t start = 0; start < blocks.size();)
+        {
+            std::size_t const end = blocks.find('\0', start);
+            std::string const html = blocks.substr(start, end - start);
+            pieces.append(Zanvel::Util::PlainTextFromHtml(Zanvel::Util::Utf8ToQString(html)).simplified());
+            start = end + 1;
+        }
+        shownText = pieces.join(QLatin1Char(' '));
+    }
+    name = shownText.isEmpty() ? QCoreApplication::translate("TitleClipItem", "Enter text here...") : shownText;
+}
+
+QPixmap TimelineScene::TitleClipItem::leftResizeHandler() const
+{
+    TimelineStyle const* const look = style();
+    return look ? look->leftResizeHandleSmall() : QPixmap();
+}
+
+QPixmap TimelineScene::TitleClipItem::rightResizeHandler() const
+{
+    TimelineStyle const* const look = style();
+    return look ? look->rightResizeHandleSmall() : QPixmap();
+}
+
+QColor TimelineScene::TitleClipItem::normalBgColor() const
+{
+    TimelineStyle const* const look = style();
+    return look ? look->titleClipNormalBg() : QColor();
+}
+
+QColor TimelineScene::TitleClipItem::hoverBgColor() const
+{
+    TimelineStyle const* const look = style();
+    return look ? look->titleClipHoverBg() : QColor();
+}
+
+QColor TimelineScene::TitleClipItem::pressedBgColor() const
+{
+    TimelineStyle const* const look = style();
+    return look ? look->titleClipPressedBg() : QColor();
+}
+
+QColor TimelineScene::TitleClipItem::selectedBgColor() const
+{
+    TimelineStyle const* const look = style();
+    return look ? look->titleClipSelectedBg() : QColor();
+}
+
+int TimelineScene::TitleClipItem::height() const
+{
+    return Height;
+}

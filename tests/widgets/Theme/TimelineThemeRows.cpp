@@ -1,0 +1,23 @@
+#include "ThemeTest.h"
+
+#include "Timeline/TimelineGraphicsView.h"
+
+namespace {
+
+// Every style value of the timeline view, and the invitation picture's template.
+std::vector<char const*> timelineStyleProperties()
+{
+#define PELORIN_TIMELINE_STYLE_NAME(Type, getter, Name) #getter,
+    std::vector<char const*> names{PELORIN_TIMELINE_STYLE_VALUES(PELORIN_TIMELINE_STYLE_NAME)};
+#undef PELORIN_TIMELINE_STYLE_NAME
+    names.push_back("invitationPixmapTpl");
+    return names;
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Timeline, ThemePropertyTest,
+    ::testing::ValuesIn(std::vector<ThemePropertyRow>{
+        {"TimelineStyle", [] { return new TimelineGraphicsView; }, timelineStyleProperties()},
+    }),
+    ThemeRowName());
