@@ -38,6 +38,9 @@ public:
     ~ProjectSettingsWidget() override;
 
     void setSources(Media::Video const* video, Media::Audio const* audio);
+    // The bound records; null before setSources and once the owner removed them.
+    Media::Video const* boundVideo() const;
+    Media::Audio const* boundAudio() const;
     // Shows the values and applies them at once.
     void setSettings(QPair<int, int> size, Media::Video::ResizeMode mode, boost::rational<long long> frameRate,
                      int sampleRate, Zanvel::Conf::ChannelLayout layout);
@@ -77,8 +80,6 @@ private:
     void selectChannelLayout(int layout);
     // The other side of the size for a locked ratio.
     int scaledBy(int value, int numerator, int denominator) const;
-    Media::Video const* boundVideo() const;
-    Media::Audio const* boundAudio() const;
 
     std::unique_ptr<Ui_ProjectSettingsWidget> form;
     std::unique_ptr<Ui_ProjectSettingsWidgetSS> compactForm;

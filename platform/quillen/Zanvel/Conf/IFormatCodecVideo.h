@@ -6,6 +6,9 @@
 
 #include <boost/intrusive_ptr.hpp>
 
+#include <string>
+#include <vector>
+
 namespace Zanvel {
 namespace Conf {
 
@@ -13,6 +16,20 @@ namespace Conf {
 class IFormatCodecVideo : public IFormatCodec
 {
 public:
+    // The accelerators of video codecs that the preferences offer to switch on or off.
+    enum AcceleratorType
+    {
+        ACCELERATOR_INTEL_MEDIA_HW = 2,
+        ACCELERATOR_INTEL_MEDIA_SW = 3,
+    };
+
+    // One implementation of an accelerator for one codec.
+    struct AcceleratedCodec
+    {
+        std::string codecId;
+        std::string implementationId;
+    };
+
     static inline std::string const CODEC_ID_H264 = "h264";
     static inline std::string const CODEC_ID_MPEG2VIDEO = "mpeg2video";
     static inline std::string const CODEC_ID_VC1 = "vc1";
@@ -49,6 +66,21 @@ public:
     void SetFrameInfo(FrameInfo const& frame);
 
     void SetFrameRate(long long num, long long den);
+
+    // The codecs that an accelerator decodes or encodes, in the order they were registered;
+    // `codecIds` is replaced. No accelerator is built into this platform, so the lists stay
+    // empty until one registers.
+    static void GetAcceleratedDecoderCodecs(AcceleratorType type, std::vector<std::string>& codecIds);
+    static void GetAcceleratedEncoderCodecs(AcceleratorType type, std::vector<std::string>& codecIds);
+    // The accelerator's implementation of a codec; empty when it has none.
+    static std::string GetAcceleratedDecoder(AcceleratorType type, std::string const& codecId);
+    static std::string GetAcceleratedEncoder(AcceleratorType type, std::string const& codecId);
+
+    // Makes an accelerator known with its implementations, replacing what it registered before;
+    // unregistering forgets it again. Safe to call from any thread.
+    static void RegisterAccelerator(AcceleratorType type, std::vector<AcceleratedCodec> decoders,
+        std::vector<AcceleratedCodec> encoders);
+    static void UnregisterAccelerator(AcceleratorType type);
 };
 
 } // namespace Conf
