@@ -7,6 +7,7 @@
 #include "Connection/Synchronizer.h"
 #include "Core/ExecutorFactory.h"
 #include "Device/Controller.h"
+#include "Effects/SettingsFactory.h"
 #include "Media/Controller.h"
 #include "Media/SourceController.h"
 #include "Playback/Controller.h"
@@ -120,14 +121,14 @@ protected:
     // Opens or closes the header of the hosted tool and lets the edit start or end.
     void open();
     void close();
-    // The scene's items of one kind.
+    // The scene's shown items of one kind (those on their way out are hidden).
     template <class T>
     QList<T*> itemsOnScene() const
     {
         QList<T*> found;
         for (QGraphicsItem* item : scene()->items())
         {
-            if (auto* const typed = dynamic_cast<T*>(item))
+            if (auto* const typed = dynamic_cast<T*>(item); typed != nullptr && item->isVisible())
                 found.append(typed);
         }
         return found;
@@ -161,6 +162,7 @@ protected:
     Composition::Controller compositions;
     Media::SourceController sources;
     Timeline::Controller timelines;
+    Effect::SettingsFactory effectSettings;
     Project project;
 
     QWidget window;
