@@ -9,7 +9,9 @@
 #include "Player/CadreItem.h"
 #include "Player/CropControlEditor.h"
 
+#include "Composition/SnapshotConsumer.h"
 #include "Effect/Crop.h"
+#include "Types/Image.h"
 #include "Effect/Mask.h"
 #include "ResizeDecorator.h"
 #include "SceneHelper.h"
@@ -18,6 +20,8 @@
 #include <QGraphicsScene>
 #include <QPushButton>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -177,6 +181,41 @@ TEST_F(CropToolTest, TheCheckBoxRemovesTheCropAndCloseWritesAPendingMove)
     EXPECT_EQ(crop(), nullptr);
     EXPECT_FALSE(box->isChecked());
     EXPECT_FALSE(box->isEnabled());
+}
+
+// What the player's renderer makes of the clip once the tool wrote its crop.
+class Pictures : public Composition::SnapshotConsumer
+{
+public:
+    Pictures()
+        : Message::Details::Agent("Pictures")
+    {
+    }
+};
+
+TEST_F(CropToolTest, TheWrittenCropShowsInTheRenderedFrame)
+{
+    giveEffects(firstClip(), {storedCrop(Types::Rect(0.4, 0.4, 0.6, 0.6), false)});
+    edit();
+    saveScreenshot("crop-frame");
+    drag(QPointF(768, 360), QPointF(764, 360));
+    waitForApply();
+    ASSERT_NE(crop(), nullptr);
+    EXPECT_LT(crop()->rect.left, 0.4);
+    close();
+
+    Pictures pictures;
+    std::unique_ptr<Types::Image const> const rendered(pictures.requestSnapshot(firstClip()->range, 500, {}, false));
+    ASSERT_NE(rendered, nullptr);
+    QImage const frame = rendered->toImage();
+    saveImage(frame, "crop-rendered");
+    // The crop lies inside the red box: the whole rendered frame is red, corners too.
+    for (QPoint const corner : {QPoint(5, 5), QPoint(frame.width() - 6, frame.height() - 6)})
+    {
+        QColor const colour = frame.pixelColor(corner);
+        EXPECT_GT(colour.red(), 150) << corner.x() << "," << corner.y();
+        EXPECT_LT(colour.green(), 100) << corner.x() << "," << corner.y();
+    }
 }
 
 } // namespace

@@ -109,6 +109,10 @@ SceneToolFixture::SceneToolFixture()
     sceneView->setSceneHelper(helper.get());
     window.resize(1100, 520);
     QObject::connect(&counter, &TimelineAgent::dataUpdated, [this] { ++changes; });
+    QObject::connect(&playbacks, &Playback::Controller::isBusy, [this] { playbackBusy = true; });
+    QObject::connect(&playbacks, &Playback::Controller::isIdle, [this] { playbackBusy = false; });
+    QObject::connect(&tasks, &Task::Controller::isBusy, [this] { ++taskActivity; });
+    QObject::connect(&tasks, &Task::Controller::isIdle, [this] { --taskActivity; });
 }
 
 SceneToolFixture::~SceneToolFixture()
@@ -118,6 +122,7 @@ SceneToolFixture::~SceneToolFixture()
     delete sceneView;
     helper.reset();
     project.close();
+    waitUntil([this] { return !playbackBusy && taskActivity == 0; });
     pumpAWhile();
 }
 
@@ -194,6 +199,18 @@ void SceneToolFixture::close()
 QGraphicsScene* SceneToolFixture::scene() const
 {
     return helper->scene();
+}
+
+void SceneToolFixture::saveScreenshot(char const* name)
+{
+    saveImage(window.grab().toImage(), name);
+}
+
+void SceneToolFixture::saveImage(QImage const& image, char const* name)
+{
+    QByteArray const folder = qgetenv("PELORIN_SCREENSHOTS");
+    if (!folder.isEmpty())
+        image.save(QString::fromUtf8(folder) + "/" + QString::fromLatin1(name) + ".png");
 }
 
 QPoint SceneToolFixture::onView(QPointF const& scenePoint) const

@@ -143,6 +143,10 @@ protected:
         return found;
     }
 
+    // Saves the window as "<name>.png" into the folder that PELORIN_SCREENSHOTS names, if any.
+    void saveScreenshot(char const* name);
+    static void saveImage(QImage const& image, char const* name);
+
     // The point of the scene, in the window the scene view shows it in.
     QPoint onView(QPointF const& scenePoint) const;
     // Drags with the left button from one scene point to another, as a user does.
@@ -178,6 +182,10 @@ protected:
 private:
     TimelineAgent counter{"ChangeCounter"};
     int changes = 0;
+    // The playback controller and the task pool at work; the fixture waits for both to rest
+    // before the controllers go.
+    bool playbackBusy = false;
+    int taskActivity = 0;
 };
 
 } // namespace SceneToolTest
