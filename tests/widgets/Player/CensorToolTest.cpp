@@ -104,6 +104,8 @@ TEST_F(CensorToolTest, AChangeOfModeKeepsAFrameMoveNotYetWritten)
 {
     drag(QPointF(640, 360), QPointF(440, 260));
     chooseMode(2);
+    QTest::mouseClick(findChild<QToolButton>("round"), Qt::LeftButton);
+    saveScreenshot("censor-frame");
     waitForApply();
     ASSERT_NE(mask(), nullptr);
     EXPECT_EQ(mask()->presetId, 2);

@@ -17,6 +17,7 @@
 #include "Timeline/TrackType.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QGraphicsScene>
 #include <QTest>
 #include <QVBoxLayout>
@@ -88,6 +89,16 @@ void ClipPicker::select(Timeline::Object const* document, ClipSet const& clips)
         chain.select(clip);
 }
 
+namespace {
+
+QString defaultTheme()
+{
+    QFile sheet(QStringLiteral(":/themes/Default/Default.qss"));
+    return sheet.open(QIODevice::ReadOnly) ? QString::fromUtf8(sheet.readAll()) : QString();
+}
+
+} // namespace
+
 SceneToolFixture::DummySound::DummySound()
 {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -99,6 +110,7 @@ SceneToolFixture::SceneToolFixture()
     , helper(std::make_unique<SceneHelper>(new QGraphicsScene, nullptr))
     , toolArea(new QWidget)
 {
+    qApp->setStyleSheet(defaultTheme());
     auto* const layout = new QHBoxLayout(&window);
     auto* const player = new QVBoxLayout;
     player->addWidget(sceneView, 1);
@@ -124,6 +136,7 @@ SceneToolFixture::~SceneToolFixture()
     project.close();
     waitUntil([this] { return !playbackBusy && taskActivity == 0; });
     pumpAWhile();
+    qApp->setStyleSheet(QString());
 }
 
 void SceneToolFixture::SetUp()

@@ -31,6 +31,8 @@ protected:
     void SetUp() override
     {
         SceneToolFixture::SetUp();
+        window.resize(1300, 560);
+        toolArea->setMinimumWidth(529);
         page = new ToolsetWidget(toolArea);
         toolArea->layout()->addWidget(page);
         page->setTimeline(project.document);
@@ -133,6 +135,7 @@ TEST_F(ToolsetWidgetTest, OneSceneToolHoldsTheSceneAndPlaybackEndsItsEdit)
     pumpAWhile();
     EXPECT_EQ(holder(), clientOf(0));
     EXPECT_EQ(itemsOnScene<CadreItem>().size(), 1);
+    saveScreenshot("tools-page-crop");
 
     page->showCasePanel(ToolsetWidget::Censor);
     pumpAWhile();

@@ -116,6 +116,7 @@ TEST_F(ZoomToolTest, EachPanModeStartsFromItsOwnFramesAndTheStoredOnesComeBack)
     expectFrames(frames(), {fractions(0.1, 0.1, 0.4, 0.4), fractions(0.5, 0.5, 0.9, 0.9)});
     chooseMode(ZoomControlEditor::PanUpDown);
     expectFrames(frames(), {fractions(0.3, 0.0, 0.68, 0.45), fractions(0.3, 0.6, 0.68, 1.0)});
+    saveScreenshot("zoom-pan-frames");
     chooseMode(ZoomControlEditor::PanLeftRight);
     expectFrames(frames(), {fractions(0.1, 0.1, 0.4, 0.4), fractions(0.5, 0.5, 0.9, 0.9)});
     EXPECT_EQ(itemsOnScene<ResizeDecorator>().size(), 2u);

@@ -19,11 +19,20 @@ void check(QWidget* tool, char const* name)
     tool->findChild<QToolButton*>(QString::fromLatin1(name))->setChecked(true);
 }
 
+// A tool panel's form: "styleHint" "panel" and its "panel" key.
+ThemeLookRow sceneToolMark(char const* name, char const* key)
+{
+    return {name, [] { return styled(new QWidget, {}, {{"styleHint", "panel"}}); },
+            [key](QWidget* panel) { restyle(panel, "panel", key); }};
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Player, ThemeLookTest,
     ::testing::ValuesIn(std::vector<ThemeLookRow>{
         {"CensorRoundShape", censorTool, [](QWidget* tool) { check(tool, "round"); }},
         {"CensorMatteFill", censorTool, [](QWidget* tool) { check(tool, "matte"); }},
+        sceneToolMark("CensorPanel", "censor"),
+        sceneToolMark("ChromaKeyPanel", "chromaKey"),
     }),
     ThemeRowName());

@@ -164,6 +164,8 @@ void ToolsetWidget::ensureVisible()
             return;
         form->verticalScrollBar->setValue(0);
         form->scrollArea->ensureWidgetVisible(opened, 0, 0);
+        // The column never scrolls sideways, even where it is wider than the page.
+        form->scrollArea->horizontalScrollBar()->setValue(0);
     });
 }
 
