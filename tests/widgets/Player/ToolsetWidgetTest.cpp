@@ -14,6 +14,10 @@
 #include "Composition/Range.h"
 #include "SceneHelper.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QComboBox>
 #include <QLabel>
 #include <QLayout>
 #include <QScrollArea>
@@ -163,6 +167,27 @@ TEST_F(ToolsetWidgetTest, ASeekOutOfTheClipEndsTheEdit)
     pumpAWhile();
     EXPECT_EQ(holder(), nullptr);
     EXPECT_TRUE(itemsOnScene<CadreItem>().isEmpty());
+}
+
+// Every control of the scene tools has a name a screen reader reads out: its text, its tool tip
+// or the name its form gives it. The scroll bars of combo boxes' lists name themselves.
+TEST_F(ToolsetWidgetTest, EveryControlOfTheSceneToolsIsNamed)
+{
+    select({firstClip()});
+    QList<QWidget*> controls;
+    for (AbstractSceneEffectTool* tool : page->sceneTools())
+        controls += tool->findChildren<QWidget*>();
+    for (QWidget* const control : controls)
+    {
+        bool const isControl = qobject_cast<QAbstractButton*>(control) || qobject_cast<QAbstractSlider*>(control)
+                            || qobject_cast<QComboBox*>(control) || qobject_cast<QAbstractSpinBox*>(control);
+        if (!isControl || qobject_cast<QScrollBar*>(control))
+            continue;
+        QAccessibleInterface* const accessible = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty())
+            << control->objectName().toStdString() << " " << control->metaObject()->className();
+    }
 }
 
 } // namespace
