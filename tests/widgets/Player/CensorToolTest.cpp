@@ -41,15 +41,6 @@ protected:
         return frames.size() == 1 ? frames.first()->sceneBoundingRect() : QRectF();
     }
 
-    void chooseMode(int index)
-    {
-        QComboBox* const combo = modes();
-        combo->setFocus();
-        QTest::keyClick(combo, Qt::Key_Home);
-        for (int step = 0; step < index; ++step)
-            QTest::keyClick(combo, Qt::Key_Down);
-        ASSERT_EQ(combo->currentIndex(), index);
-    }
 
     CensorControlEditor* tool = nullptr;
 };
@@ -66,7 +57,7 @@ TEST_F(CensorToolTest, EachModeWritesItsRowOfTheTable)
     Row const rows[] = {{1, 1, 0.05, 1}, {2, 1, 0.1, 0}, {3, 1, 1.0, 1}, {0, 0, 1.0, 1}};
     for (Row const& row : rows)
     {
-        chooseMode(row.mode);
+        choose(modes(), row.mode);
         waitForApply();
         ASSERT_NE(mask(), nullptr) << "mode " << row.mode;
         EXPECT_EQ(mask()->presetId, row.mode);
@@ -103,7 +94,7 @@ TEST_F(CensorToolTest, ShapeFillAndOpacityAreWrittenByApply)
 TEST_F(CensorToolTest, AChangeOfModeKeepsAFrameMoveNotYetWritten)
 {
     drag(QPointF(640, 360), QPointF(440, 260));
-    chooseMode(2);
+    choose(modes(), 2);
     QTest::mouseClick(findChild<QToolButton>("round"), Qt::LeftButton);
     saveScreenshot("censor-frame");
     waitForApply();
@@ -116,7 +107,7 @@ TEST_F(CensorToolTest, AChangeOfModeKeepsAFrameMoveNotYetWritten)
 // A language change fills the combo again; the next apply still writes the chosen mode.
 TEST_F(CensorToolTest, TheModeSurvivesAChangeOfLanguage)
 {
-    chooseMode(3);
+    choose(modes(), 3);
     waitForApply();
     tool->retranslate();
     EXPECT_EQ(modes()->currentIndex(), 3);

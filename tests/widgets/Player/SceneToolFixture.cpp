@@ -17,6 +17,7 @@
 #include "Timeline/TrackType.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QGraphicsScene>
 #include <QTest>
@@ -212,6 +213,15 @@ void SceneToolFixture::close()
 QGraphicsScene* SceneToolFixture::scene() const
 {
     return helper->scene();
+}
+
+void SceneToolFixture::choose(QComboBox* combo, int index)
+{
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Home);
+    for (int step = 0; step < index; ++step)
+        QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(combo->currentIndex(), index);
 }
 
 void SceneToolFixture::saveScreenshot(char const* name)

@@ -32,6 +32,7 @@
 class AbstractSceneEffectTool;
 class ControlPanelHeader;
 class PlayerControlPanel;
+class QComboBox;
 class QGraphicsScene;
 class PlayerSceneView;
 class SceneHelper;
@@ -143,6 +144,8 @@ protected:
         return found;
     }
 
+    // Picks the entry of the combo box by the keyboard, as a user does.
+    static void choose(QComboBox* combo, int index);
     // Saves the window as "<name>.png" into the folder that PELORIN_SCREENSHOTS names, if any.
     void saveScreenshot(char const* name);
     static void saveImage(QImage const& image, char const* name);

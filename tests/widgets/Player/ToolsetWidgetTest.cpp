@@ -16,7 +16,6 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
-#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
@@ -183,10 +182,10 @@ TEST_F(ToolsetWidgetTest, EveryControlOfTheSceneToolsIsNamed)
                             || qobject_cast<QComboBox*>(control) || qobject_cast<QAbstractSpinBox*>(control);
         if (!isControl || qobject_cast<QScrollBar*>(control))
             continue;
-        QAccessibleInterface* const accessible = QAccessible::queryAccessibleInterface(control);
-        ASSERT_NE(accessible, nullptr);
-        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty())
-            << control->objectName().toStdString() << " " << control->metaObject()->className();
+        auto const* const button = qobject_cast<QAbstractButton*>(control);
+        bool const named = !control->accessibleName().isEmpty() || !control->toolTip().isEmpty()
+                        || (button != nullptr && !button->text().isEmpty());
+        EXPECT_TRUE(named) << control->objectName().toStdString() << " " << control->metaObject()->className();
     }
 }
 

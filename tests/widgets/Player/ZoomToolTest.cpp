@@ -38,15 +38,6 @@ protected:
 
     QComboBox* modes() const { return findChild<QComboBox>("zoomModeCombo"); }
 
-    void chooseMode(int index)
-    {
-        QComboBox* const combo = modes();
-        combo->setFocus();
-        QTest::keyClick(combo, Qt::Key_Home);
-        for (int step = 0; step < index; ++step)
-            QTest::keyClick(combo, Qt::Key_Down);
-        ASSERT_EQ(combo->currentIndex(), index);
-    }
 
     // The frames on the scene in fractions of the picture, the start frame first.
     std::vector<QRectF> frames() const
@@ -95,7 +86,7 @@ TEST_F(ZoomToolTest, ZoomInWritesTheDefaultFrameWithItsParts)
     edit();
     EXPECT_EQ(modes()->currentIndex(), 0);
     expectFrames(frames(), {fractions(0.25, 0.25, 0.75, 0.75)});
-    chooseMode(ZoomControlEditor::ZoomIn);
+    choose(modes(), ZoomControlEditor::ZoomIn);
     Effect::Zoom const* zoom = effectOf<Effect::Zoom>(firstClip());
     EXPECT_EQ(zoom, nullptr) << "written 100 ms later";
     waitForApply();
@@ -114,10 +105,10 @@ TEST_F(ZoomToolTest, EachPanModeStartsFromItsOwnFramesAndTheStoredOnesComeBack)
     edit();
     EXPECT_EQ(modes()->currentIndex(), 3);
     expectFrames(frames(), {fractions(0.1, 0.1, 0.4, 0.4), fractions(0.5, 0.5, 0.9, 0.9)});
-    chooseMode(ZoomControlEditor::PanUpDown);
+    choose(modes(), ZoomControlEditor::PanUpDown);
     expectFrames(frames(), {fractions(0.3, 0.0, 0.68, 0.45), fractions(0.3, 0.6, 0.68, 1.0)});
     saveScreenshot("zoom-pan-frames");
-    chooseMode(ZoomControlEditor::PanLeftRight);
+    choose(modes(), ZoomControlEditor::PanLeftRight);
     expectFrames(frames(), {fractions(0.1, 0.1, 0.4, 0.4), fractions(0.5, 0.5, 0.9, 0.9)});
     EXPECT_EQ(itemsOnScene<ResizeDecorator>().size(), 2u);
 }
@@ -168,7 +159,7 @@ TEST_F(ZoomToolTest, AWholePictureZoomIsNotWrittenButAWholePictureStartFrameIs)
 
     select({secondClip()});
     open();
-    chooseMode(ZoomControlEditor::PanZoomInLeft);
+    choose(modes(), ZoomControlEditor::PanZoomInLeft);
     QTest::mouseClick(findChild<QPushButton>("applyButton"), Qt::LeftButton);
     pumpAWhile();
     Effect::PanAndZoom const* const pan = effectOf<Effect::PanAndZoom>(secondClip());
@@ -181,7 +172,7 @@ TEST_F(ZoomToolTest, AWholePictureZoomIsNotWrittenButAWholePictureStartFrameIs)
 TEST_F(ZoomToolTest, AResetLeavesTheSceneToWhoeverHoldsItNext)
 {
     edit();
-    chooseMode(ZoomControlEditor::PanUpDown);
+    choose(modes(), ZoomControlEditor::PanUpDown);
     ASSERT_EQ(itemsOnScene<ResizeDecorator>().size(), 2u);
     int added = 0;
     QObject::connect(helper.get(), &SceneHelper::itemAdded, [&added] { ++added; });

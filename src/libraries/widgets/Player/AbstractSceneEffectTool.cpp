@@ -1,5 +1,7 @@
 #include "Player/AbstractSceneEffectTool.h"
 
+#include "Player/SceneFrame.h"
+
 #include "Composition/Range.h"
 #include "Effect/Crop.h"
 #include "Effect/Mask.h"
@@ -7,6 +9,7 @@
 #include "Effect/Opacity.h"
 #include "Effect/PictureInPicture.h"
 #include "Effect/Zoom.h"
+#include "ResizeDecorator.h"
 #include "SceneHelper.h"
 #include "Timeline/Clip.h"
 #include "Timeline/Object.h"
@@ -134,6 +137,17 @@ QSizeF AbstractSceneEffectTool::sceneSize()
     SceneHelper* const helper = sceneHelper();
     QGraphicsScene const* const scene = helper != nullptr ? helper->scene() : nullptr;
     return scene != nullptr ? scene->sceneRect().size() : QSizeF();
+}
+
+ResizeDecorator* AbstractSceneEffectTool::showFrame(SceneFrame& frame, QRectF const& rect, bool preserveAspect,
+                                                   bool selected)
+{
+    ResizeDecorator* const decorator = frame.show(sceneHelper(), rect, preserveAspect, selected);
+    if (decorator == nullptr)
+        return nullptr;
+    connect(decorator, &ResizeDecorator::itemResized, this, &AbstractSceneEffectTool::scheduleApply);
+    connect(decorator, &ResizeDecorator::itemMoved, this, &AbstractSceneEffectTool::scheduleApply);
+    return decorator;
 }
 
 void AbstractSceneEffectTool::answerBackgroundRequests(BackgroundGroups groups)

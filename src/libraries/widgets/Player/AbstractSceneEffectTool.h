@@ -16,6 +16,8 @@
 #include <mutex>
 #include <set>
 
+class ResizeDecorator;
+class SceneFrame;
 class SceneHelper;
 
 namespace Effect {
@@ -92,6 +94,9 @@ protected:
     // The edit scene's width and height, empty without a scene.
     QSizeF sceneSize();
 
+    // Puts the frame over `rect` (scene pixels) on the edit scene, its moves and resizes
+    // scheduling an apply; null without a scene.
+    ResizeDecorator* showFrame(SceneFrame& frame, QRectF const& rect, bool preserveAspect, bool selected);
     // Answers the scene editor's background requests with the clip's picture at the edit time,
     // without the effect groups that `groups` names for the clip.
     void answerBackgroundRequests(BackgroundGroups groups);

@@ -138,12 +138,7 @@ void CensorControlEditor::load(Effect::Object const* effect)
     shown.rect = SceneFrame::withinPicture(shown.rect, Effect::Mask().rect);
     shown.opacity = opacityWithinRange(shown.opacity);
     loadGui(&shown);
-    ResizeDecorator* const decorator =
-        frame.show(sceneHelper(), SceneFrame::toScene(shown.rect, sceneSize()), false, selected);
-    if (decorator == nullptr)
-        return;
-    connect(decorator, &ResizeDecorator::itemResized, this, &CensorControlEditor::scheduleApply);
-    connect(decorator, &ResizeDecorator::itemMoved, this, &CensorControlEditor::scheduleApply);
+    showFrame(frame, SceneFrame::toScene(shown.rect, sceneSize()), false, selected);
 }
 
 void CensorControlEditor::resetScene()

@@ -52,12 +52,9 @@ void CropControlEditor::load()
     }
     QRectF const shown = SceneFrame::toScene(SceneFrame::withinPicture(held->rect, Effect::Crop().rect), sceneSize());
     ResizeDecorator* const decorator =
-        frame.show(sceneHelper(), shown, form->keepProportions->isChecked(), frame.isSelected());
-    if (decorator == nullptr)
-        return;
-    connect(decorator, &ResizeDecorator::itemResized, this, &CropControlEditor::scheduleApply);
-    connect(decorator, &ResizeDecorator::itemMoved, this, &CropControlEditor::scheduleApply);
-    connect(form->keepProportions, &QCheckBox::toggled, decorator, &ResizeDecorator::setPreserveAspect);
+        showFrame(frame, shown, form->keepProportions->isChecked(), frame.isSelected());
+    if (decorator != nullptr)
+        connect(form->keepProportions, &QCheckBox::toggled, decorator, &ResizeDecorator::setPreserveAspect);
 }
 
 // A frame over the whole picture crops nothing and is not written, nor is one under a pixel.

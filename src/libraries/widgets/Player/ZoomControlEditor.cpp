@@ -127,12 +127,14 @@ void ZoomControlEditor::loadEffect()
     bool const secondSelected = second.release();
     int const index = form->zoomModeCombo->currentIndex();
     Effect::Object const* const effect = getCurrentEffect();
+    QSizeF const size = sceneSize();
     if (isZoomMode(index))
     {
         Effect::Zoom zoom;
         if (auto const* const stored = dynamic_cast<Effect::Zoom const*>(effect))
             zoom = *stored;
-        showFrame(first, SceneFrame::withinPicture(zoom.rect, Effect::Zoom().rect), firstSelected);
+        showFrame(first, SceneFrame::toScene(SceneFrame::withinPicture(zoom.rect, Effect::Zoom().rect), size), true,
+                  firstSelected);
     }
     else if (isPanMode(index))
     {
@@ -144,18 +146,9 @@ void ZoomControlEditor::loadEffect()
         Types::Rect const in = sameMode ? SceneFrame::withinPicture(pan.rectIn, rectOf(start.in)) : rectOf(start.in);
         Types::Rect const out =
             sameMode ? SceneFrame::withinPicture(pan.rectOut, rectOf(start.out)) : rectOf(start.out);
-        showFrame(first, in, firstSelected);
-        showFrame(second, out, secondSelected);
+        showFrame(first, SceneFrame::toScene(in, size), true, firstSelected);
+        showFrame(second, SceneFrame::toScene(out, size), true, secondSelected);
     }
-}
-
-void ZoomControlEditor::showFrame(SceneFrame& frame, Types::Rect const& rect, bool selected)
-{
-    ResizeDecorator* const decorator = frame.show(sceneHelper(), SceneFrame::toScene(rect, sceneSize()), true, selected);
-    if (decorator == nullptr)
-        return;
-    connect(decorator, &ResizeDecorator::itemResized, this, &ZoomControlEditor::scheduleApply);
-    connect(decorator, &ResizeDecorator::itemMoved, this, &ZoomControlEditor::scheduleApply);
 }
 
 void ZoomControlEditor::resetScene()

@@ -61,7 +61,6 @@ protected:
     void reset() override;
 
 private:
-    void showFrame(SceneFrame& frame, Types::Rect const& rect, bool selected);
     void applyZoom(int mode, QSizeF const& size);
     void applyPanAndZoom(int mode, QSizeF const& size);
 
