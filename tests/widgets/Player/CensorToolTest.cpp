@@ -117,6 +117,25 @@ TEST_F(CensorToolTest, TheModeSurvivesAChangeOfLanguage)
     EXPECT_EQ(mask()->presetId, 3);
 }
 
+// Loading a stored mask moves the controls to its values; that is no edit and writes nothing.
+TEST_F(CensorToolTest, OpeningOnAStoredMaskWritesNothing)
+{
+    select({});
+    auto* const stored = new Effect::Mask;
+    stored->opacity = 0.5;
+    stored->frameType = 1;
+    stored->presetId = 1;
+    giveEffects(firstClip(), {stored});
+    select({firstClip()});
+    int const before = changesSeen();
+    waitForApply();
+    EXPECT_EQ(findChild<QSlider>("opacity")->value(), 50);
+    EXPECT_TRUE(findChild<QToolButton>("round")->isChecked());
+    EXPECT_EQ(modes()->currentIndex(), 1);
+    EXPECT_EQ(changesSeen(), before);
+    EXPECT_EQ(mask(), stored);
+}
+
 // Values a project may hold that the panel does not offer.
 TEST_F(CensorToolTest, StoredMasksOutsideThePanelsChoicesAreShownSafely)
 {

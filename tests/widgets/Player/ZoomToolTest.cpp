@@ -183,4 +183,19 @@ TEST_F(ZoomToolTest, AResetLeavesTheSceneToWhoeverHoldsItNext)
     EXPECT_EQ(effectOf<Effect::PanAndZoom>(firstClip())->presetId, 4) << "the mode change was written first";
 }
 
+// A language change fills the combo again; the next apply still writes the chosen mode.
+TEST_F(ZoomToolTest, TheModeSurvivesAChangeOfLanguage)
+{
+    edit();
+    choose(modes(), ZoomControlEditor::ZoomOut);
+    waitForApply();
+    tool->retranslate();
+    EXPECT_EQ(modes()->currentIndex(), ZoomControlEditor::ZoomOut);
+    EXPECT_EQ(modes()->count(), 6);
+    QRectF const frame = itemsOnScene<CadreItem>().first()->sceneBoundingRect();
+    drag(frame.center(), frame.center() + QPointF(-30, 0));
+    waitForApply();
+    EXPECT_EQ(effectOf<Effect::Zoom>(firstClip())->presetId, ZoomControlEditor::ZoomOut);
+}
+
 } // namespace
