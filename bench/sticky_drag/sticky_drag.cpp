@@ -13,13 +13,13 @@
 #include "Timeline/Sticky/StickyMagneticLine.h"
 #include "Timeline/Sticky/StickyMoveController.h"
 
+#include "SceneGestures.h"
+
 #include <QApplication>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
-#include <QGraphicsSceneMouseEvent>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -39,7 +39,6 @@ double constexpr goalGrowth = 5.0;
 // other work on the machine disturbs the figures less.
 int constexpr runs = 3;
 
-using Clock = std::chrono::steady_clock;
 
 struct Timing
 {
@@ -71,38 +70,6 @@ QGraphicsRectItem* newItem()
     item->setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable);
     item->setPen(Qt::NoPen);
     return item;
-}
-
-void send(QGraphicsScene& scene, QEvent::Type type, QPointF at, QPointF pressedAt)
-{
-    QGraphicsSceneMouseEvent event(type);
-    event.setScenePos(at);
-    event.setScreenPos(at.toPoint());
-    event.setButtonDownScenePos(Qt::LeftButton, pressedAt);
-    event.setButtonDownScreenPos(Qt::LeftButton, pressedAt.toPoint());
-    event.setButton(type == QEvent::GraphicsSceneMouseMove ? Qt::NoButton : Qt::LeftButton);
-    event.setButtons(type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::LeftButton);
-    QApplication::sendEvent(&scene, &event);
-}
-
-// Presses on the first item, moves along the path and releases; gives each move's time in ms.
-std::vector<double> drag(QGraphicsScene& scene, QList<QPointF> const& path)
-{
-    QPointF const from = path.first();
-    send(scene, QEvent::GraphicsSceneMousePress, from, from);
-    QCoreApplication::processEvents();
-    std::vector<double> times;
-    times.reserve(path.size());
-    for (QPointF const& point : path)
-    {
-        Clock::time_point const start = Clock::now();
-        send(scene, QEvent::GraphicsSceneMouseMove, point, from);
-        QCoreApplication::processEvents();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    send(scene, QEvent::GraphicsSceneMouseRelease, path.last(), from);
-    QCoreApplication::processEvents();
-    return times;
 }
 
 // Where each layout puts item i: one line, or rows of the grid.
@@ -187,7 +154,7 @@ Timing timeSticky(Scenario const& scenario, int count, int selected)
         item->setSelected(i < selected);
     }
     area->updateLayout();
-    return summarise(drag(scene, pathAcross(count, scenario.place)));
+    return summarise(Bench::timedSceneDrag(scene, pathAcross(count, scenario.place)));
 }
 
 Timing timePlain(Scenario const& scenario, int count, int selected)
@@ -201,7 +168,7 @@ Timing timePlain(Scenario const& scenario, int count, int selected)
         scene.addItem(item);
         item->setSelected(i < selected);
     }
-    return summarise(drag(scene, pathAcross(count, scenario.place)));
+    return summarise(Bench::timedSceneDrag(scene, pathAcross(count, scenario.place)));
 }
 
 char const* verdict(bool met)

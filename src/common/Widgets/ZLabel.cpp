@@ -1,5 +1,7 @@
 #include "Widgets/ZLabel.h"
 
+#include "Widgets/PlainToolTip.h"
+
 namespace {
 
 QChar const leftToRightEmbedding(0x202A);
@@ -54,7 +56,8 @@ void ZLabel::UpdateViewText()
     m_shownText = m_eliding ? fontMetrics().elidedText(m_storedText, Qt::ElideRight, width() - 2 * frameWidth())
                             : m_storedText;
     QLabel::setText(m_shownText);
-    setToolTip(m_shownText == m_storedText ? QString() : m_storedText);
+    QString const full = m_shownText == m_storedText ? QString() : m_storedText;
+    setToolTip(textFormat() == Qt::PlainText ? plainToolTip(full) : full);
 }
 
 void ZLabel::resizeEvent(QResizeEvent* event)

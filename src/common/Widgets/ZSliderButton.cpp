@@ -65,6 +65,11 @@ ZSliderButton::~ZSliderButton()
         delete m_frame;
 }
 
+int ZSliderButton::value() const
+{
+    return m_slider->value();
+}
+
 void ZSliderButton::setValue(int volume)
 {
     volume = qBound(0, volume, 100);

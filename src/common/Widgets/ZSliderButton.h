@@ -22,6 +22,9 @@ public:
     explicit ZSliderButton(QWidget* parent = nullptr);
     ~ZSliderButton() override;
 
+    // The volume, 0..100.
+    int value() const;
+
     // Checks or unchecks all five pages.
     void setButtonState(bool checked);
 

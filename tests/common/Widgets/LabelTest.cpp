@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,24 @@ TEST(ZLabel, ANarrowLabelElidesWithTheFullTextAsToolTip)
     label->setEliding(false);
     EXPECT_EQ(label->text(), QChar(0x202A) + longText + QChar(0x202C));
     EXPECT_TRUE(label->toolTip().isEmpty());
+}
+
+// A plain-text label shows outside text (a file name) as it stands, in the label and in the
+// tooltip of its elided form.
+TEST(ZLabel, APlainTextLabelShowsMarkupLiterallyAlsoInItsToolTip)
+{
+    QString const name = QStringLiteral("<b>bold</b> &amp; <img src=x> a name long enough to be elided.mp3");
+    QWidget window;
+    auto* label = new ZLabel(&window);
+    label->setTextFormat(Qt::PlainText);
+    label->resize(80, 20);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    label->setOriginalText(name);
+    ASSERT_FALSE(label->toolTip().isEmpty());
+    QTextDocument shown;
+    shown.setHtml(label->toolTip());
+    EXPECT_EQ(shown.toPlainText(), QChar(0x202A) + name + QChar(0x202C));
 }
 
 // Records the clicks of a label and the presses that its own handling passes on.

@@ -103,6 +103,7 @@ TEST(ZSliderButton, TheVolumeChoosesThePage)
         button.setValue(c.volume);
         EXPECT_EQ(shownPage(button), c.page);
         EXPECT_EQ(popupSlider(button)->value(), c.value);
+        EXPECT_EQ(button.value(), c.value);
         ASSERT_EQ(volumes.count(), 1);
         EXPECT_EQ(volumes.at(0).at(0).toInt(), c.value);
     }
