@@ -14,7 +14,7 @@ QWidget* censorTool()
 }
 
 // Checks the button of the censor tool's form found by its object name.
-void check(QWidget* tool, char const* name)
+void checkButton(QWidget* tool, char const* name)
 {
     tool->findChild<QToolButton*>(QString::fromLatin1(name))->setChecked(true);
 }
@@ -30,8 +30,8 @@ ThemeLookRow sceneToolMark(char const* name, char const* key)
 
 INSTANTIATE_TEST_SUITE_P(Player, ThemeLookTest,
     ::testing::ValuesIn(std::vector<ThemeLookRow>{
-        {"CensorRoundShape", censorTool, [](QWidget* tool) { check(tool, "round"); }},
-        {"CensorMatteFill", censorTool, [](QWidget* tool) { check(tool, "matte"); }},
+        {"CensorRoundShape", censorTool, [](QWidget* tool) { checkButton(tool, "round"); }},
+        {"CensorMatteFill", censorTool, [](QWidget* tool) { checkButton(tool, "matte"); }},
         sceneToolMark("CensorPanel", "censor"),
         sceneToolMark("ChromaKeyPanel", "chromaKey"),
     }),
