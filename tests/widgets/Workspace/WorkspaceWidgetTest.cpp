@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -184,6 +185,21 @@ TEST_F(WorkspaceWidgetTest, TheAddMediaButtonsAskForFilesAndTheSiblingApplicatio
     }
     EXPECT_EQ(files.count(), 1);
     EXPECT_EQ(folders.count(), 1);
+    QByteArray const folder = qgetenv("PELORIN_SCREENSHOTS");
+    if (!folder.isEmpty())
+    {
+        QFile sheet(QStringLiteral(":/themes/Default/Default.qss"));
+        if (sheet.open(QIODevice::ReadOnly))
+            qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+        workspace.resize(572, 433);
+        workspace.grab().save(QString::fromUtf8(folder) + "/workspace-add-media.png");
+        QWidget* const buttons = workspace.findChild<QWidget*>("addMediaWidget");
+        buttons->resize(400, 200);
+        buttons->grab().save(QString::fromUtf8(folder) + "/workspace-add-media-buttons.png");
+        workspace.gotoVoiceOverPage();
+        workspace.grab().save(QString::fromUtf8(folder) + "/workspace-voice-over.png");
+        qApp->setStyleSheet(QString());
+    }
     workspace.hide();
 }
 
