@@ -1,38 +1,37 @@
 #include "ThemeTest.h"
 
-#include "Player/CensorControlEditor.h"
+#include "Player/OverlayPresetEditor.h"
+#include "Player/PiPEditor.h"
 
+#include <QStackedWidget>
 #include <QToolButton>
 
 namespace {
 
-QWidget* censorTool()
+QToolButton* playerButton(QWidget* panel, char const* name)
 {
-    auto* const tool = new CensorControlEditor;
-    tool->setEnabled(true);
-    return tool;
+    return panel->findChild<QToolButton*>(QString::fromLatin1(name));
 }
 
-// Checks the button of the censor tool's form found by its object name.
-void checkButton(QWidget* tool, char const* name)
+// The overlay panel with its side-by-side buttons shown.
+QWidget* sideBySidePanel()
 {
-    tool->findChild<QToolButton*>(QString::fromLatin1(name))->setChecked(true);
-}
-
-// A tool panel's form: "styleHint" "panel" and its "panel" key.
-ThemeLookRow sceneToolMark(char const* name, char const* key)
-{
-    return {name, [] { return styled(new QWidget, {}, {{"styleHint", "panel"}}); },
-            [key](QWidget* panel) { restyle(panel, "panel", key); }};
+    auto* const panel = new PiPEditor(nullptr);
+    auto* const pages = panel->findChild<QStackedWidget*>(QStringLiteral("topStackedWidget"));
+    pages->setCurrentWidget(panel->findChild<QWidget*>(QStringLiteral("SideBySidePanel")));
+    return panel;
 }
 
 } // namespace
 
+// The title panel's page buttons and the side-by-side buttons of the overlay panel.
 INSTANTIATE_TEST_SUITE_P(Player, ThemeLookTest,
     ::testing::ValuesIn(std::vector<ThemeLookRow>{
-        {"CensorRoundShape", censorTool, [](QWidget* tool) { checkButton(tool, "round"); }},
-        {"CensorMatteFill", censorTool, [](QWidget* tool) { checkButton(tool, "matte"); }},
-        sceneToolMark("CensorPanel", "censor"),
-        sceneToolMark("ChromaKeyPanel", "chromaKey"),
+        {"FontPageButtonDisabled", [] { return new OverlayPresetEditor(nullptr); },
+         [](QWidget* panel) { playerButton(panel, "textSettingsButton")->setEnabled(false); }},
+        {"ColorPageButtonChecked", [] { return new OverlayPresetEditor(nullptr); },
+         [](QWidget* panel) { playerButton(panel, "colorSettingsButton")->setChecked(true); }},
+        {"SideButtonChecked", sideBySidePanel,
+         [](QWidget* panel) { playerButton(panel, "left")->setChecked(true); }},
     }),
     ThemeRowName());
