@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QGraphicsScene>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionGraphicsItem>

@@ -1,0 +1,185 @@
+#include "Workspace/WorkspaceWidget.h"
+
+#include "ui_WorkspaceWidget.h"
+
+#include "Workspace/CollectionScenes.h"
+
+#include <QEvent>
+
+namespace {
+
+// The stock media category of the user's own files, under which the add-media buttons show.
+char const userFilesCategory[] = "user_files";
+
+} // namespace
+
+WorkspaceWidget::WorkspaceWidget(QWidget* parent)
+    : Message::Details::Agent("WorkspaceWidget")
+    , QWidget(parent)
+    , form(new Ui::WorkspaceWidget)
+{
+    form->setupUi(this);
+    connect(form->addMediaButton, &QToolButton::clicked, this, &WorkspaceWidget::addFilesRequested);
+    connect(form->addDirectoryButton, &QToolButton::clicked, this, &WorkspaceWidget::addDirectoryRequested);
+    connect(form->stack, &QStackedWidget::currentChanged, this, &WorkspaceWidget::currentPageChanged);
+    connect(form->backButton, &QToolButton::clicked, this, &WorkspaceWidget::backRequested);
+    form->addMediaCollection->registerWidget(userFilesCategory, form->addMediaWidget);
+}
+
+WorkspaceWidget::~WorkspaceWidget()
+{
+    delete form;
+}
+
+void WorkspaceWidget::init()
+{
+    form->voiceOverWidget->init();
+}
+
+template <class T, class Scene>
+void WorkspaceWidget::handOver(Preview::Object<T> const* preview, Scene* scene)
+{
+    using Base = Preview::Details::ObjectViewBase<Preview::Object<T>>;
+    if (!Base::records.empty())
+    {
+        Preview::Object<T> const* const shown = Base::records.begin()->first;
+        Base::previewForget(shown);
+        if (scene->previewIsObserved(shown))
+            scene->previewForget(shown);
+    }
+    if (preview == nullptr)
+        return;
+    Base::previewObserve(preview);
+    scene->previewObserve(preview);
+}
+
+void WorkspaceWidget::setTransitionPreview(Preview::Object<Transition::Object> const* preview)
+{
+    handOver(preview, form->transitionCollection->scene());
+}
+
+void WorkspaceWidget::setOverlayPreview(Preview::Object<Overlay::Preset> const* preview)
+{
+    handOver(preview, form->tileCollection->scene());
+}
+
+void WorkspaceWidget::setEffectPreview(Preview::Object<Effect::Object> const* preview)
+{
+    handOver(preview, form->effectsCollection->scene());
+}
+
+void WorkspaceWidget::setImportPreview(Preview::Object<Import::Object> const* preview)
+{
+    handOver(preview, form->addMediaCollection->scene());
+}
+
+void WorkspaceWidget::setPlayback(Playback::Object const* playback)
+{
+    form->voiceOverWidget->setPlayback(playback);
+    form->toolsFrame->setPlayback(playback);
+}
+
+void WorkspaceWidget::setTimeline(Timeline::Object const* timeline)
+{
+    form->toolsFrame->setTimeline(timeline);
+    form->voiceOverWidget->setTimeline(timeline);
+}
+
+void WorkspaceWidget::setSceneHelper(SceneHelper* helper)
+{
+    form->toolsFrame->setSceneHelper(helper);
+}
+
+void WorkspaceWidget::restorePage()
+{
+    if (form->stack->currentIndex() == form->stack->indexOf(form->voiceOverPage))
+        form->backButton->click();
+}
+
+QList<QAbstractButton*> WorkspaceWidget::actionButtons() const
+{
+    return {form->recordVideoButton, form->captureScreencastButton};
+}
+
+// A record whose target is already none is left alone: no request goes out.
+template <class T>
+void WorkspaceWidget::clearTarget()
+{
+    using Base = Preview::Details::ObjectViewBase<Preview::Object<T>>;
+    if (Base::records.empty() || Base::records.begin()->first->target == nullptr)
+        return;
+    auto edit = Base::previewChange(nullptr);
+    edit->target = nullptr;
+}
+
+void WorkspaceWidget::openPage(int index, int clearedKinds)
+{
+    form->stack->setCurrentIndex(index);
+    if (clearedKinds & TransitionKind)
+        clearTarget<Transition::Object>();
+    if (clearedKinds & TitleKind)
+        clearTarget<Overlay::Preset>();
+    if (clearedKinds & EffectKind)
+        clearTarget<Effect::Object>();
+    if (clearedKinds & ImportKind)
+        clearTarget<Import::Object>();
+}
+
+// The add-media page clears the stock media preview too, though it shows that collection.
+void WorkspaceWidget::gotoAddMediaPage()
+{
+    openPage(0, AllKinds);
+    emit addMediaPageOpened();
+}
+
+void WorkspaceWidget::gotoTransitionsPage()
+{
+    openPage(1, TitleKind | EffectKind | ImportKind);
+    emit transitionsPageOpened();
+}
+
+void WorkspaceWidget::gotoTitlesPage()
+{
+    openPage(2, TransitionKind | EffectKind | ImportKind);
+    emit titlesPageOpened();
+}
+
+void WorkspaceWidget::gotoVoiceOverPage()
+{
+    openPage(3, 0);
+    emit voiceOverPageOpened();
+}
+
+void WorkspaceWidget::gotoEffectsPage()
+{
+    openPage(4, TransitionKind | TitleKind | ImportKind);
+    emit effectsPageOpened();
+}
+
+void WorkspaceWidget::gotoToolsPage()
+{
+    openPage(5, AllKinds);
+    emit toolsPageOpened();
+}
+
+void WorkspaceWidget::gotoRotateSettings()
+{
+    form->toolsFrame->showCasePanel(ToolsetWidget::RotateAndFlip);
+}
+
+void WorkspaceWidget::gotoColorCorrectionSettings()
+{
+    form->toolsFrame->showCasePanel(ToolsetWidget::ColorControls);
+}
+
+void WorkspaceWidget::gotoCropSettings()
+{
+    form->toolsFrame->showCasePanel(ToolsetWidget::Crop);
+}
+
+void WorkspaceWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        form->retranslateUi(this);
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,206 @@
+// The workspace's pages: their slots and signals, the previews cleared when a page opens, the
+// preview records handed to the collections, the back button and the tools page's panels opened
+// from elsewhere.
+#include "CollectionTestSupport.h"
+
+#include "Edit/ControlPanelHeader.h"
+#include "Workspace/CollectionPageWidgets.h"
+#include "Workspace/CollectionScenes.h"
+#include "Workspace/ImportCollectionWidget.h"
+#include "Workspace/WorkspaceWidget.h"
+
+#include "Effect/Mask.h"
+#include "EditorCollection/Controller.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using CollectionTest::PreviewOwner;
+
+class WorkspaceWidgetTest : public testing::Test
+{
+protected:
+    WorkspaceWidgetTest()
+    {
+        transitions.record.target = &transition;
+        titles.record.target = &title;
+        effects.record.target = &effect;
+        imports.record.target = &import;
+        workspace.setTransitionPreview(&transitions.record);
+        workspace.setOverlayPreview(&titles.record);
+        workspace.setEffectPreview(&effects.record);
+        workspace.setImportPreview(&imports.record);
+    }
+
+    // Which previews still show their item, in the order transition, title, effect, media.
+    std::vector<bool> showing() const
+    {
+        return {transitions.record.target != nullptr, titles.record.target != nullptr,
+                effects.record.target != nullptr, imports.record.target != nullptr};
+    }
+
+    // How many change requests the preview owners got.
+    std::size_t requests() const
+    {
+        return transitions.targets.size() + titles.targets.size() + effects.targets.size() + imports.targets.size();
+    }
+
+    int page() const { return workspace.findChild<QStackedWidget*>("stack")->currentIndex(); }
+
+    Connection::Synchronizer synchronizer;
+    EditorCollection::Controller<Transition::Object> transitionCollections;
+    EditorCollection::Controller<Overlay::Preset> titleCollections;
+    EditorCollection::Controller<Effect::Object> effectCollections;
+    EditorCollection::Controller<Import::Object> importCollections;
+    Transition::Object transition;
+    Overlay::Preset title;
+    Effect::Mask effect;
+    Import::Object import;
+    PreviewOwner<Transition::Object> transitions;
+    PreviewOwner<Overlay::Preset> titles;
+    PreviewOwner<Effect::Object> effects;
+    PreviewOwner<Import::Object> imports;
+    WorkspaceWidget workspace;
+};
+
+TEST_F(WorkspaceWidgetTest, OpeningAPageClearsThePreviewsOfTheKindsItDoesNotShow)
+{
+    struct Row
+    {
+        char const* slot;
+        void (WorkspaceWidget::*open)();
+        int page;
+        std::vector<bool> showing;
+    };
+    Row const rows[] = {
+        {"voice-over", &WorkspaceWidget::gotoVoiceOverPage, 3, {true, true, true, true}},
+        {"transitions", &WorkspaceWidget::gotoTransitionsPage, 1, {true, false, false, false}},
+        {"titles", &WorkspaceWidget::gotoTitlesPage, 2, {false, true, false, false}},
+        {"effects", &WorkspaceWidget::gotoEffectsPage, 4, {false, false, true, false}},
+        {"add media", &WorkspaceWidget::gotoAddMediaPage, 0, {false, false, false, false}},
+        {"tools", &WorkspaceWidget::gotoToolsPage, 5, {false, false, false, false}},
+    };
+    for (Row const& row : rows)
+    {
+        transitions.record.target = &transition;
+        titles.record.target = &title;
+        effects.record.target = &effect;
+        imports.record.target = &import;
+        (workspace.*row.open)();
+        EXPECT_EQ(page(), row.page) << row.slot;
+        EXPECT_EQ(showing(), row.showing) << row.slot;
+    }
+
+    // A preview that shows nothing gets no request.
+    std::size_t const sent = requests();
+    workspace.gotoToolsPage();
+    EXPECT_EQ(requests(), sent);
+}
+
+TEST_F(WorkspaceWidgetTest, EveryPageSlotSignalsButOnlyAChangeOfPageIsAPageChange)
+{
+    QSignalSpy const changed(&workspace, &WorkspaceWidget::currentPageChanged);
+    QSignalSpy const transitionsOpened(&workspace, &WorkspaceWidget::transitionsPageOpened);
+    workspace.gotoTransitionsPage();
+    workspace.gotoTransitionsPage();
+    EXPECT_EQ(transitionsOpened.count(), 2);
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(WorkspaceWidgetTest, APreviewRecordIsSharedWithItsCollectionUntilItIsTakenBack)
+{
+    auto* const effectsPage = workspace.findChild<EffectCollectionWidget*>("effectsCollection");
+    ASSERT_NE(effectsPage, nullptr);
+    EXPECT_TRUE(effectsPage->scene()->previewIsObserved(&effects.record));
+    workspace.setEffectPreview(nullptr);
+    EXPECT_FALSE(effectsPage->scene()->previewIsObserved(&effects.record));
+    workspace.gotoTransitionsPage();
+    EXPECT_TRUE(effects.targets.empty()) << "a preview no longer handed over is left alone";
+    EXPECT_NE(effects.record.target, nullptr);
+}
+
+TEST_F(WorkspaceWidgetTest, TheBackButtonLeavesOnlyTheVoiceOverPage)
+{
+    QSignalSpy const back(&workspace, &WorkspaceWidget::backRequested);
+    workspace.gotoToolsPage();
+    workspace.restorePage();
+    EXPECT_EQ(back.count(), 0);
+    workspace.gotoVoiceOverPage();
+    workspace.restorePage();
+    EXPECT_EQ(back.count(), 1);
+}
+
+TEST_F(WorkspaceWidgetTest, ToolPanelsOpenFromElsewhereWithoutChangingThePage)
+{
+    workspace.show();
+    struct Row
+    {
+        void (WorkspaceWidget::*open)();
+        char const* header;
+    };
+    Row const rows[] = {{&WorkspaceWidget::gotoCropSettings, "cropControlsWidget"},
+                        {&WorkspaceWidget::gotoRotateSettings, "rotateAndFlipControlsWidget"},
+                        {&WorkspaceWidget::gotoColorCorrectionSettings, "colorControlsWidget"}};
+    for (Row const& row : rows)
+    {
+        (workspace.*row.open)();
+        QApplication::processEvents();
+        EXPECT_EQ(page(), 0);
+        auto const* const header = workspace.findChild<ControlPanelHeader*>(row.header);
+        ASSERT_NE(header, nullptr);
+        EXPECT_TRUE(header->isExpanded()) << row.header;
+    }
+    workspace.hide();
+}
+
+TEST_F(WorkspaceWidgetTest, TheAddMediaButtonsAskForFilesAndTheSiblingApplications)
+{
+    QList<QAbstractButton*> const siblings = workspace.actionButtons();
+    ASSERT_EQ(siblings.size(), 2);
+    EXPECT_EQ(siblings[0]->objectName(), "recordVideoButton");
+    EXPECT_EQ(siblings[0]->property("integrationTag").toString(), "taldor");
+    EXPECT_EQ(siblings[1]->objectName(), "captureScreencastButton");
+    EXPECT_EQ(siblings[1]->property("condition").toString(), "oxbrin");
+
+    workspace.show();
+    QSignalSpy const files(&workspace, &WorkspaceWidget::addFilesRequested);
+    QSignalSpy const folders(&workspace, &WorkspaceWidget::addDirectoryRequested);
+    for (char const* name : {"addMediaButton", "addDirectoryButton"})
+    {
+        auto* const button = workspace.findChild<QToolButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+    }
+    EXPECT_EQ(files.count(), 1);
+    EXPECT_EQ(folders.count(), 1);
+    QByteArray const folder = qgetenv("PELORIN_SCREENSHOTS");
+    if (!folder.isEmpty())
+    {
+        QFile sheet(QStringLiteral(":/themes/Default/Default.qss"));
+        if (sheet.open(QIODevice::ReadOnly))
+            qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+        workspace.resize(572, 433);
+        workspace.grab().save(QString::fromUtf8(folder) + "/workspace-add-media.png");
+        QWidget* const buttons = workspace.findChild<QWidget*>("addMediaWidget");
+        buttons->resize(400, 200);
+        buttons->grab().save(QString::fromUtf8(folder) + "/workspace-add-media-buttons.png");
+        workspace.gotoVoiceOverPage();
+        workspace.grab().save(QString::fromUtf8(folder) + "/workspace-voice-over.png");
+        qApp->setStyleSheet(QString());
+    }
+    workspace.hide();
+}
+
+} // namespace
