@@ -21,7 +21,8 @@ using Zanvel::Util::ScopedFlagInvert;
 
 // A clip on a tape is written with that tape's track and the level its area gives it; the clip
 // of an item this edit hid leaves the document, and so does a linked clip whose master left it.
-// What the document itself hid (a linked clip past its master's end) stays as it was.
+// What the document itself hid (a linked clip past its master's end) stays as it was, though
+// the relinking at the end of a drag may have shown it meanwhile.
 void TimelineScene::exportToModel()
 {
     if (exportGuard)
@@ -49,10 +50,11 @@ void TimelineScene::exportToModel()
             if (!item || !item->clip)
                 continue;
             Timeline::Clip const* const clip = item->clip;
+            if (hiddenByDocument.count(clip) != 0)
+                continue;
             if (!item->isVisible())
             {
-                if (hiddenByDocument.count(clip) == 0)
-                    copy.removeClip(clip);
+                copy.removeClip(clip);
                 continue;
             }
             if (linked.count(clip) == 0)
