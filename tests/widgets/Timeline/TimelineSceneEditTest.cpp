@@ -16,11 +16,16 @@
 #include "Transition/Object.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QScrollBar>
 #include <QtTest/QTest>
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -117,6 +122,26 @@ protected:
         scene->clearSelection();
         itemOf(clip)->setSelected(true);
         settle();
+    }
+
+    // The entries of the context menu that a right click at the scene point opens ("-" for a
+    // separator); the menu is closed at once.
+    QStringList contextMenuAt(QPointF const& scenePoint)
+    {
+        auto const texts = std::make_shared<QStringList>();
+        QTimer::singleShot(0, [texts] {
+            auto* const menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction const* action : menu->actions())
+                texts->append(action->isSeparator() ? QStringLiteral("-") : action->text());
+            menu->close();
+        });
+        QPoint const at = viewPoint(scenePoint);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &event);
+        settle();
+        return *texts;
     }
 
     Clip const* a = nullptr;
@@ -523,6 +548,38 @@ TEST_F(SceneEdit, GivesItsActionsTheirTagsAndTexts)
         EXPECT_EQ(action->property("hotkeyTag").isValid(), row.hotkeyTag != nullptr) << row.text;
         EXPECT_EQ(action->property("condition").isValid(), row.condition != nullptr) << row.text;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The menu fits what is under the pointer: a transition, a clip (which becomes the only
+// selected one), or empty space.
+TEST_F(SceneEdit, OffersTheActionsOfWhatIsUnderTheContextMenu)
+{
+    Timeline::Object* const document = draft();
+    Clip* const first = photo();
+    first->transition = new Transition::Object;
+    place(*document, first, Timeline::VideoTrack, 0, 5000, 1500);
+    Clip const* const second = place(*document, photo(), Timeline::VideoTrack, 3500, 5000);
+    Clip const* const music = place(*document, sound(6000), Timeline::MusicTrack, 0, 6000);
+    Timeline::Object const* const shown = showScaled(document);
+
+    modelSelection.select({music});
+    settle();
+    EXPECT_EQ(contextMenuAt(centreOf(second)),
+              (QStringList{"-", "Play / Pause", "-", "Split", "-", "Copy", "Cut", "Paste", "Delete"}));
+    EXPECT_EQ(modelSelection.selected(shown), (std::set<Clip const*>{second}));
+
+    QList<TimelineScene::TransitionItem*> const transitions = itemsOfKind<TimelineScene::TransitionItem>();
+    ASSERT_EQ(transitions.size(), 1);
+    EXPECT_EQ(contextMenuAt(transitions.first()->sceneBoundingRect().center()),
+              (QStringList{"Transition properties", "-", "Play / Pause", "-", "Delete transition",
+                           "Delete all transitions"}));
+
+    double const below = itemOf(music)->sceneBoundingRect().bottom() + 40;
+    EXPECT_EQ(contextMenuAt(QPointF(12000, below)), (QStringList{"Play / Pause", "Play All", "-", "Paste"}));
 }
 
 } // namespace

@@ -110,14 +110,16 @@ void TimelineScene::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
     contextClip = nullptr;
 }
 
-bool TimelineScene::fillContextMenu(QMenu* menu, QGraphicsItem*)
+// The transition's entries only when the menu opens on the selected transition: a press on
+// empty space while a transition is selected offers what empty space offers.
+bool TimelineScene::fillContextMenu(QMenu* menu, QGraphicsItem* item)
 {
     auto const add = [this, menu](std::initializer_list<MenuAction> keys) {
         for (MenuAction key : keys)
             menu->addAction(actions.value(key));
     };
     Timeline::Clip const* const clip = contextMenuClip();
-    if (selectedTransition)
+    if (selectedTransition && item == selectedTransition)
     {
         add({ActionTransitionProperties});
         menu->addSeparator();
