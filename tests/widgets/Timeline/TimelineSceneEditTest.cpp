@@ -583,3 +583,33 @@ TEST_F(SceneEdit, OffersTheActionsOfWhatIsUnderTheContextMenu)
 }
 
 } // namespace
+
+#include "Edit/EditPanel.h"
+
+namespace {
+
+// The toolbar's split cuts the clip the scene selected at the play head the scene moved.
+TEST_F(SceneEdit, SplitsTheClipClickedAtThePlayHead)
+{
+    Timeline::Object* const document = draft();
+    a = place(*document, photo(QStringLiteral("A")), Timeline::VideoTrack, 0, 4000);
+    b = place(*document, video(6000, QStringLiteral("B")), Timeline::VideoTrack, 4000, 6000);
+    Timeline::Object const* const shown = showScaled(document);
+    PlayHeadProbe playHead;
+    playHead.attach(shown->composition, 0);
+    EditPanel toolbar;
+    toolbar.setTimeline(shown);
+    settle();
+
+    press(QPointF(7000, centreOf(b).y()));
+    release(QPointF(7000, centreOf(b).y()));
+    settle();
+    ASSERT_EQ(playHead.marker().position, 7000);
+    ASSERT_EQ(modelSelection.selected(shown), (std::set<Clip const*>{b}));
+    toolbar.splitCurrent();
+    settle();
+    EXPECT_EQ(shown->trackTiming(Timeline::VideoTrack).size(), 3U);
+    toolbar.setTimeline(nullptr);
+}
+
+} // namespace
