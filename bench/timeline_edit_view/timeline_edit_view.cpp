@@ -9,6 +9,8 @@
 // GUI thread's processor time, the best of a few runs; prints each goal beside its figure and
 // asserts nothing.
 
+#include "TimelineBench.h"
+
 #include "Timeline/ClipItem.h"
 #include "Timeline/ResizeDecoration.h"
 #include "Timeline/TimelineGraphicsView.h"
@@ -43,25 +45,12 @@
 
 namespace {
 
+using namespace TimelineBench;
+
 int constexpr runs = 3;
 int constexpr steps = 100;
 double constexpr scale = 20;
 
-class Owner : public Message::View<Timeline::Object>
-{
-public:
-    Owner()
-        : Message::Details::Agent("Bench::Owner")
-    {
-    }
-
-    template <class Edit>
-    void change(Timeline::Object const* document, Edit edit)
-    {
-        SetterChain chain(*this, document);
-        edit(*chain);
-    }
-};
 
 struct Model
 {
@@ -72,18 +61,7 @@ struct Model
     Owner owner;
 };
 
-double threadMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
 
-void settle()
-{
-    for (int round = 0; round < 5; ++round)
-        QCoreApplication::processEvents();
-}
 
 // Video clips of 4 s end to end, and titles of 6 s every 2 s from the start, which fill three
 // levels of the title track, each linked to the video clip under its start.
@@ -169,15 +147,6 @@ std::vector<double> timedMoves(QWidget* viewport, QPointF const& from)
     return samples;
 }
 
-std::unique_ptr<TimelineGraphicsView> newView()
-{
-    auto view = std::make_unique<TimelineGraphicsView>();
-    view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    view->resize(1280, 720);
-    view->show();
-    view->ensurePolished();
-    return view;
-}
 
 TimelineScene::ClipItem* itemOf(TimelineScene& scene, Timeline::Clip const* clip)
 {
@@ -277,17 +246,6 @@ Figures timePlain(int items)
     return figures;
 }
 
-char const* verdict(bool met)
-{
-    return met ? "met" : "MISSED";
-}
-
-void installTheme()
-{
-    QFile sheet(QStringLiteral(":/themes/Default/Default.qss"));
-    if (sheet.open(QIODevice::ReadOnly | QIODevice::Text))
-        qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
-}
 
 struct Case
 {
@@ -324,6 +282,7 @@ int main(int argc, char** argv)
                     "plain scene %.3f ms\n",
                     cases[c].name, scenes[c].moveMs, plains[c].moveMs, scenes[c].dragMs, scenes[c].resizeMs,
                     plains[c].dragMs);
+        std::fflush(stdout);
     }
     std::printf("move at 1000 clips %.1f ms (goal under 30 ms: %s); at 5000 clips %.1f ms (goal under 120 ms: %s)\n",
                 scenes[1].moveMs, verdict(scenes[1].moveMs < 30), scenes[2].moveMs, verdict(scenes[2].moveMs < 120));
