@@ -613,3 +613,32 @@ TEST_F(SceneEdit, SplitsTheClipClickedAtThePlayHead)
 }
 
 } // namespace
+
+namespace {
+
+// While a dragged clip is near the right edge of the view, every move scrolls the view further;
+// inside the view nothing scrolls.
+TEST_F(SceneEdit, ScrollsTheViewWhileADragIsNearItsEdge)
+{
+    Timeline::Object* const document = draft();
+    std::vector<Clip const*> clips;
+    for (int index = 0; index < 20; ++index)
+        clips.push_back(place(*document, photo(), Timeline::VideoTrack, index * 5000LL, 5000));
+    showScaled(document);
+    QScrollBar* const bar = view->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), bar->minimum());
+    QPointF const grip = centreOf(clips[1]);
+    press(grip);
+    for (int step = 1; step <= 10; ++step)
+        move(grip + QPointF(step * 250, 0));
+    int const inside = bar->value();
+    EXPECT_EQ(inside, bar->minimum());
+    QPoint const edge(view->viewport()->width() - 5, viewPoint(grip).y());
+    for (int step = 0; step < 5; ++step)
+        move(view->mapToScene(edge + QPoint(step % 2, 0)));
+    EXPECT_GT(bar->value(), inside);
+    release(view->mapToScene(edge));
+    settle();
+}
+
+} // namespace
