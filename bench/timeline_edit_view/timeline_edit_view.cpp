@@ -40,6 +40,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -131,8 +132,9 @@ void sendMouse(QWidget* viewport, QEvent::Type type, QPointF const& at, Qt::Mous
     QApplication::sendEvent(viewport, &event);
 }
 
-// The times of mouse moves to the right, one step each, with the button held from `from`.
-std::vector<double> timedMoves(QWidget* viewport, QPointF const& from)
+// The times of mouse moves to the right, one step each, with the button held from `from`; only
+// the moves made while `running` says the gesture runs count.
+std::vector<double> timedMoves(QWidget* viewport, QPointF const& from, std::function<bool()> const& running)
 {
     std::vector<double> samples;
     sendMouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton);
@@ -140,8 +142,13 @@ std::vector<double> timedMoves(QWidget* viewport, QPointF const& from)
     {
         double const start = threadMs();
         sendMouse(viewport, QEvent::MouseMove, from + QPointF(step % 40 + 10, 0), Qt::LeftButton);
-        samples.push_back(threadMs() - start);
+        if (running())
+            samples.push_back(threadMs() - start);
     }
+    if (samples.size() < steps / 2)
+        std::fprintf(stderr, "only %zu of %d moves ran inside the gesture\n", samples.size(), steps);
+    if (samples.empty())
+        samples.push_back(1e9);
     sendMouse(viewport, QEvent::MouseButtonRelease, from + QPointF(10, 0), Qt::NoButton);
     settle();
     return samples;
@@ -189,7 +196,8 @@ Figures timeScene(int videoClips, int titles)
     QWidget* const viewport = view->viewport();
     Timeline::Clip const* const dragged = std::next(videoTrack.begin(), 3)->second;
     if (TimelineScene::ClipItem* const item = itemOf(*scene, dragged))
-        figures.dragMs = percentile95(timedMoves(viewport, view->mapFromScene(item->sceneBoundingRect().center())));
+        figures.dragMs = percentile95(timedMoves(viewport, view->mapFromScene(item->sceneBoundingRect().center()),
+                                                 [scene] { return scene->editInProgress(); }));
     scene->clearSelection();
     settle();
 
@@ -206,7 +214,9 @@ Figures timeScene(int videoClips, int titles)
     {
         decoration->enableResize(item);
         QRectF const bounds = item->sceneBoundingRect();
-        figures.resizeMs = percentile95(timedMoves(viewport, view->mapFromScene(QPointF(bounds.right() - 1, bounds.center().y()))));
+        figures.resizeMs =
+            percentile95(timedMoves(viewport, view->mapFromScene(QPointF(bounds.right() - 1, bounds.center().y())),
+                                    [scene] { return scene->editInProgress(); }));
     }
 
     scene->setTimeline(nullptr);
@@ -240,8 +250,8 @@ Figures timePlain(int items)
     rectangles[0]->setPos(rectangles[1]->pos());
     rectangles[1]->setPos(firstPlace);
     figures.moveMs = threadMs() - start;
-    std::vector<double> const moves =
-        timedMoves(view->viewport(), view->mapFromScene(rectangles[3]->sceneBoundingRect().center()));
+    std::vector<double> const moves = timedMoves(
+        view->viewport(), view->mapFromScene(rectangles[3]->sceneBoundingRect().center()), [] { return true; });
     figures.dragMs = figures.resizeMs = percentile95(moves);
     return figures;
 }
