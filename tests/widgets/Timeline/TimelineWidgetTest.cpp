@@ -9,6 +9,7 @@
 #include "Selection/View.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -267,6 +268,53 @@ TEST_F(TimelinePanel, DeletesTheSelectionByTheKeyWhileTheViewHasTheFocus)
     settle();
     EXPECT_EQ(shown->clips.count(first), 0U);
     EXPECT_EQ(shown->clips.count(second), 1U);
+}
+
+} // namespace
+
+#include "BeatDetection/Object.h"
+#include "State/Transaction.h"
+
+#include <QMenu>
+#include <QTimer>
+
+namespace {
+
+// "Clear beats" takes the beats of every clip that has them, in one undo step.
+TEST_F(TimelinePanel, ClearsTheBeatsOfEveryClipInOneStep)
+{
+    Heard<State::Transaction<Timeline::Object>> transactions;
+    Timeline::Object* const content = draft();
+    Clip* const song = sound(8000, QStringLiteral("Song.mp3"));
+    song->rhythm = new BeatDetection::Object;
+    Clip* const chorus = sound(8000, QStringLiteral("Chorus.mp3"));
+    chorus->rhythm = new BeatDetection::Object;
+    place(*content, song, Timeline::MusicTrack, 0, 8000);
+    place(*content, chorus, Timeline::MusicTrack, 8000, 8000);
+    place(*content, photo(), Timeline::VideoTrack, 0, 5000);
+    show(content);
+    widget->setTimeline(content);
+    settle();
+
+    QTimer::singleShot(0, [] {
+        if (auto* const menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+        {
+            ASSERT_EQ(menu->actions().size(), 1);
+            EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("Clear beats"));
+            menu->actions().first()->trigger();
+            menu->close();
+        }
+    });
+    QPoint const at(50, 10);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, ruler()->mapToGlobal(at));
+    QApplication::sendEvent(ruler(), &event);
+    settle();
+
+    EXPECT_EQ(song->rhythm, nullptr);
+    EXPECT_EQ(chorus->rhythm, nullptr);
+    ASSERT_EQ(transactions.messages.size(), 2U);
+    EXPECT_EQ(transactions.messages[0].action, State::Transaction<Timeline::Object>::Start);
+    EXPECT_EQ(transactions.messages[1].action, State::Transaction<Timeline::Object>::Commit);
 }
 
 } // namespace

@@ -267,9 +267,8 @@ bool TimelineRuler::event(QEvent* event)
 void TimelineRuler::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu;
-    QAction const* const clear = menu.addAction(tr("Clear beats"));
-    if (menu.exec(event->globalPos()) == clear)
-        clearBeats();
+    connect(menu.addAction(tr("Clear beats")), &QAction::triggered, this, &TimelineRuler::clearBeats);
+    menu.exec(event->globalPos());
     restoreCursor();
     dragging = false;
     QWidget::contextMenuEvent(event);
