@@ -642,3 +642,35 @@ TEST_F(SceneEdit, ScrollsTheViewWhileADragIsNearItsEdge)
 }
 
 } // namespace
+
+namespace {
+
+// The menu runs its own event loop: a clip that the document lost meanwhile is asked for
+// nothing.
+TEST_F(SceneEdit, ForgetsTheMenusClipWhenTheDocumentLosesItMeanwhile)
+{
+    Types::String const path(QStringLiteral("/videos/a.mp4"));
+    Media::File file;
+    file.path = &path;
+    Timeline::Object* const document = draft();
+    Clip* const clip = video(6000, QStringLiteral("A"));
+    clip->file = &file;
+    place(*document, clip, Timeline::VideoTrack, 0, 6000);
+    Timeline::Object const* const shown = showScaled(document);
+    QSignalSpy const asked(scene, &TimelineScene::fileInfoRequested);
+
+    QTimer::singleShot(0, [this, shown, clip] {
+        owner.change(shown, [clip](Timeline::Object& copy) { copy.removeClip(clip); });
+        scene->menuActions().value(TimelineScene::ActionFileInfo)->trigger();
+        if (auto* const menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            menu->close();
+    });
+    QPoint const at = viewPoint(QPointF(3000, centreOf(clip).y()));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &event);
+    settle();
+    EXPECT_EQ(asked.count(), 0);
+    EXPECT_EQ(shown->clips.count(clip), 0U);
+}
+
+} // namespace
