@@ -133,8 +133,11 @@ TimelineScene::TimelineScene(TimelineGraphicsView* graphicsView)
 
 // The links synchronizer owns the link marks and goes before the scene deletes its items; the
 // resize decoration owns its handles, which the scene would delete as its own items otherwise.
+// The graphics scene's removal of the items changes the selection, which this scene no longer
+// hears then.
 TimelineScene::~TimelineScene()
 {
+    disconnect(this, &QGraphicsScene::selectionChanged, this, &TimelineScene::onSelectionChanged);
     delete recordingItem;
     delete resizeDecoration;
     delete linksSynchronizer;
