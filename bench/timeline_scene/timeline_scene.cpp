@@ -7,6 +7,8 @@
 // the processor do not count. Prints each goal beside its figure, and the resident memory the
 // scene takes a clip; asserts nothing.
 
+#include "TimelineBench.h"
+
 #include "Timeline/TimelineGraphicsView.h"
 #include "Timeline/TimelineScene.h"
 #include "Timeline/TrackHeaderItem.h"
@@ -43,6 +45,8 @@
 
 namespace {
 
+using namespace TimelineBench;
+
 int constexpr runs = 3;
 double constexpr buildGoalMs = 300;
 double constexpr buildGoalRatio = 3.0;
@@ -53,14 +57,6 @@ double constexpr growthGoal = 6.0;
 double constexpr startScale = 20;
 double constexpr zoomedScale = 25;
 
-class Owner : public Message::View<Timeline::Object>
-{
-public:
-    Owner()
-        : Message::Details::Agent("Bench::Owner")
-    {
-    }
-};
 
 // The controllers the scene talks to.
 struct Model
@@ -137,22 +133,7 @@ Timeline::Object* makeDocument(Model& model, int clips)
     return document;
 }
 
-void settle()
-{
-    for (int round = 0; round < 5; ++round)
-        QCoreApplication::processEvents();
-}
 
-// A shown view in the theme, as the timeline panel places it.
-std::unique_ptr<TimelineGraphicsView> newView()
-{
-    auto view = std::make_unique<TimelineGraphicsView>();
-    view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    view->resize(1280, 720);
-    view->show();
-    view->ensurePolished();
-    return view;
-}
 
 struct Figures
 {
@@ -167,13 +148,6 @@ Figures best(Figures const& a, Figures const& b)
             std::max(a.megabytesPerThousand, b.megabytesPerThousand)};
 }
 
-// The processor time of the calling thread, in milliseconds.
-double threadMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
 
 Figures timeScene(int clips)
 {
@@ -239,17 +213,6 @@ Figures timePlain(int clips)
     return figures;
 }
 
-char const* verdict(bool met)
-{
-    return met ? "met" : "MISSED";
-}
-
-void installTheme()
-{
-    QFile sheet(QStringLiteral(":/themes/Default/Default.qss"));
-    if (sheet.open(QIODevice::ReadOnly | QIODevice::Text))
-        qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "ThemeTest.h"
 
 #include "Timeline/TimelineGraphicsView.h"
+#include "Timeline/TimelineRuler.h"
 
 namespace {
 
@@ -19,5 +20,8 @@ std::vector<char const*> timelineStyleProperties()
 INSTANTIATE_TEST_SUITE_P(Timeline, ThemePropertyTest,
     ::testing::ValuesIn(std::vector<ThemePropertyRow>{
         {"TimelineStyle", [] { return new TimelineGraphicsView; }, timelineStyleProperties()},
+        {"TimelineRuler", [] { return new TimelineRuler; },
+         {"bigTickSize", "smallTickSize", "ticksCount", "textFont", "ticksColor", "textColor", "markerIndicator",
+          "delimiterLineColor", "autoscrollMargin", "autoscrollSpeed", "beatIndicator", "beatSelectedIndicator"}},
     }),
     ThemeRowName());

@@ -116,7 +116,10 @@ protected:
         playHead.attach(shown->composition, 7200);
         settle();
 
+        // The new clips arrive selected; the picture shows one selected clip, with its sound.
+        scene->clearSelection();
         itemOf(walk)->setSelected(true);
+        settle();
         itemOf(sunset)->setHighlight(TimelineScene::ClipItem::HighlightEdited);
         for (auto* decoration : itemsOfKind<TimelineScene::ResizeDecoration>())
             decoration->enableResize(itemOf(sunset));

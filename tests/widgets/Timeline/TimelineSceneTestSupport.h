@@ -54,6 +54,25 @@ public:
     int count = 0;
 };
 
+// Keeps a copy of every message of one type about documents, whoever sends it.
+template <class Request>
+class Heard : public Message::Subscriber<Request>
+{
+public:
+    Heard()
+        : Message::Details::Agent("Heard")
+    {
+        this->subscribe(static_cast<Timeline::Object const*>(nullptr));
+    }
+
+    void notify(Request const& request) override
+    {
+        messages.push_back(request);
+    }
+
+    std::vector<Request> messages;
+};
+
 // Offers documents to their owner, removes them again, proposes their changes and counts the
 // changes that reach the owner from anyone (the scene's exports among them).
 class TimelineOwnerProbe : public Message::View<Timeline::Object>

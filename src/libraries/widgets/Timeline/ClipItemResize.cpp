@@ -5,8 +5,50 @@
 #include "Util/ScopedFlagInvert.h"
 
 #include <algorithm>
+#include <vector>
 
 using Zanvel::Util::ScopedFlagInvert;
+
+namespace {
+
+// Holds every tape of the scene but the one of the resized clip still while the resize moves
+// the clips after it and what hangs on them, and lays each out once at the end: a tape of a
+// thousand titles lays out once a step, not once a moved clip.
+class HeldTapes
+{
+public:
+    HeldTapes(TimelineScene* scene, StickyArea const* kept)
+    {
+        if (!scene)
+            return;
+        for (Timeline::TrackType track : {Timeline::VideoTrack, Timeline::OverlayTrack, Timeline::VideoSoundTrack,
+                                          Timeline::LinkedAudioTrack, Timeline::TitleTrack, Timeline::MusicTrack})
+        {
+            StickyArea* const area = scene->trackInfo(track).area;
+            if (!area || area == kept || area->frozen)
+                continue;
+            area->frozen = true;
+            held.push_back(area);
+        }
+    }
+
+    ~HeldTapes()
+    {
+        for (StickyArea* area : held)
+        {
+            area->frozen = false;
+            area->updateLayout(nullptr);
+        }
+    }
+
+    HeldTapes(HeldTapes const&) = delete;
+    HeldTapes& operator=(HeldTapes const&) = delete;
+
+private:
+    std::vector<StickyArea*> held;
+};
+
+} // namespace
 
 TimelineScene::ClipItem::ResizeContext TimelineScene::ClipItem::currentContext() const
 {
@@ -61,6 +103,7 @@ TimelineScene::ClipItem::ResizeContext TimelineScene::ClipItem::prepareResize(Re
 void TimelineScene::ClipItem::applyResize(ResizeContext const& context)
 {
     ScopedFlagInvert const guard(applyingResize);
+    HeldTapes const held(qobject_cast<TimelineScene*>(scene()), synchronizer ? synchronizer->findArea(this) : nullptr);
     long long const oldSourcePosition = timing().sourcePosition;
     storedTiming = context.timing;
     prepareGeometryChange();

@@ -14,6 +14,10 @@
 #include "Timeline/TrackHeaderItem.h"
 #include "Timeline/VideoTape.h"
 
+#include "Composition/Object.h"
+#include "Composition/Range.h"
+#include "State/Transaction.h"
+
 #include <QGraphicsLineItem>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
@@ -84,7 +88,9 @@ TimelineScene::TimelineScene(TimelineGraphicsView* graphicsView)
     rescale();
 
     addItem(moveController);
+    connect(moveController, &StickyMoveController::dragStarted, this, &TimelineScene::onDragStarted);
     connect(moveController, &StickyMoveController::targetChanged, this, &TimelineScene::updateStaticContent);
+    connect(moveController, &StickyMoveController::dragFinished, this, &TimelineScene::onDragFinished);
     linksSynchronizer->setStickyMoveController(moveController);
 
     addItem(resizeDecoration);
@@ -97,6 +103,7 @@ TimelineScene::TimelineScene(TimelineGraphicsView* graphicsView)
     connect(horizontal, &QScrollBar::valueChanged, this, &TimelineScene::updateStaticContent);
     connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &TimelineScene::updateStaticContent);
     connect(horizontal, &QScrollBar::valueChanged, this, [this] { followMarker = false; });
+    connect(this, &QGraphicsScene::selectionChanged, this, &TimelineScene::onSelectionChanged);
 
     struct StaticItem
     {
@@ -117,14 +124,20 @@ TimelineScene::TimelineScene(TimelineGraphicsView* graphicsView)
     selectionRect->setPen(Qt::NoPen);
     placeholderLine->hide();
 
+    createActions();
+    retranslateActions();
+
     // Voice-over recordings of any capture record reach the scene.
     Capture::AudioView::observer.subscribe(static_cast<Capture::Audio const*>(nullptr));
 }
 
 // The links synchronizer owns the link marks and goes before the scene deletes its items; the
 // resize decoration owns its handles, which the scene would delete as its own items otherwise.
+// The graphics scene's removal of the items changes the selection, which this scene no longer
+// hears then.
 TimelineScene::~TimelineScene()
 {
+    disconnect(this, &QGraphicsScene::selectionChanged, this, &TimelineScene::onSelectionChanged);
     delete recordingItem;
     delete resizeDecoration;
     delete linksSynchronizer;
@@ -138,13 +151,12 @@ void TimelineScene::setTimeline(Timeline::Object const* document)
         timelineObserve(document);
 }
 
-void TimelineScene::setRuler(Ruler::Object const* ruler)
+void TimelineScene::setRuler(Ruler::Object const* record)
 {
-    Ruler::Details::ObjectViewBase& rulers = *this;
-    if (!rulers.records.empty())
-        rulerForget(rulers.records.begin()->first);
-    if (ruler)
-        rulerObserve(ruler);
+    if (Ruler::Object const* const shown = ruler())
+        rulerForget(shown);
+    if (record)
+        rulerObserve(record);
 }
 
 StickyArea* TimelineScene::getTape(Timeline::TrackType track)
@@ -225,6 +237,11 @@ bool TimelineScene::editInProgress() const
     return resizeDecoration->resizeInProgress() || moveController->dragInProgress();
 }
 
+bool TimelineScene::editLocked() const
+{
+    return editInProgress() || recordingItem;
+}
+
 bool TimelineScene::placingItems() const
 {
     return placingGuard;
@@ -249,4 +266,48 @@ void TimelineScene::requestEditClip(Timeline::Clip const* clip)
 void TimelineScene::requestShowTransitionInspector(Timeline::Clip const* clip)
 {
     emit transitionInspectorRequested(clip);
+}
+
+void TimelineScene::setDropExtensions(QSet<QString> const& patterns)
+{
+    dropExtensions = patterns;
+}
+
+QList<QAction*> TimelineScene::menuActions() const
+{
+    return actions.values();
+}
+
+Ruler::Object const* TimelineScene::ruler() const
+{
+    Ruler::Details::ObjectViewBase const& rulers = *this;
+    return rulers.records.empty() ? nullptr : rulers.records.begin()->first;
+}
+
+Composition::Range const* TimelineScene::rootRange() const
+{
+    Composition::CompositionView const& compositions = *this;
+    return compositions.records.empty() ? nullptr : compositions.records.begin()->first->range;
+}
+
+Types::String const* TimelineScene::keepPath(QString const& path)
+{
+    sentPaths.emplace_back(path);
+    return &sentPaths.back();
+}
+
+void TimelineScene::inOneStep(std::function<void()> const& work)
+{
+    Timeline::Object const* const document = timeline();
+    auto const send = [this, document](std::uint32_t action) {
+        State::Transaction<Timeline::Object> request;
+        request.target = document;
+        request.action = action;
+        State::View<Timeline::Object>::publish(request);
+    };
+    if (document)
+        send(State::Transaction<Timeline::Object>::Start);
+    work();
+    if (document)
+        send(State::Transaction<Timeline::Object>::Commit);
 }

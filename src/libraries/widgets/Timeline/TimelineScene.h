@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Timeline/SnapAnchors.h"
 #include "Timeline/Sticky/StepMaker.h"
 
 #include "Capture/AudioView.h"
@@ -10,23 +11,32 @@
 #include "Timeline/TrackType.h"
 #include "Timeline/View.h"
 
+#include "Types/String.h"
+
+#include <boost/function.hpp>
+
 #include <QGraphicsScene>
 #include <QList>
 #include <QMap>
 #include <QMargins>
+#include <QMarginsF>
 #include <QRectF>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
 #include <set>
 
+class DroppedFilesScan;
 class QAction;
 class QGraphicsLineItem;
 class QGraphicsPixmapItem;
 class QGraphicsRectItem;
+class QMenu;
 class StickyArea;
 class StickyCompositeArea;
 class TimelineGraphicsView;
@@ -110,12 +120,25 @@ public:
         ActionRemoveBeats = 14,
     };
 
+    // How the drop line of a drag from outside finds its place on a track.
+    enum PlaceholderLineMode
+    {
+        // Where the pointer is.
+        FreeLine = 1,
+        // At the nearest anchor.
+        SnapLine = 2,
+    };
+
     // The view is the scene's parent and its style.
     explicit TimelineScene(TimelineGraphicsView* view);
     ~TimelineScene() override;
 
     void setTimeline(Timeline::Object const* timeline);
     void setRuler(Ruler::Object const* ruler);
+    // The patterns ("*." and a lower-case suffix) of the files a drop may bring.
+    void setDropExtensions(QSet<QString> const& patterns);
+    // Asks for the files at the end of their tracks.
+    void addFiles(QStringList const& paths);
 
     // The tape of a track, made on first use; null for a value that is no track.
     StickyArea* getTape(Timeline::TrackType track);
@@ -124,6 +147,8 @@ public:
     TrackEngine trackInfo(Timeline::TrackType track) const;
     // A clip is being resized or dragged.
     bool editInProgress() const;
+    // No edit may start: one runs, or a voice-over is being recorded.
+    bool editLocked() const;
     // The scene is placing its items after a change of the document; links and their marks are
     // made afresh once they all stand.
     bool placingItems() const;
@@ -134,6 +159,8 @@ public:
 
     // Every text of the scene and its items in the interface's language again.
     void retranslate();
+    // The context-menu actions in the order of their keys.
+    QList<QAction*> menuActions() const;
 
     // The clip items among the selected items, in the order the scene lists them.
     QList<ClipItem*> selectedClips() const;
@@ -144,6 +171,21 @@ public:
     // The user moves the play head to a time (negative times to 0).
     void markerUserChange(long long time);
 
+    // Snapping: rebuilds the anchors of the kinds in `flags` (SnapAnchors::Kind bits) from every
+    // clip that `skip` (may be empty) does not leave out and that no running edit moves; the
+    // snapped time of an edge on a track; the track the running edit snaps on (0: none).
+    void updateMouseAnchors(int flags, boost::function<bool(Timeline::Clip const*)> skip);
+    long long findNearestAnchor(Timeline::TrackType track, long long time) const;
+    Timeline::TrackType currentAnchorTrack() const;
+
+    // Scrolls the view when `pos` lies in the band of the margins inside the visible clips.
+    void applyAutoscroll(QPointF const& pos, QMarginsF const& margins);
+    // The style's pixel margins and speed of autoscroll in scene units; during drops from
+    // outside the right margin is wider.
+    QMarginsF autoscrollMargins() const;
+    QMarginsF autoscrollDropMargins() const;
+    double autoscrollSpeed() const;
+
     // Geometry in scene units. The part of the scene the viewport shows right of the track
     // headers and inside the scroll bars; the same with the headers; the whole viewport.
     QRectF visibleClipsArea() const;
@@ -151,6 +193,14 @@ public:
     QRectF viewportArea() const;
     // The room the visible scroll bars take (right and bottom), in pixels.
     QMargins scrollbarsMargins() const;
+    // The scene rectangle from time 0 on.
+    QRectF clipsArea() const;
+    // The visible clips area in the item's coordinates, within its bounds.
+    QRectF visibleArea(QGraphicsItem const* item) const;
+    // The length of the longest tape (ms).
+    long long duration() const;
+    // The track of the tape that is the area; 0 for none.
+    Timeline::TrackType tapeTrack(StickyArea const* area) const;
 
 signals:
     void playbackStopRequested();
@@ -170,12 +220,33 @@ public slots:
     void setScaleFactor(double msPerPixel);
     void setLeftHeaderSpace(int pixels);
     void setFreeSpace(int pixels);
+    void selectAll();
     void selectTrack(Timeline::TrackType track);
+    void copy();
+    void cut();
+    void paste();
+    void remove();
     void makeStep(StepMaker::Direction direction);
+    void onSelectionChanged();
+    void onDragStarted();
+    void onDragFinished(QList<QGraphicsItem*> items);
     void onResizeStarted();
     void onResizeProgress(Media::Time time);
     void onResizeFinished(Media::Time time);
     void exportToModel();
+    void actionProperties();
+    void actionTogglePlaying();
+    void actionPlayAll();
+    void actionSplit();
+    void actionCopy();
+    void actionCut();
+    void actionPaste();
+    void actionRemove();
+    void actionFileInfo();
+    void actionRemoveAllTransitions();
+    void actionEditTitle();
+    void actionDetectBeats();
+    void actionRemoveBeats();
 
     // The layout: the zoom and the scene rectangle; the static items; the tapes and headers
     // stacked from y 0.
@@ -194,8 +265,45 @@ protected:
     void markerAdded(Composition::Marker const* marker) override;
     void markerChanged(Composition::Marker const* marker) override;
     void markerRemoved(Composition::Marker const* marker) override;
+    using Selection::View<Timeline::Clip>::selectionChanged;
+    void selectionChanged(Timeline::Clip const* clip) override;
+    using Capture::AudioView::audioChanged;
+    void audioChanged(Capture::Audio const* record, Capture::Audio const* old, Capture::Audio const* now) override;
+    void audioChanged(Capture::Audio const* record, Capture::Audio const* old) override;
+    void captureStarted() override;
+    void captureStopped() override;
+    using Ruler::Details::ObjectViewBase::rulerChanged;
+    void rulerChanged(Ruler::Object const* ruler) override;
+
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
+    void dragEnterEvent(QGraphicsSceneDragDropEvent* event) override;
+    void dragMoveEvent(QGraphicsSceneDragDropEvent* event) override;
+    void dragLeaveEvent(QGraphicsSceneDragDropEvent* event) override;
+    void dropEvent(QGraphicsSceneDragDropEvent* event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
+    // What a drag from outside carries, in the order the formats are tested.
+    enum class DragKind
+    {
+        None,
+        Transition,
+        Title,
+        Effect,
+        StockMedia,
+        Files,
+    };
+
+    // The state of the voice-over at its last change.
+    struct CaptureState
+    {
+        int state = 0;
+        QString path;
+        long long duration = 0;
+    };
+
     void alignTracks();
     void updateTrackHeaders();
     void updateTrackHeadersVisibility();
@@ -208,6 +316,12 @@ private:
     // Runs the work with every tape holding still, then lays each out once.
     void holdTapes(std::function<void()> const& work);
     void followComposition(Timeline::Object const* timeline);
+    void selectAdded(std::deque<Timeline::Clip const*> const& added, Timeline::Object const* current);
+    void updateEditedItem();
+    void updateZOrder();
+    // The first clip of the sound track linked to each clip.
+    static std::map<Timeline::Clip const*, Timeline::Clip const*> videoSounds(Timeline::Object const& document);
+    void sendClipboard(Timeline::Object const* document, std::uint32_t action, long long position);
     void updatePlaybackHighlight();
     void scrollToMarker(bool user);
 
@@ -215,6 +329,44 @@ private:
     ClipItem* createClipItem(Timeline::Clip const* clip);
     // The composition's play-head marker while it is observed; null otherwise.
     Composition::Marker const* playHead() const;
+    // The root range of the shown composition; null for none.
+    Composition::Range const* rootRange() const;
+    Ruler::Object const* ruler() const;
+    // Keeps a path for the requests that refer to it.
+    Types::String const* keepPath(QString const& path);
+    // Gathers the work's edits of the document into one undo step.
+    void inOneStep(std::function<void()> const& work);
+
+    // Snapping (TimelineSceneAnchors.cpp).
+    void applyMouseAnchors(QGraphicsSceneMouseEvent* event) const;
+    SnapAnchors::Exclusion editExclusion() const;
+    // The margins of the style's autoscroll margin (pixels) for mouse gestures.
+    QMarginsF pixelMargins(int horizontal, int right, int vertical) const;
+
+    // Drops (TimelineSceneDrops.cpp).
+    DragKind dragKind(QGraphicsSceneDragDropEvent const* event) const;
+    bool hasVideoTrackClip() const;
+    bool hasVideoClip() const;
+    ClipItem* videoClipItemAt(QPointF const& scenePos) const;
+    void updatePlaceholderLine(QMap<Timeline::TrackType, PlaceholderLineMode> const& modes, QPointF const& pos,
+                               long long duration);
+    long long videoTrackEnd() const;
+    // Adds what the drop brings; false when it brings nothing.
+    bool dropTransition(QGraphicsSceneDragDropEvent* event);
+    bool dropTitle(QGraphicsSceneDragDropEvent* event);
+    bool dropEffect(QGraphicsSceneDragDropEvent* event);
+    bool dropStockMedia(QGraphicsSceneDragDropEvent* event, long long position);
+    bool dropFiles(QGraphicsSceneDragDropEvent* event, long long position);
+    void requestFiles(QStringList const& paths, long long position);
+    void scannedFilesFound(QStringList const& files, QString const& message);
+
+    // Actions and the context menu (TimelineSceneActions.cpp).
+    void createActions();
+    void retranslateActions();
+    bool fillContextMenu(QMenu* menu, QGraphicsItem* item);
+    // The clip under the context menu while the document still holds it; null otherwise.
+    Timeline::Clip const* contextMenuClip() const;
+    void removeTransition(Timeline::Clip const* clip);
 
     // Raised while exportToModel runs and while a clip change is shown; both return at once
     // when it is raised already.
@@ -244,10 +396,20 @@ private:
     Timeline::Clip const* contextClip = nullptr;
     PlaceholderLineItem* placeholderLine;
     long long mouseAnchorOffset = 0;
-    std::map<Timeline::TrackType, std::set<long long>> mouseAnchors;
+    SnapAnchors mouseAnchors;
     QMap<MenuAction, QAction*> actions;
     TransitionItem* selectedTransition = nullptr;
     Timeline::Clip const* lastSelectedClip = nullptr;
     StepMaker stepMaker;
     FakeAudioClipItem* recordingItem = nullptr;
+    CaptureState capture;
+    // The clips whose items the document itself hides (linked clips outside their masters):
+    // an edit removes only what it hid.
+    std::set<Timeline::Clip const*> hiddenByDocument;
+    // The folder walk of the last drop of folders, the document and position it goes to.
+    DroppedFilesScan* folderScan = nullptr;
+    Timeline::Object const* scanTarget = nullptr;
+    long long scanPosition = 0;
+    // The paths of the file requests sent; the model refers to them.
+    std::deque<Types::String> sentPaths;
 };

@@ -6,17 +6,23 @@
 
 #include "Timeline/ClipItem.h"
 #include "Timeline/ClipLinksSynchronizer.h"
+#include "Timeline/ClipMoveController.h"
 #include "Timeline/Sticky/StickyArea.h"
 
 #include "Timeline/Object.h"
 #include "Util/ScopedFlagInvert.h"
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 using Zanvel::Util::ScopedFlagInvert;
 
-// A clip on a tape is written with that tape's track and the level its area gives it; a hidden
-// item's clip leaves the document, and so does a linked clip whose master left it.
+
+// A clip on a tape is written with that tape's track and the level its area gives it; the clip
+// of an item this edit hid leaves the document, and so does a linked clip whose master left it.
+// What the document itself hid (a linked clip past its master's end) stays as it was, though
+// the relinking at the end of a drag may have shown it meanwhile.
 void TimelineScene::exportToModel()
 {
     if (exportGuard)
@@ -44,6 +50,8 @@ void TimelineScene::exportToModel()
             if (!item || !item->clip)
                 continue;
             Timeline::Clip const* const clip = item->clip;
+            if (hiddenByDocument.count(clip) != 0)
+                continue;
             if (!item->isVisible())
             {
                 copy.removeClip(clip);
@@ -77,10 +85,66 @@ void TimelineScene::exportToModel()
     }
 }
 
+// The dragged clips' beats give no anchors while they move; an earlier video clip, with its
+// sound, is drawn over a later one where transitions overlap them.
+void TimelineScene::onDragStarted()
+{
+    emit editStarted();
+    updateEditedItem();
+    Timeline::Object const* const document = timeline();
+    if (Ruler::Object const* const record = ruler())
+    {
+        std::set<Timeline::Clip const*> dragged;
+        for (QGraphicsItem* item : moveController->movingItemList())
+        {
+            auto const* const clipItem = dynamic_cast<ClipItem const*>(item);
+            dragged.insert(clipItem ? clipItem->clip : nullptr);
+        }
+        excludeBeatsOfClips(record, dragged);
+    }
+    updateMouseAnchors(SnapAnchors::Ordinary, {});
+    for (ClipItem* item : qAsConst(items))
+        item->dragging = true;
+    if (StickyArea* const videoTape = trackInfo(Timeline::VideoTrack).area; videoTape && document)
+    {
+        std::map<Timeline::Clip const*, Timeline::Clip const*> const sounds = videoSounds(*document);
+        int z = static_cast<int>(std::distance(videoTape->begin(), videoTape->end()));
+        for (QGraphicsItem* member : *videoTape)
+        {
+            auto* const item = dynamic_cast<ClipItem*>(member);
+            if (!item || !item->clip)
+                continue;
+            item->setZValue(z);
+            auto const sound = sounds.find(item->clip);
+            if (ClipItem* const soundItem = sound != sounds.end() ? items.value(sound->second) : nullptr)
+                soundItem->setZValue(z);
+            --z;
+        }
+    }
+    updateStaticContent();
+}
+
+// The play head goes to the new start of the leftmost dropped clip.
+void TimelineScene::onDragFinished(QList<QGraphicsItem*> dropped)
+{
+    if (Ruler::Object const* const record = ruler())
+        excludeBeatsOfClips(record, {});
+    auto const first = std::min_element(dropped.cbegin(), dropped.cend(), XOrder());
+    auto const* const leftmost = first != dropped.cend() ? dynamic_cast<ClipItem const*>(*first) : nullptr;
+    for (ClipItem* item : qAsConst(items))
+        item->dragging = false;
+    Timeline::Clip const* const leftClip = leftmost ? leftmost->clip : nullptr;
+    exportToModel();
+    emit editFinished();
+    if (ClipItem* const placed = leftClip ? items.value(leftClip) : nullptr)
+        markerUserChange(static_cast<long long>(placed->scenePos().x()));
+}
+
 void TimelineScene::onResizeStarted()
 {
     emit editStarted();
     emit playbackStopRequested();
+    updateMouseAnchors(SnapAnchors::Ordinary, {});
 }
 
 // The play head follows the moving edge.

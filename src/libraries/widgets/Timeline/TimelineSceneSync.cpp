@@ -1,5 +1,3 @@
-#include <QElapsedTimer>
-#include <cstdio>
 // The timeline scene follows its document: tapes while a document is shown, one clip item per
 // clip, placed on the tape of its track at its time and level, the links between them, and the
 // play head of the document's composition.
@@ -16,6 +14,7 @@
 #include "Timeline/Sticky/StickyMagneticLine.h"
 #include "Timeline/TimelineGraphicsView.h"
 #include "Timeline/TitleClipItem.h"
+#include "Timeline/TransitionItem.h"
 #include "Timeline/VideoClipItem.h"
 
 #include "Composition/Object.h"
@@ -75,21 +74,49 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
     linksSynchronizer->resetLinks();
     for (TrackEngine const& tape : QMap<Timeline::TrackType, TrackEngine>(tapes))
         tape.area->resetKeyState();
-    holdTapes([this, old, current] {
+    std::deque<Timeline::Clip const*> added;
+    holdTapes([this, old, current, &added] {
         ScopedFlagInvert const placing(placingGuard);
         processClipsRemoved(old, current);
-        processClipsAdded(old, current);
+        added = processClipsAdded(old, current);
         processClipsMoved(current);
     });
     for (TrackEngine const& tape : qAsConst(tapes))
         tape.area->storeKeyState();
     holdTapes([this, current] { loadLinks(current); });
+    hiddenByDocument.clear();
+    for (auto item = items.cbegin(); item != items.cend(); ++item)
+    {
+        if (!item.value()->isVisible())
+            hiddenByDocument.insert(item.key());
+    }
     Timeline::View::timelineChanged(object, old, current);
     followComposition(object);
+    updateMouseAnchors(SnapAnchors::Ordinary, {});
     updateTrackHeaders();
+    updateEditedItem();
+    updateZOrder();
     rescale();
     if (old->clips.empty() && !current->clips.empty())
         view->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    if (!added.empty())
+        selectAdded(added, current);
+}
+
+// The new clips become the selection, and the play head goes to the earliest of them.
+void TimelineScene::selectAdded(std::deque<Timeline::Clip const*> const& added, Timeline::Object const* current)
+{
+    {
+        auto chain = change();
+        for (Timeline::Clip const* clip : selection().selected)
+            chain.unselect(clip);
+        for (Timeline::Clip const* clip : added)
+            chain.select(clip);
+    }
+    ClipOrderT<Timeline::Clip const*, ClipTimestampOrder> const byStart(
+        [current](Timeline::Clip const* clip) { return current->clips.at(clip); });
+    Timeline::Clip const* const earliest = *std::min_element(added.cbegin(), added.cend(), byStart);
+    markerUserChange(current->clips.at(earliest).timestamp);
 }
 
 void TimelineScene::holdTapes(std::function<void()> const& work)
@@ -140,6 +167,11 @@ void TimelineScene::processClipsRemoved(Timeline::Object const* old, Timeline::O
         items.remove(clip);
         if (editedItem == item)
             editedItem = nullptr;
+        if (selectedTransition && selectedTransition->ownerItem() == item)
+        {
+            selectedTransition = nullptr;
+            emit transitionSelected(nullptr);
+        }
         if (resizeDecoration->resizedItem() == item)
         {
             resizeDecoration->abortResize();

@@ -1,0 +1,85 @@
+#include "Timeline/SnapAnchors.h"
+
+#include "Timeline/ClipTiming.h"
+#include "Timeline/Object.h"
+
+#include <cstdlib>
+#include <iterator>
+
+namespace {
+
+// The times of one clip that the kinds select.
+void insertClipAnchors(std::set<long long>& into, Timeline::ClipTiming const& timing, int flags)
+{
+    long long const end = timing.timestamp + timing.duration;
+    long long const transitionStart = end - timing.transitionDuration;
+    if (flags & (SnapAnchors::Starts | SnapAnchors::StartsAndTransitionStarts))
+        into.insert(timing.timestamp);
+    if (flags & SnapAnchors::Ends)
+        into.insert(end);
+    if (flags & (SnapAnchors::TransitionStarts | SnapAnchors::StartsAndTransitionStarts))
+        into.insert(transitionStart);
+}
+
+unsigned long long distance(long long a, long long b)
+{
+    return a < b ? static_cast<unsigned long long>(b) - static_cast<unsigned long long>(a)
+                 : static_cast<unsigned long long>(a) - static_cast<unsigned long long>(b);
+}
+
+} // namespace
+
+void SnapAnchors::clear()
+{
+    anchors.clear();
+}
+
+void SnapAnchors::rebuild(Timeline::Object const& document, int flags, Exclusion const& exclusion, Skip const& skip,
+                          std::map<long long, bool> const* beats)
+{
+    anchors.clear();
+    std::set<int> anchored = exclusion.anchoredTracks;
+    for (auto const& [clip, timing] : document.clips)
+    {
+        if (exclusion.clips.count(clip) != 0 || (skip && skip(clip)))
+            continue;
+        anchored.insert(timing.track);
+        insertClipAnchors(anchors[timing.track], timing, flags);
+    }
+    if (!(flags & Beats) || !beats)
+        return;
+    for (int track : anchored)
+    {
+        std::set<long long>& times = anchors[track];
+        for (auto const& beat : *beats)
+            times.insert(times.end(), beat.first);
+    }
+}
+
+long long SnapAnchors::nearestOn(int track, long long time) const
+{
+    std::set<long long> const* const times = anchorsOf(track);
+    if (!times)
+        return time;
+    auto const after = times->lower_bound(time);
+    if (after == times->begin())
+        return *after;
+    long long const before = *std::prev(after);
+    if (after == times->end())
+        return before;
+    return distance(*after, time) < distance(before, time) ? *after : before;
+}
+
+long long SnapAnchors::nearest(int track, long long time) const
+{
+    long long const own = nearestOn(track, time);
+    long long const video = nearestOn(Timeline::VideoTrack, time);
+    bool const ownWins = own != time && (video == time || distance(own, time) < distance(video, time));
+    return ownWins ? own : video;
+}
+
+std::set<long long> const* SnapAnchors::anchorsOf(int track) const
+{
+    auto const entry = anchors.find(track);
+    return entry == anchors.end() || entry->second.empty() ? nullptr : &entry->second;
+}

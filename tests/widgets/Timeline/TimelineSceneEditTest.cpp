@@ -1,0 +1,229 @@
+#include "SceneEditFixture.h"
+
+namespace {
+
+using namespace SceneEditTest;
+
+// Anchors as the edge cases name them: a tie keeps the earlier anchor, the video track wins
+// a tie between tracks, and an own anchor at the time itself counts as none.
+TEST(SnapAnchors, FindsTheNearestAnchorOfTheOwnTrackAgainstTheVideoTrack)
+{
+    struct Case
+    {
+        std::vector<long long> own;
+        std::vector<long long> video;
+        long long time;
+        long long expected;
+    };
+    Case const cases[] = {
+        {{1000, 2000}, {}, 1500, 1000},
+        {{1100}, {1090}, 1095, 1090},
+        {{1500}, {1510}, 1500, 1510},
+        {{1000, 2000}, {}, 2500, 2000},
+        {{1000, 2000}, {}, 400, 1000},
+        {{}, {}, 700, 700},
+        {{1000}, {5000}, 1200, 1000},
+    };
+    for (Case const& entry : cases)
+    {
+        Timeline::Object document;
+        std::vector<std::unique_ptr<Clip>> clips;
+        auto const add = [&](int track, long long start) {
+            clips.push_back(std::make_unique<Clip>());
+            Timeline::ClipTiming timing;
+            timing.track = track;
+            timing.timestamp = start;
+            document.clips[clips.back().get()] = timing;
+        };
+        for (long long time : entry.own)
+            add(Timeline::TitleTrack, time);
+        for (long long time : entry.video)
+            add(Timeline::VideoTrack, time);
+        SnapAnchors anchors;
+        anchors.rebuild(document, SnapAnchors::Starts, {}, {}, nullptr);
+        EXPECT_EQ(anchors.nearest(Timeline::TitleTrack, entry.time), entry.expected) << "at " << entry.time;
+    }
+}
+
+// Beats go to every track that has clip anchors, and to the video track while a video clip's
+// end is resized, though its clips give none then.
+TEST(SnapAnchors, AddsBeatsOnlyToAnchoredTracks)
+{
+    Timeline::Object document;
+    Clip title;
+    Timeline::ClipTiming timing;
+    timing.track = Timeline::TitleTrack;
+    timing.timestamp = 100;
+    timing.duration = 400;
+    document.clips[&title] = timing;
+    std::map<long long, bool> const beats{{250, false}, {900, true}};
+    SnapAnchors::Exclusion resizing;
+    resizing.anchoredTracks.insert(Timeline::VideoTrack);
+
+    SnapAnchors anchors;
+    anchors.rebuild(document, SnapAnchors::Ordinary, resizing, {}, &beats);
+    EXPECT_EQ(*anchors.anchorsOf(Timeline::TitleTrack), (std::set<long long>{100, 250, 500, 900}));
+    EXPECT_EQ(*anchors.anchorsOf(Timeline::VideoTrack), (std::set<long long>{250, 900}));
+    EXPECT_EQ(anchors.anchorsOf(Timeline::MusicTrack), nullptr);
+
+    anchors.rebuild(document, SnapAnchors::Ordinary, {}, [&title](Clip const* clip) { return clip == &title; }, &beats);
+    EXPECT_EQ(anchors.anchorsOf(Timeline::TitleTrack), nullptr);
+}
+
+// A drag on the video tape reorders the clips and leaves no gap; the play head goes to the
+// dropped clip's new start, and the clip is dragged as one change.
+TEST_F(SceneEdit, ReordersTheVideoTrackByADragWithoutGaps)
+{
+    Timeline::Object const* const shown = showThreePhotos();
+    PlayHeadProbe playHead;
+    playHead.attach(shown->composition, 0);
+    settle();
+    int const requests = owner.changeRequests();
+    QSignalSpy const finished(scene, &TimelineScene::editFinished);
+
+    drag(centreOf(a), QPointF(14000, centreOf(a).y()));
+    settle();
+
+    EXPECT_EQ(trackOrder(shown, Timeline::VideoTrack), (std::vector<Clip const*>{b, c, a}));
+    EXPECT_EQ(shown->clips.at(b).timestamp, 0);
+    EXPECT_EQ(shown->clips.at(c).timestamp, 5000);
+    EXPECT_EQ(shown->clips.at(a).timestamp, 10000);
+    EXPECT_EQ(owner.changeRequests(), requests + 1);
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(playHead.marker().position, 10000);
+}
+
+// A clip dragged up over the overlay header leaves the video track for the overlay track, at
+// level 0, and the video clips close up behind it.
+TEST_F(SceneEdit, MovesAVideoClipToTheOverlayTrackByADragUpward)
+{
+    Timeline::Object const* const shown = showThreePhotos();
+    drag(centreOf(c), QPointF(centreOf(c).x() - 7000, headerCentreY(Timeline::OverlayTrack)));
+    settle();
+
+    EXPECT_EQ(shown->clips.at(c).track, Timeline::OverlayTrack);
+    EXPECT_EQ(shown->clips.at(c).trackLevel, 0);
+    EXPECT_EQ(trackOrder(shown, Timeline::VideoTrack), (std::vector<Clip const*>{a, b}));
+}
+
+// A title dragged near a video clip's end lands on it; far from any anchor it stays where it
+// was dropped.
+TEST_F(SceneEdit, SnapsADraggedTitleToTheEdgeOfAVideoClip)
+{
+    Timeline::Object* const document = draft();
+    place(*document, photo(), Timeline::VideoTrack, 0, 5000);
+    Clip const* const second = place(*document, photo(), Timeline::VideoTrack, 5000, 10000);
+    Clip const* const heading = place(*document, title("<p>Hello</p>"), Timeline::TitleTrack, 8000, 2000);
+    link(*document, heading, second);
+    Timeline::Object const* const shown = showScaled(document);
+    QPointF const grip = itemOf(heading)->sceneBoundingRect().topLeft() + QPointF(250, 5);
+    long long const area = view->mouseAnchorArea() * 25;
+    ASSERT_GT(area, 100);
+
+    // The title's start is pulled to 5000 + area / 2: within reach of the clip's end.
+    drag(grip, grip + QPointF(5000 + area / 2 - 8000, 0));
+    settle();
+    EXPECT_EQ(shown->clips.at(heading).timestamp, 5000);
+
+    drag(itemOf(heading)->sceneBoundingRect().topLeft() + QPointF(250, 5),
+         itemOf(heading)->sceneBoundingRect().topLeft() + QPointF(250 + 2 * area + 2500, 5));
+    settle();
+    EXPECT_NEAR(static_cast<double>(shown->clips.at(heading).timestamp), 5000 + 2 * area + 2500, 50);
+}
+
+// A linked sound that lies past the end of the video track is hidden by the document, not by
+// an edit: a drag of another clip keeps it in the document as it was.
+TEST_F(SceneEdit, KeepsAClipTheDocumentHidWhenAnotherClipIsDragged)
+{
+    Timeline::Object* const document = draft();
+    Clip const* const first = place(*document, photo(), Timeline::VideoTrack, 0, 5000);
+    place(*document, photo(), Timeline::VideoTrack, 5000, 5000);
+    Clip const* const voice = place(*document, sound(3000), Timeline::LinkedAudioTrack, 12000, 3000);
+    document->links[voice] = Timeline::Link(first, 12000);
+    Clip const* const music = place(*document, sound(8000), Timeline::MusicTrack, 0, 8000);
+    Timeline::Object const* const shown = showScaled(document);
+    ASSERT_EQ(itemOf(voice), nullptr);
+
+    drag(centreOf(music), centreOf(music) + QPointF(4000, 0));
+    settle();
+
+    EXPECT_EQ(shown->clips.at(music).timestamp, 4000);
+    ASSERT_EQ(shown->clips.count(voice), 1U);
+    EXPECT_EQ(shown->clips.at(voice).timestamp, 12000);
+}
+
+// Nothing on the timeline moves while a voice-over is recorded, and the recording item, which
+// has no clip, takes part in no drag and no export.
+TEST_F(SceneEdit, TakesNoDragWhileAVoiceOverIsRecorded)
+{
+    Timeline::Object const* const shown = showThreePhotos();
+    Capture::Audio record;
+    // Plays the capture controller: it owns the record and moves its state.
+    struct Recorder : Message::View<Capture::Audio>
+    {
+        Recorder()
+            : Message::Details::Agent("Recorder")
+        {
+        }
+        void start(Capture::Audio* audio)
+        {
+            doAdd(audio, true);
+            SetterChain chain(*this, audio);
+            chain->state = Capture::Audio::Recording;
+        }
+        void stop(Capture::Audio const* audio)
+        {
+            SetterChain chain(*this, audio);
+            chain->state = 0;
+            chain->duration = 0;
+        }
+        void forget(Capture::Audio const* audio)
+        {
+            doRemove(audio);
+        }
+    } recorder;
+    recorder.start(&record);
+    settle();
+    ASSERT_FALSE(itemsOfKind<TimelineScene::FakeAudioClipItem>().isEmpty());
+    int const requests = owner.changeRequests();
+
+    drag(centreOf(a), QPointF(14000, centreOf(a).y()));
+    settle();
+    scene->selectAll();
+    scene->remove();
+    settle();
+
+    EXPECT_EQ(trackOrder(shown, Timeline::VideoTrack), (std::vector<Clip const*>{a, b, c}));
+    EXPECT_EQ(owner.changeRequests(), requests);
+    recorder.stop(&record);
+    settle();
+    EXPECT_TRUE(itemsOfKind<TimelineScene::FakeAudioClipItem>().isEmpty());
+    recorder.forget(&record);
+}
+
+// While a dragged clip is near the right edge of the view, every move scrolls the view further;
+// inside the view nothing scrolls.
+TEST_F(SceneEdit, ScrollsTheViewWhileADragIsNearItsEdge)
+{
+    Timeline::Object* const document = draft();
+    std::vector<Clip const*> clips;
+    for (int index = 0; index < 20; ++index)
+        clips.push_back(place(*document, photo(), Timeline::VideoTrack, index * 5000LL, 5000));
+    showScaled(document);
+    QScrollBar* const bar = view->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), bar->minimum());
+    QPointF const grip = centreOf(clips[1]);
+    press(grip);
+    for (int step = 1; step <= 10; ++step)
+        move(grip + QPointF(step * 250, 0));
+    int const inside = bar->value();
+    EXPECT_EQ(inside, bar->minimum());
+    QPoint const edge(view->viewport()->width() - 5, viewPoint(grip).y());
+    for (int step = 0; step < 5; ++step)
+        move(view->mapToScene(edge + QPoint(step % 2, 0)));
+    EXPECT_GT(bar->value(), inside);
+    release(view->mapToScene(edge));
+    settle();
+}
+
+} // namespace
