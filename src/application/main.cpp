@@ -1,0 +1,142 @@
+// The program: builds every model controller in its order, shows the main window, runs the
+// event loop and tears everything down in the reverse order.
+
+#include "Application.h"
+#include "MainWindow.h"
+#include "OtherInstancesHandler.h"
+
+#include "IPCController.h"
+
+#include "BeatDetection/Controller.h"
+#include "Capture/Controller.h"
+#include "Capture/CountDownController.h"
+#include "Composition/Controller.h"
+#include "Connection/Synchronizer.h"
+#include "Core/ExecutorFactory.h"
+#include "Device/Controller.h"
+#include "EditorCollection/Controller.h"
+#include "Media/Controller.h"
+#include "Media/SourceController.h"
+#include "Playback/Controller.h"
+#include "Preview/Controller.h"
+#include "Ruler/Controller.h"
+#include "Settings/RecentLists.h"
+#include "Settings/Settings.h"
+#include "Slideshow/Controller.h"
+#include "Stabilization/Controller.h"
+#include "Stabilization/ExecutorFactory.h"
+#include "State/Controller.h"
+#include "Task/Controller.h"
+#include "Timeline/Controller.h"
+#include "Types/String.h"
+#include "Zanvel/App/SingleInstance.h"
+
+#include "Effects/Register.h"
+#include "Import/Register.h"
+#include "Title/Register.h"
+#include "Transition/Register.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+#include <memory>
+
+namespace {
+
+// Another copy holds the key: waits for it to go, or lets the user choose. False when this
+// copy has to quit.
+bool settleOtherInstance(QString const& key, Zanvel::App::SingleInstance& guard)
+{
+    if (!guard.IsAnotherInstanceRunning())
+        return true;
+    OtherInstancesHandler handler(key, nullptr);
+    if (guard.waitForOtherInstance(2000))
+        return true;
+    handler.processInstances();
+    if (handler.shouldQuit())
+        return false;
+    return guard.waitForOtherInstance(100000);
+}
+
+// The first argument that names an existing project file, or an empty text.
+QString projectArgument(int argc, char** argv)
+{
+    QString extension = Settings::projectFileExtension();
+    if (!extension.startsWith(QLatin1Char('.')))
+        extension.prepend(QLatin1Char('.'));
+    for (int i = 0; i < argc; ++i)
+    {
+        QString const argument = QString::fromUtf8(argv[i]);
+        if (argument.endsWith(extension, Qt::CaseInsensitive) && QFileInfo(argument).isFile())
+            return QFileInfo(argument).absoluteFilePath();
+    }
+    return {};
+}
+
+// The model controllers, in the order in which they are built; members are destroyed in the
+// reverse order.
+struct Controllers
+{
+    Connection::Synchronizer synchronizer;
+    Core::ExecutorFactory executors;
+    Stabilization::ExecutorFactory stabilizers;
+    Task::Controller tasks;
+    Device::Controller devices;
+    Media::Controller mediaFiles{&executors, &executors, &executors};
+    Playback::Controller playbacks{&executors, &executors, &executors};
+    Composition::Controller compositions;
+    State::Controller states;
+    Preview::Controller<Transition::Object> transitionPreviews;
+    Preview::Controller<Overlay::Preset> overlayPreviews;
+    Preview::Controller<Effect::Object> effectPreviews;
+    Preview::Controller<Import::Object> importPreviews;
+    EditorCollection::Controller<Transition::Object> transitions;
+    EditorCollection::Controller<Overlay::Preset> overlays;
+    EditorCollection::Controller<Effect::Object> effects;
+    EditorCollection::Controller<Import::Object> imports;
+    Timeline::Controller timelines;
+    Slideshow::Controller slideshows;
+    Media::SourceController sources;
+    Capture::Controller captures;
+    Capture::CountDownController countDowns;
+    IPC::Controller& bus = IPC::Controller::instance();
+    Stabilization::Controller stabilization{&stabilizers};
+    BeatDetection::Controller beats;
+    Ruler::Controller ruler;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Application application(argc, argv);
+    QString const key = QString::fromStdString(application.GetCustomizationManager()->GetInstanceKey());
+    Zanvel::App::SingleInstance guard(key, nullptr);
+    if (!settleOtherInstance(key, guard))
+        return 1;
+
+    auto controllers = std::make_unique<Controllers>();
+    QStringList const recent = Filesystem::recentProjects();
+    controllers->states.recentProjectPath = Types::String(recent.isEmpty() ? QString() : recent.first());
+
+    QPointer<MainWindow> window = new MainWindow(nullptr);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QString const project = projectArgument(argc, argv);
+    QObject::connect(window, &MainWindow::projectReady, window, [window, project] {
+        if (!project.isEmpty())
+            window->openProject(project);
+    });
+    window->show();
+    window->restoreSettings();
+
+    Transition::Register();
+    Effect::Register();
+    Overlay::Register();
+    Import::Register();
+
+    int const result = application.exec();
+    // The window observes the controllers' records: it goes before the first of them.
+    delete window.data();
+    controllers.reset();
+    return result;
+}
