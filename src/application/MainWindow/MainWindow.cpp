@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "CommandProvider.h"
+#include "PreviewProviders.h"
 #include "TimelineProvider.h"
 #include "ui_MainWindow.h"
 
@@ -83,6 +84,10 @@ void MainWindow::wire()
 {
     Playback::Object const* const playback = form->playerControlPanel->playback();
     form->playerView->setPlayback(playback);
+    transitionPreviews = new TransitionPreviewProvider(this);
+    overlayPreviews = new OverlayPreviewProvider(this);
+    effectPreviews = new EffectPreviewProvider(this);
+    importPreviews = new ImportPreviewProvider(this);
     provider = new TimelineProvider(this);
     form->editPanel->setTimeline(provider->timeline);
     sceneHelper = new SceneHelper(new QGraphicsScene, this);
@@ -235,19 +240,55 @@ void MainWindow::restorePage()
         goBack();
 }
 
+void MainWindow::setPlayerComposition(Composition::Object const* composition)
+{
+    playerComposition = composition;
+    form->playerControlPanel->setComposition(composition);
+}
+
 void MainWindow::projectCompositionChanged(Composition::Object const* composition)
 {
-    form->playerControlPanel->setComposition(composition);
+    setPlayerComposition(composition);
 }
 
 void MainWindow::showProjectComposition()
 {
-    form->playerControlPanel->setComposition(provider->timeline->composition);
+    Composition::Object const* const project = provider->timeline->composition;
+    if (playerComposition == project)
+        return;
+    setPlayerComposition(project);
+    provider->compositionObserver()->restorePosition();
+}
+
+void MainWindow::showPreviewComposition(Composition::Object const* composition)
+{
+    setPlayerComposition(composition);
+    form->playerControlPanel->start(false);
+}
+
+void MainWindow::showTransitionComposition()
+{
+    showPreviewComposition(transitionPreviews->preview()->composition);
+}
+
+void MainWindow::showOverlayComposition()
+{
+    showPreviewComposition(overlayPreviews->preview()->composition);
+}
+
+void MainWindow::showEffectComposition()
+{
+    showPreviewComposition(effectPreviews->preview()->composition);
+}
+
+void MainWindow::showImportComposition()
+{
+    showPreviewComposition(importPreviews->preview()->composition);
 }
 
 void MainWindow::showEmptyComposition()
 {
-    form->playerControlPanel->setComposition(nullptr);
+    setPlayerComposition(nullptr);
 }
 
 void MainWindow::playerFullscreenChanged(bool fullScreen)

@@ -34,6 +34,10 @@ class MainWindow : public QMainWindow
 
 public:
     class TimelineProvider;
+    class TransitionPreviewProvider;
+    class OverlayPreviewProvider;
+    class EffectPreviewProvider;
+    class ImportPreviewProvider;
     class CommandProvider;
 
     explicit MainWindow(QWidget* parent = nullptr);
@@ -81,6 +85,10 @@ public slots:
     void showFileInfo(Media::File const* file);
     void showEmptyComposition();
     void showProjectComposition();
+    void showTransitionComposition();
+    void showOverlayComposition();
+    void showEffectComposition();
+    void showImportComposition();
     void showTimelineScale(QString text);
     void updateFocus();
     void gotoAddMediaPage();
@@ -112,6 +120,8 @@ private:
     void loadingChanged(bool loading);
     void projectCompositionChanged(Composition::Object const* composition);
     void restorePage();
+    void showPreviewComposition(Composition::Object const* composition);
+    void setPlayerComposition(Composition::Object const* composition);
 
     // Asks about unsaved changes; false when the user cancels or the chosen save fails.
     bool settleUnsavedChanges();
@@ -123,6 +133,10 @@ private:
     Ui_MainWindow* form;
     ExportDialog* exportDialog = nullptr;
     TimelineProvider* provider = nullptr;
+    TransitionPreviewProvider* transitionPreviews = nullptr;
+    OverlayPreviewProvider* overlayPreviews = nullptr;
+    EffectPreviewProvider* effectPreviews = nullptr;
+    ImportPreviewProvider* importPreviews = nullptr;
     CommandProvider* commandProvider = nullptr;
     QTimer* saveStateTimer;
     QTimer* projectInfoTimer;
@@ -133,4 +147,6 @@ private:
     QPointer<Waiter> waiter;
     QButtonGroup* toolButtons;
     SceneHelper* sceneHelper = nullptr;
+    // What the player shows: the project's composition, a preview's, or none.
+    Composition::Object const* playerComposition = nullptr;
 };

@@ -187,7 +187,7 @@ void MainWindow::exportToMediaFile()
     if (provider->timeline->composition == nullptr || exportDialog == nullptr)
         return;
     auto* const observer = provider->compositionObserver();
-    if (observer->position() >= 0)
+    if (playerComposition == provider->timeline->composition && observer->position() >= 0)
         observer->savedPosition = observer->position();
     showEmptyComposition();
     exportDialog->exec();

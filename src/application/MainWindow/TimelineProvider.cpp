@@ -5,6 +5,7 @@
 #include "FileStabilizeHandler.h"
 #include "Workspace/PlayerControlPanel.h"
 
+#include "Composition/Marker.h"
 #include "Composition/Range.h"
 #include "Timeline/Clip.h"
 #include "Types/String.h"
@@ -257,6 +258,15 @@ void MainWindow::TimelineProvider::CompositionObserver::follow(Composition::Obje
 long long MainWindow::TimelineProvider::CompositionObserver::position() const
 {
     return current != nullptr && current->marker != nullptr ? current->marker->position : -1;
+}
+
+void MainWindow::TimelineProvider::CompositionObserver::restorePosition()
+{
+    if (current == nullptr || current->marker == nullptr)
+        return;
+    Message::View<Composition::Marker>::SetterChain change(*this, current->marker);
+    change->position = savedPosition;
+    change->user = true;
 }
 
 void MainWindow::TimelineProvider::CompositionObserver::rangeChanged(Composition::Object const*)

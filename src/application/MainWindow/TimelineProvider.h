@@ -111,6 +111,8 @@ public:
     Composition::Object const* observed() const { return current; }
     // The play position of the followed composition, -1 without one.
     long long position() const;
+    // Moves the play position back to the saved one, as the user would.
+    void restorePosition();
 
     // Milliseconds; saved when an export begins, restored when the project is shown again.
     long long savedPosition = 0;

@@ -1,0 +1,233 @@
+#include "CommandProvider.h"
+#include "MainWindow.h"
+#include "TimelineProvider.h"
+#include "Waiter.h"
+
+#include "BoxAnswerer.h"
+#include "ScriptedDialogs.h"
+#include "TestApplicationSetup.h"
+#include "WizardProgram.h"
+#include "SharedTestMedia.h"
+#include "TestWaits.h"
+
+#include "Settings/RecentLists.h"
+#include "State/Controller.h"
+#include "Zanvel/App/Application.h"
+#include "Zanvel/App/ILookAndFeelManager.h"
+
+#include <boost/make_shared.hpp>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// The window names itself in the current language.
+class EnglishLookAndFeel : public Zanvel::App::ILookAndFeelManager
+{
+public:
+    void Apply(std::string const&, std::string const&) override {}
+    std::string GetCurrentLocale() const override { return "en_US"; }
+    QString GetStyleSheet() const override { return QString(); }
+};
+
+struct LookAndFeelSetup
+{
+    LookAndFeelSetup()
+    {
+        Zanvel::App::Application::Instance()->SetLookAndFeelManager(boost::make_shared<EnglishLookAndFeel>());
+    }
+
+    ~LookAndFeelSetup()
+    {
+        Zanvel::App::Application::Instance()->SetLookAndFeelManager(nullptr);
+    }
+};
+
+// The program's controllers and one main window over them, shown offscreen.
+class MainWindowTest : public TestApplicationSetup
+{
+protected:
+    MainWindowTest()
+        : window(std::make_unique<MainWindow>())
+    {
+        window->show();
+        QTest::qWait(20);
+    }
+
+    ~MainWindowTest() override
+    {
+        // Loads end, and their records go, on the next turns of the event loop.
+        QTest::qWait(50);
+        window.reset();
+        QTest::qWait(20);
+    }
+
+    MainWindow::TimelineProvider* provider() const { return window->timelineProvider(); }
+
+    // Adds a photo, which makes the project unsaved.
+    void editProject()
+    {
+        provider()->addFile(QString::fromStdString(SharedTestMedia("picture.jpg")));
+        ASSERT_TRUE(waitUntil([&] { return !provider()->timeline->clips.empty() && !provider()->isSaved(); }));
+    }
+
+
+    QAction* action(char const* name) const { return window->findChild<QAction*>(QString::fromLatin1(name)); }
+
+    LookAndFeelSetup lookAndFeel;
+    WizardProgram program;
+    State::Controller states;
+    std::unique_ptr<MainWindow> window;
+};
+
+// A project path below a plain file, where nothing can be written (whoever runs the tests), with
+// a name that the warning must show as text.
+QString unwritablePath(QString const& blocker)
+{
+    QFile file(blocker);
+    file.open(QIODevice::WriteOnly);
+    return blocker + QStringLiteral("/<b>film</b>.") + TestApplicationSetup::projectExtension;
+}
+
+TEST_F(MainWindowTest, SaveAsReportsAFailedSaveAndKeepsTheRecentListAsItWas)
+{
+    editProject();
+    QString const target = unwritablePath(path("locked"));
+    ScriptedDialogs dialogs({{target}});
+    BoxAnswerer warning(BoxAnswerer::click(QMessageBox::Ok));
+    EXPECT_FALSE(window->saveProjectAs());
+    EXPECT_FALSE(provider()->isSaved());
+    EXPECT_TRUE(provider()->savePath().isEmpty());
+    EXPECT_TRUE(Filesystem::recentProjects().isEmpty());
+    ASSERT_TRUE(warning.answered);
+    EXPECT_EQ(warning.title, QStringLiteral("Can't save project"));
+    EXPECT_TRUE(warning.text.contains(QStringLiteral("&lt;b&gt;film&lt;/b&gt;")));
+}
+
+TEST_F(MainWindowTest, SaveAsToAWritableFileIsRecentAndNamesTheWindowByAllButTheLastExtension)
+{
+    QString const target = path(QStringLiteral("My.film.") + projectExtension);
+    ScriptedDialogs dialogs({{target}});
+    ASSERT_TRUE(window->saveProjectAs());
+    EXPECT_TRUE(provider()->isSaved());
+    EXPECT_EQ(Filesystem::recentProjects(), QStringList{target});
+    window->updateWindowTitle();
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" - My.film [*]")));
+    EXPECT_FALSE(window->isWindowModified());
+    // The indicator shows Saving, then Saved, then nothing.
+    auto* const indicator = window->findChild<QStackedWidget*>("stackedSaveState");
+    EXPECT_EQ(indicator->currentIndex(), 2);
+    EXPECT_TRUE(waitUntil([&] { return indicator->currentIndex() == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return indicator->currentIndex() == 0; }));
+}
+
+TEST_F(MainWindowTest, ClosingWithoutSavingLetsTheWindowGo)
+{
+    editProject();
+    BoxAnswerer question(BoxAnswerer::click(QMessageBox::Discard));
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(question.answered);
+}
+
+TEST_F(MainWindowTest, AnOpenDuringAModalFlowRunsOnceWhenTheFlowIsOver)
+{
+    QStringList order;
+    {
+        Waiter flow;
+        QObject::connect(&flow, &Waiter::cancelled, [&] { order << QStringLiteral("cancelled"); });
+        flow.defer([&] { order << QStringLiteral("first"); });
+        flow.defer([&] {
+            order << QStringLiteral("second");
+            EXPECT_FALSE(flow.isActive());
+        });
+        flow.cancel();
+        EXPECT_TRUE(flow.isCancelled());
+        order << QStringLiteral("end of flow");
+    }
+    EXPECT_EQ(order, (QStringList{"cancelled", "end of flow", "first", "second"}));
+}
+
+// The user answers Save to the unsaved-changes question, and the save does not happen.
+struct FailedSaveRow
+{
+    char const* name;
+    bool cancelDialog;
+};
+
+class FailedSaveAtCloseTest
+    : public MainWindowTest
+    , public ::testing::WithParamInterface<FailedSaveRow>
+{
+};
+
+TEST_P(FailedSaveAtCloseTest, KeepsTheWindowOpen)
+{
+    editProject();
+    QString const target = unwritablePath(path("locked"));
+    ScriptedDialogs dialogs(GetParam().cancelDialog ? QList<QStringList>{} : QList<QStringList>{{target}});
+    BoxAnswerer question(BoxAnswerer::click(QMessageBox::Save));
+    MessageBoxCloser warnings;
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(provider()->isSaved());
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, FailedSaveAtCloseTest,
+    ::testing::Values(FailedSaveRow{"SaveAsCancelled", true}, FailedSaveRow{"WriteError", false}),
+    [](auto const& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, ProjectActionsWaitWhileAProjectLoads)
+{
+    QString const damaged = makeFile(QStringLiteral("damaged.") + projectExtension);
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a project");
+    file.close();
+    bool openEnabledDuringLoad = true;
+    bool timelineEnabledDuringLoad = true;
+    MessageBoxCloser closer;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (provider()->isLoading())
+        {
+            openEnabledDuringLoad = action("actionOpenProject")->isEnabled();
+            timelineEnabledDuringLoad = window->findChild<QWidget*>("timelineHolder")->isEnabled();
+        }
+    });
+    probe.start(0);
+    window->loadProject(damaged);
+    probe.stop();
+    EXPECT_FALSE(openEnabledDuringLoad);
+    EXPECT_FALSE(timelineEnabledDuringLoad);
+    EXPECT_TRUE(action("actionOpenProject")->isEnabled());
+    EXPECT_EQ(closer.titles, QStringList{QStringLiteral("Can't load project file")});
+}
+
+TEST_F(MainWindowTest, CommandsOfOtherApplicationsAddOnlyExistingMediaFiles)
+{
+    struct Row
+    {
+        QString path;
+        bool accepted;
+    };
+    QString const photo = makeFile("photo.jpg");
+    std::vector<Row> const rows = {
+        {photo, true},
+        {path("gone.jpg"), false},
+        {makeFolder("folder.jpg"), false},
+        {QStringLiteral("photo.jpg"), false},
+        {makeFile(QStringLiteral("film.") + projectExtension), false},
+        {makeFile("notes.txt"), false},
+    };
+    for (Row const& row : rows)
+        EXPECT_EQ(MainWindow::CommandProvider::isAcceptable(row.path), row.accepted) << row.path.toStdString();
+}
+
+} // namespace
