@@ -12,6 +12,8 @@
 
 #include "Settings/RecentLists.h"
 #include "State/Controller.h"
+#include "Timeline/Clip.h"
+#include "Timeline/Object.h"
 #include "Zanvel/App/Application.h"
 #include "Zanvel/App/ILookAndFeelManager.h"
 
@@ -127,6 +129,80 @@ TEST_F(MainWindowTest, SaveAsToAWritableFileIsRecentAndNamesTheWindowByAllButThe
     EXPECT_TRUE(waitUntil([&] { return indicator->currentIndex() == 1; }));
     EXPECT_TRUE(waitUntil([&] { return indicator->currentIndex() == 0; }));
 }
+
+TEST_F(MainWindowTest, AProjectComesBackAsItWasSavedAfterANewProject)
+{
+    editProject();
+    QString const project = path(QStringLiteral("trip.") + projectExtension);
+    {
+        ScriptedDialogs dialogs({{project}});
+        ASSERT_TRUE(window->saveProjectAs());
+    }
+    Timeline::Object const saved = *provider()->timeline;
+    window->newProject();
+    EXPECT_TRUE(provider()->timeline->clips.empty());
+    EXPECT_TRUE(provider()->savePath().isEmpty());
+    window->openProject(project);
+    ASSERT_TRUE(waitUntil([&] { return provider()->timeline->clips.size() == saved.clips.size(); }));
+    EXPECT_EQ(provider()->savePath(), project);
+    EXPECT_TRUE(provider()->isSaved());
+    EXPECT_EQ(Filesystem::recentProjects().value(0), project);
+}
+
+// What the user answers when a project's media file is gone, and what the clip plays then.
+struct MissingFileRow
+{
+    char const* name;
+    char const* button;
+    // Whether the search for the missing file finds it where it went.
+    bool browseFinds;
+    bool loaded;
+    bool movedPath;
+};
+
+class MissingMediaTest
+    : public MainWindowTest
+    , public ::testing::WithParamInterface<MissingFileRow>
+{
+};
+
+TEST_P(MissingMediaTest, IsAskedForOnceAndAnsweredAsChosen)
+{
+    QString const photo = path("beach.jpg");
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(SharedTestMedia("picture.jpg")), photo));
+    provider()->addFile(photo);
+    ASSERT_TRUE(waitUntil([&] { return !provider()->timeline->clips.empty(); }));
+    QString const project = path(QStringLiteral("trip.") + projectExtension);
+    {
+        ScriptedDialogs dialogs({{project}});
+        ASSERT_TRUE(window->saveProjectAs());
+    }
+    QString const moved = path("moved/beach.jpg");
+    QDir().mkpath(path("moved"));
+    ASSERT_TRUE(QFile::rename(photo, moved));
+    window->newProject();
+
+    ScriptedDialogs dialogs(GetParam().browseFinds ? QList<QStringList>{{moved}} : QList<QStringList>{});
+    BoxAnswerer question(BoxAnswerer::click(QString::fromLatin1(GetParam().button)));
+    window->openProject(project);
+    EXPECT_TRUE(question.answered);
+    EXPECT_EQ(question.title, QStringLiteral("Can't open the file"));
+    if (!GetParam().loaded)
+    {
+        EXPECT_TRUE(provider()->timeline->clips.empty());
+        return;
+    }
+    ASSERT_TRUE(waitUntil([&] { return provider()->timeline->clips.size() == 1; }));
+    Timeline::Clip const* const clip = provider()->timeline->clips.begin()->first;
+    ASSERT_NE(clip->pathOriginal, nullptr);
+    EXPECT_EQ(QString(*clip->pathOriginal), GetParam().movedPath ? moved : photo);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, MissingMediaTest,
+    ::testing::Values(MissingFileRow{"Skip", "Skip", false, true, false},
+                      MissingFileRow{"BrowseFindsIt", "Browse", true, true, true},
+                      MissingFileRow{"Abort", "Abort", false, false, false}),
+    [](auto const& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, ClosingWithoutSavingLetsTheWindowGo)
 {
