@@ -37,6 +37,7 @@
 #include "Transition/Register.h"
 
 #include <QFileInfo>
+#include <glog/logging.h>
 #include <QPointer>
 
 #include <memory>
@@ -126,6 +127,7 @@ int main(int argc, char** argv)
         if (!project.isEmpty())
             window->openProject(project);
     });
+    QObject::connect(window, &MainWindow::windowReady, [] { LOG(INFO) << "window ready"; });
     window->show();
     window->restoreSettings();
 

@@ -9,6 +9,7 @@
 #include <glog/logging.h>
 #include <gtest/gtest.h>
 
+#include "TestPlatform.h"
 #include "VirtualDisplay.h"
 
 int main(int argc, char** argv)
@@ -16,7 +17,10 @@ int main(int argc, char** argv)
     bool const draws = runDraws(argc, argv, {"MainWindow"});
     if (draws && needsVirtualDisplay())
         return runInsideVirtualDisplay(argc, argv);
-    useSoftwareOpenGl();
+    if (draws)
+        useSoftwareOpenGl();
+    else
+        useOffscreenPlatform();
     ::testing::InitGoogleTest(&argc, argv);
     google::InitGoogleLogging(argv[0]);
 
