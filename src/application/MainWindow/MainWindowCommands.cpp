@@ -156,7 +156,9 @@ void MainWindow::executeRedo()
 
 void MainWindow::addFile(QString path)
 {
-    if (preparingProject && waiter != nullptr && waiter->isActive())
+    // Into a document that is being emptied or loaded, a file would be lost: it waits.
+    bool const documentBusy = preparingProject || provider->isLoading();
+    if (documentBusy && waiter != nullptr && waiter->isActive())
     {
         waiter->defer([this, path] { addFile(path); });
         return;

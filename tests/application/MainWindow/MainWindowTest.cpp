@@ -87,7 +87,9 @@ protected:
 
     LookAndFeelSetup lookAndFeel;
     WizardProgram program;
-    State::Controller states;
+    // The document state's clock, moved by the tests.
+    long long now = 1000000;
+    State::Controller states{[this] { return now; }};
     std::unique_ptr<MainWindow> window;
 };
 
@@ -248,6 +250,27 @@ TEST_F(MainWindowTest, TheProgramOpensTheProjectNamedOnItsCommandLine)
     program.kill();
     program.waitForFinished();
     EXPECT_TRUE(opened);
+}
+
+TEST_F(MainWindowTest, AnEditOfASessionThatEndedWithoutClosingIsOfferedAndRestored)
+{
+    editProject();
+    now += 60000;
+    ASSERT_TRUE(waitUntil([&] { return provider()->hasAutoSave(); }));
+    std::size_t const clips = provider()->timeline->clips.size();
+    // The window goes as in a killed process: nothing asks, nothing is flushed.
+    window.reset();
+    window = std::make_unique<MainWindow>();
+    window->show();
+    ASSERT_TRUE(provider()->hasAutoSave());
+    BoxAnswerer offer(BoxAnswerer::click(QMessageBox::Yes));
+    bool ready = false;
+    QObject::connect(window.get(), &MainWindow::windowReady, [&] { ready = true; });
+    window->start();
+    EXPECT_TRUE(offer.answered);
+    EXPECT_EQ(offer.title, QStringLiteral("Recover editing session"));
+    EXPECT_TRUE(ready);
+    ASSERT_TRUE(waitUntil([&] { return provider()->timeline->clips.size() == clips; }));
 }
 
 TEST_F(MainWindowTest, ClosingWithoutSavingLetsTheWindowGo)
