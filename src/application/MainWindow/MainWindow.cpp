@@ -64,6 +64,7 @@ MainWindow::MainWindow(QWidget* parent)
     projectInfoTimer->setSingleShot(true);
     updateWindowTitle();
     lastPage = [this] { gotoAddMediaPage(); };
+    connect(form->editPanel->voiceOverButton(), &QAbstractButton::toggled, this, &MainWindow::gotoVoiceOverPage);
     toolButtons->setExclusive(true);
     toolButtons->addButton(form->editPanel->voiceOverButton());
     for (QAbstractButton* button : {form->mediaButton, form->effectsButton, form->transitionsButton,

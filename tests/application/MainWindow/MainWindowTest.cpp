@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QStackedWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
 
 #include <memory>
@@ -271,6 +272,26 @@ TEST_F(MainWindowTest, AnEditOfASessionThatEndedWithoutClosingIsOfferedAndRestor
     EXPECT_EQ(offer.title, QStringLiteral("Recover editing session"));
     EXPECT_TRUE(ready);
     ASSERT_TRUE(waitUntil([&] { return provider()->timeline->clips.size() == clips; }));
+}
+
+TEST_F(MainWindowTest, LeavingTheVoiceOverPageReturnsToThePageShownBefore)
+{
+    auto* const titles = window->findChild<QToolButton*>("titlesButton");
+    auto* const media = window->findChild<QToolButton*>("mediaButton");
+    auto* const voiceOver = window->findChild<QWidget*>("editPanel")->findChild<QToolButton*>("voiceOverButton");
+    ASSERT_NE(voiceOver, nullptr);
+    // At start going back leads to the media page.
+    QTest::mouseClick(voiceOver, Qt::LeftButton);
+    EXPECT_FALSE(media->isChecked());
+    window->goBack();
+    EXPECT_TRUE(media->isChecked());
+    QTest::mouseClick(titles, Qt::LeftButton);
+    QTest::mouseClick(voiceOver, Qt::LeftButton);
+    EXPECT_TRUE(voiceOver->isChecked());
+    EXPECT_FALSE(titles->isChecked());
+    window->goBack();
+    EXPECT_TRUE(titles->isChecked());
+    EXPECT_FALSE(voiceOver->isChecked());
 }
 
 TEST_F(MainWindowTest, ClosingWithoutSavingLetsTheWindowGo)
