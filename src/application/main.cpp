@@ -36,6 +36,9 @@
 #include "Title/Register.h"
 #include "Transition/Register.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <glog/logging.h>
 #include <QPointer>
@@ -72,6 +75,16 @@ QString projectArgument(int argc, char** argv)
             return QFileInfo(argument).absoluteFilePath();
     }
     return {};
+}
+
+// Runs the event loop until the players are idle, for at most a few seconds.
+void finishPlayback(bool const& busy)
+{
+    QElapsedTimer waited;
+    waited.start();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    while (busy && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
 // The model controllers, in the order in which they are built; members are destroyed in the
@@ -118,6 +131,9 @@ int main(int argc, char** argv)
 
     auto controllers = std::make_unique<Controllers>();
     QStringList const recent = Filesystem::recentProjects();
+    bool playbackBusy = false;
+    QObject::connect(&controllers->playbacks, &Playback::Controller::isBusy, [&] { playbackBusy = true; });
+    QObject::connect(&controllers->playbacks, &Playback::Controller::isIdle, [&] { playbackBusy = false; });
     controllers->states.recentProjectPath = Types::String(recent.isEmpty() ? QString() : recent.first());
 
     QPointer<MainWindow> window = new MainWindow(nullptr);
@@ -137,8 +153,10 @@ int main(int argc, char** argv)
     Import::Register();
 
     int const result = application.exec();
-    // The window observes the controllers' records: it goes before the first of them.
+    // The window observes the controllers' records: it goes before the first of them, and its
+    // players stop on the event loop before their controller goes.
     delete window.data();
+    finishPlayback(playbackBusy);
     controllers.reset();
     return result;
 }

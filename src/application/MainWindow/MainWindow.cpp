@@ -77,6 +77,16 @@ MainWindow::~MainWindow()
 {
     if (provider != nullptr)
         provider->window = nullptr;
+    // The previews go first, while the player they may still show is there; what their removal
+    // changes reaches the window no more.
+    transitionPreviews->forgetWindow();
+    overlayPreviews->forgetWindow();
+    effectPreviews->forgetWindow();
+    importPreviews->forgetWindow();
+    delete transitionPreviews;
+    delete overlayPreviews;
+    delete effectPreviews;
+    delete importPreviews;
     delete form;
 }
 

@@ -28,15 +28,17 @@ PreviewProvider<T>::PreviewProvider(MainWindow* owner, char const* agent, std::v
 template <class T>
 PreviewProvider<T>::~PreviewProvider()
 {
+    // The preview's engine hands the sample files to the media controller, which frees them
+    // once the engine lets them go.
     if (this->previewIsObserved(&record))
         this->doRemove(&record);
-    for (Media::File const* file : record.files)
-        delete file;
 }
 
 template <class T>
 void PreviewProvider<T>::compositionChanged(Record const* preview, Composition::Object const* before)
 {
+    if (window == nullptr)
+        return;
     if (preview->composition != nullptr)
         (window->*show)();
     else if (before != nullptr)

@@ -15,7 +15,8 @@ class String;
 } // namespace Types
 
 // Gives a collection page of the workspace something to play: one preview record of items of
-// type T over sample pictures, registered with the preview controller of T. While the record
+// type T over sample pictures, registered with the preview controller of T, whose engine offers
+// the sample files to the media controller. While the record
 // has a composition the window's player shows it; when it goes, the player shows the project.
 template <class T>
 class PreviewProvider
@@ -31,6 +32,8 @@ public:
     ~PreviewProvider() override;
 
     Record const* preview() const { return &record; }
+    // The window is going: the preview's last changes reach it no more.
+    void forgetWindow() { window = nullptr; }
 
 protected:
     using Preview::View<T>::compositionChanged;

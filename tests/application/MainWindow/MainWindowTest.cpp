@@ -11,6 +11,7 @@
 #include "TestWaits.h"
 
 #include "Settings/RecentLists.h"
+#include "Preview/Controller.h"
 #include "State/Controller.h"
 #include "Timeline/Clip.h"
 #include "Timeline/Object.h"
@@ -62,16 +63,20 @@ protected:
     MainWindowTest()
         : window(std::make_unique<MainWindow>())
     {
+        QObject::connect(&program.playbacks, &Playback::Controller::isBusy, [this] { playing = true; });
+        QObject::connect(&program.playbacks, &Playback::Controller::isIdle, [this] { playing = false; });
         window->show();
         QTest::qWait(20);
     }
 
     ~MainWindowTest() override
     {
-        // Loads end, and their records go, on the next turns of the event loop.
+        // Loads end, and their records go, on the next turns of the event loop; the players of
+        // the windows stop before their controller goes.
         QTest::qWait(50);
         window.reset();
-        QTest::qWait(20);
+        waitUntil([this] { return !playing; });
+        pumpAWhile();
     }
 
     MainWindow::TimelineProvider* provider() const { return window->timelineProvider(); }
@@ -91,7 +96,13 @@ protected:
     // The document state's clock, moved by the tests.
     long long now = 1000000;
     State::Controller states{[this] { return now; }};
+    // The program's preview controllers: each window's previews live in them.
+    Preview::Controller<Transition::Object> transitionPreviews;
+    Preview::Controller<Overlay::Preset> overlayPreviews;
+    Preview::Controller<Effect::Object> effectPreviews;
+    Preview::Controller<Import::Object> importPreviews;
     std::unique_ptr<MainWindow> window;
+    bool playing = false;
 };
 
 // A project path below a plain file, where nothing can be written (whoever runs the tests), with
