@@ -67,7 +67,6 @@ void MainWindow::newProject()
     provider->request(SaveLoad::Prepare);
     provider->request(SaveLoad::Ready);
     preparingProject = false;
-    gotoAddMediaPage();
     enableTimeline();
 }
 
