@@ -15,8 +15,9 @@
 #include "Composition/RangeView.h"
 #include "Playback/View.h"
 
+#include "DefaultTheme.h"
+
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QTime>
 
@@ -127,13 +128,6 @@ public:
     Composition::Object composition;
 };
 
-void installDefaultTheme(QApplication& application)
-{
-    QFile sheet(QStringLiteral(":/themes/Default/Default.qss"));
-    if (sheet.open(QIODevice::ReadOnly))
-        application.setStyleSheet(QString::fromUtf8(sheet.readAll()));
-}
-
 void print(char const* what, Timing const& panel, Timing const& label)
 {
     std::printf("%-42s %7.4f ms  p95 %7.4f ms   label %7.4f ms  p95 %7.4f ms   x%5.1f   goal <= %.1f ms\n", what,
@@ -147,7 +141,7 @@ int main(int argc, char** argv)
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication application(argc, argv);
-    installDefaultTheme(application);
+    Bench::installDefaultTheme(application);
 
     Player player;
     Project project;

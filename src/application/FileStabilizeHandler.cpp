@@ -1,5 +1,7 @@
 #include "FileStabilizeHandler.h"
 
+#include "ModalProgress.h"
+
 #include "Export/TranscodingErrorMessage.h"
 #include "Messages/Dialog.h"
 #include "Timeline/Object.h"
@@ -7,7 +9,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMainWindow>
-#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 
@@ -169,8 +170,7 @@ void FileStabilizeHandler::processStabilizing(int progress)
             QCoreApplication::translate("QObject", "Stabilizing. Completed %1 %. Please Wait.").arg(progress));
         progressDialog->show();
         // Not resizable; the size follows the label.
-        progressDialog->setMinimumSize(progressDialog->sizeHint());
-        progressDialog->setMaximumSize(progressDialog->sizeHint());
+        ModalProgress::fitToContents(progressDialog);
     }
     stabilizeProgressBusy = false;
 }
@@ -188,17 +188,10 @@ void FileStabilizeHandler::stopFileStabilizingProcess()
 
 void FileStabilizeHandler::createProgress()
 {
-    progressDialog = new QProgressDialog(mainWindow, Qt::WindowFlags());
-    // A title bar without close, minimise or maximise buttons.
-    progressDialog->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    progressDialog->setModal(true);
-    progressDialog->setAutoClose(false);
-    progressDialog->setAutoReset(false);
+    progressDialog = ModalProgress::make(mainWindow);
     // Cancel asks the run to stop; the dialog stays until the run has ended.
     disconnect(progressDialog, SIGNAL(canceled()), progressDialog, SLOT(cancel()));
     connect(progressDialog, &QProgressDialog::canceled, this, &FileStabilizeHandler::stopFileStabilizingProcess);
-    for (QProgressBar* bar : progressDialog->findChildren<QProgressBar*>())
-        bar->setTextVisible(false);
     cancelButton = new QPushButton(progressDialog);
     progressDialog->setCancelButton(cancelButton);
     retranslate();

@@ -4,6 +4,7 @@
 #include "Settings/Settings.h"
 
 #include "Zanvel/App/SettingsManager.h"
+#include "Zanvel/Core/CoreManager.h"
 #include "Zanvel/Core/LocalizationManager.h"
 
 #include <QDir>
@@ -76,7 +77,8 @@ TEST(ApplicationTest, StyleSheetIsTheDefaultTheme)
 
 TEST(ApplicationTest, LocalizationDomainsAreAdded)
 {
-    std::vector<std::string> const expected = { "languages", "editorPresets", "editorModel" };
+    std::vector<std::string> const expected
+        = { Zanvel::Core::CoreManager::MESSAGE_DOMAIN, "languages", "editorPresets", "editorModel" };
     EXPECT_EQ(Zanvel::Core::GetLocalizationManager().Domains(), expected);
     EXPECT_EQ(Zanvel::Core::GetLocalizationManager().Translate("Video Files", "editorModel"), "Video Files");
 }

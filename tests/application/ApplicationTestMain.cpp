@@ -1,4 +1,6 @@
 #include "Application.h"
+#include "ApplicationProbes.h"
+#include "Workaround.h"
 
 #include "Zanvel/App/SettingsManager.h"
 
@@ -12,20 +14,26 @@
 
 // There is one application object per process, so it is configured once, here, over the
 // delivered customization, an empty configuration folder and a locale stored by an earlier run;
-// the tests then look at what the configuration left behind.
+// the tests then look at what the configuration left behind. The display-scaling fix comes
+// first, as in the program. A probe run (ApplicationProbes.h) makes its own application object.
 int main(int argc, char** argv)
 {
     useOffscreenPlatform();
-    ::testing::InitGoogleTest(&argc, argv);
     google::InitGoogleLogging(argv[0]);
+    qputenv("PELORIN_RESOURCES", qgetenv("PELORIN_RESOURCES").isEmpty() ? PELORIN_SOURCE_RESOURCES
+                                                                        : qgetenv("PELORIN_RESOURCES"));
+    int const probe = ApplicationProbes::run(argc, argv);
+    if (probe >= 0)
+        return probe;
+    ::testing::InitGoogleTest(&argc, argv);
 
     QTemporaryDir configFolder;
     if (!configFolder.isValid())
         return 1;
     qputenv("XDG_CONFIG_HOME", configFolder.path().toUtf8());
-    qputenv("PELORIN_RESOURCES", PELORIN_SOURCE_RESOURCES);
     Zanvel::App::SettingsManager("Shared", "Zanvel").SetString("locale", "de_DE");
 
+    Workaround::DPI::apply();
     Application application(argc, argv);
     return RUN_ALL_TESTS();
 }

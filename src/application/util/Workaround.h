@@ -1,8 +1,30 @@
 #pragma once
 
+#include <sys/resource.h>
+
 class QWidget;
 
 namespace Workaround {
+
+namespace System {
+
+// Raises the process's limit of open files to its maximum (10240 when the maximum is
+// unlimited or unknown), logging the limits before and after. A failure is logged and start-up
+// goes on. Call first thing, before any Qt object exists.
+void apply();
+
+// The soft limit apply() sets for a hard limit.
+rlim_t raisedLimit(rlim_t hardLimit);
+
+} // namespace System
+
+namespace DPI {
+
+// Lets the windows follow the display's scale. Call before the application object exists.
+void apply();
+
+} // namespace DPI
+
 namespace Ui {
 
 // Evens out the platform differences of a freshly built window or dialog and its children:

@@ -40,6 +40,7 @@ class EnglishLookAndFeel : public Zanvel::App::ILookAndFeelManager
 public:
     void Apply(std::string const&, std::string const&) override {}
     std::string GetCurrentLocale() const override { return "en_US"; }
+    std::vector<std::string> GetAvailableLocales() const override { return {"en_US"}; }
     QString GetStyleSheet() const override { return QString(); }
 };
 

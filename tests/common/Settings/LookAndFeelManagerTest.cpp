@@ -47,4 +47,16 @@ TEST_F(LookAndFeelManagerTest, ThemeGivesItsStyleSheetAndItsName)
     EXPECT_EQ(QCoreApplication::instance()->property("ThemeName").toString(), "Light");
 }
 
+// English is the language of the texts themselves; Qt's own translations make no language of
+// the program's.
+TEST_F(LookAndFeelManagerTest, AvailableLocalesAreEnglishAndTheTranslatedOnes)
+{
+    EXPECT_EQ(manager.GetAvailableLocales(), (std::vector<std::string>{"en_US"}));
+
+    ASSERT_TRUE(QDir(resources.path()).mkpath("resources/locales"));
+    for (char const* name : {"Framewell_fr_FR.qm", "Framewell_de_DE.qm", "qt_ja_JP.qm", "Framewell_notes.txt"})
+        QFile(resources.filePath(QStringLiteral("resources/locales/") + name)).open(QIODevice::WriteOnly);
+    EXPECT_EQ(manager.GetAvailableLocales(), (std::vector<std::string>{"de_DE", "en_US", "fr_FR"}));
+}
+
 } // namespace

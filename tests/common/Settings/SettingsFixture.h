@@ -32,6 +32,7 @@ class FakeLookAndFeel : public Zanvel::App::ILookAndFeelManager
 public:
     void Apply(std::string const& localeName, std::string const&) override { locale = localeName; }
     std::string GetCurrentLocale() const override { return locale; }
+    std::vector<std::string> GetAvailableLocales() const override { return {English}; }
     QString GetStyleSheet() const override { return QString(); }
 
     std::string locale = English;

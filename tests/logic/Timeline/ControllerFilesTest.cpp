@@ -2,7 +2,6 @@
 
 #include "Timeline/ControllerClipEngine.h"
 
-#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -481,23 +480,7 @@ TEST_F(ControllerFilesTest, ClipsOfAFileThatFailsAreBrokenAndLeaveTheComposition
     user.removeTimeline();
     auto* const loaded = new Timeline::Object;
     auto const clipOf = [this, loaded](QString const& path, long long start, long long length) {
-        auto* const file = new Media::File;
-        file->path = &user.text(path);
-        file->isOpening = true;
-        auto* const clip = new Clip;
-        clip->timeline = loaded;
-        clip->type = Clip::VideoClip;
-        clip->file = file;
-        clip->pathOriginal = file->path;
-        clip->name = &user.text(QFileInfo(path).fileName());
-        clip->sourceDuration = length;
-        ClipTiming timing;
-        timing.track = Timeline::VideoTrack;
-        timing.timestamp = start;
-        timing.sourceDuration = length;
-        timing.duration = length;
-        loaded->clips[clip] = timing;
-        return clip;
+        return user.loadedClip(loaded, path, start, length);
     };
     Clip const* const good = clipOf(media.shortVideo, 0, 1000);
     Clip const* const bad = clipOf(media.notes, 1000, 2000);

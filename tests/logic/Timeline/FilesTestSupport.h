@@ -30,6 +30,7 @@
 #include "Transition/Object.h"
 #include "Types/String.h"
 
+#include <QFileInfo>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -324,6 +325,29 @@ public:
     {
         m_texts.emplace_back(path);
         return m_texts.back();
+    }
+
+    // A video clip of a project being loaded into `timeline`: its file, of its own, not yet
+    // opened, on the video track from `start` for `length` ms.
+    Timeline::Clip* loadedClip(Timeline::Object* timeline, QString const& path, long long start, long long length)
+    {
+        auto* const file = new Media::File;
+        file->path = &text(path);
+        file->isOpening = true;
+        auto* const clip = new Timeline::Clip;
+        clip->timeline = timeline;
+        clip->type = Timeline::Clip::VideoClip;
+        clip->file = file;
+        clip->pathOriginal = file->path;
+        clip->name = &text(QFileInfo(path).fileName());
+        clip->sourceDuration = length;
+        Timeline::ClipTiming timing;
+        timing.track = Timeline::VideoTrack;
+        timing.timestamp = start;
+        timing.sourceDuration = length;
+        timing.duration = length;
+        timeline->clips[clip] = timing;
+        return clip;
     }
 
 private:

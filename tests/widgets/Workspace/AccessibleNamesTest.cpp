@@ -1,3 +1,5 @@
+#include "Workspace/CollectionPageWidgets.h"
+#include "Workspace/ImportCollectionWidget.h"
 #include "Workspace/PlayerControlPanel.h"
 #include "Workspace/PlayerView.h"
 #include "Workspace/VoiceOverWidget.h"
@@ -50,13 +52,17 @@ void expectNamedControls(QWidget& form)
     }
 }
 
-TEST(AccessibleNames, EveryControlOfThePlayerAndTheVoiceOverPageIsNamed)
+TEST(AccessibleNames, EveryControlOfThePlayerTheVoiceOverPageAndTheCollectionPagesIsNamed)
 {
     Connection::Synchronizer synchronizer;
     std::function<std::unique_ptr<QWidget>()> const forms[] = {
         [] { return std::make_unique<PlayerControlPanel>(); },
         [] { return std::make_unique<PlayerView>(); },
         [] { return std::make_unique<VoiceOverWidget>(); },
+        [] { return std::make_unique<TransitionCollectionWidget>(); },
+        [] { return std::make_unique<TitleCollectionWidget>(); },
+        [] { return std::make_unique<EffectCollectionWidget>(); },
+        [] { return std::make_unique<ImportCollectionWidget>(); },
     };
     for (auto const& make : forms)
     {

@@ -4,8 +4,10 @@
 
 #include <glog/logging.h>
 
+#include <QCoreApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QOpenGLShaderProgram>
 #include <QSurface>
 #include <QThread>
@@ -23,6 +25,8 @@ struct OglManager::Thread : QThread
     std::condition_variable wake;
     // Guarded by mutex.
     std::deque<boost::intrusive_ptr<IOglTask>> tasks;
+    // Guarded by mutex: set once by Deinitialize; the thread ends when no task is left.
+    bool stopping = false;
     // Made on the GUI thread, used on this thread only after it starts.
     std::unique_ptr<QOpenGLContext> context;
     std::unique_ptr<QOffscreenSurface> offscreen;
@@ -36,17 +40,37 @@ struct OglManager::Thread : QThread
             LOG(ERROR) << "The OpenGL context does not become current";
         shaders.reset(new ShaderStorage());
         capability = QOpenGLShaderProgram::hasOpenGLShaderPrograms(context.get()) && shaders->IsValid() ? kOglShaders : kOglClearOnly;
-        for (;;)
-        {
-            boost::intrusive_ptr<IOglTask> task;
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                wake.wait(lock, [this] { return !tasks.empty(); });
-                task = std::move(tasks.front());
-                tasks.pop_front();
-            }
+        while (boost::intrusive_ptr<IOglTask> task = nextTask())
             runTask(*task);
+        release();
+    }
+
+    // Null once stopping with nothing left to run.
+    boost::intrusive_ptr<IOglTask> nextTask()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        wake.wait(lock, [this] { return !tasks.empty() || stopping; });
+        if (tasks.empty())
+            return nullptr;
+        boost::intrusive_ptr<IOglTask> task = std::move(tasks.front());
+        tasks.pop_front();
+        return task;
+    }
+
+    // Frees what the context holds and hands the context back to the GUI thread, which
+    // destroys it with the surface.
+    void release()
+    {
+        context->makeCurrent(offscreen.get());
+        TexturePool& pool = OglManager::GetInstance().Textures();
+        while (pool.Size() != 0)
+        {
+            GLuint texture = pool.TakeAny();
+            context->functions()->glDeleteTextures(1, &texture);
         }
+        shaders.reset();
+        context->doneCurrent();
+        context->moveToThread(QCoreApplication::instance()->thread());
     }
 
     void runTask(IOglTask& task)
@@ -72,6 +96,11 @@ OglManager& OglManager::GetInstance()
     return *manager;
 }
 
+char const* OglManager::GetVersion()
+{
+    return "1.0";
+}
+
 OglManager::OglManager() = default;
 OglManager::~OglManager() = default;
 
@@ -93,9 +122,28 @@ void OglManager::Initialize(QSurface* surface)
     m_thread = thread;
 }
 
+void OglManager::Deinitialize()
+{
+    if (!m_thread)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_thread->mutex);
+        if (m_thread->stopping)
+            return;
+        m_thread->stopping = true;
+        m_thread->wake.notify_one();
+    }
+    m_thread->wait();
+    m_thread->context.reset();
+    m_thread->offscreen.reset();
+}
+
 bool OglManager::IsInitialized() const
 {
-    return m_thread != nullptr;
+    if (!m_thread)
+        return false;
+    std::lock_guard<std::mutex> lock(m_thread->mutex);
+    return !m_thread->stopping;
 }
 
 void OglManager::DoBackgroundTask(boost::intrusive_ptr<IOglTask> task)
@@ -117,7 +165,13 @@ void OglManager::queue(boost::intrusive_ptr<IOglTask> task, bool ahead)
         task->Complete();
         return;
     }
-    std::lock_guard<std::mutex> lock(m_thread->mutex);
+    std::unique_lock<std::mutex> lock(m_thread->mutex);
+    if (m_thread->stopping)
+    {
+        lock.unlock();
+        task->Complete();
+        return;
+    }
     if (ahead)
         m_thread->tasks.push_front(std::move(task));
     else

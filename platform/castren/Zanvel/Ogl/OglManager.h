@@ -18,9 +18,17 @@ class OglManager
 public:
     static OglManager& GetInstance();
 
+    // The version of this OpenGL layer.
+    static char const* GetVersion();
+
     // Starts the thread and the context on the first call, in the format of `surface` (a
-    // default format for null); on the GUI thread. Later calls do nothing.
+    // default format for null); on the GUI thread. Later calls do nothing, also after
+    // Deinitialize.
     void Initialize(QSurface* surface);
+    // Runs the tasks already handed over, then ends the thread and frees the context with the
+    // textures kept; later tasks complete without running. On the GUI thread, once nothing
+    // draws any more (at the end of the process).
+    void Deinitialize();
     bool IsInitialized() const;
     // Runs `task` on the manager's thread; a task needing more than the context can do, or
     // handed over before Initialize, completes without running.
@@ -37,7 +45,8 @@ private:
     ~OglManager();
 
     struct Thread;
-    // Made by Initialize on the GUI thread, never destroyed: it runs until the process ends.
+    // Made by Initialize on the GUI thread and never destroyed, so that a late task finds it
+    // (stopped) while the process ends.
     Thread* m_thread = nullptr;
     // Used on the manager's thread only; it lasts as the manager does, to the end of the
     // process, so the thread may keep textures in it while the process ends.

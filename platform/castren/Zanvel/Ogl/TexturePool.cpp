@@ -22,6 +22,15 @@ unsigned int TexturePool::Take(unsigned width, unsigned height)
     return id;
 }
 
+unsigned int TexturePool::TakeAny()
+{
+    if (m_textures.empty())
+        return 0;
+    unsigned int const id = m_textures.back().id;
+    m_textures.pop_back();
+    return id;
+}
+
 bool TexturePool::Keep(unsigned int texture, unsigned width, unsigned height)
 {
     if (m_textures.size() >= kPooledTextures)

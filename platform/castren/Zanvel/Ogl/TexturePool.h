@@ -16,6 +16,8 @@ public:
     unsigned int Take(unsigned width, unsigned height);
     // Keeps the texture; false when the pool is full and the caller deletes it.
     bool Keep(unsigned int texture, unsigned width, unsigned height);
+    // Any kept texture, taken out of the pool; 0 when the pool is empty.
+    unsigned int TakeAny();
     std::size_t Size() const { return m_textures.size(); }
 
 private:

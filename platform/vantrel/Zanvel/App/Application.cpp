@@ -2,21 +2,64 @@
 
 #include "Zanvel/Util/StringConversion.h"
 
+#include <QProcess>
+#include <QTimer>
+
 #include <boost/make_shared.hpp>
+
+#include <glog/logging.h>
 
 #include <utility>
 
 namespace Zanvel {
 namespace App {
 
+namespace {
+
+// How long after Start the automatic update check is asked for: the window is up by then.
+int constexpr updateCheckDelayMs = 3000;
+
+} // namespace
+
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
     , linksManager_(boost::make_shared<LinksManager>(
           [this](std::string const& keyName) { return addressOf(keyName); }))
+    , program_(applicationFilePath())
+    , arguments_(arguments().mid(1))
 {
 }
 
-Application::~Application() = default;
+Application::~Application()
+{
+    if (!restartPending_)
+        return;
+    if (!QProcess::startDetached(program_, arguments_))
+        LOG(ERROR) << "The program could not be started again: " << Util::toUtf8(program_);
+}
+
+void Application::Start()
+{
+    if (startDone_)
+        return;
+    startDone_ = true;
+    QTimer::singleShot(updateCheckDelayMs, this, &Application::AutoUpdateCheckRequested);
+}
+
+void Application::NeedToRestart()
+{
+    restartPending_ = true;
+}
+
+QString Application::RestartProgram() const
+{
+    return program_;
+}
+
+QStringList Application::RestartArguments() const
+{
+    return arguments_;
+}
 
 Application* Application::Instance()
 {

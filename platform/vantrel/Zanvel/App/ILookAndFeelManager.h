@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 namespace Zanvel {
 namespace App {
@@ -44,6 +45,9 @@ public:
     // Makes a locale and a theme current; localeUnknown stands for the system's locale.
     virtual void Apply(std::string const& localeName, std::string const& themeName) = 0;
     virtual std::string GetCurrentLocale() const = 0;
+    // The interface languages the user may choose: English, in which the texts are written,
+    // and every locale that a translation is installed for; sorted.
+    virtual std::vector<std::string> GetAvailableLocales() const = 0;
     virtual QString GetStyleSheet() const = 0;
 };
 

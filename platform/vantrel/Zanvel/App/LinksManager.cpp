@@ -53,10 +53,14 @@ bool LinksManager::OpenLink(QString const& keyName) const
         LOG(WARNING) << "No address for the link " << Util::toUtf8(keyName);
         return false;
     }
+    return OpenAddress(address);
+}
+
+bool LinksManager::OpenAddress(QString const& address)
+{
     QUrl const url(address, QUrl::StrictMode);
     if (!isWebAddress(url)) {
-        LOG(ERROR) << "Not opening the link " << Util::toUtf8(keyName) << ": " << Util::toUtf8(address)
-                   << " is not an http or https address";
+        LOG(ERROR) << "Not opening \"" << Util::toUtf8(address) << "\": it is not an http or https address";
         return false;
     }
     return QDesktopServices::openUrl(url);

@@ -27,6 +27,10 @@ public:
     bool OpenLink(URLKeys key) const;
     bool OpenLink(QString const& keyName) const;
 
+    // Hands an http or https address to the desktop; any other address, an empty one included,
+    // is refused (and logged). True when the address was handed over.
+    static bool OpenAddress(QString const& address);
+
 private:
     AddressLookup addressOf_;
 };

@@ -3,10 +3,12 @@
 #include "Zanvel/Util/StringConversion.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
 
+#include <set>
 #include <utility>
 
 namespace Zanvel {
@@ -48,6 +50,21 @@ void LookAndFeelManager::Apply(std::string const& localeName, std::string const&
 std::string LookAndFeelManager::GetCurrentLocale() const
 {
     return currentLocale_;
+}
+
+std::vector<std::string> LookAndFeelManager::GetAvailableLocales() const
+{
+    std::set<std::string> locales = {English};
+    QDir const folder(folderText(resources_ / ROOT / LOCALES));
+    for (std::string const& module : modules_)
+    {
+        if (module == "qt")
+            continue;
+        QString const prefix = Util::fromUtf8(module + "_");
+        for (QString const& file : folder.entryList({prefix + "*.qm"}, QDir::Files))
+            locales.insert(Util::toUtf8(file.mid(prefix.size()).chopped(3)));
+    }
+    return std::vector<std::string>(locales.begin(), locales.end());
 }
 
 QString LookAndFeelManager::GetStyleSheet() const

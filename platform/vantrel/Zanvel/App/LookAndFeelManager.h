@@ -26,6 +26,8 @@ public:
 
     void Apply(std::string const& localeName, std::string const& themeName) override;
     std::string GetCurrentLocale() const override;
+    // English, and each locale with a translation file of a module other than "qt".
+    std::vector<std::string> GetAvailableLocales() const override;
     QString GetStyleSheet() const override;
 
 private:

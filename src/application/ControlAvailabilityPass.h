@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ControlAvailabilityController.h"
+#include "SelectionPick.h"
+
+#include <optional>
+#include <set>
+
+namespace Action {
+
+// One evaluation pass: its inputs, taken when it starts, and the values several conditions
+// share, each worked out at most once and only when a condition needs it (the selection
+// summary walks the selection, the split test and the scans walk the timeline).
+class ControlAvailabilityController::Pass
+{
+public:
+    explicit Pass(ControlAvailabilityController& controller);
+
+    Pass(Pass const&) = delete;
+    Pass& operator=(Pass const&) = delete;
+
+    // The condition's value by its rule, whether or not the name is disabled.
+    bool value(QString const& name);
+
+private:
+    bool beforeEnd() const;
+    bool inspectable();
+    SelectionPick const& pick();
+    bool splitTest();
+    // The timeline has a video or picture clip on the video track.
+    bool slideshowScan();
+    // The timeline has any clip on the video track.
+    bool videoTrackScan();
+    // Whether a clip of the timeline passes the test (clip, timing); false without a timeline.
+    template <class Test>
+    bool anyClip(Test test) const;
+
+    ControlAvailabilityController& controller;
+    Timeline::Object const* const timeline;
+    // The composition the player shows, its play-head and its root range.
+    Composition::Object const* shown = nullptr;
+    Composition::Marker const* playHead = nullptr;
+    Composition::Range const* root = nullptr;
+    bool positionKnown = false;
+    // The selected clips that the timeline holds, and how many of them are sound clips.
+    std::set<Timeline::Clip const*> selected;
+    int audioCount = 0;
+
+    std::optional<SelectionPick> selectionPick;
+    std::optional<bool> split;
+    std::optional<bool> slideshow;
+    std::optional<bool> videoTrack;
+};
+
+} // namespace Action
