@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "MainWindow.h"
 #include "OtherInstancesHandler.h"
+#include "Workaround.h"
 
 #include "IPCController.h"
 
@@ -21,7 +22,6 @@
 #include "Preview/Controller.h"
 #include "Ruler/Controller.h"
 #include "Settings/RecentLists.h"
-#include "Settings/Settings.h"
 #include "Slideshow/Controller.h"
 #include "Stabilization/Controller.h"
 #include "Stabilization/ExecutorFactory.h"
@@ -60,21 +60,6 @@ bool settleOtherInstance(QString const& key, Zanvel::App::SingleInstance& guard)
     if (handler.shouldQuit())
         return false;
     return guard.waitForOtherInstance(100000);
-}
-
-// The first argument that names an existing project file, or an empty text.
-QString projectArgument(int argc, char** argv)
-{
-    QString extension = Settings::projectFileExtension();
-    if (!extension.startsWith(QLatin1Char('.')))
-        extension.prepend(QLatin1Char('.'));
-    for (int i = 0; i < argc; ++i)
-    {
-        QString const argument = QString::fromUtf8(argv[i]);
-        if (argument.endsWith(extension, Qt::CaseInsensitive) && QFileInfo(argument).isFile())
-            return QFileInfo(argument).absoluteFilePath();
-    }
-    return {};
 }
 
 // Runs the event loop until the players are idle, for at most a few seconds.
@@ -123,7 +108,14 @@ struct Controllers
 
 int main(int argc, char** argv)
 {
+    Workaround::System::apply();
+    Workaround::DPI::apply();
     Application application(argc, argv);
+    if (!application.startError().isEmpty())
+    {
+        application.reportStartFailure();
+        return 2;
+    }
     QString const key = QString::fromStdString(application.GetCustomizationManager()->GetInstanceKey());
     Zanvel::App::SingleInstance guard(key, nullptr);
     if (!settleOtherInstance(key, guard))
@@ -134,16 +126,25 @@ int main(int argc, char** argv)
     bool playbackBusy = false;
     QObject::connect(&controllers->playbacks, &Playback::Controller::isBusy, [&] { playbackBusy = true; });
     QObject::connect(&controllers->playbacks, &Playback::Controller::isIdle, [&] { playbackBusy = false; });
+    for (QObject* sender : std::initializer_list<QObject*>{&controllers->tasks, &controllers->mediaFiles,
+                                                           &controllers->playbacks})
+    {
+        QObject::connect(sender, SIGNAL(isBusy()), &application, SLOT(senderIsBusy()));
+        QObject::connect(sender, SIGNAL(isIdle()), &application, SLOT(senderIsIdle()));
+    }
     controllers->states.recentProjectPath = Types::String(recent.isEmpty() ? QString() : recent.first());
 
     QPointer<MainWindow> window = new MainWindow(nullptr);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    QString const project = projectArgument(argc, argv);
-    QObject::connect(window, &MainWindow::projectReady, window, [window, project] {
-        if (!project.isEmpty())
-            window->openProject(project);
+    QObject::connect(window, &MainWindow::projectReady, [&application, argc, argv] {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments << QString::fromUtf8(argv[i]);
+        application.parseCommandLine(arguments);
     });
     QObject::connect(window, &MainWindow::windowReady, [] { LOG(INFO) << "window ready"; });
+    if (!application.IsStartSuppressed())
+        application.Start();
     window->show();
     window->restoreSettings();
 

@@ -5,7 +5,11 @@
 #include "TimelineProvider.h"
 #include "ui_MainWindow.h"
 
+#include "ActionParse.h"
+#include "ControlAvailabilityController.h"
 #include "ExportDialog.h"
+#include "ProgressController.h"
+#include "Project.h"
 #include "Workaround.h"
 
 #include "Composition/Range.h"
@@ -49,6 +53,8 @@ bool startScheduled = false;
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
     , form(new Ui_MainWindow)
+    , progress(std::make_unique<Progress::Controller>(this))
+    , availability(std::make_unique<Action::ControlAvailabilityController>())
     , saveStateTimer(new QTimer(this))
     , projectInfoTimer(new QTimer(this))
     , toolButtons(new QButtonGroup(this))
@@ -106,6 +112,12 @@ void MainWindow::wire()
     form->playerControlPanel->setVideoDevice(form->playerView->videoOutput());
     form->scaleSlider->setRange(0, scalesCount - 1);
     form->scaleSlider->setValue(defaultScale);
+    Action::parse(form->menubar);
+    availability->setTimeline(provider->timeline);
+    availability->parse(static_cast<QWidget*>(this));
+    availability->parse(form->menubar);
+    availability->setEditingEnabled(true);
+    Project::registerProjectLoader(this, SLOT(openProject(QString)));
 }
 
 void MainWindow::deferredInit()
@@ -255,6 +267,8 @@ void MainWindow::setPlayerComposition(Composition::Object const* composition)
 {
     playerComposition = composition;
     form->playerControlPanel->setComposition(composition);
+    availability->setComposition(composition);
+    availability->setEditingEnabled(composition == nullptr || composition == provider->timeline->composition);
 }
 
 void MainWindow::projectCompositionChanged(Composition::Object const* composition)
@@ -304,7 +318,8 @@ void MainWindow::showEmptyComposition()
 
 void MainWindow::playerFullscreenChanged(bool fullScreen)
 {
-    setProjectActionsEnabled(!fullScreen);
+    availability->setEditingEnabled(!fullScreen);
+    availability->setProjectActionsEnabled(!fullScreen);
 }
 
 void MainWindow::enableTimeline()
@@ -362,6 +377,7 @@ void MainWindow::retranslate()
 {
     form->retranslateUi(this);
     updateProjectInfo();
+    provider->retranslate();
     Customization::apply(this);
 }
 

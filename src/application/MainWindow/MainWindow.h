@@ -7,8 +7,17 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class ExportDialog;
+
+namespace Action {
+class ControlAvailabilityController;
+} // namespace Action
+
+namespace Progress {
+class Controller;
+} // namespace Progress
 class QButtonGroup;
 class QTimer;
 class SceneHelper;
@@ -126,11 +135,12 @@ private:
     // Asks about unsaved changes; false when the user cancels or the chosen save fails.
     bool settleUnsavedChanges();
     void showSaveFailure(QString const& path);
-    void setProjectActionsEnabled(bool enabled);
     void showPage(class QAbstractButton* button, void (MainWindow::*page)());
     void wire();
 
     Ui_MainWindow* form;
+    std::unique_ptr<Progress::Controller> progress;
+    std::unique_ptr<Action::ControlAvailabilityController> availability;
     ExportDialog* exportDialog = nullptr;
     TimelineProvider* provider = nullptr;
     TransitionPreviewProvider* transitionPreviews = nullptr;

@@ -8,14 +8,16 @@
 #include "Waiter.h"
 #include "ui_MainWindow.h"
 
+#include "ActionParse.h"
+#include "ControlAvailabilityController.h"
 #include "ExportDialog.h"
+#include "Project.h"
 #include "ProjectSettingsDialog.h"
 
 #include "Dialogs/FileDialogs.h"
 #include "Messages/Dialog.h"
 #include "Messages/FindMissingFile.h"
 #include "Settings/Customization.h"
-#include "Settings/RecentLists.h"
 #include "Settings/Settings.h"
 #include "Zanvel/App/Application.h"
 
@@ -25,21 +27,6 @@
 namespace {
 
 using SaveLoad = State::SaveLoad<Timeline::Object>;
-
-// How many projects the recent list keeps.
-constexpr int recentProjectsKept = 10;
-
-void addToRecent(QString const& path)
-{
-    if (path.isEmpty())
-        return;
-    QStringList recent = Filesystem::recentProjects();
-    recent.removeAll(path);
-    recent.prepend(path);
-    while (recent.size() > recentProjectsKept)
-        recent.removeLast();
-    Filesystem::saveRecentProjects(recent);
-}
 
 } // namespace
 
@@ -95,7 +82,8 @@ void MainWindow::loadProject(QString path)
     waiter = &guard;
     provider->request(SaveLoad::Flush);
     provider->load(path);
-    addToRecent(provider->savePath());
+    Project::addToRecent(provider->savePath());
+    Action::update();
     emit projectLoaded(provider->savePath());
 }
 
@@ -120,7 +108,8 @@ bool MainWindow::saveProjectAs()
         showSaveFailure(path);
         return false;
     }
-    addToRecent(provider->savePath());
+    Project::addToRecent(provider->savePath());
+    Action::update();
     return true;
 }
 
@@ -255,19 +244,6 @@ QString MainWindow::askProjectPathResolve(QString path)
 
 void MainWindow::loadingChanged(bool loading)
 {
-    setProjectActionsEnabled(!loading);
+    availability->setProjectActionsEnabled(!loading);
     form->timelineHolder->setEnabled(!loading);
-}
-
-void MainWindow::setProjectActionsEnabled(bool enabled)
-{
-    for (QAction* action : findChildren<QAction*>())
-    {
-        QString const condition = action->property("condition").toString();
-        if (condition == QLatin1String("projectActions") || condition == QLatin1String("export"))
-            action->setEnabled(enabled);
-    }
-    form->menuRecentProjects->setEnabled(enabled);
-    form->exportButton->setEnabled(enabled);
-    form->projectSettingsButton->setEnabled(enabled);
 }

@@ -2,6 +2,7 @@
 
 #include "LoadStateObserver.h"
 
+#include "FileOpenHandler.h"
 #include "FileStabilizeHandler.h"
 #include "Workspace/PlayerControlPanel.h"
 
@@ -30,6 +31,7 @@ MainWindow::TimelineProvider::TimelineProvider(MainWindow* owner)
     , window(owner)
     , compositionObserver_(new CompositionObserver(this))
     , loadStateObserver(new LoadStateObserver(this))
+    , fileOpenHandler(new FileOpenHandler(owner))
     , stabilizeHandler(new FileStabilizeHandler(owner))
 {
     auto* const document = new Timeline::Object;
@@ -41,7 +43,14 @@ MainWindow::TimelineProvider::TimelineProvider(MainWindow* owner)
     audioObserve(timeline);
     followComposition(timeline->composition);
     refresh();
+    fileOpenHandler->setTimeline(timeline);
     stabilizeHandler->setPlayback(window->form->playerControlPanel->playback());
+}
+
+void MainWindow::TimelineProvider::retranslate()
+{
+    fileOpenHandler->retranslate();
+    stabilizeHandler->retranslate();
 }
 
 MainWindow::TimelineProvider::~TimelineProvider()

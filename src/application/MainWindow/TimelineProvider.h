@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 
+class FileOpenHandler;
 class FileStabilizeHandler;
 
 // Creates and holds the project: the one timeline the window edits and its document-state
@@ -60,6 +61,8 @@ public:
     void loadEnded(bool stabilizedFilesMissing);
 
     LoadStateObserver* loadObserver() const { return loadStateObserver; }
+    // The two handlers follow the window's language.
+    void retranslate();
     CompositionObserver* compositionObserver() const { return compositionObserver_; }
 
     // The project's timeline, owned by the timeline controller.
@@ -90,6 +93,7 @@ private:
     State::Object<Timeline::Object> state;
     CompositionObserver* compositionObserver_;
     LoadStateObserver* loadStateObserver;
+    FileOpenHandler* fileOpenHandler;
     FileStabilizeHandler* stabilizeHandler;
     QEventLoop loop;
     bool loading = false;

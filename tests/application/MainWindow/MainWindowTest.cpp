@@ -6,7 +6,15 @@
 #include "BoxAnswerer.h"
 #include "ScriptedDialogs.h"
 #include "TestApplicationSetup.h"
-#include "WizardProgram.h"
+#include "Composition/Controller.h"
+#include "Connection/Synchronizer.h"
+#include "Core/ExecutorFactory.h"
+#include "Device/Controller.h"
+#include "Media/Controller.h"
+#include "Media/SourceController.h"
+#include "Playback/Controller.h"
+#include "Task/Controller.h"
+#include "Timeline/Controller.h"
 #include "SharedTestMedia.h"
 #include "TestWaits.h"
 
@@ -57,6 +65,22 @@ struct LookAndFeelSetup
     }
 };
 
+// The model controllers of the program, as its entry builds them, with the sound going nowhere.
+struct ProgramControllers
+{
+    ProgramControllers() { qputenv("SDL_AUDIODRIVER", "dummy"); }
+
+    Connection::Synchronizer synchronizer;
+    Core::ExecutorFactory executors;
+    Task::Controller tasks;
+    Device::Controller devices;
+    Media::Controller mediaFiles{&executors, &executors, &executors};
+    Playback::Controller playbacks{&executors, &executors, &executors};
+    Composition::Controller compositions;
+    Timeline::Controller timelines;
+    Media::SourceController sources;
+};
+
 // The program's controllers and one main window over them, shown offscreen.
 class MainWindowTest : public TestApplicationSetup
 {
@@ -93,7 +117,7 @@ protected:
     QAction* action(char const* name) const { return window->findChild<QAction*>(QString::fromLatin1(name)); }
 
     LookAndFeelSetup lookAndFeel;
-    WizardProgram program;
+    ProgramControllers program;
     // The document state's clock, moved by the tests.
     long long now = 1000000;
     State::Controller states{[this] { return now; }};
@@ -204,6 +228,8 @@ TEST_P(MissingMediaTest, IsAskedForOnceAndAnsweredAsChosen)
     window->openProject(project);
     EXPECT_TRUE(question.answered);
     EXPECT_EQ(question.title, QStringLiteral("Can't open the file"));
+    // A file that stays missing is reported once the load is done.
+    MessageBoxCloser reports;
     if (!GetParam().loaded)
     {
         EXPECT_TRUE(provider()->timeline->clips.empty());
@@ -213,6 +239,8 @@ TEST_P(MissingMediaTest, IsAskedForOnceAndAnsweredAsChosen)
     Timeline::Clip const* const clip = provider()->timeline->clips.begin()->first;
     ASSERT_NE(clip->pathOriginal, nullptr);
     EXPECT_EQ(QString(*clip->pathOriginal), GetParam().movedPath ? moved : photo);
+    if (!GetParam().movedPath)
+        EXPECT_TRUE(waitUntil([&] { return reports.titles.contains(QStringLiteral("Can't open files")); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, MissingMediaTest,
@@ -288,6 +316,8 @@ TEST_F(MainWindowTest, AnEditOfASessionThatEndedWithoutClosingIsOfferedAndRestor
 
 TEST_F(MainWindowTest, LeavingTheVoiceOverPageReturnsToThePageShownBefore)
 {
+    // A voice-over is recorded over something.
+    editProject();
     auto* const titles = window->findChild<QToolButton*>("titlesButton");
     auto* const media = window->findChild<QToolButton*>("mediaButton");
     auto* const voiceOver = window->findChild<QWidget*>("editPanel")->findChild<QToolButton*>("voiceOverButton");
