@@ -1,0 +1,441 @@
+#include "CommandProvider.h"
+#include "MainWindow.h"
+#include "TimelineProvider.h"
+#include "Waiter.h"
+
+#include "BoxAnswerer.h"
+#include "ScriptedDialogs.h"
+#include "TestApplicationSetup.h"
+#include "Composition/Controller.h"
+#include "Connection/Synchronizer.h"
+#include "Core/ExecutorFactory.h"
+#include "Device/Controller.h"
+#include "Media/Controller.h"
+#include "Media/SourceController.h"
+#include "Playback/Controller.h"
+#include "Task/Controller.h"
+#include "Timeline/Controller.h"
+#include "SharedTestMedia.h"
+#include "TestWaits.h"
+
+#include "Settings/RecentLists.h"
+#include "Preview/Controller.h"
+#include "State/Controller.h"
+#include "Timeline/Clip.h"
+#include "Timeline/Object.h"
+#include "Zanvel/App/Application.h"
+#include "Zanvel/App/ILookAndFeelManager.h"
+
+#include <boost/make_shared.hpp>
+
+#include <QAction>
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QFile>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// The window names itself in the current language.
+class EnglishLookAndFeel : public Zanvel::App::ILookAndFeelManager
+{
+public:
+    void Apply(std::string const&, std::string const&) override {}
+    std::string GetCurrentLocale() const override { return "en_US"; }
+    std::vector<std::string> GetAvailableLocales() const override { return {"en_US"}; }
+    QString GetStyleSheet() const override { return QString(); }
+};
+
+struct LookAndFeelSetup
+{
+    LookAndFeelSetup()
+    {
+        Zanvel::App::Application::Instance()->SetLookAndFeelManager(boost::make_shared<EnglishLookAndFeel>());
+    }
+
+    ~LookAndFeelSetup()
+    {
+        Zanvel::App::Application::Instance()->SetLookAndFeelManager(nullptr);
+    }
+};
+
+// The model controllers of the program, as its entry builds them, with the sound going nowhere.
+struct ProgramControllers
+{
+    ProgramControllers() { qputenv("SDL_AUDIODRIVER", "dummy"); }
+
+    Connection::Synchronizer synchronizer;
+    Core::ExecutorFactory executors;
+    Task::Controller tasks;
+    Device::Controller devices;
+    Media::Controller mediaFiles{&executors, &executors, &executors};
+    Playback::Controller playbacks{&executors, &executors, &executors};
+    Composition::Controller compositions;
+    Timeline::Controller timelines;
+    Media::SourceController sources;
+};
+
+// The program's controllers and one main window over them, shown offscreen.
+class MainWindowTest : public TestApplicationSetup
+{
+protected:
+    MainWindowTest()
+        : window(std::make_unique<MainWindow>())
+    {
+        QObject::connect(&program.playbacks, &Playback::Controller::isBusy, [this] { playing = true; });
+        QObject::connect(&program.playbacks, &Playback::Controller::isIdle, [this] { playing = false; });
+        window->show();
+        QTest::qWait(20);
+    }
+
+    ~MainWindowTest() override
+    {
+        // Loads end, and their records go, on the next turns of the event loop; the players of
+        // the windows stop before their controller goes.
+        QTest::qWait(50);
+        window.reset();
+        waitUntil([this] { return !playing; });
+        pumpAWhile();
+    }
+
+    MainWindow::TimelineProvider* provider() const { return window->timelineProvider(); }
+
+    // Adds a photo, which makes the project unsaved.
+    void editProject()
+    {
+        provider()->addFile(QString::fromStdString(SharedTestMedia("picture.jpg")));
+        ASSERT_TRUE(waitUntil([&] { return !provider()->timeline->clips.empty() && !provider()->isSaved(); }));
+    }
+
+
+    QAction* action(char const* name) const { return window->findChild<QAction*>(QString::fromLatin1(name)); }
+
+    LookAndFeelSetup lookAndFeel;
+    ProgramControllers program;
+    // The document state's clock, moved by the tests.
+    long long now = 1000000;
+    State::Controller states{[this] { return now; }};
+    // The program's preview controllers: each window's previews live in them.
+    Preview::Controller<Transition::Object> transitionPreviews;
+    Preview::Controller<Overlay::Preset> overlayPreviews;
+    Preview::Controller<Effect::Object> effectPreviews;
+    Preview::Controller<Import::Object> importPreviews;
+    std::unique_ptr<MainWindow> window;
+    bool playing = false;
+};
+
+// A project path below a plain file, where nothing can be written (whoever runs the tests), with
+// a name that the warning must show as text.
+QString unwritablePath(QString const& blocker)
+{
+    QFile file(blocker);
+    file.open(QIODevice::WriteOnly);
+    return blocker + QStringLiteral("/<b>film</b>.") + TestApplicationSetup::projectExtension;
+}
+
+TEST_F(MainWindowTest, SaveAsReportsAFailedSaveAndKeepsTheRecentListAsItWas)
+{
+    editProject();
+    QString const target = unwritablePath(path("locked"));
+    ScriptedDialogs dialogs({{target}});
+    BoxAnswerer warning(BoxAnswerer::click(QMessageBox::Ok));
+    EXPECT_FALSE(window->saveProjectAs());
+    EXPECT_FALSE(provider()->isSaved());
+    EXPECT_TRUE(provider()->savePath().isEmpty());
+    EXPECT_TRUE(Filesystem::recentProjects().isEmpty());
+    ASSERT_TRUE(warning.answered);
+    EXPECT_EQ(warning.title, QStringLiteral("Can't save project"));
+    EXPECT_TRUE(warning.text.contains(QStringLiteral("&lt;b&gt;film&lt;/b&gt;")));
+}
+
+TEST_F(MainWindowTest, SaveAsToAWritableFileIsRecentAndNamesTheWindowByAllButTheLastExtension)
+{
+    QString const target = path(QStringLiteral("My.film.") + projectExtension);
+    ScriptedDialogs dialogs({{target}});
+    ASSERT_TRUE(window->saveProjectAs());
+    EXPECT_TRUE(provider()->isSaved());
+    EXPECT_EQ(Filesystem::recentProjects(), QStringList{target});
+    window->updateWindowTitle();
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" - My.film [*]")));
+    EXPECT_FALSE(window->isWindowModified());
+    // The indicator shows Saving, then Saved, then nothing.
+    auto* const indicator = window->findChild<QStackedWidget*>("stackedSaveState");
+    EXPECT_EQ(indicator->currentIndex(), 2);
+    EXPECT_TRUE(waitUntil([&] { return indicator->currentIndex() == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return indicator->currentIndex() == 0; }));
+}
+
+TEST_F(MainWindowTest, AProjectComesBackAsItWasSavedAfterANewProject)
+{
+    editProject();
+    QString const project = path(QStringLiteral("trip.") + projectExtension);
+    {
+        ScriptedDialogs dialogs({{project}});
+        ASSERT_TRUE(window->saveProjectAs());
+    }
+    Timeline::Object const saved = *provider()->timeline;
+    window->newProject();
+    EXPECT_TRUE(provider()->timeline->clips.empty());
+    EXPECT_TRUE(provider()->savePath().isEmpty());
+    window->openProject(project);
+    ASSERT_TRUE(waitUntil([&] { return provider()->timeline->clips.size() == saved.clips.size(); }));
+    EXPECT_EQ(provider()->savePath(), project);
+    EXPECT_TRUE(provider()->isSaved());
+    EXPECT_EQ(Filesystem::recentProjects().value(0), project);
+}
+
+// What the user answers when a project's media file is gone, and what the clip plays then.
+struct MissingFileRow
+{
+    char const* name;
+    char const* button;
+    // Whether the search for the missing file finds it where it went.
+    bool browseFinds;
+    bool loaded;
+    bool movedPath;
+};
+
+class MissingMediaTest
+    : public MainWindowTest
+    , public ::testing::WithParamInterface<MissingFileRow>
+{
+};
+
+TEST_P(MissingMediaTest, IsAskedForOnceAndAnsweredAsChosen)
+{
+    QString const photo = path("beach.jpg");
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(SharedTestMedia("picture.jpg")), photo));
+    provider()->addFile(photo);
+    ASSERT_TRUE(waitUntil([&] { return !provider()->timeline->clips.empty(); }));
+    QString const project = path(QStringLiteral("trip.") + projectExtension);
+    {
+        ScriptedDialogs dialogs({{project}});
+        ASSERT_TRUE(window->saveProjectAs());
+    }
+    QString const moved = path("moved/beach.jpg");
+    QDir().mkpath(path("moved"));
+    ASSERT_TRUE(QFile::rename(photo, moved));
+    window->newProject();
+
+    ScriptedDialogs dialogs(GetParam().browseFinds ? QList<QStringList>{{moved}} : QList<QStringList>{});
+    BoxAnswerer question(BoxAnswerer::click(QString::fromLatin1(GetParam().button)));
+    window->openProject(project);
+    EXPECT_TRUE(question.answered);
+    EXPECT_EQ(question.title, QStringLiteral("Can't open the file"));
+    // A file that stays missing is reported once the load is done.
+    MessageBoxCloser reports;
+    if (!GetParam().loaded)
+    {
+        EXPECT_TRUE(provider()->timeline->clips.empty());
+        return;
+    }
+    ASSERT_TRUE(waitUntil([&] { return provider()->timeline->clips.size() == 1; }));
+    Timeline::Clip const* const clip = provider()->timeline->clips.begin()->first;
+    ASSERT_NE(clip->pathOriginal, nullptr);
+    EXPECT_EQ(QString(*clip->pathOriginal), GetParam().movedPath ? moved : photo);
+    if (!GetParam().movedPath)
+        EXPECT_TRUE(waitUntil([&] { return reports.titles.contains(QStringLiteral("Can't open files")); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, MissingMediaTest,
+    ::testing::Values(MissingFileRow{"Skip", "Skip", false, true, false},
+                      MissingFileRow{"BrowseFindsIt", "Browse", true, true, true},
+                      MissingFileRow{"Abort", "Abort", false, false, false}),
+    [](auto const& info) { return std::string(info.param.name); });
+
+// The files of a folder and below it, read whole.
+QByteArray contentsBelow(QString const& folder)
+{
+    QByteArray all;
+    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+    {
+        QFile file(files.next());
+        if (file.open(QIODevice::ReadOnly))
+            all += file.readAll();
+    }
+    return all;
+}
+
+TEST_F(MainWindowTest, TheProgramOpensTheProjectNamedOnItsCommandLine)
+{
+    editProject();
+    QString const project = path(QStringLiteral("from the shell.") + projectExtension);
+    {
+        ScriptedDialogs dialogs({{project}});
+        ASSERT_TRUE(window->saveProjectAs());
+    }
+    // The program's own customization names projects by another extension: give it its kind.
+    QString const ours = path("from the shell.pelproj");
+    ASSERT_TRUE(QFile::copy(project, ours));
+    QString const home = makeFolder("home");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home);
+    environment.insert("XDG_CONFIG_HOME", home + "/config");
+    environment.insert("XDG_DATA_HOME", home + "/data");
+    environment.insert("SDL_AUDIODRIVER", "dummy");
+    environment.insert("PELORIN_RESOURCES", PELORIN_SOURCE_RESOURCES);
+    environment.remove("QT_QPA_PLATFORM");
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(PELORIN_PROGRAM, {QStringLiteral("--ignored"), ours, path("other.pelproj")});
+    ASSERT_TRUE(program.waitForStarted());
+    // Opening the project puts it first in the recent list of the program's settings.
+    bool const opened = waitUntil([&] { return contentsBelow(home + "/config").contains("from the shell"); });
+    program.kill();
+    program.waitForFinished();
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(MainWindowTest, AnEditOfASessionThatEndedWithoutClosingIsOfferedAndRestored)
+{
+    editProject();
+    now += 60000;
+    ASSERT_TRUE(waitUntil([&] { return provider()->hasAutoSave(); }));
+    std::size_t const clips = provider()->timeline->clips.size();
+    // The window goes as in a killed process: nothing asks, nothing is flushed.
+    window.reset();
+    window = std::make_unique<MainWindow>();
+    window->show();
+    ASSERT_TRUE(provider()->hasAutoSave());
+    BoxAnswerer offer(BoxAnswerer::click(QMessageBox::Yes));
+    bool ready = false;
+    QObject::connect(window.get(), &MainWindow::windowReady, [&] { ready = true; });
+    window->start();
+    EXPECT_TRUE(offer.answered);
+    EXPECT_EQ(offer.title, QStringLiteral("Recover editing session"));
+    EXPECT_TRUE(ready);
+    ASSERT_TRUE(waitUntil([&] { return provider()->timeline->clips.size() == clips; }));
+}
+
+TEST_F(MainWindowTest, LeavingTheVoiceOverPageReturnsToThePageShownBefore)
+{
+    // A voice-over is recorded over something.
+    editProject();
+    auto* const titles = window->findChild<QToolButton*>("titlesButton");
+    auto* const media = window->findChild<QToolButton*>("mediaButton");
+    auto* const voiceOver = window->findChild<QWidget*>("editPanel")->findChild<QToolButton*>("voiceOverButton");
+    ASSERT_NE(voiceOver, nullptr);
+    // At start going back leads to the media page.
+    QTest::mouseClick(voiceOver, Qt::LeftButton);
+    EXPECT_FALSE(media->isChecked());
+    window->goBack();
+    EXPECT_TRUE(media->isChecked());
+    QTest::mouseClick(titles, Qt::LeftButton);
+    QTest::mouseClick(voiceOver, Qt::LeftButton);
+    EXPECT_TRUE(voiceOver->isChecked());
+    EXPECT_FALSE(titles->isChecked());
+    window->goBack();
+    EXPECT_TRUE(titles->isChecked());
+    EXPECT_FALSE(voiceOver->isChecked());
+}
+
+TEST_F(MainWindowTest, ClosingWithoutSavingLetsTheWindowGo)
+{
+    editProject();
+    BoxAnswerer question(BoxAnswerer::click(QMessageBox::Discard));
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(question.answered);
+}
+
+TEST_F(MainWindowTest, AnOpenDuringAModalFlowRunsOnceWhenTheFlowIsOver)
+{
+    QStringList order;
+    {
+        Waiter flow;
+        QObject::connect(&flow, &Waiter::cancelled, [&] { order << QStringLiteral("cancelled"); });
+        flow.defer([&] { order << QStringLiteral("first"); });
+        flow.defer([&] {
+            order << QStringLiteral("second");
+            EXPECT_FALSE(flow.isActive());
+        });
+        flow.cancel();
+        EXPECT_TRUE(flow.isCancelled());
+        order << QStringLiteral("end of flow");
+    }
+    EXPECT_EQ(order, (QStringList{"cancelled", "end of flow", "first", "second"}));
+}
+
+// The user answers Save to the unsaved-changes question, and the save does not happen.
+struct FailedSaveRow
+{
+    char const* name;
+    bool cancelDialog;
+};
+
+class FailedSaveAtCloseTest
+    : public MainWindowTest
+    , public ::testing::WithParamInterface<FailedSaveRow>
+{
+};
+
+TEST_P(FailedSaveAtCloseTest, KeepsTheWindowOpen)
+{
+    editProject();
+    QString const target = unwritablePath(path("locked"));
+    ScriptedDialogs dialogs(GetParam().cancelDialog ? QList<QStringList>{} : QList<QStringList>{{target}});
+    BoxAnswerer question(BoxAnswerer::click(QMessageBox::Save));
+    MessageBoxCloser warnings;
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(provider()->isSaved());
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, FailedSaveAtCloseTest,
+    ::testing::Values(FailedSaveRow{"SaveAsCancelled", true}, FailedSaveRow{"WriteError", false}),
+    [](auto const& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, ProjectActionsWaitWhileAProjectLoads)
+{
+    QString const damaged = makeFile(QStringLiteral("damaged.") + projectExtension);
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a project");
+    file.close();
+    bool openEnabledDuringLoad = true;
+    bool timelineEnabledDuringLoad = true;
+    MessageBoxCloser closer;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (provider()->isLoading())
+        {
+            openEnabledDuringLoad = action("actionOpenProject")->isEnabled();
+            timelineEnabledDuringLoad = window->findChild<QWidget*>("timelineHolder")->isEnabled();
+        }
+    });
+    probe.start(0);
+    window->loadProject(damaged);
+    probe.stop();
+    EXPECT_FALSE(openEnabledDuringLoad);
+    EXPECT_FALSE(timelineEnabledDuringLoad);
+    EXPECT_TRUE(action("actionOpenProject")->isEnabled());
+    EXPECT_EQ(closer.titles, QStringList{QStringLiteral("Can't load project file")});
+}
+
+TEST_F(MainWindowTest, CommandsOfOtherApplicationsAddOnlyExistingMediaFiles)
+{
+    struct Row
+    {
+        QString path;
+        bool accepted;
+    };
+    QString const photo = makeFile("photo.jpg");
+    std::vector<Row> const rows = {
+        {photo, true},
+        {path("gone.jpg"), false},
+        {makeFolder("folder.jpg"), false},
+        {QStringLiteral("photo.jpg"), false},
+        {makeFile(QStringLiteral("film.") + projectExtension), false},
+        {makeFile("notes.txt"), false},
+    };
+    for (Row const& row : rows)
+        EXPECT_EQ(MainWindow::CommandProvider::isAcceptable(row.path), row.accepted) << row.path.toStdString();
+}
+
+} // namespace
