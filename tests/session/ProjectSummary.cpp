@@ -2,7 +2,7 @@
 // checks, one record a line:
 //
 //   clips <count>
-//   clip <track> <start ms> <duration ms> <source position ms> transition=<0|1> effects=<count> file=<name>
+//   clip <track type> <start ms> <duration ms> <source position ms> transition=<0|1> effects=<count> file=<name>
 //
 // Clips are listed in the order of their track and start. Exits with 1 and the reason on the
 // error stream when the file can not be read as a project.
@@ -18,7 +18,7 @@
 #include "serialize/IDeserializer.h"
 #include "serialize/ObjectStorage.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -62,7 +62,7 @@ std::vector<Row> rowsOf(Timeline::Object const& timeline)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
+    QGuiApplication application(argc, argv);
     if (argc != 2)
     {
         std::fprintf(stderr, "usage: session_project <project file>\n");

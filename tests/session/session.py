@@ -27,6 +27,10 @@ MEDIA = os.environ["PELORIN_TEST_MEDIA"]
 SCREEN = "1280x800x24"
 # The main window's title: the program's name, then the project's.
 MAIN_WINDOW = r"^Pelorin - "
+# Track types as the project reader prints them.
+VIDEO_TRACK = 16
+VIDEO_SOUND_TRACK = 48
+MUSIC_TRACK = 96
 # Screenshots and window searches never wait forever; a session's own limit is CTest's.
 WAIT_SECONDS = 60
 
@@ -143,9 +147,10 @@ class Session:
             # A sanitizer build's program and tools keep their records to the end.
             "ASAN_OPTIONS": "detect_leaks=0",
         }
-        self.manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.wait_until(lambda: "_NET_SUPPORTING_WM_CHECK" in self.xprop_root(), "the window manager to start")
+        with open(os.path.join(self.folder, "window-manager.log"), "w") as log:
+            self.manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=log,
+                                            stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+        self.wait_until(self.manager_started, "the window manager to start")
         return self
 
     def __exit__(self, kind, value, trace):
@@ -185,11 +190,17 @@ class Session:
             time.sleep(0.1)
         raise SessionFailure("timed out waiting for " + what)
 
+    def manager_started(self):
+        if self.manager.poll() is not None:
+            with open(os.path.join(self.folder, "window-manager.log")) as log:
+                raise SessionFailure("the window manager ended (%d): %s" % (self.manager.returncode, log.read()))
+        return "_NET_SUPPORTING_WM_CHECK" in self.xprop_root()
+
     def xprop_root(self):
         return _run(["xprop", "-root"], self.env, check=False)
 
     def windows(self, title_pattern, pid=None):
-        argv = ["xdotool", "search", "--onlyvisible"]
+        argv = ["xdotool", "search", "--all", "--onlyvisible"]
         if pid is not None:
             argv += ["--pid", str(pid)]
         argv += ["--name", title_pattern]
@@ -223,9 +234,11 @@ class Session:
         return _run(["xdotool", "getwindowname", str(window)], self.env).strip()
 
     def geometry(self, window):
-        output = _run(["xdotool", "getwindowgeometry", "--shell", str(window)], self.env)
-        values = dict(line.split("=", 1) for line in output.split())
-        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+        """The window's left, top, width and height on the screen, without its frame."""
+        output = _run(["xwininfo", "-id", str(window)], self.env)
+        def value(label):
+            return int(re.search(label + r":\s+(-?\d+)", output).group(1))
+        return value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")
 
     def screenshot(self, label):
         path = os.path.join(self.folder, "%02d-%s.png" % (self.next_number(), re.sub(r"[^\w-]", "_", label)))
@@ -250,6 +263,17 @@ class Session:
 
     def type(self, text):
         self.xdotool("type", "--delay", 20, text)
+
+    def answer_dialog(self, program, title, text):
+        """Types the text into the program's dialog of that title (a file name, say) and
+        accepts it; waits for the dialog to go."""
+        dialog = self.wait_window("^%s$" % re.escape(title), program.pid)
+        self.activate(dialog)
+        self.wait_drawn(dialog)
+        self.type(text)
+        self.screenshot(title.lower().replace(" ", "-"))
+        self.key("Return")
+        self.wait_until(lambda: dialog not in self.windows(".", program.pid), "the dialog %r to close" % title)
 
     def drag_files(self, paths, window, x, y):
         """Drags the files from a file manager's window onto the point of the window."""
