@@ -1,4 +1,4 @@
-"""Full mode: media added through File > Add Media File, undo and redo, Save As, quit, a start
+"""Full mode: media added through File > Add Media File, undone and redone, Save As, quit, a start
 with the project on the command line that opens it as saved, and an export to MP4 checked
 with ffprobe."""
 
@@ -7,21 +7,43 @@ import time
 
 from session import VIDEO_SOUND_TRACK, VIDEO_TRACK, Session, check, media
 
-# The File menu's items from its top, as the keyboard reaches them.
+# Items of the File and Edit menus from their tops, as the keyboard reaches them.
 ADD_MEDIA = ["Return"]
+EXPORT = ["Down", "Return"]
 SAVE_AS = ["Up", "Up", "Return"]
 EXIT = ["Up", "Return"]
+UNDO = ["Return"]
+REDO = ["Down", "Return"]
+# The success box's check box "Open output folder".
+OPEN_FOLDER = (21, 20)
+# Where the window shows the project's total time.
+TOTAL_TIME = (580, 725, 220, 22)
 
 
-def open_file_menu(session, window, keys):
+def open_menu(session, window, menu, keys):
     session.activate(window)
-    session.key("alt+f")
+    session.key("alt+" + menu)
     time.sleep(0.3)
     session.key(*keys)
 
 
+def open_file_menu(session, window, keys):
+    open_menu(session, window, "f", keys)
+
+
 def project_clips(session, path):
     return [(clip["track"], clip["file"]) for clip in session.read_project(path)]
+
+
+def check_movie(session, path, seconds):
+    probe = session.probe(path)
+    kinds = {stream["codec_type"]: stream for stream in probe["streams"]}
+    check(kinds.get("video", {}).get("codec_name") == "h264", "the movie has no H.264 video: %s" % probe)
+    check(kinds.get("audio", {}).get("codec_name") == "aac", "the movie has no AAC sound: %s" % probe)
+    duration = float(probe["format"]["duration"])
+    check(abs(duration - seconds) < 0.5, "the movie lasts %.2f s, not %d s" % (duration, seconds))
+    print("exported %s: %s %dx%d, %s, %.2f s" % (os.path.basename(path), kinds["video"]["codec_name"],
+          kinds["video"]["width"], kinds["video"]["height"], kinds["audio"]["codec_name"], duration))
 
 
 with Session("full_mode") as session:
@@ -35,11 +57,18 @@ with Session("full_mode") as session:
     session.answer_dialog(program, "Open Media Files", '"%s" "%s"' % (photo, clip))
     session.wait_until(lambda: session.title(window).endswith("*"), "the project to show unsaved changes")
     session.screenshot("media-added")
+    total_time = session.pixels(window, TOTAL_TIME)
+    open_menu(session, window, "e", UNDO)
+    session.wait_until(lambda: session.pixels(window, TOTAL_TIME) != total_time, "the undo to show")
+    session.screenshot("undone")
+    open_menu(session, window, "e", REDO)
+    session.wait_until(lambda: session.pixels(window, TOTAL_TIME) == total_time, "the redo to show the media again")
 
     open_file_menu(session, window, SAVE_AS)
     session.answer_dialog(program, "Save Project", project)
     session.wait_until(lambda: not session.title(window).endswith("*"), "the saved project's title")
     session.screenshot("saved")
+    saved_total_time = session.pixels(window, TOTAL_TIME)
     saved = project_clips(session, project)
     names = [os.path.basename(path) for path in (photo, clip)]
     check(saved == [(VIDEO_TRACK, names[0]), (VIDEO_TRACK, names[1]), (VIDEO_SOUND_TRACK, names[1])],
@@ -51,7 +80,31 @@ with Session("full_mode") as session:
     program = session.start(project)
     window = session.wait_main_window(program)
     session.wait_until(lambda: "holiday" in session.title(window), "the command line's project in the title")
+    session.wait_until(lambda: session.pixels(window, TOTAL_TIME) == saved_total_time, "the project's total time")
     session.screenshot("reopened")
     check(project_clips(session, project) == saved, "reopening changed the project")
+
+    open_file_menu(session, window, EXPORT)
+    dialog = session.wait_window("^Export$", program.pid)
+    session.wait_drawn(dialog)
+    session.screenshot("export-dialog")
+    session.key("Return")
+    success = session.wait_window("^Success$", program.pid, seconds=120)
+    session.wait_drawn(success)
+    session.screenshot("exported")
+    # The box offers to open the output folder in the file manager: not here.
+    box = (OPEN_FOLDER[0] - 8, OPEN_FOLDER[1] - 8, 16, 16)
+    checked = session.pixels(success, box)
+    session.click(success, *OPEN_FOLDER)
+    session.wait_until(lambda: session.pixels(success, box) != checked, "the check box to clear")
+    session.key("Return")
+    session.wait_until(lambda: success not in session.windows(".", program.pid), "the success box to close")
+    session.activate(dialog)
+    session.key("Escape")
+    session.wait_until(lambda: dialog not in session.windows(".", program.pid), "the export dialog to close")
+    session.wait_drawn(window)
+    session.screenshot("after-export")
+    movie = os.path.join(session.home, "Videos", "Zanvel Library", "holiday.mp4")
+    check_movie(session, movie, seconds=5)
     open_file_menu(session, window, EXIT)
     check(program.wait_exit() == 0, "quitting the reopened project did not end the program with 0")

@@ -246,6 +246,17 @@ class Session:
         self.shots.append(path)
         return path
 
+    def pixels(self, window, box):
+        """The raw pixels of a box (left, top, width, height) in the window's coordinates."""
+        left, top, _, _ = self.geometry(window)
+        x, y, width, height = box
+        crop = "%dx%d+%d+%d" % (width, height, left + x, top + y)
+        done = subprocess.run(["import", "-window", "root", "-crop", crop, "+repage", "rgb:-"], env=self.env,
+                              capture_output=True, timeout=WAIT_SECONDS)
+        if done.returncode != 0:
+            raise SessionFailure("import failed: " + done.stderr.decode(errors="replace"))
+        return done.stdout
+
     # Input, through xdotool only.
 
     def xdotool(self, *args):
