@@ -3,36 +3,12 @@ with the project on the command line that opens it as saved, and an export to MP
 with ffprobe."""
 
 import os
-import time
 
-from session import VIDEO_SOUND_TRACK, VIDEO_TRACK, Session, check, media
+from session import (EXIT, EXPORT, REDO, SAVE_AS, TOTAL_TIME, UNDO, VIDEO_SOUND_TRACK, VIDEO_TRACK, Session,
+                     add_media, check, media, open_file_menu, open_menu, project_clips)
 
-# Items of the File and Edit menus from their tops, as the keyboard reaches them.
-ADD_MEDIA = ["Return"]
-EXPORT = ["Down", "Return"]
-SAVE_AS = ["Up", "Up", "Return"]
-EXIT = ["Up", "Return"]
-UNDO = ["Return"]
-REDO = ["Down", "Return"]
 # The success box's check box "Open output folder".
 OPEN_FOLDER = (21, 20)
-# Where the window shows the project's total time.
-TOTAL_TIME = (580, 725, 220, 22)
-
-
-def open_menu(session, window, menu, keys):
-    session.activate(window)
-    session.key("alt+" + menu)
-    time.sleep(0.3)
-    session.key(*keys)
-
-
-def open_file_menu(session, window, keys):
-    open_menu(session, window, "f", keys)
-
-
-def project_clips(session, path):
-    return [(clip["track"], clip["file"]) for clip in session.read_project(path)]
 
 
 def check_movie(session, path, seconds):
@@ -53,16 +29,16 @@ with Session("full_mode") as session:
     program = session.start()
     window = session.wait_main_window(program)
     session.screenshot("new-project")
-    open_file_menu(session, window, ADD_MEDIA)
-    session.answer_dialog(program, "Open Media Files", '"%s" "%s"' % (photo, clip))
-    session.wait_until(lambda: session.title(window).endswith("*"), "the project to show unsaved changes")
+    empty_total_time = session.pixels(window, TOTAL_TIME)
+    add_media(session, program, window, photo, clip)
+    session.wait_until(lambda: session.pixels(window, TOTAL_TIME) != empty_total_time, "the media's total time")
     session.screenshot("media-added")
     total_time = session.pixels(window, TOTAL_TIME)
     open_menu(session, window, "e", UNDO)
-    session.wait_until(lambda: session.pixels(window, TOTAL_TIME) != total_time, "the undo to show")
+    session.wait_until(lambda: session.pixels(window, TOTAL_TIME) == empty_total_time, "the undo to empty the project")
     session.screenshot("undone")
     open_menu(session, window, "e", REDO)
-    session.wait_until(lambda: session.pixels(window, TOTAL_TIME) == total_time, "the redo to show the media again")
+    session.wait_until(lambda: session.pixels(window, TOTAL_TIME) == total_time, "the redo to bring the media back")
 
     open_file_menu(session, window, SAVE_AS)
     session.answer_dialog(program, "Save Project", project)

@@ -35,6 +35,18 @@ MUSIC_TRACK = 96
 WAIT_SECONDS = 60
 
 
+# Items of the File and Edit menus from their tops, as the keyboard reaches them.
+ADD_MEDIA = ["Return"]
+EXPORT = ["Down", "Return"]
+SAVE = ["Up", "Up", "Up", "Return"]
+SAVE_AS = ["Up", "Up", "Return"]
+EXIT = ["Up", "Return"]
+UNDO = ["Return"]
+REDO = ["Down", "Return"]
+# Where the main window shows the project's total time.
+TOTAL_TIME = (580, 725, 220, 22)
+
+
 class SessionFailure(AssertionError):
     pass
 
@@ -330,6 +342,30 @@ class Session:
         """What ffprobe finds in a media file: its format and streams."""
         output = _run(["ffprobe", "-v", "error", "-show_format", "-show_streams", "-of", "json", path], self.env)
         return json.loads(output)
+
+
+def open_menu(session, window, menu, keys):
+    """Opens a menu of the window by its mnemonic and walks it with the keys."""
+    session.activate(window)
+    session.key("alt+" + menu)
+    time.sleep(0.3)
+    session.key(*keys)
+
+
+def open_file_menu(session, window, keys):
+    open_menu(session, window, "f", keys)
+
+
+def add_media(session, program, window, *paths):
+    """File > Add Media File with the files, waiting for the project to show the change."""
+    open_file_menu(session, window, ADD_MEDIA)
+    session.answer_dialog(program, "Open Media Files", " ".join('"%s"' % path for path in paths))
+    session.wait_until(lambda: session.title(window).endswith("*"), "the project to show unsaved changes")
+
+
+def project_clips(session, path):
+    """The saved project's clips as (track type, file name), by track and start."""
+    return [(clip["track"], clip["file"]) for clip in session.read_project(path)]
 
 
 def check(condition, message):
