@@ -62,6 +62,8 @@ std::vector<Row> rowsOf(Timeline::Object const& timeline)
 
 int main(int argc, char** argv)
 {
+    // Records keep their pictures as pixmaps; nothing is shown.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     if (argc != 2)
     {
