@@ -110,6 +110,14 @@ class Program:
     def open_files(self):
         return len(os.listdir("/proc/%d/fd" % self.pid))
 
+    def check_bounded(self, label, resident_mb, threads, open_files):
+        """Prints the process's memory, threads and open files and checks each against its bound."""
+        figures = (self.resident_kb() // 1024, self.threads(), self.open_files())
+        print("%s: %d MiB resident, %d threads, %d open files" % ((label,) + figures))
+        for figure, bound, what in zip(figures, (resident_mb, threads, open_files), ("MiB", "threads", "open files")):
+            if figure > bound:
+                raise SessionFailure("%s: %d %s, more than %d" % (label, figure, what, bound))
+
 
 class Session:
     """A virtual screen with a window manager and a fresh HOME, for one scripted session."""
@@ -124,6 +132,7 @@ class Session:
             os.makedirs(folder)
         os.chmod(self.runtime, 0o700)
         self.counter = 0
+        self.began = time.monotonic()
         self.shots = []
         self.programs = []
         self.server = None
@@ -255,7 +264,7 @@ class Session:
     def screenshot(self, label):
         path = os.path.join(self.folder, "%02d-%s.png" % (self.next_number(), re.sub(r"[^\w-]", "_", label)))
         _run(["import", "-window", "root", path], self.env)
-        self.shots.append(path)
+        self.shots.append("%s (%.1f s)" % (path, time.monotonic() - self.began))
         return path
 
     def pixels(self, window, box):
