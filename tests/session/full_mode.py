@@ -1,6 +1,6 @@
 """Full mode: media added through File > Add Media File, undone and redone, Save As, quit, a start
 with the project on the command line that opens it as saved, and an export to MP4 checked
-with ffprobe."""
+with ffprobe and our media parser."""
 
 import os
 
@@ -20,6 +20,10 @@ def check_movie(session, path, seconds):
     check(abs(duration - seconds) < 0.5, "the movie lasts %.2f s, not %d s" % (duration, seconds))
     print("exported %s: %s %dx%d, %s, %.2f s" % (os.path.basename(path), kinds["video"]["codec_name"],
           kinds["video"]["width"], kinds["video"]["height"], kinds["audio"]["codec_name"], duration))
+    parsed = session.parse_media(path)
+    size = "%dx%d" % (kinds["video"]["width"], kinds["video"]["height"])
+    check(parsed["video"] == [size] and len(parsed["audio"]) == 1, "our parser reads the movie as %s" % parsed)
+    check(abs(parsed["length"] - duration * 1000) < 100, "our parser reads %d ms" % parsed["length"])
 
 
 with Session("full_mode") as session:

@@ -22,6 +22,7 @@ PREFIX = os.environ["PELORIN_SESSION_PREFIX"]
 OUTPUT = os.environ["PELORIN_SESSION_OUTPUT"]
 DRAG = os.environ["PELORIN_SESSION_DRAG"]
 PROJECT_READER = os.environ["PELORIN_SESSION_PROJECT"]
+MEDIA_PARSER = os.environ["PELORIN_SESSION_MEDIA"]
 MEDIA = os.environ["PELORIN_TEST_MEDIA"]
 
 SCREEN = "1280x800x24"
@@ -346,6 +347,16 @@ class Session:
         if count != len(clips):
             raise SessionFailure("the project reader listed %d of %d clips" % (len(clips), count))
         return clips
+
+    def parse_media(self, path):
+        """What our media parser finds in a media file: its length in ms, its video tracks'
+        sizes and its sound tracks' sample rates."""
+        lines = _run([MEDIA_PARSER, path], self.env).splitlines()
+        found = {"length": int(lines[0].split()[1]), "video": [], "audio": []}
+        for line in lines[1:]:
+            kind, value = line.split()
+            found[kind].append(value)
+        return found
 
     def probe(self, path):
         """What ffprobe finds in a media file: its format and streams."""
