@@ -36,14 +36,15 @@ MUSIC_TRACK = 96
 WAIT_SECONDS = 60
 
 
-# Items of the File and Edit menus from their tops, as the keyboard reaches them.
-ADD_MEDIA = ["Return"]
-EXPORT = ["Down", "Return"]
-SAVE = ["Up", "Up", "Up", "Return"]
+# Items of the File and Edit menus as the keyboard reaches them: by their mnemonics, which hold
+# whichever items are disabled at the time; "Save Project As" has none and is two up from the top.
+ADD_MEDIA = ["a"]
+EXPORT = ["m"]
+SAVE = ["s"]
 SAVE_AS = ["Up", "Up", "Return"]
-EXIT = ["Up", "Return"]
-UNDO = ["Return"]
-REDO = ["Down", "Return"]
+EXIT = ["x"]
+UNDO = ["u"]
+REDO = ["r"]
 # Where the main window shows the project's total time.
 TOTAL_TIME = (580, 725, 220, 22)
 

@@ -65,7 +65,12 @@ void Controller::VideoImpl::connectionAdded(Record const* output, QFrame const* 
     boost::intrusive_ptr<Zanvel::Player::VideoPlaybackOpenglWindow> const window(
         new Zanvel::Player::VideoPlaybackOpenglWindow(frame));
     window->SetResizeMode(Zanvel::Player::ResizeFit);
-    frame->layout()->addWidget(QWidget::createWindowContainer(window.get(), frame, Qt::WindowFlags()));
+    // The picture takes no keyboard focus: keys stay with the window's widgets, its menus and its
+    // shortcuts, even when the picture is the first widget to get focus back after a dialog.
+    window->setFlag(Qt::WindowDoesNotAcceptFocus);
+    QWidget* const container = QWidget::createWindowContainer(window.get(), frame, Qt::WindowFlags());
+    container->setFocusPolicy(Qt::NoFocus);
+    frame->layout()->addWidget(container);
     hostFrames.insert(output, qMakePair(formerParent, frame));
     windows.insert(output, window);
     boost::intrusive_ptr<Zanvel::Player::IVideoRenderer> const renderer(window.get());
