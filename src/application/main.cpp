@@ -110,6 +110,9 @@ int main(int argc, char** argv)
 {
     Workaround::System::apply();
     Workaround::DPI::apply();
+    // The widgets paint in memory; only the player's own window draws with OpenGL. Without this
+    // the first window would load the OpenGL drivers before it can show.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     Application application(argc, argv);
     if (!application.startError().isEmpty())
     {
