@@ -38,11 +38,15 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <glog/logging.h>
 #include <QPointer>
+#include <QTimer>
+#include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -70,6 +74,42 @@ void finishPlayback(bool const& busy)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     while (busy && waited.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// Runs `work` once on the event loop right after `widget` has painted for the first time, so
+// that what the first picture does not show does not keep the window off the screen.
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget* widget, std::function<void()> work)
+        : QObject(widget)
+        , work(std::move(work))
+    {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+        {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, std::move(work));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> work;
+};
+
+// The stock collections; none of them is on the page the window opens with.
+void registerStock()
+{
+    Transition::Register();
+    Effect::Register();
+    Overlay::Register();
+    Import::Register();
 }
 
 // The model controllers, in the order in which they are built; members are destroyed in the
@@ -110,6 +150,9 @@ int main(int argc, char** argv)
 {
     Workaround::System::apply();
     Workaround::DPI::apply();
+    // The widgets paint in memory; only the player's own window draws with OpenGL. Without this
+    // the first window would load the OpenGL drivers before it can show.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     Application application(argc, argv);
     if (!application.startError().isEmpty())
     {
@@ -145,13 +188,9 @@ int main(int argc, char** argv)
     QObject::connect(window, &MainWindow::windowReady, [] { LOG(INFO) << "window ready"; });
     if (!application.IsStartSuppressed())
         application.Start();
+    new AfterFirstPaint(window, registerStock);
     window->show();
     window->restoreSettings();
-
-    Transition::Register();
-    Effect::Register();
-    Overlay::Register();
-    Import::Register();
 
     int const result = application.exec();
     // The window observes the controllers' records: it goes before the first of them, and its
