@@ -3,8 +3,6 @@
 #include "Zanvel/Proc/BgraFrames.h"
 #include "Zanvel/Proc/EffectFilterGraph.h"
 #include "Zanvel/Proc/FramePool.h"
-#include "Zanvel/Proc/FrameScaler.h"
-#include "Zanvel/Proc/Kernels/Resampler.h"
 #include "Zanvel/Proc/Kernels/BoxBlur.h"
 #include "Zanvel/Proc/Kernels/EffectArtistic.h"
 #include "Zanvel/Proc/Kernels/EffectColor.h"
@@ -12,7 +10,9 @@
 #include "Zanvel/Proc/Kernels/EffectGeometry.h"
 #include "Zanvel/Proc/Kernels/EffectRegion.h"
 #include "Zanvel/Proc/Kernels/PixelOps.h"
+#include "Zanvel/Proc/Kernels/Resampler.h"
 #include "Zanvel/Proc/Kernels/WarpMap.h"
+#include "Zanvel/Proc/PixelRect.h"
 #include "Zanvel/Proc/SettingsEffectAddNoize.h"
 #include "Zanvel/Proc/SettingsEffectBlurGaussian.h"
 #include "Zanvel/Proc/SettingsEffectCameraShake.h"
@@ -329,7 +329,7 @@ public:
         bool const scaled = from.width > 0 && from.height > 0 && to.width > 0 && to.height > 0;
         clearOutside(output->GetAVFrame(), scaled ? to : PixelRect{});
         if (scaled)
-            resampler_.Scale(viewOfPicture(input), areaOf(from), mutableViewOfPicture(*output), areaOf(to));
+            resampler_.Scale(viewOfPicture(input), from, mutableViewOfPicture(*output), to);
         return output;
     }
 
@@ -361,8 +361,6 @@ private:
             std::memset(row + right * Kernels::kBytesPerPixel, 0, static_cast<std::size_t>(frame.width - right) * Kernels::kBytesPerPixel);
         }
     }
-
-    static Kernels::PixelArea areaOf(PixelRect rect) { return {rect.x, rect.y, rect.width, rect.height}; }
 
     static PixelRect pixelsOf(Edges const& edges, int width, int height)
     {

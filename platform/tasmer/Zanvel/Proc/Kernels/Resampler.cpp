@@ -99,9 +99,9 @@ namespace {
         Resampler::Taps const& across;
         Resampler::Taps const& down;
         FrameView in;
-        PixelArea from;
+        PixelRect from;
         MutableFrameView out;
-        PixelArea to;
+        PixelRect to;
         std::uint16_t* rows;
         std::int32_t* sums;
     };
@@ -128,7 +128,7 @@ namespace {
 
 } // namespace
 
-void Resampler::Scale(FrameView const& in, PixelArea from, MutableFrameView const& out, PixelArea to)
+void Resampler::Scale(FrameView const& in, PixelRect from, MutableFrameView const& out, PixelRect to)
 {
     if (across_.sourceLength != from.width || across_.targetLength != to.width)
         across_ = tapsFor(from.width, to.width);

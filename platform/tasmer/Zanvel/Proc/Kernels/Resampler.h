@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zanvel/Proc/Kernels/FrameView.h"
+#include "Zanvel/Proc/PixelRect.h"
 
 #include <cstdint>
 #include <vector>
@@ -9,15 +10,6 @@ namespace Zanvel {
 namespace Proc {
 namespace Kernels {
 
-// A rectangle of a picture, in pixels.
-struct PixelArea
-{
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-
 // Scales a part of a BGRA picture into a part of another with the bilinear filter widened to the
 // scale when it shrinks (each output pixel a tent-weighted mean of the source pixels it covers),
 // across and then down, in fixed point. Keeps its weights between calls of the same sizes.
@@ -25,7 +17,7 @@ class Resampler
 {
 public:
     // `from` and `to` must lie inside their pictures and be at least one pixel.
-    void Scale(FrameView const& in, PixelArea from, MutableFrameView const& out, PixelArea to);
+    void Scale(FrameView const& in, PixelRect from, MutableFrameView const& out, PixelRect to);
 
     // The taps of one direction: each output place's first source place and weights.
     struct Taps
