@@ -284,9 +284,17 @@ void drawTiltShift(PictureFrames const& frames, RowRange rows, FrameView const& 
         std::uint8_t const* sharp = frames.in.row(y);
         std::uint8_t const* blur = blurred.row(y);
         std::uint8_t* out = frames.out.row(y);
-        for (int x = 0; x < width; ++x, fromUpper += upperStep, fromLower += lowerStep) {
+        auto const weightAt = [&] {
             double const outside = (fromUpper > 0.0) == (fromLower > 0.0) ? std::min(std::fabs(fromUpper), std::fabs(fromLower)) : 0.0;
-            int const weight = static_cast<int>(std::min(outside * toWeight + 0.5, static_cast<double>(kWeightOne)));
+            return static_cast<int>(std::min(outside * toWeight + 0.5, static_cast<double>(kWeightOne)));
+        };
+        if (upperStep == 0.0 && lowerStep == 0.0) {
+            // Level lines: the whole row has one weight.
+            mixRowUniformFastest(sharp, blur, out, width, weightAt());
+            continue;
+        }
+        for (int x = 0; x < width; ++x, fromUpper += upperStep, fromLower += lowerStep) {
+            int const weight = weightAt();
             int const at = x * kBytesPerPixel;
             if (weight == 0 || weight == kWeightOne) {
                 std::memcpy(out + at, (weight == 0 ? sharp : blur) + at, kBytesPerPixel);
