@@ -330,3 +330,30 @@ TEST(RetroFilm, VectorCodeEqualsThePlainCode)
 }
 
 } // namespace
+
+// Red and blue swap places and each channel goes a quarter of the way towards the colour scaled
+// by the pixel's luma, rounded down; alpha stays.
+TEST(ColourExchange, SwapsRedAndBlueAndTintsByLuma)
+{
+    struct Case
+    {
+        std::uint8_t in[4];
+        std::uint8_t out[4];
+    };
+    Case const cases[] = {
+        {{200, 100, 50, 77}, {38, 87, 174, 77}},
+        {{255, 255, 255, 255}, {191, 223, 255, 255}},
+        {{0, 0, 0, 9}, {0, 0, 0, 9}},
+    };
+    Kernels::MixColour colour;
+    colour.red = 255;
+    colour.green = 128;
+    colour.blue = 0;
+    for (Case const& test : cases) {
+        std::uint8_t out[4] = {};
+        Kernels::FrameView const in{test.in, 4, 1, 1};
+        Kernels::drawColourExchange({in, {out, 4, 1, 1}}, {0, 1}, colour);
+        EXPECT_EQ(std::vector<std::uint8_t>(out, out + 4), std::vector<std::uint8_t>(test.out, test.out + 4))
+            << int(test.in[0]) << " " << int(test.in[1]) << " " << int(test.in[2]);
+    }
+}

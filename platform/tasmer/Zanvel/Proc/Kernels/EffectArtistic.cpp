@@ -44,14 +44,21 @@ namespace {
 void drawColourExchange(PictureFrames const& frames, RowRange rows, MixColour colour)
 {
     int const weight = kWeightOne / 4;
+    // The tint of every luma, blue, green and red.
+    std::uint8_t tints[3][256];
+    for (int luma = 0; luma < 256; ++luma) {
+        tints[0][luma] = static_cast<std::uint8_t>((colour.blue * luma + 127) / 255);
+        tints[1][luma] = static_cast<std::uint8_t>((colour.green * luma + 127) / 255);
+        tints[2][luma] = static_cast<std::uint8_t>((colour.red * luma + 127) / 255);
+    }
     for (int y = rows.begin; y < rows.end; ++y) {
         std::uint8_t const* in = frames.in.row(y);
         std::uint8_t* out = frames.out.row(y);
         for (int x = 0; x < frames.in.width; ++x, in += kBytesPerPixel, out += kBytesPerPixel) {
             int const luma = artisticLuma(in);
-            out[0] = mixByte(in[2], (colour.blue * luma + 127) / 255, weight);
-            out[1] = mixByte(in[1], (colour.green * luma + 127) / 255, weight);
-            out[2] = mixByte(in[0], (colour.red * luma + 127) / 255, weight);
+            out[0] = mixByte(in[2], tints[0][luma], weight);
+            out[1] = mixByte(in[1], tints[1][luma], weight);
+            out[2] = mixByte(in[0], tints[2][luma], weight);
             out[3] = in[3];
         }
     }
