@@ -282,27 +282,6 @@ void MosaicCells::draw(PictureFrames const& frames, RowRange rows, bool interpol
     }
 }
 
-void drawAffine(PictureFrames const& frames, RowRange rows, AffineMap const& map)
-{
-    std::int32_t const stepX = toFixed(map.a);
-    std::int32_t const stepY = toFixed(map.d);
-    std::int32_t xs[kGeometryPiece];
-    std::int32_t ys[kGeometryPiece];
-    for (int y = rows.begin; y < rows.end; ++y) {
-        std::uint8_t* out = frames.out.row(y);
-        std::int32_t fx = toFixed(map.b * y + map.c);
-        std::int32_t fy = toFixed(map.e * y + map.f);
-        for (int left = 0; left < frames.out.width; left += kGeometryPiece) {
-            int const count = std::min(kGeometryPiece, frames.out.width - left);
-            for (int index = 0; index < count; ++index, fx += stepX, fy += stepY) {
-                xs[index] = fx;
-                ys[index] = fy;
-            }
-            sampleGeometryRow(frames.in, xs, ys, count, out + left * kBytesPerPixel);
-        }
-    }
-}
-
 namespace {
 
     // Asks the cache for the lower rows under every eighth place of a piece, a row before it is
@@ -549,6 +528,36 @@ namespace {
     };
 
 } // namespace
+
+void drawAffine(PictureFrames const& frames, RowRange rows, AffineMap const& map)
+{
+    std::int32_t const stepX = toFixed(map.a);
+    std::int32_t const stepY = toFixed(map.d);
+#if defined(__x86_64__)
+    bool const fourAtATime = includesAvx2(fastestVectorCode()) && fitsFourPlaces(frames.in);
+#endif
+    std::int32_t xs[kGeometryPiece];
+    std::int32_t ys[kGeometryPiece];
+    for (int y = rows.begin; y < rows.end; ++y) {
+        std::uint8_t* out = frames.out.row(y);
+        std::int32_t fx = toFixed(map.b * y + map.c);
+        std::int32_t fy = toFixed(map.e * y + map.f);
+        for (int left = 0; left < frames.out.width; left += kGeometryPiece) {
+            int const count = std::min(kGeometryPiece, frames.out.width - left);
+            for (int index = 0; index < count; ++index, fx += stepX, fy += stepY) {
+                xs[index] = fx;
+                ys[index] = fy;
+            }
+#if defined(__x86_64__)
+            if (fourAtATime) {
+                sampleGeometryRowAvx2(frames.in, xs, ys, count, out + left * kBytesPerPixel);
+                continue;
+            }
+#endif
+            sampleGeometryRow(frames.in, xs, ys, count, out + left * kBytesPerPixel);
+        }
+    }
+}
 
 void drawTwirl(PictureFrames const& frames, RowRange rows, double turns, double twirl)
 {
