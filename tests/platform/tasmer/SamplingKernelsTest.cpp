@@ -253,6 +253,36 @@ TEST(ChannelMatrix, VectorCodeEqualsThePlainCode)
     }
 }
 
+// The tables then the matrix in one pass equal the look-up and the plain matrix one after the
+// other, for matrices inside the vector code's 16-bit range and beyond it.
+TEST(LookUpMatrix, EqualsTheLookUpThenThePlainMatrix)
+{
+    std::uint8_t tables[3][256];
+    for (int value = 0; value < 256; ++value) {
+        tables[0][value] = static_cast<std::uint8_t>(255 - value);
+        tables[1][value] = static_cast<std::uint8_t>(value * value / 255);
+        tables[2][value] = static_cast<std::uint8_t>(std::min(value + 40, 255));
+    }
+    int const turned[3][3] = {{3900, 400, -204}, {-300, 4500, -104}, {200, -900, 4796}};
+    int const beyond[3][3] = {{41000, -9000, 0}, {-37000, 30000, -9000}, {0, 0, 4096}};
+    for (int width : {1, 6, 33}) {
+        int const height = 4;
+        std::vector<std::uint8_t> const picture = noisePicture(width, height, 7u + static_cast<std::uint32_t>(width));
+        Kernels::FrameView const in{picture.data(), static_cast<std::ptrdiff_t>(width) * 4, width, height};
+        std::vector<std::uint8_t> looked(picture.size());
+        Kernels::drawLookUp({in, {looked.data(), in.stride, width, height}}, {0, height}, tables, 1.0);
+        Kernels::FrameView const lookedView{looked.data(), in.stride, width, height};
+        for (auto const* matrix : {&turned, &beyond}) {
+            SCOPED_TRACE(::testing::Message() << "width " << width << " matrix " << (*matrix)[0][0]);
+            std::vector<std::uint8_t> together(picture.size());
+            std::vector<std::uint8_t> apart(picture.size());
+            Kernels::drawLookUpMatrix({in, {together.data(), in.stride, width, height}}, {0, height}, tables, *matrix);
+            Kernels::drawChannelMatrixPlain({lookedView, {apart.data(), in.stride, width, height}}, {0, height}, *matrix);
+            EXPECT_EQ(together, apart);
+        }
+    }
+}
+
 TEST(BrushStrokes, VectorCodeEqualsThePlainCode)
 {
     int const width = 71;
@@ -300,3 +330,30 @@ TEST(RetroFilm, VectorCodeEqualsThePlainCode)
 }
 
 } // namespace
+
+// Red and blue swap places and each channel goes a quarter of the way towards the colour scaled
+// by the pixel's luma, rounded down; alpha stays.
+TEST(ColourExchange, SwapsRedAndBlueAndTintsByLuma)
+{
+    struct Case
+    {
+        std::uint8_t in[4];
+        std::uint8_t out[4];
+    };
+    Case const cases[] = {
+        {{200, 100, 50, 77}, {38, 87, 174, 77}},
+        {{255, 255, 255, 255}, {191, 223, 255, 255}},
+        {{0, 0, 0, 9}, {0, 0, 0, 9}},
+    };
+    Kernels::MixColour colour;
+    colour.red = 255;
+    colour.green = 128;
+    colour.blue = 0;
+    for (Case const& test : cases) {
+        std::uint8_t out[4] = {};
+        Kernels::FrameView const in{test.in, 4, 1, 1};
+        Kernels::drawColourExchange({in, {out, 4, 1, 1}}, {0, 1}, colour);
+        EXPECT_EQ(std::vector<std::uint8_t>(out, out + 4), std::vector<std::uint8_t>(test.out, test.out + 4))
+            << int(test.in[0]) << " " << int(test.in[1]) << " " << int(test.in[2]);
+    }
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zanvel/Proc/DataVideoFF.h"
+#include "Zanvel/Proc/PixelRect.h"
 
 #include <boost/intrusive_ptr.hpp>
 
@@ -13,15 +14,6 @@ extern "C" {
 
 namespace Zanvel {
 namespace Proc {
-
-// A part of a frame, in pixels.
-struct PixelRect
-{
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
 
 // Scales and converts pictures between frames with libswscale, keeping its scaler between
 // calls with the same sizes, formats, colours and flags. The colours are converted exactly from

@@ -3,7 +3,6 @@
 #include "Zanvel/Proc/BgraFrames.h"
 #include "Zanvel/Proc/EffectFilterGraph.h"
 #include "Zanvel/Proc/FramePool.h"
-#include "Zanvel/Proc/FrameScaler.h"
 #include "Zanvel/Proc/Kernels/BoxBlur.h"
 #include "Zanvel/Proc/Kernels/EffectArtistic.h"
 #include "Zanvel/Proc/Kernels/EffectColor.h"
@@ -11,7 +10,9 @@
 #include "Zanvel/Proc/Kernels/EffectGeometry.h"
 #include "Zanvel/Proc/Kernels/EffectRegion.h"
 #include "Zanvel/Proc/Kernels/PixelOps.h"
+#include "Zanvel/Proc/Kernels/Resampler.h"
 #include "Zanvel/Proc/Kernels/WarpMap.h"
+#include "Zanvel/Proc/PixelRect.h"
 #include "Zanvel/Proc/SettingsEffectAddNoize.h"
 #include "Zanvel/Proc/SettingsEffectBlurGaussian.h"
 #include "Zanvel/Proc/SettingsEffectCameraShake.h"
@@ -56,10 +57,6 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-
-extern "C" {
-#include <libswscale/swscale.h>
-}
 
 namespace Zanvel {
 namespace Proc {
@@ -332,7 +329,7 @@ public:
         bool const scaled = from.width > 0 && from.height > 0 && to.width > 0 && to.height > 0;
         clearOutside(output->GetAVFrame(), scaled ? to : PixelRect{});
         if (scaled)
-            scaler_.Scale(picture, from, output->GetAVFrame(), to, SWS_BILINEAR);
+            resampler_.Scale(viewOfPicture(input), from, mutableViewOfPicture(*output), to);
         return output;
     }
 
@@ -346,7 +343,7 @@ private:
 
     static double edge(double value) { return heldTo(value, 0.0, 1.0, 0.0); }
 
-    // Makes the frame transparent black outside the target rectangle, which the scaler fills.
+    // Makes the frame transparent black outside the target rectangle, which the resampler fills.
     static void clearOutside(AVFrame& frame, PixelRect const& target)
     {
         int const left = std::clamp(target.x, 0, frame.width);
@@ -376,7 +373,7 @@ private:
 
     Edges source_;
     Edges target_;
-    FrameScaler scaler_;
+    Kernels::Resampler resampler_;
     FramePool frames_;
 };
 

@@ -44,14 +44,21 @@ namespace {
 void drawColourExchange(PictureFrames const& frames, RowRange rows, MixColour colour)
 {
     int const weight = kWeightOne / 4;
+    // The tint of every luma, blue, green and red.
+    std::uint8_t tints[3][256];
+    for (int luma = 0; luma < 256; ++luma) {
+        tints[0][luma] = static_cast<std::uint8_t>((colour.blue * luma + 127) / 255);
+        tints[1][luma] = static_cast<std::uint8_t>((colour.green * luma + 127) / 255);
+        tints[2][luma] = static_cast<std::uint8_t>((colour.red * luma + 127) / 255);
+    }
     for (int y = rows.begin; y < rows.end; ++y) {
         std::uint8_t const* in = frames.in.row(y);
         std::uint8_t* out = frames.out.row(y);
         for (int x = 0; x < frames.in.width; ++x, in += kBytesPerPixel, out += kBytesPerPixel) {
             int const luma = artisticLuma(in);
-            out[0] = mixByte(in[2], (colour.blue * luma + 127) / 255, weight);
-            out[1] = mixByte(in[1], (colour.green * luma + 127) / 255, weight);
-            out[2] = mixByte(in[0], (colour.red * luma + 127) / 255, weight);
+            out[0] = mixByte(in[2], tints[0][luma], weight);
+            out[1] = mixByte(in[1], tints[1][luma], weight);
+            out[2] = mixByte(in[0], tints[2][luma], weight);
             out[3] = in[3];
         }
     }
@@ -101,32 +108,71 @@ void drawColourField(PictureFrames const& frames, RowRange rows, double threshol
     }
 }
 
+namespace {
+
+    // Where the moved pixels of one diffused row come from.
+    struct DiffuseMoves
+    {
+        // Each moved pixel's place in the row, and the byte offset of its source in the picture.
+        std::vector<int> places;
+        std::vector<std::ptrdiff_t> sources;
+    };
+
+    struct DiffuseRule
+    {
+        int distance;
+        std::uint32_t chance;
+        std::uint32_t span;
+    };
+
+    // The moves of row y, each source asked of the cache at once: the sources lie scattered over
+    // rows far apart, and a row's worth on its way while the row before is copied hides their wait.
+    void planDiffuseRow(FrameView const& in, DiffuseRule const& rule, int y, std::vector<std::uint32_t>& hashes,
+                        DiffuseMoves& moves)
+    {
+        int const width = in.width;
+        int const body = vectorBody(width);
+        // The hashes first, in a loop that vectorises.
+        for (int x = 0; x < body; ++x)
+            hashes[static_cast<std::size_t>(x)] = positionHash(x, y);
+        for (int x = body; x < width; ++x)
+            hashes[static_cast<std::size_t>(x)] = positionHash(x, y);
+        moves.places.clear();
+        moves.sources.clear();
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t const hash = hashes[static_cast<std::size_t>(x)];
+            if ((hash & 0xFFFF) >= rule.chance)
+                continue;
+            int const sx = std::clamp(x + static_cast<int>(((hash >> 16) & 0xFF) * rule.span >> 8) - rule.distance, 0, width - 1);
+            int const sy = std::clamp(y + static_cast<int>((hash >> 24) * rule.span >> 8) - rule.distance, 0, in.height - 1);
+            std::ptrdiff_t const source = static_cast<std::ptrdiff_t>(sy) * in.stride + sx * kBytesPerPixel;
+            __builtin_prefetch(in.data + source);
+            moves.places.push_back(x);
+            moves.sources.push_back(source);
+        }
+    }
+
+} // namespace
+
 void drawDiffuse(PictureFrames const& frames, RowRange rows, int distance, double probability)
 {
     int const width = frames.in.width;
-    int const height = frames.in.height;
-    auto const chance = static_cast<std::uint32_t>(std::clamp(probability, 0.0, 1.0) * 65535.0);
-    auto const span = static_cast<std::uint32_t>(2 * distance + 1);
-    // A row's hashes first, in a loop that vectorises.
+    DiffuseRule const rule{distance, static_cast<std::uint32_t>(std::clamp(probability, 0.0, 1.0) * 65535.0),
+                           static_cast<std::uint32_t>(2 * distance + 1)};
     std::vector<std::uint32_t> hashes(static_cast<std::size_t>(std::max(width, 0)));
+    DiffuseMoves moves[2];
+    if (distance > 0 && rows.begin < rows.end)
+        planDiffuseRow(frames.in, rule, rows.begin, hashes, moves[0]);
     for (int y = rows.begin; y < rows.end; ++y) {
         std::uint8_t* out = frames.out.row(y);
         copyRow(frames.in.row(y), out, width);
         if (distance <= 0)
             continue;
-        int const body = vectorBody(width);
-        for (int x = 0; x < body; ++x)
-            hashes[static_cast<std::size_t>(x)] = positionHash(x, y);
-        for (int x = body; x < width; ++x)
-            hashes[static_cast<std::size_t>(x)] = positionHash(x, y);
-        for (int x = 0; x < width; ++x) {
-            std::uint32_t const hash = hashes[static_cast<std::size_t>(x)];
-            if ((hash & 0xFFFF) >= chance)
-                continue;
-            int const sx = std::clamp(x + static_cast<int>(((hash >> 16) & 0xFF) * span >> 8) - distance, 0, width - 1);
-            int const sy = std::clamp(y + static_cast<int>((hash >> 24) * span >> 8) - distance, 0, height - 1);
-            std::memcpy(out + x * kBytesPerPixel, frames.in.row(sy) + sx * kBytesPerPixel, kBytesPerPixel);
-        }
+        DiffuseMoves const& current = moves[(y - rows.begin) % 2];
+        if (y + 1 < rows.end)
+            planDiffuseRow(frames.in, rule, y + 1, hashes, moves[(y + 1 - rows.begin) % 2]);
+        for (std::size_t move = 0; move < current.places.size(); ++move)
+            std::memcpy(out + current.places[move] * kBytesPerPixel, frames.in.data + current.sources[move], kBytesPerPixel);
     }
 }
 

@@ -305,24 +305,6 @@ void drawLookUp(PictureFrames const& frames, RowRange rows, std::uint8_t const (
     }
 }
 
-void drawLookUpMatrix(PictureFrames const& frames, RowRange rows, std::uint8_t const (&tables)[3][256],
-                      int const (&matrix)[3][3])
-{
-    for (int y = rows.begin; y < rows.end; ++y) {
-        std::uint8_t const* in = frames.in.row(y);
-        std::uint8_t* out = frames.out.row(y);
-        for (int x = 0; x < frames.in.width; ++x, in += kBytesPerPixel, out += kBytesPerPixel) {
-            int const looked[3] = {tables[0][in[0]], tables[1][in[1]], tables[2][in[2]]};
-            for (int channel = 0; channel < 3; ++channel) {
-                int const value = matrix[channel][0] * looked[0] + matrix[channel][1] * looked[1]
-                    + matrix[channel][2] * looked[2];
-                out[channel] = static_cast<std::uint8_t>(std::clamp((value + 2048) >> 12, 0, 255));
-            }
-            out[3] = in[3];
-        }
-    }
-}
-
 namespace {
 
     void channelMatrixPixel(std::uint8_t const* in, std::uint8_t* out, int const (&matrix)[3][3])
@@ -391,23 +373,37 @@ namespace {
 #endif
 
     template <bool kVector>
+    void channelMatrixRow(std::uint8_t const* in, std::uint8_t* out, int width, int const (&matrix)[3][3])
+    {
+        int x = 0;
+#if defined(__SSE2__)
+        if (kVector) {
+            ChannelMatrixSse2 const vector(matrix);
+            for (; x + 4 <= width; x += 4)
+                vector.draw(in + x * kBytesPerPixel, out + x * kBytesPerPixel);
+        }
+#endif
+        for (; x < width; ++x)
+            channelMatrixPixel(in + x * kBytesPerPixel, out + x * kBytesPerPixel, matrix);
+    }
+
+    template <bool kVector>
     void drawChannelMatrixRows(PictureFrames const& frames, RowRange rows, int const (&matrix)[3][3])
     {
-        int const width = frames.in.width;
-#if defined(__SSE2__)
-        ChannelMatrixSse2 const vector(matrix);
-#endif
-        for (int y = rows.begin; y < rows.end; ++y) {
-            std::uint8_t const* in = frames.in.row(y);
-            std::uint8_t* out = frames.out.row(y);
-            int x = 0;
-#if defined(__SSE2__)
-            for (; kVector && x + 4 <= width; x += 4)
-                vector.draw(in + x * kBytesPerPixel, out + x * kBytesPerPixel);
-#endif
-            for (; x < width; ++x)
-                channelMatrixPixel(in + x * kBytesPerPixel, out + x * kBytesPerPixel, matrix);
+        for (int y = rows.begin; y < rows.end; ++y)
+            channelMatrixRow<kVector>(frames.in.row(y), frames.out.row(y), frames.in.width, matrix);
+    }
+
+    // Whether every entry fits the vector code's 16-bit lanes.
+    bool fitsVectorMatrix(int const (&matrix)[3][3])
+    {
+        for (auto const& row : matrix) {
+            for (int const entry : row) {
+                if (entry < INT16_MIN || entry > INT16_MAX)
+                    return false;
+            }
         }
+        return true;
     }
 
 } // namespace
@@ -420,6 +416,29 @@ void drawChannelMatrix(PictureFrames const& frames, RowRange rows, int const (&m
 void drawChannelMatrixPlain(PictureFrames const& frames, RowRange rows, int const (&matrix)[3][3])
 {
     drawChannelMatrixRows<false>(frames, rows, matrix);
+}
+
+void drawLookUpMatrix(PictureFrames const& frames, RowRange rows, std::uint8_t const (&tables)[3][256],
+                      int const (&matrix)[3][3])
+{
+    int const width = frames.in.width;
+    bool const vector = fitsVectorMatrix(matrix);
+    std::vector<std::uint8_t> looked(static_cast<std::size_t>(std::max(width, 0)) * kBytesPerPixel);
+    for (int y = rows.begin; y < rows.end; ++y) {
+        std::uint8_t const* in = frames.in.row(y);
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t const* pixel = in + x * kBytesPerPixel;
+            std::uint8_t* into = &looked[static_cast<std::size_t>(x) * kBytesPerPixel];
+            into[0] = tables[0][pixel[0]];
+            into[1] = tables[1][pixel[1]];
+            into[2] = tables[2][pixel[2]];
+            into[3] = pixel[3];
+        }
+        if (vector)
+            channelMatrixRow<true>(looked.data(), frames.out.row(y), width, matrix);
+        else
+            channelMatrixRow<false>(looked.data(), frames.out.row(y), width, matrix);
+    }
 }
 
 } // namespace Kernels

@@ -282,28 +282,20 @@ void MosaicCells::draw(PictureFrames const& frames, RowRange rows, bool interpol
     }
 }
 
-void drawAffine(PictureFrames const& frames, RowRange rows, AffineMap const& map)
-{
-    std::int32_t const stepX = toFixed(map.a);
-    std::int32_t const stepY = toFixed(map.d);
-    std::int32_t xs[kGeometryPiece];
-    std::int32_t ys[kGeometryPiece];
-    for (int y = rows.begin; y < rows.end; ++y) {
-        std::uint8_t* out = frames.out.row(y);
-        std::int32_t fx = toFixed(map.b * y + map.c);
-        std::int32_t fy = toFixed(map.e * y + map.f);
-        for (int left = 0; left < frames.out.width; left += kGeometryPiece) {
-            int const count = std::min(kGeometryPiece, frames.out.width - left);
-            for (int index = 0; index < count; ++index, fx += stepX, fy += stepY) {
-                xs[index] = fx;
-                ys[index] = fy;
-            }
-            sampleGeometryRow(frames.in, xs, ys, count, out + left * kBytesPerPixel);
+namespace {
+
+    // Asks the cache for the lower rows under every eighth place of a piece, a row before it is
+    // sampled: those rows are mostly new to the cache (the upper ones were the lower ones of the
+    // row before).
+    void prefetchLowerRows(FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys, int count)
+    {
+        int constexpr kPrefetchEvery = 8;
+        for (int index = 0; index < count; index += kPrefetchEvery) {
+            int const x = std::clamp(xs[index] >> kFixedShift, 0, frame.width - 1);
+            int const y = std::clamp((ys[index] >> kFixedShift) + 1, 0, frame.height - 1);
+            __builtin_prefetch(frame.row(y) + x * kBytesPerPixel);
         }
     }
-}
-
-namespace {
 
 #if defined(__x86_64__)
 
@@ -384,19 +376,6 @@ namespace {
         // Each half holds two pixels twice; the first copies of both halves are the four.
         __m256i const packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(mixed, mixed), 0x08);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(packed));
-    }
-
-    // Asks the cache for the lower rows under every eighth place of a piece, a row before it is
-    // sampled: those rows are mostly new to the cache (the upper ones were the lower ones of the
-    // row before).
-    void prefetchLowerRows(FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys, int count)
-    {
-        int constexpr kPrefetchEvery = 8;
-        for (int index = 0; index < count; index += kPrefetchEvery) {
-            int const x = std::clamp(xs[index] >> kFixedShift, 0, frame.width - 1);
-            int const y = std::clamp((ys[index] >> kFixedShift) + 1, 0, frame.height - 1);
-            __builtin_prefetch(frame.row(y) + x * kBytesPerPixel);
-        }
     }
 
     // sampleGeometryRowPlain four samples at a time, for a frame that fitsFourPlaces.
@@ -550,6 +529,36 @@ namespace {
 
 } // namespace
 
+void drawAffine(PictureFrames const& frames, RowRange rows, AffineMap const& map)
+{
+    std::int32_t const stepX = toFixed(map.a);
+    std::int32_t const stepY = toFixed(map.d);
+#if defined(__x86_64__)
+    bool const fourAtATime = includesAvx2(fastestVectorCode()) && fitsFourPlaces(frames.in);
+#endif
+    std::int32_t xs[kGeometryPiece];
+    std::int32_t ys[kGeometryPiece];
+    for (int y = rows.begin; y < rows.end; ++y) {
+        std::uint8_t* out = frames.out.row(y);
+        std::int32_t fx = toFixed(map.b * y + map.c);
+        std::int32_t fy = toFixed(map.e * y + map.f);
+        for (int left = 0; left < frames.out.width; left += kGeometryPiece) {
+            int const count = std::min(kGeometryPiece, frames.out.width - left);
+            for (int index = 0; index < count; ++index, fx += stepX, fy += stepY) {
+                xs[index] = fx;
+                ys[index] = fy;
+            }
+#if defined(__x86_64__)
+            if (fourAtATime) {
+                sampleGeometryRowAvx2(frames.in, xs, ys, count, out + left * kBytesPerPixel);
+                continue;
+            }
+#endif
+            sampleGeometryRow(frames.in, xs, ys, count, out + left * kBytesPerPixel);
+        }
+    }
+}
+
 void drawTwirl(PictureFrames const& frames, RowRange rows, double turns, double twirl)
 {
     drawTwirlWith(fastestVectorCode(), frames, rows, turns, twirl);
@@ -580,17 +589,28 @@ void drawTwirlWith(VectorCode code, PictureFrames const& frames, RowRange rows, 
     }
 #endif
     bool const plain = code == VectorCode::Plain;
-    PiecePlaces piece;
     forGeometryTiles(frames, rows, [&](int top, int bottom, int left, int right) {
-        for (int y = top; y < bottom; ++y) {
-            std::uint8_t* out = frames.out.row(y) + left * kBytesPerPixel;
-            if (plain) {
+        auto const placesOf = [&](int y, PiecePlaces& piece) {
+            if (plain)
                 twirlPlaces.placesPlain(y, left, right, piece.xs, piece.ys);
-                sampleGeometryRowPlain(frames.in, piece.xs, piece.ys, right - left, out);
-            } else {
+            else
                 twirlPlaces.places(y, left, right, piece.xs, piece.ys);
-                sampleGeometryRow(frames.in, piece.xs, piece.ys, right - left, out);
+        };
+        // As above, each row's places are worked out and asked of the cache while the row above is drawn.
+        PiecePlaces pieces[2];
+        placesOf(top, pieces[0]);
+        for (int y = top; y < bottom; ++y) {
+            PiecePlaces const& current = pieces[(y - top) % 2];
+            if (y + 1 < bottom) {
+                PiecePlaces& next = pieces[(y + 1 - top) % 2];
+                placesOf(y + 1, next);
+                prefetchLowerRows(frames.in, next.xs, next.ys, right - left);
             }
+            std::uint8_t* out = frames.out.row(y) + left * kBytesPerPixel;
+            if (plain)
+                sampleGeometryRowPlain(frames.in, current.xs, current.ys, right - left, out);
+            else
+                sampleGeometryRow(frames.in, current.xs, current.ys, right - left, out);
         }
     });
 }

@@ -173,55 +173,6 @@ void drawMorphology(PictureFrames const& frames, RowRange rows, int radius, bool
     }
 }
 
-void drawEdges(PictureFrames const& frames, RowRange rows, bool laplace, double blend, double sensitivity)
-{
-    int const width = frames.in.width;
-    int const height = frames.in.height;
-    int const weight = weightOf(blend);
-    // Sobel's sum of both gradients reaches 8 x 255, the Laplacian 4 x 255; both map 255 to a
-    // quarter of their reach at sensitivity 1.
-    int const gain = static_cast<int>(std::lround(sensitivity * (laplace ? 512.0 : 256.0)));
-    std::vector<int> lumas(static_cast<std::size_t>(width) * 3);
-    auto const lumaRow = [&](int y, int* into) {
-        std::uint8_t const* line = frames.in.row(std::clamp(y, 0, height - 1));
-        for (int x = 0; x < width; ++x)
-            into[x] = lumaOfPixel(line + x * kBytesPerPixel);
-    };
-    int* above = lumas.data();
-    int* middle = above + width;
-    int* below = middle + width;
-    if (rows.begin < rows.end) {
-        lumaRow(rows.begin - 1, middle);
-        lumaRow(rows.begin, below);
-    }
-    for (int y = rows.begin; y < rows.end; ++y) {
-        // The three rows roll down: only the one below is new.
-        std::swap(above, middle);
-        std::swap(middle, below);
-        lumaRow(y + 1, below);
-        std::uint8_t const* in = frames.in.row(y);
-        std::uint8_t* out = frames.out.row(y);
-        for (int x = 0; x < width; ++x) {
-            int const left = std::max(x - 1, 0);
-            int const right = std::min(x + 1, width - 1);
-            int strength = 0;
-            if (laplace) {
-                strength = std::abs(4 * middle[x] - middle[left] - middle[right] - above[x] - below[x]);
-            } else {
-                int const gx = above[right] + 2 * middle[right] + below[right] - above[left] - 2 * middle[left] - below[left];
-                int const gy = below[left] + 2 * below[x] + below[right] - above[left] - 2 * above[x] - above[right];
-                strength = std::abs(gx) + std::abs(gy);
-            }
-            int const edge = std::min((strength * gain) >> 9, 255);
-            std::uint8_t const* pixel = in + x * kBytesPerPixel;
-            std::uint8_t* target = out + x * kBytesPerPixel;
-            for (int channel = 0; channel < 3; ++channel)
-                target[channel] = mixByte(pixel[channel], edge, weight);
-            target[3] = pixel[3];
-        }
-    }
-}
-
 namespace {
 
     void unsharpPixel(std::uint8_t const* in, std::uint8_t const* soft, std::uint8_t* out, int gain)
@@ -333,9 +284,17 @@ void drawTiltShift(PictureFrames const& frames, RowRange rows, FrameView const& 
         std::uint8_t const* sharp = frames.in.row(y);
         std::uint8_t const* blur = blurred.row(y);
         std::uint8_t* out = frames.out.row(y);
-        for (int x = 0; x < width; ++x, fromUpper += upperStep, fromLower += lowerStep) {
+        auto const weightAt = [&] {
             double const outside = (fromUpper > 0.0) == (fromLower > 0.0) ? std::min(std::fabs(fromUpper), std::fabs(fromLower)) : 0.0;
-            int const weight = static_cast<int>(std::min(outside * toWeight + 0.5, static_cast<double>(kWeightOne)));
+            return static_cast<int>(std::min(outside * toWeight + 0.5, static_cast<double>(kWeightOne)));
+        };
+        if (upperStep == 0.0 && lowerStep == 0.0) {
+            // Level lines: the whole row has one weight.
+            mixRowUniformFastest(sharp, blur, out, width, weightAt());
+            continue;
+        }
+        for (int x = 0; x < width; ++x, fromUpper += upperStep, fromLower += lowerStep) {
+            int const weight = weightAt();
             int const at = x * kBytesPerPixel;
             if (weight == 0 || weight == kWeightOne) {
                 std::memcpy(out + at, (weight == 0 ? sharp : blur) + at, kBytesPerPixel);

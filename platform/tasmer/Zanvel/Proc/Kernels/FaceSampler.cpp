@@ -421,8 +421,7 @@ __attribute__((target("avx2"))) void mixPlacesAvx2(FrameView const& from, Places
 
 bool hasAvx2()
 {
-    static bool const has = __builtin_cpu_supports("avx2");
-    return has;
+    return includesAvx2(fastestVectorCode());
 }
 
 bool fitsAvx2(FrameView const& picture)
