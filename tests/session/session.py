@@ -288,6 +288,10 @@ class Session:
     def activate(self, window):
         self.xdotool("windowactivate", "--sync", window)
 
+    def visible_windows(self):
+        """The ids of every window shown on the session's screen, menus and tool tips included."""
+        return set(_run(["xdotool", "search", "--onlyvisible", "--name", ""], self.env, check=False).split())
+
     def click(self, window, x, y, button=1):
         """Clicks at a point given in the window's own coordinates."""
         self.xdotool("mousemove", "--window", window, x, y, "click", button)
@@ -365,11 +369,24 @@ class Session:
         return json.loads(output)
 
 
+# Where the menu bar shows each menu's title, in the window's own coordinates.
+MENU_TITLES = {"f": (31, 12), "e": (86, 12)}
+
+
 def open_menu(session, window, menu, keys):
-    """Opens a menu of the window by its mnemonic and walks it with the keys."""
-    session.activate(window)
-    session.key("alt+" + menu)
-    time.sleep(0.3)
+    """Opens a menu of the window by a click on its title and picks the item with the keys."""
+    shown = session.visible_windows()
+
+    def opened():
+        # As a person does: if the window was busy and the menu did not open, click again.
+        session.activate(window)
+        session.click(window, *MENU_TITLES[menu])
+        try:
+            return session.wait_until(lambda: session.visible_windows() - shown, "the menu", seconds=2)
+        except SessionFailure:
+            return None
+
+    session.wait_until(opened, "the menu to open")
     session.key(*keys)
 
 
