@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -79,8 +80,20 @@ protected:
     std::vector<std::unique_ptr<HelperProcess>> peers_;
 };
 
+// Nanoseconds this thread has spent ready to run while it waited for a processor, by the
+// kernel's count; 0 where the kernel does not tell.
+long long waitedForAProcessorNs()
+{
+    std::ifstream stat("/proc/thread-self/schedstat");
+    long long running = 0;
+    long long waiting = 0;
+    stat >> running >> waiting;
+    return stat ? waiting : 0;
+}
+
 // The longest this thread went without turning its event loop while the watch lived, by the
-// ticks of a 5 ms timer.
+// ticks of a 5 ms timer. Time the thread spent waiting for a processor on a busy machine is
+// left out: what is counted is the time the code ran or sat blocked.
 class LoopWatch
 {
 public:
@@ -88,11 +101,15 @@ public:
 
     LoopWatch()
         : last_(Clock::now())
+        , lastWaited_(waitedForAProcessorNs())
     {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             Clock::time_point const now = Clock::now();
-            longest_ = std::max(longest_, now - last_);
+            long long const waited = waitedForAProcessorNs();
+            Clock::duration const held = (now - last_) - std::chrono::nanoseconds(waited - lastWaited_);
+            longest_ = std::max(longest_, held);
             last_ = now;
+            lastWaited_ = waited;
         });
         timer_.start(5);
     }
@@ -105,6 +122,7 @@ public:
 private:
     QTimer timer_;
     Clock::time_point last_;
+    long long lastWaited_ = 0;
     Clock::duration longest_{0};
 };
 
