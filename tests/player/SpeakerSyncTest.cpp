@@ -25,8 +25,8 @@ long long constexpr kLatency = 150000;
 long long constexpr kFrame = 40000;
 
 // How much sound the device has taken from the renderer's one-second ring since the play began,
-// counted from the ring's cursor after the device's last period: what the device did, whatever
-// the renderer's clock makes of it. Asked at least once a second, so that it sees every wrap.
+// counted from the ring's cursor and the device's last period: what the device did, whatever the
+// renderer's clock makes of it. Asked at least once a second, so that it sees every wrap.
 class TakenSound
 {
 public:
@@ -39,12 +39,13 @@ public:
         unsigned long long const ring = m_renderer.GetRingSize();
         if (!buffer || ring == 0)
             return 0;
-        unsigned int const cursor = buffer->GetLastPeriod().cursor;
-        if (cursor < m_lastCursor)
+        SoundBufferPeriod const period = buffer->GetLastPeriod();
+        if (period.cursor < m_lastCursor)
             ++m_wraps;
-        m_lastCursor = cursor;
-        // The ring holds one second.
-        return static_cast<long long>((m_wraps * ring + cursor) * 1000000ULL / ring);
+        m_lastCursor = period.cursor;
+        // The middle of the last period, which the device takes at once; the ring holds one second.
+        unsigned long long const bytes = m_wraps * ring + period.cursor - period.bytes / 2;
+        return static_cast<long long>(bytes * 1000000ULL / ring);
     }
 
 private:
