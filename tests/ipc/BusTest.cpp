@@ -16,8 +16,11 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <fstream>
+#include <functional>
 #include <string>
 
+#include <dlfcn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
@@ -77,8 +80,20 @@ protected:
     std::vector<std::unique_ptr<HelperProcess>> peers_;
 };
 
+// Nanoseconds this thread has spent ready to run while it waited for a processor, by the
+// kernel's count; 0 where the kernel does not tell.
+long long waitedForAProcessorNs()
+{
+    std::ifstream stat("/proc/thread-self/schedstat");
+    long long running = 0;
+    long long waiting = 0;
+    stat >> running >> waiting;
+    return stat ? waiting : 0;
+}
+
 // The longest this thread went without turning its event loop while the watch lived, by the
-// ticks of a 5 ms timer.
+// ticks of a 5 ms timer. Time the thread spent waiting for a processor on a busy machine is
+// left out: what is counted is the time the code ran or sat blocked.
 class LoopWatch
 {
 public:
@@ -86,11 +101,15 @@ public:
 
     LoopWatch()
         : last_(Clock::now())
+        , lastWaited_(waitedForAProcessorNs())
     {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             Clock::time_point const now = Clock::now();
-            longest_ = std::max(longest_, now - last_);
+            long long const waited = waitedForAProcessorNs();
+            Clock::duration const held = (now - last_) - std::chrono::nanoseconds(waited - lastWaited_);
+            longest_ = std::max(longest_, held);
             last_ = now;
+            lastWaited_ = waited;
         });
         timer_.start(5);
     }
@@ -103,6 +122,7 @@ public:
 private:
     QTimer timer_;
     Clock::time_point last_;
+    long long lastWaited_ = 0;
     Clock::duration longest_{0};
 };
 
@@ -408,60 +428,99 @@ TEST_F(BusSafety, ConnectionOfAnotherUserIsDroppedUnread)
 
 namespace {
 
-// A process that connects the moment a server listens at the path and registers under the
-// given name, then stays.
-pid_t startIntruder(QString const& path, QByteArray const& context, QByteArray const& name)
+// Run on the host's thread right after its server starts to listen, before the host connects
+// its own socket; empty outside the test that sets it.
+std::function<void()> afterListen;
+
+// A process that waits for the word and then connects to the server at the path and registers
+// under the given name, then stays. Its connection is in the server's queue before `go` returns.
+class Intruder
 {
-    QByteArray const socketPath = QFile::encodeName(path);
-    QByteArray const registration = CreatePacket(context, commandMessage, CreateBodyMessage(0, "", name));
-    pid_t const child = fork();
-    if (child != 0)
-        return child;
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
-    for (long attempt = 0; attempt < 50000000; ++attempt)
+public:
+    Intruder(QString const& path, QByteArray const& context, QByteArray const& name)
     {
-        int const s = socket(AF_UNIX, SOCK_STREAM, 0);
-        if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0)
+        int go[2];
+        int connected[2];
+        if (pipe(go) != 0 || pipe(connected) != 0)
+            return;
+        QByteArray const socketPath = QFile::encodeName(path);
+        QByteArray const registration = CreatePacket(context, commandMessage, CreateBodyMessage(0, "", name));
+        pid_ = fork();
+        if (pid_ == 0)
         {
-            if (write(s, registration.constData(), registration.size()) == registration.size())
+            char word = 0;
+            if (read(go[0], &word, 1) != 1)
+                _exit(1);
+            sockaddr_un address = {};
+            address.sun_family = AF_UNIX;
+            std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+            int const s = socket(AF_UNIX, SOCK_STREAM, 0);
+            bool const sent = connect(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0
+                && write(s, registration.constData(), registration.size()) == registration.size();
+            if (write(connected[1], sent ? "y" : "n", 1) == 1 && sent)
                 pause();
             _exit(0);
         }
-        close(s);
+        close(go[0]);
+        close(connected[1]);
+        go_ = go[1];
+        connected_ = connected[0];
     }
-    _exit(1);
-}
+
+    ~Intruder()
+    {
+        close(go_);
+        close(connected_);
+        if (pid_ > 0)
+        {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    // Lets the process connect and waits until it has; whether it could.
+    bool go()
+    {
+        char answer = 0;
+        return pid_ > 0 && write(go_, "g", 1) == 1 && read(connected_, &answer, 1) == 1 && answer == 'y';
+    }
+
+private:
+    pid_t pid_ = -1;
+    int go_ = -1;
+    int connected_ = -1;
+};
 
 } // namespace
 
+// The server's listen of this process: what the test arranged runs the moment it listens.
+extern "C" int listen(int fd, int backlog)
+{
+    using Listen = int (*)(int, int);
+    static Listen const real = reinterpret_cast<Listen>(dlsym(RTLD_NEXT, "listen"));
+    int const result = real(fd, backlog);
+    if (result == 0 && afterListen)
+        afterListen();
+    return result;
+}
+
 TEST_F(BusSafety, PeerAheadOfTheHostsOwnConnectionCannotTakeItsName)
 {
-    bool ahead = false;
-    for (int attempt = 0; attempt < 30 && !ahead; ++attempt)
+    Intruder intruder(SocketPath(contextName), contextName.toUtf8(), "H");
+    bool intruded = false;
+    afterListen = [&] { intruded = intruder.go(); };
+    LogCapture log;
     {
-        QString const name = QStringLiteral("ahead%1").arg(attempt);
-        pid_t const intruder = startIntruder(SocketPath(name), name.toUtf8(), "H");
-        // Give the intruder its first spins before the host listens.
-        QThread::msleep(5);
-        LogCapture log;
-        {
-            auto const recorder = boost::make_shared<Recorder>();
-            Context host(name, QStringLiteral("H"), recorder, 0);
-            EXPECT_TRUE(waitUntil([&] { return host.Members() == QStringList({"H"}); }));
-            ahead = loggedStart(log, "A participant connected before the host's own connection");
-            if (ahead)
-            {
-                host.Say(QStringLiteral("H"), "mine");
-                EXPECT_TRUE(waitUntil([&] { return recorder->heard(QStringLiteral("message H mine")); }));
-                EXPECT_EQ(host.Members(), QStringList({"H"}));
-            }
-        }
-        kill(intruder, SIGKILL);
-        waitpid(intruder, nullptr, 0);
+        auto const recorder = boost::make_shared<Recorder>();
+        Context host(contextName, QStringLiteral("H"), recorder, 0);
+        afterListen = nullptr;
+        ASSERT_TRUE(intruded);
+        EXPECT_TRUE(waitUntil([&] { return host.Members() == QStringList({"H"}); }));
+        EXPECT_TRUE(loggedStart(log, "A participant connected before the host's own connection"));
+        host.Say(QStringLiteral("H"), "mine");
+        EXPECT_TRUE(waitUntil([&] { return recorder->heard(QStringLiteral("message H mine")); }));
+        EXPECT_EQ(host.Members(), QStringList({"H"}));
     }
-    EXPECT_TRUE(ahead) << "no participant came before the host's own connection";
 }
 
 TEST_F(BusSafety, ServerOfAnotherUserIsNotJoined)

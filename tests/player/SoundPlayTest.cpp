@@ -121,6 +121,24 @@ TEST_F(DiskSound, TheFileHoldsTheWholeToneAtHalfVolume)
     EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](std::int16_t s) { return s == 500; }));
 }
 
+// With a millisecond between periods the device plays the whole ring between two passes of the
+// renderer's thread and then waits at the start of a half; so does a device whose renderer is
+// late on a busy machine. The thread fills that half again, and the tone plays to its end.
+TEST_F(DiskSound, ADeviceThatDrainsTheRingBetweenPassesStillPlaysTheWholeTone)
+{
+    setenv("SDL_DISKAUDIODELAY", "1", 1);
+    QString const path = fileFor("drained.raw");
+    int const blocks = 12;
+    {
+        SoundPlayer player(blocks);
+        player.core->StartSync();
+        ASSERT_TRUE(player.statusBecomes(IPlayerControl::Finished));
+    }
+    auto const samples = soundIn(path);
+    EXPECT_EQ(samples.size(), static_cast<std::size_t>(blocks) * 4800 * 2);
+    EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](std::int16_t s) { return s == 1000; }));
+}
+
 TEST_F(DiskSound, TwoRenderersPlayAtOnceEachIntoItsOwnDevice)
 {
     auto one = std::make_unique<SoundPlayer>(4);

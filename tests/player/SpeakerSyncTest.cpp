@@ -24,23 +24,59 @@ using Clock = std::chrono::steady_clock;
 long long constexpr kLatency = 150000;
 long long constexpr kFrame = 40000;
 
-// When each frame was shown.
+// How much sound the device has taken from the renderer's one-second ring since the play began,
+// counted from the ring's cursor and the device's last period: what the device did, whatever the
+// renderer's clock makes of it. Asked at least once a second, so that it sees every wrap.
+class TakenSound
+{
+public:
+    explicit TakenSound(AudioRendererSDL& renderer) : m_renderer(renderer) {}
+
+    long long microseconds()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto const buffer = m_renderer.GetSoundBuffer();
+        unsigned long long const ring = m_renderer.GetRingSize();
+        if (!buffer || ring == 0)
+            return 0;
+        SoundBufferPeriod const period = buffer->GetLastPeriod();
+        if (period.cursor < m_lastCursor)
+            ++m_wraps;
+        m_lastCursor = period.cursor;
+        // The middle of the last period, which the device takes at once; the ring holds one second.
+        unsigned long long const bytes = m_wraps * ring + period.cursor - period.bytes / 2;
+        return static_cast<long long>(bytes * 1000000ULL / ring);
+    }
+
+private:
+    AudioRendererSDL& m_renderer;
+    std::mutex m_mutex;
+    // Guarded by m_mutex.
+    unsigned int m_lastCursor = 0;
+    unsigned long long m_wraps = 0;
+};
+
+// The frames shown and how much sound the device had taken when each was.
 class ShownFrames : public RefCounted<IVideoRenderer>
 {
 public:
     struct Shown
     {
         long long time;
-        Clock::time_point instant;
+        long long soundTaken;
     };
+
+    // Set before the play starts.
+    TakenSound* taken = nullptr;
 
     void DisplayImage(boost::intrusive_ptr<Proc::IDataVideo> frame) override
     {
         if (!frame)
             return;
+        long long const soundTaken = taken->microseconds();
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_shown.empty() || m_shown.back().time != frame->GetTime())
-            m_shown.push_back({frame->GetTime(), Clock::now()});
+            m_shown.push_back({frame->GetTime(), soundTaken});
     }
     void DisplayOverlayImage(boost::intrusive_ptr<Proc::IDataVideo>, AlignmentFlag) override {}
     void PrepareForRender(unsigned int, unsigned int) override {}
@@ -53,31 +89,23 @@ public:
 
 private:
     mutable std::mutex m_mutex;
+    // Guarded by m_mutex.
     std::vector<Shown> m_shown;
 };
 
-// When the sound began to play.
+// Whether the sound began to play.
 class PlayStart : public IPlayerEventObserver
 {
 public:
     void HandleStatusChange(IPlayerControl::Statuses status) override
     {
-        if (status == IPlayerControl::Playing && !m_started)
-        {
-            m_instant = Clock::now();
+        if (status == IPlayerControl::Playing)
             m_started = true;
-        }
     }
     void HandlePosChange(long long) override {}
 
     std::atomic<bool> m_started{false};
-    Clock::time_point m_instant;
 };
-
-long long microseconds(Clock::duration duration)
-{
-    return std::chrono::duration_cast<std::chrono::microseconds>(duration).count();
-}
 
 long long median(std::vector<long long> values)
 {
@@ -85,8 +113,8 @@ long long median(std::vector<long long> values)
     return values[values.size() / 2];
 }
 
-// A clip of four seconds at 25 frames per second with its sound, played from its start until
-// `playing` has run two seconds into the play.
+// A clip of four seconds at 25 frames per second with its sound, played from its start until the
+// device has taken two seconds of the sound, `playing` called meanwhile.
 class SpeakerPlay
 {
 public:
@@ -94,7 +122,9 @@ public:
         : m_frames(new ShownFrames())
         , m_device(CreateRTAudioOutputDevice())
         , m_core(new PlayerCoreImpl())
+        , m_taken(renderer())
     {
+        m_frames->taken = &m_taken;
         m_core->GetEventSender()->RegisterEventHandler(&m_start);
         m_core->SetRenderer(m_device->GetRenderer());
         m_core->SetRenderer(boost::intrusive_ptr<IVideoRenderer>(m_frames));
@@ -114,34 +144,37 @@ public:
         ASSERT_TRUE(m_core->SetPositionSync(0));
         m_core->StartSync();
         ASSERT_TRUE(PlayerTest::eventually([&] { return m_start.m_started.load(); }));
-        while (Clock::now() - m_start.m_instant < std::chrono::seconds(2))
+        auto const deadline = Clock::now() + std::chrono::seconds(30);
+        while (m_taken.microseconds() < 2000000 && Clock::now() < deadline)
         {
             playing();
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
     }
 
-    // How late each frame past the first half second was shown after the device took its sound
-    // (the device takes the sound of a frame's time that long after the play began); the median.
+    // How much more sound than a frame's time the device had taken when the frame was shown, for
+    // the frames past the first half second; the median. A busy machine that runs the device
+    // late delays the frames with it and leaves this as it is.
     long long medianLateness() const
     {
         std::vector<long long> lateness;
         for (ShownFrames::Shown const& shown : m_frames->shown())
         {
             if (shown.time >= 500000)
-                lateness.push_back(microseconds(shown.instant - m_start.m_instant) - shown.time);
+                lateness.push_back(shown.soundTaken - shown.time);
         }
         return lateness.size() < 20 ? -1 : median(lateness);
     }
 
     AudioRendererSDL& renderer() const { return *dynamic_cast<AudioRendererSDL*>(m_device->GetRenderer().get()); }
-    Clock::time_point started() const { return m_start.m_instant; }
+    TakenSound& taken() { return m_taken; }
 
 private:
     boost::intrusive_ptr<ShownFrames> m_frames;
     PlayStart m_start;
     boost::intrusive_ptr<IAudioOutputDevice> m_device;
     boost::intrusive_ptr<PlayerCoreImpl> m_core;
+    TakenSound m_taken;
 };
 
 } // namespace
@@ -175,8 +208,7 @@ TEST(SpeakerSyncServer, TheServersReportedLatencyIsTakenOffTheClock)
         std::vector<long long> reported;
         clip.play([&] {
             long long const latency = clip.renderer().GetSoundBuffer()->GetOutputLatency();
-            // The device takes the sound at the pace of the clock from the start of the play.
-            long long const taken = microseconds(Clock::now() - clip.started());
+            long long const taken = clip.taken().microseconds();
             if (taken >= 1000000)
             {
                 reported.push_back(latency);

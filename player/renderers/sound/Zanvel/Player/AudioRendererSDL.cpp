@@ -339,16 +339,40 @@ bool AudioRendererSDL::audioPass()
         return false;
     if (!m_thread || m_thread->is_paused())
         return true;
-    unsigned int cursor = 0;
-    m_buffer->GetCurrentPosition(&cursor);
-    Buffers const half = cursor < m_ringSize / 2 ? SecondHalf : FirstHalf;
+    Buffers const half = halfToFill();
     bool filled = true;
-    if (half != m_lastFilledHalf)
+    if (half != NoHalf)
         filled = FillSoundBuffer(half);
     if (!filled)
         m_dataEnded = true;
     endPlayWhenPlayedOut();
     return !m_stopRequest && m_buffer;
+}
+
+// The half the device is not in, once it has left it; and the half it is in when it played all
+// that was written: a device faster than this thread's passes (or a pass late on a busy machine)
+// drains the ring and waits at the start of a half that was never filled again.
+AudioRendererSDL::Buffers AudioRendererSDL::halfToFill()
+{
+    unsigned int cursor = 0;
+    m_buffer->GetCurrentPosition(&cursor);
+    Buffers const cursorHalf = cursor < m_ringSize / 2 ? FirstHalf : SecondHalf;
+    Buffers const otherHalf = cursorHalf == FirstHalf ? SecondHalf : FirstHalf;
+    if (otherHalf != m_lastFilledHalf)
+        return otherHalf;
+    boost::atomic<int>* const unplayed = filledCounter();
+    return unplayed && *unplayed <= 0 ? cursorHalf : NoHalf;
+}
+
+// The ring's count of bytes written and not yet played; null without a buffer.
+boost::atomic<int>* AudioRendererSDL::filledCounter()
+{
+    void* area = nullptr;
+    unsigned int locked = 0;
+    boost::atomic<int>* filled = nullptr;
+    if (!m_buffer || m_buffer->Lock(0, 0, &area, &locked, &filled) != 0)
+        return nullptr;
+    return filled;
 }
 
 // The provider ran dry: once the device has played everything read, the buffer stops, and
@@ -548,10 +572,7 @@ void AudioRendererSDL::SetStartingPosition(long long position)
     // What the ring held belongs to the old position: the refill counts from nothing.
     if (!m_buffer->IsPlaying())
     {
-        void* area = nullptr;
-        unsigned int locked = 0;
-        boost::atomic<int>* filled = nullptr;
-        if (m_buffer->Lock(0, 0, &area, &locked, &filled) == 0 && filled)
+        if (boost::atomic<int>* const filled = filledCounter())
             *filled = 0;
     }
 }

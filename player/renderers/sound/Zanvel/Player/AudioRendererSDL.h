@@ -66,6 +66,9 @@ private:
     static unsigned int AudioPlayProc(PlayerThread* thread);
     // One pass of the thread; false when the thread ends.
     bool audioPass();
+    // Called under the data lock.
+    Buffers halfToFill();
+    boost::atomic<int>* filledCounter();
     bool FillSoundBuffer(Buffers half);
     // Copies what fits of the held block and the carry-over into the half; the bytes written.
     unsigned int copyIntoHalf(std::uint8_t* half, unsigned int halfSize, boost::atomic<int>* filled);
