@@ -41,13 +41,9 @@ using TimelineItemGeometry::toItem;
 
 TimelineScene::VideoClipItem::VideoClipItem(StickyLinksSynchronizer* synchronizer, Timeline::Clip const* clip)
     : ClipItem(synchronizer, clip)
-    , speedIndication(new IndicationItem(this))
-    , stabilizationIndication(new IndicationItem(this))
     , effectsIndicator(new EffectsIndicator(clip, this))
 {
     area = this;
-    speedIndication->hide();
-    stabilizationIndication->hide();
 }
 
 TimelineScene::VideoClipItem::~VideoClipItem() = default;
@@ -100,7 +96,13 @@ void TimelineScene::VideoClipItem::updateIndications()
     effectsIndicator->setMaxWidth(pictureWidth);
     effectsIndicator->retranslate();
     qreal offset = effectsIndicator->isVisible() ? effectsIndicator->boundingRect().height() + 1 : 0;
-    auto const place = [&](IndicationItem* indication, QPixmap const& picture, QString const& text) {
+    auto const hide = [](IndicationItem* indication) {
+        if (indication)
+            indication->hide();
+    };
+    auto const place = [&](IndicationItem*& indication, QPixmap const& picture, QString const& text) {
+        if (!indication)
+            indication = new IndicationItem(this);
         indication->setPixmap(picture);
         indication->maxWidth = pictureWidth;
         indication->setPos(column + QPointF(0, offset));
@@ -111,14 +113,14 @@ void TimelineScene::VideoClipItem::updateIndications()
 
     double const speed = clip ? clipSpeed(*clip, storedTiming) : 1.0;
     if (qFuzzyCompare(speed, 1.0))
-        speedIndication->hide();
+        hide(speedIndication);
     else
         place(speedIndication, look->speedIndicatorPixmap(),
               videoItemText("Speed: %1").arg(QString::number(speed, 'f', 2)));
 
     bool const stabilized = clip && clip->pathStabilized && !clip->pathStabilized->isEmpty() && clip->file;
     if (!stabilized)
-        stabilizationIndication->hide();
+        hide(stabilizationIndication);
     else if (clip->file->path && *clip->file->path == *clip->pathStabilized)
         place(stabilizationIndication, look->stabilizationIndicatorPixmap(), videoItemText("Stabilized file"));
     else

@@ -46,8 +46,10 @@ private:
     // The indications go down a column at the picture's top-left corner.
     void updateIndications();
 
+    // The transition and the indications are made when first shown: a scene of thousands of
+    // clips keeps no hidden item a clip.
     TransitionItem* transitionItem = nullptr;
-    IndicationItem* speedIndication;
-    IndicationItem* stabilizationIndication;
+    IndicationItem* speedIndication = nullptr;
+    IndicationItem* stabilizationIndication = nullptr;
     EffectsIndicator* effectsIndicator;
 };
