@@ -41,7 +41,6 @@ using TimelineItemGeometry::toItem;
 
 TimelineScene::VideoClipItem::VideoClipItem(StickyLinksSynchronizer* synchronizer, Timeline::Clip const* clip)
     : ClipItem(synchronizer, clip)
-    , effectsIndicator(new EffectsIndicator(clip, this))
 {
     area = this;
 }
@@ -92,10 +91,16 @@ void TimelineScene::VideoClipItem::updateIndications()
     QSizeF const indent = toItem(this, QSizeF(pixels(static_cast<qreal>(leftShiftDuration)) + look->leftContentIndent() + 0.5,
                                               look->topContentIndent() + 1));
     QPointF const column = paintedRect().topLeft() + QPointF(indent.width(), indent.height());
-    effectsIndicator->setPos(column);
-    effectsIndicator->setMaxWidth(pictureWidth);
-    effectsIndicator->retranslate();
-    qreal offset = effectsIndicator->isVisible() ? effectsIndicator->boundingRect().height() + 1 : 0;
+    if (!effectsIndicator && clip && !clip->effects.empty())
+        effectsIndicator = new EffectsIndicator(clip, this);
+    qreal offset = 0;
+    if (effectsIndicator)
+    {
+        effectsIndicator->setPos(column);
+        effectsIndicator->setMaxWidth(pictureWidth);
+        effectsIndicator->retranslate();
+        offset = effectsIndicator->isVisible() ? effectsIndicator->boundingRect().height() + 1 : 0;
+    }
     auto const hide = [](IndicationItem* indication) {
         if (indication)
             indication->hide();
