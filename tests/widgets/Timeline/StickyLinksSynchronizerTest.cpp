@@ -225,6 +225,33 @@ TEST_F(LinksFixture, IndicatorsShowTheMasterAnItemWouldLinkToNow)
     EXPECT_FALSE(links.slaveIndicator(title));
 }
 
+// A relink shows the same indicator again for a slave linked anew; those of slaves left unlinked
+// stay hidden until they are dropped.
+TEST_F(LinksFixture, ARelinkReusesTheIndicatorsOfSlavesLinkedAgain)
+{
+    Box* const relinked = place(titles, 130);
+    Box* const dropped = place(titles, 20);
+    int const before = lineItemsIn(scene.scene);
+    links.addLink(relinked, master(1), QPointF(30, 0));
+    links.addLink(dropped, master(0), QPointF(20, 0));
+    QGraphicsItem* const indicator = links.slaveIndicator(relinked).data();
+    QGraphicsItem* const droppedIndicator = links.slaveIndicator(dropped).data();
+
+    links.resetLinksForRelink();
+    EXPECT_FALSE(links.slaveIndicator(relinked));
+    EXPECT_FALSE(indicator->isVisible());
+    EXPECT_FALSE(droppedIndicator->isVisible());
+    links.addLink(relinked, master(0), QPointF(50, 0));
+    ASSERT_EQ(links.slaveIndicator(relinked).data(), indicator);
+    EXPECT_TRUE(indicator->isVisible());
+    EXPECT_EQ(lineItemsIn(scene.scene), before + 2);
+
+    links.dropSpareIndicators();
+    EXPECT_EQ(lineItemsIn(scene.scene), before + 1);
+    links.resetLinks();
+    EXPECT_EQ(lineItemsIn(scene.scene), before);
+}
+
 TEST_F(LinksFixture, AnIndicatorGoesWhenNoMasterWouldTakeTheItem)
 {
     Box* const tune = place(music, 130);

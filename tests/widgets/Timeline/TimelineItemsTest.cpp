@@ -244,6 +244,35 @@ TEST_F(TimelineItems, MarksClipsWithEffects)
     EXPECT_LE(QFontMetrics(QFont()).horizontalAdvance(names), 400);
 }
 
+// Edits a clip of a document the way a clip tool does.
+class ClipEditor : public Timeline::View
+{
+public:
+    ClipEditor()
+        : Message::Details::Agent("ClipEditor")
+    {
+    }
+
+    using Timeline::View::timelineObserve;
+    using Timeline::Details::ClipViewBase::clipChange;
+};
+
+// A clip that gains effects after it is shown gains the mark with them.
+TEST_F(TimelineItems, MarksEffectsAddedToAShownClip)
+{
+    Timeline::Object* const document = draft();
+    Clip const* const plain = place(*document, video(4000), Timeline::VideoTrack, 0, 4000);
+    ClipEditor editor;
+    editor.timelineObserve(show(document));
+    editor.clipChange(plain)->effects.push_back(effect(5, 5, "effect_flip"));
+    settle();
+    auto* const indicator = childOf<TimelineScene::EffectsIndicator>(itemOf(plain));
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_TRUE(indicator->isVisible());
+    EXPECT_EQ(shownText(indicator->toolTip()), QStringLiteral("effect_flip"));
+    scene->setTimeline(nullptr);
+}
+
 TEST_F(TimelineItems, NamesTitlesByTheirTextOrInvitesToWriteOne)
 {
     Timeline::Object* const document = draft();

@@ -50,13 +50,21 @@ void TimelineScene::EffectsIndicator::fillEffects()
     retranslate();
 }
 
+// The clip's layout runs at every zoom step: the tool tip is made again only when its names or
+// the font change.
 void TimelineScene::EffectsIndicator::retranslate()
 {
     QStringList names;
     for (Effect::Object const* effect : effects)
         names.append(Translator::translate(effect->tag));
-    setToolTip(plainToolTip(QFontMetrics(QFont()).elidedText(names.join(QStringLiteral(", ")), Qt::ElideRight,
-                                                              toolTipWidth)));
+    QString const joined = names.join(QStringLiteral(", "));
+    QFont const font;
+    if (toolTipMade && joined == toolTipNames && font == toolTipFont)
+        return;
+    toolTipMade = true;
+    toolTipNames = joined;
+    toolTipFont = font;
+    setToolTip(plainToolTip(QFontMetrics(font).elidedText(joined, Qt::ElideRight, toolTipWidth)));
 }
 
 void TimelineScene::EffectsIndicator::setMaxWidth(int pixels)

@@ -5,8 +5,10 @@
 #include "Effect/EffectHelper.h"
 #include "Timeline/Details/ClipViewBase.h"
 
+#include <QFont>
 #include <QGraphicsItem>
 #include <QPixmap>
+#include <QString>
 
 #include <deque>
 
@@ -50,4 +52,8 @@ private:
     std::deque<Effect::Object const*> effects;
     int maxWidth = 0;
     QPixmap pixmap;
+    // What the tool tip was last made of.
+    bool toolTipMade = false;
+    QString toolTipNames;
+    QFont toolTipFont;
 };

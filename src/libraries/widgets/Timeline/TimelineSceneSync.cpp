@@ -71,7 +71,7 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
         moveController->abortDrag();
         resizeDecoration->abortResize();
     }
-    linksSynchronizer->resetLinks();
+    linksSynchronizer->resetLinksForRelink();
     for (TrackEngine const& tape : QMap<Timeline::TrackType, TrackEngine>(tapes))
         tape.area->resetKeyState();
     std::deque<Timeline::Clip const*> added;
@@ -84,6 +84,7 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
     for (TrackEngine const& tape : qAsConst(tapes))
         tape.area->storeKeyState();
     holdTapes([this, current] { loadLinks(current); });
+    linksSynchronizer->dropSpareIndicators();
     hiddenByDocument.clear();
     for (auto item = items.cbegin(); item != items.cend(); ++item)
     {

@@ -41,13 +41,8 @@ using TimelineItemGeometry::toItem;
 
 TimelineScene::VideoClipItem::VideoClipItem(StickyLinksSynchronizer* synchronizer, Timeline::Clip const* clip)
     : ClipItem(synchronizer, clip)
-    , speedIndication(new IndicationItem(this))
-    , stabilizationIndication(new IndicationItem(this))
-    , effectsIndicator(new EffectsIndicator(clip, this))
 {
     area = this;
-    speedIndication->hide();
-    stabilizationIndication->hide();
 }
 
 TimelineScene::VideoClipItem::~VideoClipItem() = default;
@@ -96,11 +91,23 @@ void TimelineScene::VideoClipItem::updateIndications()
     QSizeF const indent = toItem(this, QSizeF(pixels(static_cast<qreal>(leftShiftDuration)) + look->leftContentIndent() + 0.5,
                                               look->topContentIndent() + 1));
     QPointF const column = paintedRect().topLeft() + QPointF(indent.width(), indent.height());
-    effectsIndicator->setPos(column);
-    effectsIndicator->setMaxWidth(pictureWidth);
-    effectsIndicator->retranslate();
-    qreal offset = effectsIndicator->isVisible() ? effectsIndicator->boundingRect().height() + 1 : 0;
-    auto const place = [&](IndicationItem* indication, QPixmap const& picture, QString const& text) {
+    if (!effectsIndicator && clip && !clip->effects.empty())
+        effectsIndicator = new EffectsIndicator(clip, this);
+    qreal offset = 0;
+    if (effectsIndicator)
+    {
+        effectsIndicator->setPos(column);
+        effectsIndicator->setMaxWidth(pictureWidth);
+        effectsIndicator->retranslate();
+        offset = effectsIndicator->isVisible() ? effectsIndicator->boundingRect().height() + 1 : 0;
+    }
+    auto const hide = [](IndicationItem* indication) {
+        if (indication)
+            indication->hide();
+    };
+    auto const place = [&](IndicationItem*& indication, QPixmap const& picture, QString const& text) {
+        if (!indication)
+            indication = new IndicationItem(this);
         indication->setPixmap(picture);
         indication->maxWidth = pictureWidth;
         indication->setPos(column + QPointF(0, offset));
@@ -111,14 +118,14 @@ void TimelineScene::VideoClipItem::updateIndications()
 
     double const speed = clip ? clipSpeed(*clip, storedTiming) : 1.0;
     if (qFuzzyCompare(speed, 1.0))
-        speedIndication->hide();
+        hide(speedIndication);
     else
         place(speedIndication, look->speedIndicatorPixmap(),
               videoItemText("Speed: %1").arg(QString::number(speed, 'f', 2)));
 
     bool const stabilized = clip && clip->pathStabilized && !clip->pathStabilized->isEmpty() && clip->file;
     if (!stabilized)
-        stabilizationIndication->hide();
+        hide(stabilizationIndication);
     else if (clip->file->path && *clip->file->path == *clip->pathStabilized)
         place(stabilizationIndication, look->stabilizationIndicatorPixmap(), videoItemText("Stabilized file"));
     else

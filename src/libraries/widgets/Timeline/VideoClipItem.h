@@ -46,8 +46,11 @@ private:
     // The indications go down a column at the picture's top-left corner.
     void updateIndications();
 
+    // The transition and the marks are made when first shown: a scene of thousands of clips
+    // keeps no hidden items a clip.
     TransitionItem* transitionItem = nullptr;
-    IndicationItem* speedIndication;
-    IndicationItem* stabilizationIndication;
-    EffectsIndicator* effectsIndicator;
+    IndicationItem* speedIndication = nullptr;
+    IndicationItem* stabilizationIndication = nullptr;
+    // Made once the clip has effects; it follows the clip's effects from then on.
+    EffectsIndicator* effectsIndicator = nullptr;
 };

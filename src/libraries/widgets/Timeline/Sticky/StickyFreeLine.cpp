@@ -9,12 +9,15 @@ StickyFreeLine::StickyFreeLine(QObject* parent)
 {
 }
 
+// The line keeps its list in position order (a frozen line from its next layout on), so the place
+// of a time is found by halving the list; in a list out of order it is a place among those left
+// of the time and right of it, which the next layout sorts.
 StickyArea::StickyPoint StickyFreeLine::findStickyPoint(QPointF const& pos, QGraphicsItem*)
 {
-    int index = 0;
-    while (index < items.size() && items.at(index)->scenePos().x() < pos.x())
-        ++index;
-    return {this, QPointF(pos.x(), origin.y()), 0, index};
+    auto const place = std::partition_point(items.cbegin(), items.cend(), [&pos](QGraphicsItem const* item) {
+        return item->scenePos().x() < pos.x();
+    });
+    return {this, QPointF(pos.x(), origin.y()), 0, static_cast<int>(place - items.cbegin())};
 }
 
 QGraphicsItem* StickyFreeLine::itemAt(StickyPoint const& point)

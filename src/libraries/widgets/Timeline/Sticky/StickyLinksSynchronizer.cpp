@@ -85,6 +85,7 @@ void StickyLinksSynchronizer::disconnectItem(QGraphicsItem* item)
         links.remove(slave);
     unlink(item);
     indicators.remove(item);
+    spareIndicators.remove(item);
 }
 
 void StickyLinksSynchronizer::addLink(QGraphicsItem* slave, QGraphicsItem* master, QPointF const& offset)
@@ -101,7 +102,7 @@ void StickyLinksSynchronizer::addLink(QGraphicsItem* slave, QGraphicsItem* maste
         links.insert(slave, {master, offset});
     }
     masterSlaves[master].insert(slave);
-    indicators.insert(slave, QSharedPointer<QGraphicsItem>(createLinkIndicator(master, slave)));
+    indicators.insert(slave, takeIndicator(master, slave));
     restoreSlaves(master);
 }
 
@@ -207,7 +208,25 @@ void StickyLinksSynchronizer::resetLinks()
     masterSlaves.clear();
     links.clear();
     indicators.clear();
+    spareIndicators.clear();
     ignoredItems.clear();
+}
+
+// Taking an item out of the scene costs a walk over every scene event filter, one per movable
+// item: linking the same items again moves their indicators instead of making them anew.
+void StickyLinksSynchronizer::resetLinksForRelink()
+{
+    QMap<QGraphicsItem*, QSharedPointer<QGraphicsItem>> kept;
+    kept.swap(indicators);
+    resetLinks();
+    for (QSharedPointer<QGraphicsItem> const& indicator : qAsConst(kept))
+        indicator->hide();
+    spareIndicators.swap(kept);
+}
+
+void StickyLinksSynchronizer::dropSpareIndicators()
+{
+    spareIndicators.clear();
 }
 
 void StickyLinksSynchronizer::updateIndicator(QGraphicsItem* item)
@@ -228,7 +247,17 @@ void StickyLinksSynchronizer::updateIndicatorOf(QGraphicsItem* item)
     if (QSharedPointer<QGraphicsItem> const indicator = indicators.value(item))
         updateLinkIndicator(indicator.data(), better.master, item);
     else
-        indicators.insert(item, QSharedPointer<QGraphicsItem>(createLinkIndicator(better.master, item)));
+        indicators.insert(item, takeIndicator(better.master, item));
+}
+
+QSharedPointer<QGraphicsItem> StickyLinksSynchronizer::takeIndicator(QGraphicsItem* master, QGraphicsItem* slave)
+{
+    QSharedPointer<QGraphicsItem> const spare = spareIndicators.take(slave);
+    if (!spare)
+        return QSharedPointer<QGraphicsItem>(createLinkIndicator(master, slave));
+    spare->show();
+    updateLinkIndicator(spare.data(), master, slave);
+    return spare;
 }
 
 void StickyLinksSynchronizer::updateLayout(QGraphicsItem* item)

@@ -61,6 +61,10 @@ public:
     LinkDescription findBetterMaster(QGraphicsItem* item) const;
     // Forgets every link and indicator; areas and connected items stay.
     void resetLinks();
+    // The same, but the indicators stay hidden in the scene until dropSpareIndicators, and a
+    // link made meanwhile shows its slave's indicator again.
+    void resetLinksForRelink();
+    void dropSpareIndicators();
     // Makes the indicators of the item and of its slaves show where they would link now.
     void updateIndicator(QGraphicsItem* item);
     void updateLayout(QGraphicsItem* item);
@@ -78,6 +82,9 @@ protected:
 
 private:
     void unlink(QGraphicsItem* slave);
+    // The slave's indicator from the last reset, shown and pointing at the master; a new one
+    // when there is none.
+    QSharedPointer<QGraphicsItem> takeIndicator(QGraphicsItem* master, QGraphicsItem* slave);
     void updateIndicatorOf(QGraphicsItem* item);
     void restoreSlave(StickyArea* area, QGraphicsItem* master, QGraphicsItem* slave,
                       OffsetFunction const& offsetFunction);
@@ -96,5 +103,7 @@ private:
     QMap<QGraphicsItem*, QSet<QGraphicsItem*>> masterSlaves;
     // Releasing the last reference deletes the indicator item.
     QMap<QGraphicsItem*, QSharedPointer<QGraphicsItem>> indicators;
+    // The hidden indicators of the links resetLinksForRelink forgot, by slave.
+    QMap<QGraphicsItem*, QSharedPointer<QGraphicsItem>> spareIndicators;
     QSet<QGraphicsItem*> ignoredItems;
 };
