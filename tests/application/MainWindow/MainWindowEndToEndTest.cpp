@@ -6,13 +6,19 @@
 #include "ExportDialog.h"
 #include "ExportResultDialog.h"
 #include "NewProjectDialog.h"
+#include "TimelineEditHelper.h"
 
 #include "Composition/Object.h"
 #include "Composition/Range.h"
+#include "Message/Publisher.h"
+#include "Title/Preset.h"
+#include "Playback/Object.h"
 #include "Timeline/ClipTiming.h"
+#include "Timeline/TitleAddRequest.h"
 #include "Timeline/TimelineWidget.h"
 #include "Timeline/TrackType.h"
 #include "Workspace/PlayerControlPanel.h"
+#include "Workspace/PlayerEditWidget.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -20,6 +26,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 
 #include <algorithm>
@@ -233,6 +240,69 @@ TEST_P(StartDialogTest, LeadsToTheChosenMode)
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, StartDialogTest,
     ::testing::Values(StartRow{"FullMode", "fullMode", false}, StartRow{"EasyMode", "easyMode", true}),
+    [](auto const& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// What the timeline scene sends when a title is dropped.
+class TitleDrop : public Message::Publisher<Timeline::TitleAddRequest>
+{
+public:
+    TitleDrop()
+        : Message::Details::Agent("TitleDrop")
+    {
+    }
+};
+
+// A title edited from the timeline while the player plays: the editor opens after the player's
+// grace time, unless the title left the project meanwhile.
+struct PlayingEditRow
+{
+    char const* name;
+    bool undoneMeanwhile;
+    int editorsOpened;
+};
+
+class PlayingEditTest
+    : public MainWindowEndToEndTest
+    , public ::testing::WithParamInterface<PlayingEditRow>
+{
+};
+
+TEST_P(PlayingEditTest, OpensTheTitleEditorOnlyWhileTheTitleIsThere)
+{
+    window->addFile(media("photo_magick_800x600.jpg"));
+    ASSERT_TRUE(waitUntil([&] { return videoClips() == 1; }));
+    TitleDrop drop;
+    Timeline::TitleAddRequest request;
+    request.target = provider()->timeline;
+    request.preset = new Overlay::Preset;
+    request.position = 0;
+    drop.publish(request);
+    Timeline::Clip const* title = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto const& entry : timeline().clips)
+            if (entry.first->overlay != nullptr)
+                title = entry.first;
+        return title != nullptr && timeline().composition != nullptr;
+    }));
+    auto* const player = window->findChild<PlayerControlPanel*>("playerControlPanel");
+    auto* const editors = window->findChild<PlayerEditWidget*>("playerEditWidget");
+    QSignalSpy const opened(editors, &PlayerEditWidget::editStarted);
+    player->start();
+    ASSERT_TRUE(waitUntil([&] { return player->playback()->state == Playback::Object::Play; }));
+    if (GetParam().undoneMeanwhile)
+        QTimer::singleShot(MainWindow::TimelineEditHelper::playingGraceMs / 5, action("actionUndo"), &QAction::trigger);
+    emit window->findChild<TimelineWidget*>("timeline")->clipEditRequested(title);
+    EXPECT_EQ(timeline().clips.count(title) == 0, GetParam().undoneMeanwhile);
+    EXPECT_EQ(opened.count(), GetParam().editorsOpened);
+    EXPECT_NE(player->playback()->state, Playback::Object::Play);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, PlayingEditTest,
+    ::testing::Values(PlayingEditRow{"TitleStays", false, 1}, PlayingEditRow{"TitleUndone", true, 0}),
     [](auto const& info) { return std::string(info.param.name); });
 
 } // namespace
