@@ -306,3 +306,28 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, PlayingEditTest,
     [](auto const& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+QStringList connectionWarnings;
+
+void keepConnectionWarnings(QtMsgType, QMessageLogContext const&, QString const& message)
+{
+    if (message.contains(QStringLiteral("No such slot")) || message.contains(QStringLiteral("No such signal")))
+        connectionWarnings << message;
+}
+
+// The form joins its panels by the names of their signals and slots: a name that a panel
+// lacks is only reported at run time.
+TEST_F(MainWindowEndToEndTest, EveryConnectionOfTheFormFindsItsSignalAndSlot)
+{
+    connectionWarnings.clear();
+    QtMessageHandler const previous = qInstallMessageHandler(keepConnectionWarnings);
+    auto second = std::make_unique<MainWindow>();
+    QTest::qWait(20);
+    second.reset();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(connectionWarnings, QStringList());
+}
+
+} // namespace
