@@ -5,7 +5,8 @@
 #include "TimelineProvider.h"
 #include "ui_MainWindow.h"
 
-#include "ActionParse.h"
+#include "AudioCaptureObserver.h"
+#include "ClipPropertiesInspector.h"
 #include "ControlAvailabilityController.h"
 #include "ExportDialog.h"
 #include "ProgressController.h"
@@ -16,14 +17,11 @@
 #include "Format/Format.h"
 #include "Settings/Customization.h"
 #include "Settings/Settings.h"
-#include "Workspace/PlayerSceneView.h"
-
-#include "SceneHelper.h"
+#include "Workspace/WorkspaceWidget.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QEvent>
-#include <QGraphicsScene>
 #include <QPalette>
 #include <QTimer>
 
@@ -41,9 +39,6 @@ enum SaveStatePage
 constexpr int saveStateMs = 500;
 constexpr int projectInfoMs = 100;
 constexpr int startDelayMs = 500;
-// The zoom levels of the timeline and the one it starts at.
-constexpr int scalesCount = 28;
-constexpr int defaultScale = 17;
 
 // The start runs once per process, whatever windows come and go.
 bool startScheduled = false;
@@ -57,6 +52,7 @@ MainWindow::MainWindow(QWidget* parent)
     , availability(std::make_unique<Action::ControlAvailabilityController>())
     , saveStateTimer(new QTimer(this))
     , projectInfoTimer(new QTimer(this))
+    , transitionInspector(new ClipPropertiesInspector(this))
     , toolButtons(new QButtonGroup(this))
 {
     form->setupUi(this);
@@ -70,7 +66,6 @@ MainWindow::MainWindow(QWidget* parent)
     projectInfoTimer->setSingleShot(true);
     updateWindowTitle();
     lastPage = [this] { gotoAddMediaPage(); };
-    connect(form->editPanel->voiceOverButton(), &QAbstractButton::toggled, this, &MainWindow::gotoVoiceOverPage);
     toolButtons->setExclusive(true);
     toolButtons->addButton(form->editPanel->voiceOverButton());
     for (QAbstractButton* button : {form->mediaButton, form->effectsButton, form->transitionsButton,
@@ -96,32 +91,9 @@ MainWindow::~MainWindow()
     delete form;
 }
 
-// The panels get the playback, the project and the scene helper; the zoom slider its range.
-void MainWindow::wire()
-{
-    Playback::Object const* const playback = form->playerControlPanel->playback();
-    form->playerView->setPlayback(playback);
-    transitionPreviews = new TransitionPreviewProvider(this);
-    overlayPreviews = new OverlayPreviewProvider(this);
-    effectPreviews = new EffectPreviewProvider(this);
-    importPreviews = new ImportPreviewProvider(this);
-    provider = new TimelineProvider(this);
-    form->editPanel->setTimeline(provider->timeline);
-    sceneHelper = new SceneHelper(new QGraphicsScene, this);
-    form->playerView->sceneView()->setSceneHelper(sceneHelper);
-    form->playerControlPanel->setVideoDevice(form->playerView->videoOutput());
-    form->scaleSlider->setRange(0, scalesCount - 1);
-    form->scaleSlider->setValue(defaultScale);
-    Action::parse(form->menubar);
-    availability->setTimeline(provider->timeline);
-    availability->parse(static_cast<QWidget*>(this));
-    availability->parse(form->menubar);
-    availability->setEditingEnabled(true);
-    Project::registerProjectLoader(this, SLOT(openProject(QString)));
-}
-
 void MainWindow::deferredInit()
 {
+    form->workspaceWidget->init();
     exportDialog = new ExportDialog(this);
     exportDialog->timelineObserve(provider->timeline);
     exportDialog->videoObserve(provider->timeline);
@@ -214,40 +186,43 @@ void MainWindow::updateSaveStateDelayed()
     form->stackedSaveState->setCurrentIndex(EmptyPage);
 }
 
-void MainWindow::showPage(QAbstractButton* button, void (MainWindow::*page)())
+void MainWindow::showPage(QAbstractButton* button, void (MainWindow::*page)(), void (WorkspaceWidget::*open)())
 {
     button->setChecked(true);
     lastPage = [this, page] { (this->*page)(); };
+    (form->workspaceWidget->*open)();
 }
 
 void MainWindow::gotoAddMediaPage()
 {
-    showPage(form->mediaButton, &MainWindow::gotoAddMediaPage);
+    showPage(form->mediaButton, &MainWindow::gotoAddMediaPage, &WorkspaceWidget::gotoAddMediaPage);
 }
 
 void MainWindow::gotoTransitionsPage()
 {
-    showPage(form->transitionsButton, &MainWindow::gotoTransitionsPage);
+    showPage(form->transitionsButton, &MainWindow::gotoTransitionsPage, &WorkspaceWidget::gotoTransitionsPage);
 }
 
 void MainWindow::gotoTitlesPage()
 {
-    showPage(form->titlesButton, &MainWindow::gotoTitlesPage);
+    showPage(form->titlesButton, &MainWindow::gotoTitlesPage, &WorkspaceWidget::gotoTitlesPage);
 }
 
 void MainWindow::gotoEffectsPage()
 {
-    showPage(form->effectsButton, &MainWindow::gotoEffectsPage);
+    showPage(form->effectsButton, &MainWindow::gotoEffectsPage, &WorkspaceWidget::gotoEffectsPage);
 }
 
 void MainWindow::gotoToolsPage()
 {
-    showPage(form->settingsButton, &MainWindow::gotoToolsPage);
+    showPage(form->settingsButton, &MainWindow::gotoToolsPage, &WorkspaceWidget::gotoToolsPage);
 }
 
 void MainWindow::gotoVoiceOverPage(bool show)
 {
-    if (!show && lastPage)
+    if (show)
+        form->workspaceWidget->gotoVoiceOverPage();
+    else if (lastPage)
         lastPage();
 }
 

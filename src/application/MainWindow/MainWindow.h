@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+class BeatDetectionHandler;
+class ClipPropertiesInspector;
 class ExportDialog;
 
 namespace Action {
@@ -23,6 +25,7 @@ class QTimer;
 class SceneHelper;
 class Waiter;
 class Ui_MainWindow;
+class WorkspaceWidget;
 
 namespace Composition {
 class Object;
@@ -47,7 +50,9 @@ public:
     class OverlayPreviewProvider;
     class EffectPreviewProvider;
     class ImportPreviewProvider;
+    class AudioCaptureObserver;
     class CommandProvider;
+    class TimelineEditHelper;
 
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -87,6 +92,8 @@ public slots:
     bool restoreProject();
     void executeUndo();
     void executeRedo();
+    void showPreferences();
+    void checkForUpdates();
     void showMissingStabilizedFilesError();
     void showProjectLoadError(QString path);
     void showProjectLoadObsoleteError(QString path);
@@ -99,6 +106,7 @@ public slots:
     void showEffectComposition();
     void showImportComposition();
     void showTimelineScale(QString text);
+    void showSlideshowDialog();
     void updateFocus();
     void gotoAddMediaPage();
     void gotoTransitionsPage();
@@ -135,8 +143,13 @@ private:
     // Asks about unsaved changes; false when the user cancels or the chosen save fails.
     bool settleUnsavedChanges();
     void showSaveFailure(QString const& path);
-    void showPage(class QAbstractButton* button, void (MainWindow::*page)());
+    void showPage(class QAbstractButton* button, void (MainWindow::*page)(), void (WorkspaceWidget::*open)());
     void wire();
+    void wirePanels();
+    void wireBeatDetection();
+    // The start dialog of a new project; the path of a project it chose to open, or empty.
+    QString runStartDialog(bool& easyMode);
+    void runSlideshowWizard();
 
     Ui_MainWindow* form;
     std::unique_ptr<Progress::Controller> progress;
@@ -147,9 +160,13 @@ private:
     OverlayPreviewProvider* overlayPreviews = nullptr;
     EffectPreviewProvider* effectPreviews = nullptr;
     ImportPreviewProvider* importPreviews = nullptr;
+    AudioCaptureObserver* audioCaptureObserver = nullptr;
     CommandProvider* commandProvider = nullptr;
+    TimelineEditHelper* editHelper = nullptr;
+    BeatDetectionHandler* beatDetection = nullptr;
     QTimer* saveStateTimer;
     QTimer* projectInfoTimer;
+    ClipPropertiesInspector* transitionInspector;
     bool settingsRestored = false;
     // Between the prepare and the ready of a new project: files that arrive wait for its end.
     bool preparingProject = false;

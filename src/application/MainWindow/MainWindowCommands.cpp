@@ -12,9 +12,17 @@
 #include "ControlAvailabilityController.h"
 #include "ExportDialog.h"
 #include "Project.h"
+#include "NewProjectDialog.h"
+#include "PreferencesDialog.h"
 #include "ProjectSettingsDialog.h"
+#include "SlideshowDialog.h"
+#include "SlideshowMaster.h"
+#include "Update.h"
 
+#include "Dialogs/ExtensionGroups.h"
 #include "Dialogs/FileDialogs.h"
+#include "Slideshow/SlideshowBuilder.h"
+#include "Timeline/TimelineWidget.h"
 #include "Messages/Dialog.h"
 #include "Messages/FindMissingFile.h"
 #include "Settings/Customization.h"
@@ -52,9 +60,45 @@ void MainWindow::newProject()
     disableTimeline();
     preparingProject = true;
     provider->request(SaveLoad::Prepare);
+    bool easyMode = false;
+    QString const chosen = runStartDialog(easyMode);
     provider->request(SaveLoad::Ready);
     preparingProject = false;
+    if (!chosen.isEmpty())
+        loadProject(chosen);
+    else if (easyMode)
+        runSlideshowWizard();
     enableTimeline();
+}
+
+QString MainWindow::runStartDialog(bool& easyMode)
+{
+    NewProjectDialog dialog(this);
+    dialog.setSources(provider->timeline, provider->timeline);
+    connect(waiter, &Waiter::cancelled, &dialog, &QDialog::close);
+    Customization::apply(&dialog);
+    QString chosen;
+    if (!Settings::dontShowNewProjectDialog())
+    {
+        dialog.exec();
+        chosen = dialog.selectedProjectPath();
+        Settings::setDontShowNewProjectDialog(dialog.isDontShowAgainChecked());
+    }
+    if (chosen.isEmpty())
+        dialog.loadLastUsed();
+    easyMode = dialog.isEasyModeSelected();
+    return chosen;
+}
+
+void MainWindow::runSlideshowWizard()
+{
+    auto* const builder = new SlideshowBuilder(provider->timeline);
+    connect(builder, &SlideshowBuilder::done, this, &MainWindow::gotoTitlesPage);
+    SlideshowMaster wizard(this);
+    wizard.setBuilder(builder);
+    QStringList const pictures = Filesystem::pictureExtensions();
+    wizard.setSupportedFileExtensions(QSet<QString>(pictures.begin(), pictures.end()));
+    wizard.exec();
 }
 
 void MainWindow::openProject(QString path)
@@ -84,6 +128,7 @@ void MainWindow::loadProject(QString path)
     provider->load(path);
     Project::addToRecent(provider->savePath());
     Action::update();
+    form->timeline->scrollToBegin();
     emit projectLoaded(provider->savePath());
 }
 
@@ -151,24 +196,20 @@ void MainWindow::addFile(QString path)
         waiter->defer([this, path] { addFile(path); });
         return;
     }
-    provider->addFile(path);
+    form->timeline->addFiles({path});
 }
 
 void MainWindow::openAddFilesDialog()
 {
     disableTimeline();
-    QStringList const files = Filesystem::openFiles();
-    for (QString const& file : files)
-        provider->addFile(file);
+    form->timeline->addFiles(Filesystem::openFiles());
     enableTimeline();
 }
 
 void MainWindow::openAddDirectoryDialog()
 {
     disableTimeline();
-    QStringList const files = Filesystem::openDirectory();
-    for (QString const& file : files)
-        provider->addFile(file);
+    form->timeline->addFiles(Filesystem::openDirectory());
     enableTimeline();
 }
 
@@ -188,6 +229,27 @@ void MainWindow::showProjectSettings()
 {
     ProjectSettingsDialog dialog(this);
     dialog.setSources(provider->timeline, provider->timeline);
+    dialog.exec();
+}
+
+void MainWindow::showPreferences()
+{
+    PreferencesDialog dialog(form->menuLanguage->actions(), this);
+    Customization::apply(&dialog);
+    dialog.exec();
+    if (exportDialog != nullptr)
+        exportDialog->updateSettings();
+}
+
+void MainWindow::checkForUpdates()
+{
+    Update::check(this);
+}
+
+void MainWindow::showSlideshowDialog()
+{
+    SlideshowDialog dialog(this);
+    dialog.setTimeline(provider->timeline);
     dialog.exec();
 }
 

@@ -1,7 +1,7 @@
 // The main of the main window's tests. The window holds the player, which draws into an OpenGL
 // window: the tests run inside a virtual X display (xvfb-run, Mesa's software renderer) when
 // there is no display, inside the application object, with configuration and data folders of
-// their own.
+// their own, over the resources of the source tree.
 #include "Zanvel/App/Application.h"
 
 #include <QByteArray>
@@ -30,6 +30,8 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
     qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
+    // The export presets, the stock samples and the customization of the source tree.
+    qputenv("PELORIN_RESOURCES", PELORIN_SOURCE_RESOURCES);
 
     Zanvel::App::Application application(argc, argv);
     return RUN_ALL_TESTS();
