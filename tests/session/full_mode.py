@@ -5,7 +5,7 @@ with ffprobe and our media parser."""
 import os
 
 from session import (EXIT, EXPORT, REDO, SAVE_AS, TOTAL_TIME, UNDO, VIDEO_SOUND_TRACK, VIDEO_TRACK, Session,
-                     add_media, check, media, open_file_menu, open_menu, project_clips)
+                     add_media, choose_full_mode, check, media, open_file_menu, open_menu, project_clips)
 
 # The success box's check box "Open output folder".
 OPEN_FOLDER = (21, 20)
@@ -32,6 +32,7 @@ with Session("full_mode") as session:
 
     program = session.start()
     window = session.wait_main_window(program)
+    choose_full_mode(session, program)
     session.screenshot("new-project")
     empty_total_time = session.pixels(window, TOTAL_TIME)
     add_media(session, program, window, photo, clip)

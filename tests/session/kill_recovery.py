@@ -7,8 +7,8 @@ import os
 import signal
 import time
 
-from session import (EXIT, SAVE, SAVE_AS, TOTAL_TIME, Session, add_media, check, media, open_file_menu,
-                     project_clips)
+from session import (EXIT, SAVE, SAVE_AS, TOTAL_TIME, Session, add_media, check, choose_full_mode, media,
+                     open_file_menu, project_clips)
 
 RECOVER = r"^Recover editing session$"
 # How long after choosing Save the program is killed: at once, while writing, about done.
@@ -39,6 +39,7 @@ with Session("kill_recovery") as session:
     # Killed while editing.
     program = session.start()
     window = session.wait_main_window(program)
+    choose_full_mode(session, program)
     add_media(session, program, window, photo)
     open_file_menu(session, window, SAVE_AS)
     session.answer_dialog(program, "Save Project", project)

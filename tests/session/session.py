@@ -369,6 +369,21 @@ class Session:
         return json.loads(output)
 
 
+# The start dialog of a start without a project, and its "Create project in full mode" in the
+# dialog's own coordinates.
+START_DIALOG = r"^New project$"
+FULL_MODE = (503, 152)
+
+
+def choose_full_mode(session, program):
+    """Answers the start dialog with a new project in full mode."""
+    dialog = session.wait_window(START_DIALOG, program.pid)
+    session.wait_drawn(dialog)
+    session.screenshot("start-dialog")
+    session.click(dialog, *FULL_MODE)
+    session.wait_until(lambda: not session.windows(START_DIALOG, program.pid), "the start dialog to close")
+
+
 # Where the menu bar shows each menu's title, in the window's own coordinates.
 MENU_TITLES = {"f": (31, 12), "e": (86, 12)}
 
