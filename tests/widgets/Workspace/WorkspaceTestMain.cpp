@@ -1,38 +1,9 @@
 // The main of the workspace tests. They run inside the application object, since the voice-over
-// page reaches its settings through it, with configuration and data folders of their own. The
-// suites whose names hold "OnScreen" drive the real player into OpenGL windows: they run inside
-// a virtual X display (xvfb-run, Mesa's software renderer) when there is no display; the others
-// run on the offscreen platform.
-#include "Zanvel/App/Application.h"
-
-#include <QByteArray>
-#include <QTemporaryDir>
-#include <glog/logging.h>
-#include <gtest/gtest.h>
-
-#include "TestPlatform.h"
-#include "VirtualDisplay.h"
-
+// page reaches its settings through it. The suites whose names hold "OnScreen" drive the real
+// player into OpenGL windows; the others run on the offscreen platform.
+#include "ApplicationTestMain.h"
 
 int main(int argc, char** argv)
 {
-    bool const draws = runDraws(argc, argv, {"OnScreen"});
-    if (draws && needsVirtualDisplay())
-        return runInsideVirtualDisplay(argc, argv);
-    if (draws)
-        useSoftwareOpenGl();
-    else
-        useOffscreenPlatform();
-    ::testing::InitGoogleTest(&argc, argv);
-    google::InitGoogleLogging(argv[0]);
-
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 1;
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
-
-    Zanvel::App::Application application(argc, argv);
-    return RUN_ALL_TESTS();
+    return runTestsInApplication(argc, argv, {"OnScreen"});
 }
