@@ -14,6 +14,7 @@
 #include "Composition/Controller.h"
 #include "EditorCollection/Controller.h"
 #include "Ruler/Controller.h"
+#include "Slideshow/Controller.h"
 #include "Settings/Settings.h"
 #include "Connection/Synchronizer.h"
 #include "Core/ExecutorFactory.h"
@@ -82,6 +83,8 @@ struct ProgramControllers
     Playback::Controller playbacks{&executors, &executors, &executors};
     Composition::Controller compositions;
     Timeline::Controller timelines;
+    // The easy mode's wizard keeps its slideshow with this controller.
+    Slideshow::Controller slideshows;
     Media::SourceController sources;
     // The stock collections of the workspace's pages and the timeline's ruler.
     EditorCollection::Controller<Transition::Object> transitions;
