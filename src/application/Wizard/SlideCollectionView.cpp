@@ -4,9 +4,7 @@
 
 SlideCollectionView::SlideCollectionView(QWidget* parent)
     : QGraphicsView(parent)
-    , m_slidePreviewStub(160, 90)
 {
-    m_slidePreviewStub.fill(Qt::gray);
     viewport()->installEventFilter(new GraphicsViewportMouseGuard(this));
 }
 

@@ -84,13 +84,14 @@ private:
     QPixmap m_slidePreviewStub;
     QPixmap m_brokenStatusPixmap;
     QPixmap m_loadingStatusPixmap;
-    QColor m_slideFooterColor = QColor(255, 255, 0, 255);
-    QColor m_slideSelectedColor = QColor(255, 255, 0, 255);
+    // The colours and pictures come from the theme.
+    QColor m_slideFooterColor;
+    QColor m_slideSelectedColor;
     int m_slideSpacing = 10;
     int m_slidePreviewWidth = 160;
     int m_slidePreviewHeight = 90;
     int m_slideFooterHeight = 20;
-    QColor m_rectangleSelectionAreaColor = QColor(255, 255, 255, 100);
+    QColor m_rectangleSelectionAreaColor;
     QPixmap m_rotatePixmap;
     QPixmap m_removePixmap;
     int m_buttonSpacing = 24;
