@@ -6,16 +6,12 @@
 #include "Workspace/PlayerEditWidget.h"
 
 #include "Timeline/Object.h"
-#include "Title/TitleOverlayProvider.h"
 #include "TitleItem.h"
 
 #include <QClipboard>
 #include <QComboBox>
 #include <QMimeData>
-#include <QGraphicsScene>
 #include <QImage>
-#include <QPainter>
-#include <QTimeLine>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -126,21 +122,6 @@ TEST_F(TitlePanelTest, PastedRichTextArrivesPlain)
     EXPECT_EQ(html.find("#00ff00"), std::string::npos);
 }
 
-// The title as the composition draws it over the frame, at the time within the clip.
-QImage renderedTitle(Overlay::Preset const& preset, int length, int time)
-{
-    QGraphicsScene scene(0, 0, 1280, 720);
-    QTimeLine timeLine(length);
-    timeLine.setFrameRange(0, length);
-    TitleOverlayProvider::instance().createOverlayPreset(preset, 0, length, &timeLine, &scene);
-    timeLine.setCurrentTime(time);
-    QImage frame(1280, 720, QImage::Format_RGB32);
-    frame.fill(Qt::black);
-    QPainter painter(&frame);
-    scene.render(&painter);
-    return frame;
-}
-
 int reddishPixels(QImage const& frame)
 {
     int count = 0;
@@ -158,7 +139,7 @@ int reddishPixels(QImage const& frame)
 TEST_F(TitlePanelTest, TheDrawnTitleShowsTheNewTextInTheNewColour)
 {
     Clip const* const clip = offerWithTitle(stockPreset<Overlay::PresetSimpleText>());
-    EXPECT_EQ(reddishPixels(renderedTitle(*clip->overlay, 4000, 2000)), 0);
+    EXPECT_EQ(reddishPixels(drawnTitle(*clip->overlay, 4000, 2000)), 0);
     open(clip);
     waitForApply();
     retype(textEditor(1), QStringLiteral("Red harbour"));
@@ -168,7 +149,7 @@ TEST_F(TitlePanelTest, TheDrawnTitleShowsTheNewTextInTheNewColour)
     waitForApply();
     EXPECT_EQ(plainText(clip, 1), QStringLiteral("Red harbour"));
 
-    QImage const frame = renderedTitle(*clip->overlay, 4000, 2000);
+    QImage const frame = drawnTitle(*clip->overlay, 4000, 2000);
     EXPECT_GT(reddishPixels(frame), 500) << "the text is drawn in red";
 }
 

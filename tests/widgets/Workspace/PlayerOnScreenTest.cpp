@@ -3,6 +3,7 @@
 // SDL's dummy driver, and driven by its buttons, Space, the slider, the frame and 500 ms steps,
 // the volume and full screen.
 #include "PlayerTestSupport.h"
+#include "ScreenGrab.h"
 #include "SharedTestMedia.h"
 #include "TestWaits.h"
 
@@ -102,15 +103,6 @@ public:
 
     double volume() const { return records.empty() ? -1 : records.begin()->first->volume; }
 };
-
-// The picture as the X server shows it inside the widget.
-QImage shownIn(QWidget const* widget)
-{
-    QPoint const corner = widget->mapToGlobal(QPoint(0, 0));
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, corner.x(), corner.y(), widget->width(), widget->height())
-        .toImage();
-}
 
 // Whether the image is a picture: mostly lit, in several clearly different colours.
 ::testing::AssertionResult isAPicture(QImage const& image)
