@@ -5,6 +5,7 @@
 // server shows in the player.
 #include "PlayerPanelFixture.h"
 #include "SceneToolFixture.h"
+#include "DefaultTheme.h"
 #include "ScreenGrab.h"
 #include "SharedTestMedia.h"
 #include "TestWaits.h"
@@ -28,7 +29,6 @@
 #include "Timeline/TitleAddRequest.h"
 #include "Timeline/TrackType.h"
 
-#include <QFile>
 #include <QFrame>
 #include <QTest>
 #include <QToolButton>
@@ -52,12 +52,6 @@ public:
     {
     }
 };
-
-QString defaultTheme()
-{
-    QFile sheet(QStringLiteral(":/themes/Default/Default.qss"));
-    return sheet.open(QIODevice::ReadOnly) ? QString::fromUtf8(sheet.readAll()) : QString();
-}
 
 using ColourTest = std::function<bool(QColor const&)>;
 

@@ -1,5 +1,6 @@
 #include "SceneToolFixture.h"
 
+#include "DefaultTheme.h"
 #include "SharedTestMedia.h"
 #include "TestWaits.h"
 
@@ -18,7 +19,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QGraphicsScene>
 #include <QTest>
 #include <QVBoxLayout>
@@ -89,16 +89,6 @@ void ClipPicker::select(Timeline::Object const* document, ClipSet const& clips)
     for (Clip const* clip : clips)
         chain.select(clip);
 }
-
-namespace {
-
-QString defaultTheme()
-{
-    QFile sheet(QStringLiteral(":/themes/Default/Default.qss"));
-    return sheet.open(QIODevice::ReadOnly) ? QString::fromUtf8(sheet.readAll()) : QString();
-}
-
-} // namespace
 
 SceneToolFixture::DummySound::DummySound()
 {

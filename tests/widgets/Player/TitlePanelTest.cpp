@@ -1,5 +1,7 @@
 #include "PlayerPanelFixture.h"
 
+#include "DefaultTheme.h"
+
 #include "Player/OverlayPresetEditor.h"
 #include "Player/TitleEditor.h"
 #include "Title/StockPresets.h"
@@ -12,6 +14,7 @@
 #include <QComboBox>
 #include <QMimeData>
 #include <QImage>
+#include <QLayout>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -76,6 +79,26 @@ TEST_F(TitlePanelTest, TheStripShowsTheTitlePanelWhileItEdits)
     pressApply(titlePanel());
     EXPECT_FALSE(strip->isVisible());
     EXPECT_TRUE(titlePanel()->itemEditors().empty());
+}
+
+// The main window's player column is narrower than the panel's form (526 pixels in a window of
+// 1280): the duration still shows its whole text there and the speed slider keeps its length.
+TEST_F(TitlePanelTest, TheTimingPageFitsANarrowPlayer)
+{
+    struct Themed
+    {
+        Themed() { qApp->setStyleSheet(defaultTheme()); }
+        ~Themed() { qApp->setStyleSheet(QString()); }
+    } const themed;
+    open(offerWithTitle(stockPreset<Overlay::PresetSimpleText>()));
+    window.layout()->removeWidget(strip);
+    strip->setGeometry(0, 0, 526, strip->sizeHint().height());
+    QApplication::processEvents();
+    auto* const duration = control<QTimeEdit>(titlePanel(), "timeEdit");
+    auto* const speed = control<QSlider>(titlePanel(), "animationSpeed");
+    EXPECT_GE(duration->width(), duration->sizeHint().width());
+    EXPECT_GE(speed->width(), speed->sizeHint().width());
+    EXPECT_LE(strip->minimumSizeHint().width(), 526);
 }
 
 TEST_F(TitlePanelTest, TypedTextReachesTheClipAndUndoBringsTheOldTextBack)

@@ -2,6 +2,7 @@
 // a clip made by FFmpeg is added to a project, played into the OpenGL window with sound through
 // SDL's dummy driver, and driven by its buttons, Space, the slider, the frame and 500 ms steps,
 // the volume and full screen.
+#include "DefaultTheme.h"
 #include "PlayerTestSupport.h"
 #include "ScreenGrab.h"
 #include "SharedTestMedia.h"
@@ -27,7 +28,6 @@
 #include "Widgets/ZTimelineSlider.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QScreen>
@@ -134,12 +134,6 @@ void saveScreenshot(char const* name)
     QByteArray const folder = qgetenv("PELORIN_SCREENSHOTS");
     if (!folder.isEmpty())
         QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromUtf8(folder) + "/" + name);
-}
-
-QString defaultTheme()
-{
-    QFile sheet(QStringLiteral(":/themes/Default/Default.qss"));
-    return sheet.open(QIODevice::ReadOnly) ? QString::fromUtf8(sheet.readAll()) : QString();
 }
 
 class PlayerOnScreen : public testing::Test
