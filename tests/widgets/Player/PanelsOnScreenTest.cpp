@@ -135,10 +135,6 @@ protected:
         view->sceneView()->setSceneHelper(helper.get());
         strip->setSceneHelper(helper.get());
         window.resize(960, 680);
-        QObject::connect(&playbacks, &Playback::Controller::isBusy, [this] { busy = true; });
-        QObject::connect(&playbacks, &Playback::Controller::isIdle, [this] { busy = false; });
-        QObject::connect(&tasks, &Task::Controller::isBusy, [this] { ++taskActivity; });
-        QObject::connect(&tasks, &Task::Controller::isIdle, [this] { --taskActivity; });
     }
 
     ~PanelsOnScreen() override
@@ -150,7 +146,7 @@ protected:
         helper.reset();
         edits.setTimeline(nullptr);
         project.close();
-        waitUntil([this] { return !busy && taskActivity == 0; });
+        program.waitForRest();
         pumpAWhile();
         qApp->setStyleSheet(QString());
     }
@@ -276,21 +272,7 @@ protected:
             shownIn(&window).save(QString::fromUtf8(folder) + "/" + QString::fromLatin1(name) + ".png");
     }
 
-    // Sound goes to SDL's dummy driver; set before any output device opens.
-    struct DummySound
-    {
-        DummySound() { qputenv("SDL_AUDIODRIVER", "dummy"); }
-    } dummySound;
-    // The controllers in the order of the program's start, torn down in reverse.
-    Connection::Synchronizer synchronizer;
-    Core::ExecutorFactory executors;
-    Task::Controller tasks;
-    Device::Controller devices;
-    Media::Controller media{&executors, &executors, &executors};
-    Playback::Controller playbacks{&executors, &executors, &executors};
-    Composition::Controller compositions;
-    Media::SourceController sources;
-    Timeline::Controller timelines;
+    PlayingControllers program;
     Effect::SettingsFactory effectSettings;
     Effect::Helper effectHelper;
     SceneToolTest::Project project;
@@ -302,8 +284,6 @@ protected:
     PlayerEditWidget* strip = new PlayerEditWidget(nullptr);
     PlayerView* view = new PlayerView;
     PlayerControlPanel* transport = new PlayerControlPanel;
-    bool busy = false;
-    int taskActivity = 0;
 };
 
 // A stock title over a blue clip: its white text, retyped on the player and coloured red through
