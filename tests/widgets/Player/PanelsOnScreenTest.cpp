@@ -235,14 +235,20 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return !strip->isVisible() && showsVideo(); }));
     }
 
-    // The frame at the time as the player shows it, once it rests there.
-    QImage frameAt(long long ms)
+    // The frame at the time as the player shows it, once it rests there and the window system
+    // shows a frame other than `earlier` (what it showed before an edit).
+    QImage frameAt(long long ms, QImage const& earlier = QImage())
     {
         transport->seekTo(ms);
         EXPECT_TRUE(waitUntil([&] { return showsVideo() && transport->currentPosition() == ms; }));
-        // The window system shows the player's last frame on its next swap.
-        QTest::qWait(300);
-        return shownIn(view->findChild<QFrame*>(QStringLiteral("playerContainer")));
+        auto* const container = view->findChild<QFrame*>(QStringLiteral("playerContainer"));
+        QImage shown;
+        EXPECT_TRUE(waitUntil([&] {
+            QTest::qWait(20);
+            shown = shownIn(container);
+            return frameIn(shown).width() > container->width() / 2 && shown != earlier;
+        })) << "the player shows a new frame";
+        return shown;
     }
 
     bool showsVideo() const
@@ -318,7 +324,7 @@ TEST_F(PanelsOnScreen, TheEditedTitleShowsInThePlayerInItsNewTextAndColour)
                                QColor(230, 20, 20));
     pressApply();
 
-    QImage const after = frameAt(500);
+    QImage const after = frameAt(500, before);
     saveScreenshot("title-played-after-apply");
     EXPECT_EQ(frameIn(after), frame);
     Count const newText = count(after, frame, isRed);
@@ -373,7 +379,7 @@ TEST_F(PanelsOnScreen, TheOverlayDraggedToTheBottomLeftShowsThereInThePlayer)
     EXPECT_NEAR(placed->offsetX, 0.0, 0.01);
     EXPECT_NEAR(placed->offsetY, 0.5, 0.01);
 
-    QImage const after = frameAt(500);
+    QImage const after = frameAt(500, before);
     saveScreenshot("overlay-played-after-apply");
     EXPECT_EQ(frameIn(after), frame);
     EXPECT_GT(count(after, partOf(frame, bottomLeft), isBlue).share(), 0.9) << "the overlay moved there";
