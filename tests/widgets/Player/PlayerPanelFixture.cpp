@@ -5,12 +5,15 @@
 #include "Workspace/PlayerEditWidget.h"
 
 #include "Effect/PictureInPicture.h"
+#include "Title/TitleOverlayProvider.h"
 
 #include <QColorDialog>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QGraphicsItem>
+#include <QPainter>
 #include <QTest>
+#include <QTimeLine>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -124,7 +127,7 @@ void PlayerPanelFixture::drag(QGraphicsItem* item, QPointF distance) const
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, to);
 }
 
-void PlayerPanelFixture::pickColor(QWidget* picker, QColor const& color)
+void pickColor(QWidget* picker, QColor const& color)
 {
     QTest::mouseClick(picker, Qt::LeftButton);
     QColorDialog* dialog = nullptr;
@@ -133,6 +136,20 @@ void PlayerPanelFixture::pickColor(QWidget* picker, QColor const& color)
     ASSERT_NE(dialog, nullptr);
     dialog->setCurrentColor(color);
     dialog->accept();
+}
+
+QImage drawnTitle(Overlay::Preset const& preset, int length, int time)
+{
+    QGraphicsScene scene(0, 0, 1280, 720);
+    QTimeLine timeLine(length);
+    timeLine.setFrameRange(0, length);
+    TitleOverlayProvider::instance().createOverlayPreset(preset, 0, length, &timeLine, &scene);
+    timeLine.setCurrentTime(time);
+    QImage frame(1280, 720, QImage::Format_RGB32);
+    frame.fill(Qt::black);
+    QPainter painter(&frame);
+    scene.render(&painter);
+    return frame;
 }
 
 void PlayerPanelFixture::choose(QComboBox* box, QString const& text)

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QImage>
 #include <QWidget>
 
 class OverlayPresetEditor;
@@ -53,8 +54,6 @@ protected:
     void doubleClick(QGraphicsItem* item, QPointF at = {}) const;
     // Drags the item's centre by the distance in scene pixels.
     void drag(QGraphicsItem* item, QPointF distance) const;
-    // Opens the picker's dialog, takes the colour and accepts.
-    static void pickColor(QWidget* picker, QColor const& color);
     // Chooses the entry of the combo box from its open list.
     static void choose(QComboBox* box, QString const& text);
     static void choose(QComboBox* box, int index);
@@ -67,6 +66,13 @@ protected:
     PlayerEditWidget* strip = nullptr;
     QGraphicsView* view = nullptr;
 };
+
+// Opens the picker's dialog, takes the colour and accepts.
+void pickColor(QWidget* picker, QColor const& color);
+
+// The title as the composition draws it over a black frame of 1280 x 720, at the time within a
+// clip of that length.
+QImage drawnTitle(Overlay::Preset const& preset, int length, int time);
 
 // A stock title preset by its provider, read from the source tree.
 template <class Provider>

@@ -1,5 +1,6 @@
 #include "SceneToolFixture.h"
 
+#include "DefaultTheme.h"
 #include "SharedTestMedia.h"
 #include "TestWaits.h"
 
@@ -18,12 +19,10 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QGraphicsScene>
 #include <QTest>
 #include <QVBoxLayout>
 
-#include <cstdlib>
 
 namespace SceneToolTest {
 
@@ -90,21 +89,6 @@ void ClipPicker::select(Timeline::Object const* document, ClipSet const& clips)
         chain.select(clip);
 }
 
-namespace {
-
-QString defaultTheme()
-{
-    QFile sheet(QStringLiteral(":/themes/Default/Default.qss"));
-    return sheet.open(QIODevice::ReadOnly) ? QString::fromUtf8(sheet.readAll()) : QString();
-}
-
-} // namespace
-
-SceneToolFixture::DummySound::DummySound()
-{
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-}
-
 SceneToolFixture::SceneToolFixture()
     : transport(new PlayerControlPanel)
     , sceneView(new PlayerSceneView)
@@ -122,10 +106,6 @@ SceneToolFixture::SceneToolFixture()
     sceneView->setSceneHelper(helper.get());
     window.resize(1100, 520);
     QObject::connect(&counter, &TimelineAgent::dataUpdated, [this] { ++changes; });
-    QObject::connect(&playbacks, &Playback::Controller::isBusy, [this] { playbackBusy = true; });
-    QObject::connect(&playbacks, &Playback::Controller::isIdle, [this] { playbackBusy = false; });
-    QObject::connect(&tasks, &Task::Controller::isBusy, [this] { ++taskActivity; });
-    QObject::connect(&tasks, &Task::Controller::isIdle, [this] { --taskActivity; });
 }
 
 SceneToolFixture::~SceneToolFixture()
@@ -135,7 +115,7 @@ SceneToolFixture::~SceneToolFixture()
     delete sceneView;
     helper.reset();
     project.close();
-    waitUntil([this] { return !playbackBusy && taskActivity == 0; });
+    program.waitForRest();
     pumpAWhile();
     qApp->setStyleSheet(QString());
 }

@@ -1,20 +1,13 @@
 #pragma once
 
+#include "PlayingControllers.h"
+
 #include "Edit/ClipSet.h"
 #include "Edit/TimelineAgent.h"
 
-#include "Composition/Controller.h"
-#include "Connection/Synchronizer.h"
-#include "Core/ExecutorFactory.h"
-#include "Device/Controller.h"
 #include "Effects/SettingsFactory.h"
-#include "Media/Controller.h"
-#include "Media/SourceController.h"
-#include "Playback/Controller.h"
 #include "Selection/View.h"
-#include "Task/Controller.h"
 #include "Timeline/Clip.h"
-#include "Timeline/Controller.h"
 #include "Timeline/View.h"
 #include "Types/String.h"
 
@@ -155,20 +148,7 @@ protected:
     // Drags with the left button from one scene point to another, as a user does.
     void drag(QPointF const& from, QPointF const& to);
 
-    // Sound goes to SDL's dummy driver; set before any output device opens.
-    struct DummySound
-    {
-        DummySound();
-    } dummySound;
-    Connection::Synchronizer synchronizer;
-    Core::ExecutorFactory executors;
-    Task::Controller tasks;
-    Device::Controller devices;
-    Media::Controller media{&executors, &executors, &executors};
-    Playback::Controller playbacks{&executors, &executors, &executors};
-    Composition::Controller compositions;
-    Media::SourceController sources;
-    Timeline::Controller timelines;
+    PlayingControllers program;
     Effect::SettingsFactory effectSettings;
     Project project;
 
@@ -185,10 +165,6 @@ protected:
 private:
     TimelineAgent counter{"ChangeCounter"};
     int changes = 0;
-    // The playback controller and the task pool at work; the fixture waits for both to rest
-    // before the controllers go.
-    bool playbackBusy = false;
-    int taskActivity = 0;
 };
 
 } // namespace SceneToolTest

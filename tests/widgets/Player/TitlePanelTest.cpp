@@ -1,21 +1,20 @@
 #include "PlayerPanelFixture.h"
 
+#include "DefaultTheme.h"
+
 #include "Player/OverlayPresetEditor.h"
 #include "Player/TitleEditor.h"
 #include "Title/StockPresets.h"
 #include "Workspace/PlayerEditWidget.h"
 
 #include "Timeline/Object.h"
-#include "Title/TitleOverlayProvider.h"
 #include "TitleItem.h"
 
 #include <QClipboard>
 #include <QComboBox>
 #include <QMimeData>
-#include <QGraphicsScene>
 #include <QImage>
-#include <QPainter>
-#include <QTimeLine>
+#include <QLayout>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -82,6 +81,26 @@ TEST_F(TitlePanelTest, TheStripShowsTheTitlePanelWhileItEdits)
     EXPECT_TRUE(titlePanel()->itemEditors().empty());
 }
 
+// The main window's player column is narrower than the panel's form (526 pixels in a window of
+// 1280): the duration still shows its whole text there and the speed slider keeps its length.
+TEST_F(TitlePanelTest, TheTimingPageFitsANarrowPlayer)
+{
+    struct Themed
+    {
+        Themed() { qApp->setStyleSheet(defaultTheme()); }
+        ~Themed() { qApp->setStyleSheet(QString()); }
+    } const themed;
+    open(offerWithTitle(stockPreset<Overlay::PresetSimpleText>()));
+    window.layout()->removeWidget(strip);
+    strip->setGeometry(0, 0, 526, strip->sizeHint().height());
+    QApplication::processEvents();
+    auto* const duration = control<QTimeEdit>(titlePanel(), "timeEdit");
+    auto* const speed = control<QSlider>(titlePanel(), "animationSpeed");
+    EXPECT_GE(duration->width(), duration->sizeHint().width());
+    EXPECT_GE(speed->width(), speed->sizeHint().width());
+    EXPECT_LE(strip->minimumSizeHint().width(), 526);
+}
+
 TEST_F(TitlePanelTest, TypedTextReachesTheClipAndUndoBringsTheOldTextBack)
 {
     Clip const* const clip = offerWithTitle(stockPreset<Overlay::PresetFrame>());
@@ -126,21 +145,6 @@ TEST_F(TitlePanelTest, PastedRichTextArrivesPlain)
     EXPECT_EQ(html.find("#00ff00"), std::string::npos);
 }
 
-// The title as the composition draws it over the frame, at the time within the clip.
-QImage renderedTitle(Overlay::Preset const& preset, int length, int time)
-{
-    QGraphicsScene scene(0, 0, 1280, 720);
-    QTimeLine timeLine(length);
-    timeLine.setFrameRange(0, length);
-    TitleOverlayProvider::instance().createOverlayPreset(preset, 0, length, &timeLine, &scene);
-    timeLine.setCurrentTime(time);
-    QImage frame(1280, 720, QImage::Format_RGB32);
-    frame.fill(Qt::black);
-    QPainter painter(&frame);
-    scene.render(&painter);
-    return frame;
-}
-
 int reddishPixels(QImage const& frame)
 {
     int count = 0;
@@ -158,7 +162,7 @@ int reddishPixels(QImage const& frame)
 TEST_F(TitlePanelTest, TheDrawnTitleShowsTheNewTextInTheNewColour)
 {
     Clip const* const clip = offerWithTitle(stockPreset<Overlay::PresetSimpleText>());
-    EXPECT_EQ(reddishPixels(renderedTitle(*clip->overlay, 4000, 2000)), 0);
+    EXPECT_EQ(reddishPixels(drawnTitle(*clip->overlay, 4000, 2000)), 0);
     open(clip);
     waitForApply();
     retype(textEditor(1), QStringLiteral("Red harbour"));
@@ -168,7 +172,7 @@ TEST_F(TitlePanelTest, TheDrawnTitleShowsTheNewTextInTheNewColour)
     waitForApply();
     EXPECT_EQ(plainText(clip, 1), QStringLiteral("Red harbour"));
 
-    QImage const frame = renderedTitle(*clip->overlay, 4000, 2000);
+    QImage const frame = drawnTitle(*clip->overlay, 4000, 2000);
     EXPECT_GT(reddishPixels(frame), 500) << "the text is drawn in red";
 }
 

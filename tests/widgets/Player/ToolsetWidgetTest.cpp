@@ -13,6 +13,7 @@
 
 #include "Composition/Range.h"
 #include "SceneHelper.h"
+#include "Zanvel/Util/ExclusiveClient.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

@@ -2,7 +2,9 @@
 // a clip made by FFmpeg is added to a project, played into the OpenGL window with sound through
 // SDL's dummy driver, and driven by its buttons, Space, the slider, the frame and 500 ms steps,
 // the volume and full screen.
+#include "DefaultTheme.h"
 #include "PlayerTestSupport.h"
+#include "ScreenGrab.h"
 #include "SharedTestMedia.h"
 #include "TestWaits.h"
 
@@ -26,7 +28,6 @@
 #include "Widgets/ZTimelineSlider.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QScreen>
@@ -103,15 +104,6 @@ public:
     double volume() const { return records.empty() ? -1 : records.begin()->first->volume; }
 };
 
-// The picture as the X server shows it inside the widget.
-QImage shownIn(QWidget const* widget)
-{
-    QPoint const corner = widget->mapToGlobal(QPoint(0, 0));
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, corner.x(), corner.y(), widget->width(), widget->height())
-        .toImage();
-}
-
 // Whether the image is a picture: mostly lit, in several clearly different colours.
 ::testing::AssertionResult isAPicture(QImage const& image)
 {
@@ -142,12 +134,6 @@ void saveScreenshot(char const* name)
     QByteArray const folder = qgetenv("PELORIN_SCREENSHOTS");
     if (!folder.isEmpty())
         QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromUtf8(folder) + "/" + name);
-}
-
-QString defaultTheme()
-{
-    QFile sheet(QStringLiteral(":/themes/Default/Default.qss"));
-    return sheet.open(QIODevice::ReadOnly) ? QString::fromUtf8(sheet.readAll()) : QString();
 }
 
 class PlayerOnScreen : public testing::Test
