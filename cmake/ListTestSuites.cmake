@@ -1,5 +1,6 @@
 # Run after a test program is built (see TestSuites.cmake): lists its GoogleTest suites and writes
 # CTEST_FILE, which adds one test per suite.
+cmake_policy(SET CMP0057 NEW)
 set(ENV{QT_QPA_PLATFORM} offscreen)
 execute_process(
   COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
@@ -19,10 +20,15 @@ set(script "")
 foreach(line IN LISTS lines)
   if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
     set(suite "${CMAKE_MATCH_1}")
+    set(processors 1)
+    if(suite IN_LIST TEST_TIMED_SUITES)
+      set(processors 2)
+    endif()
     string(APPEND script
       "add_test([==[${TEST_TARGET}:${suite}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${TEST_TARGET}:${suite}]==] PROPERTIES\n"
       "  WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]\n"
+      "  PROCESSORS ${processors}\n"
       "  ENVIRONMENT [==[${TEST_ENVIRONMENT}]==])\n")
   endif()
 endforeach()

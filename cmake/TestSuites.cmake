@@ -1,12 +1,17 @@
-# pelorin_add_test_suites(<target> ENVIRONMENT <VAR=value>...)
+# pelorin_add_test_suites(<target> ENVIRONMENT <VAR=value>... [TIMED_SUITES <Suite>...])
 #
 # Registers one CTest test per GoogleTest suite of a test program: `<target>:<Suite>` runs the
 # program with --gtest_filter=<Suite>.*. Each process pays for loading the program and its
 # libraries (FFmpeg and Qt bring almost two hundred), so a process per suite rather than per test
 # keeps the test run short on small machines while ctest still spreads the suites over the cores.
 # The suites are listed after each build of the program.
+#
+# The test command runs twice as many tests at once as there are cores, since most wait on
+# timers, devices and child processes. TIMED_SUITES judge what a clock shows while the machine is
+# busy (a sound device's latency, say): each claims the processors of two tests, so that fewer
+# run beside it.
 function(pelorin_add_test_suites target)
-  cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "ENVIRONMENT;TIMED_SUITES" ${ARGN})
   set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND}
@@ -14,6 +19,7 @@ function(pelorin_add_test_suites target)
       -D "TEST_EXECUTABLE=$<TARGET_FILE:${target}>"
       -D "TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}"
       -D "TEST_ENVIRONMENT=${ARG_ENVIRONMENT}"
+      -D "TEST_TIMED_SUITES=${ARG_TIMED_SUITES}"
       -D "CTEST_FILE=${ctest_file}"
       -P ${PROJECT_SOURCE_DIR}/cmake/ListTestSuites.cmake
     BYPRODUCTS ${ctest_file}

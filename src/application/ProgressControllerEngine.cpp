@@ -12,6 +12,9 @@ namespace Progress {
 
 namespace {
 
+// How long work runs before its dialog shows.
+constexpr int showDelayMs = 400;
+
 QString textOf(Types::String const* text)
 {
     return text ? QString(*text) : QString();
@@ -35,11 +38,14 @@ Controller::Engine::Engine(Controller& owningController, Progress::Object* recor
     QObject::connect(progressDialog, &QProgressDialog::canceled, progressDialog, [this] { cancelByUser(); },
                      Qt::DirectConnection);
     showTexts();
-    progressDialog->show();
+    showTimer.setSingleShot(true);
+    QObject::connect(&showTimer, &QTimer::timeout, progressDialog, [dialog = progressDialog] { dialog->show(); });
+    showTimer.start(showDelayMs);
 }
 
 Controller::Engine::~Engine()
 {
+    showTimer.stop();
     if (progressDialog)
     {
         progressDialog->reset();

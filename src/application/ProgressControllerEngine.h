@@ -6,6 +6,7 @@
 #include "Types/String.h"
 
 #include <QPointer>
+#include <QTimer>
 
 class QProgressDialog;
 class QPushButton;
@@ -17,6 +18,11 @@ namespace Progress {
 // sender can neither set nor clear the cancel: only the user sets it, with the dialog's Cancel,
 // which also disables the button. The dialog is made on the heap: it goes with the engine, or
 // with its parent window when that goes first.
+//
+// The dialog shows only once the work has lasted a moment. A modal window shown and hidden
+// again before the window system has mapped it takes the activation its parent window is given
+// meanwhile and never hands it back, while the keyboard focus stays on the parent: after
+// a quick add of files, the window's shortcuts and menu keys were dead until a click.
 class Controller::Engine : protected Progress::View
 {
 public:
@@ -42,6 +48,7 @@ private:
 
     Controller& controller;
     QPointer<QProgressDialog> const progressDialog;
+    QTimer showTimer;
     // The dialog's: both go with the window when it goes first.
     QPointer<QPushButton> const cancelButton;
     Progress::Object* const object;

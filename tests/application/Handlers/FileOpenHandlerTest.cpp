@@ -187,7 +187,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* const dialog = qobject_cast<QProgressDialog*>(watched);
-        if (pressed || dialog == nullptr || dialog->labelText() != label || event->type() != QEvent::LayoutRequest)
+        if (pressed || dialog == nullptr || !dialog->isVisible() || dialog->labelText() != label
+            || event->type() != QEvent::LayoutRequest)
             return false;
         pressed = true;
         QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
@@ -200,10 +201,14 @@ private:
 
 TEST_F(FileOpenHandlerTest, ACancelDuringALabelChangeStillEndsTheDialog)
 {
+    std::shared_ptr<Gate> const first = program.executors.hold(media.shortVideo);
     std::shared_ptr<Gate> const held = program.executors.hold(media.holiday);
     CancelDuringLabelChange const user_(QStringLiteral("Analysing file 1 of 2. Please Wait."));
     user.addFile(media.shortVideo, -1);
     user.addFile(media.holiday, -1);
+    // The dialog shows once the work has lasted a moment; the next label comes while it shows.
+    ASSERT_TRUE(waitUntil([this] { return shownDialog() != nullptr; }));
+    first->open();
     ASSERT_TRUE(waitUntil([&user_] { return user_.pressed; }));
     pumpAWhile();
     EXPECT_EQ(shownDialog(), nullptr);

@@ -4,6 +4,7 @@
 #include "Progress/View.h"
 #include "Types/String.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -89,6 +90,35 @@ QList<QProgressDialog*> shownDialogs(QWidget const& window)
     return shown;
 }
 
+// Counts the events of one type that reach progress dialogs.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QEvent::Type type, int& count)
+        : type(type)
+        , count(count)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    ~EventCounter() override
+    {
+        qApp->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == type && qobject_cast<QProgressDialog*>(watched))
+            ++count;
+        return false;
+    }
+
+private:
+    QEvent::Type const type;
+    int& count;
+};
+
 class ProgressControllerTest : public ::testing::Test
 {
 protected:
@@ -96,6 +126,12 @@ protected:
     {
         window.resize(400, 300);
         window.show();
+    }
+
+    // Waits until the work has lasted long enough for its dialogs to show.
+    void waitForDialogs(int count) const
+    {
+        QTRY_COMPARE(shownDialogs(window).size(), count);
     }
 
     QProgressDialog* dialog() const
@@ -113,6 +149,7 @@ TEST_F(ProgressControllerTest, ARecordIsShownAsAModalDialogThatFollowsItsChanges
 {
     Sender sender;
     sender.start(4);
+    waitForDialogs(1);
     QProgressDialog* const shown = dialog();
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->isModal());
@@ -148,6 +185,7 @@ TEST_F(ProgressControllerTest, TheUsersCancelStaysInTheRecord)
 {
     Sender sender;
     sender.start(10);
+    waitForDialogs(1);
     sender.step(1, "One", true);
     EXPECT_FALSE(sender.record->isCanceled);
     EXPECT_EQ(sender.cancels, 0);
@@ -166,12 +204,30 @@ TEST_F(ProgressControllerTest, TheUsersCancelStaysInTheRecord)
     EXPECT_EQ(controller->engineCount(), 0);
 }
 
+// Work that ends at once shows no dialog, which would take the window's activation (and with
+// it its shortcuts) and not hand it back; the window stays active.
+TEST_F(ProgressControllerTest, WorkThatEndsAtOnceShowsNoDialog)
+{
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    int shows = 0;
+    EventCounter const counter(QEvent::Show, shows);
+    Sender sender;
+    sender.start(3);
+    sender.step(1, "One");
+    sender.finish();
+    QTest::qWait(600);
+    EXPECT_EQ(shows, 0);
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+}
+
 TEST_F(ProgressControllerTest, TwoRecordsHaveTwoDialogs)
 {
     Sender first;
     Sender second;
     first.start(3);
     second.start(5);
+    waitForDialogs(2);
     first.step(1, "first");
     second.step(4, "second");
     QList<QProgressDialog*> const shown = shownDialogs(window);
