@@ -68,7 +68,9 @@ def edit_round(session, window, round_number):
     session.key("ctrl+b")                           # split what lies under the play head
     session.click(window, x, VIDEO_TAPE_Y)
     session.key("Delete")                           # delete the selected clip
-    session.key("ctrl+z", "ctrl+shift+z")
+    session.key("ctrl+z")
+    time.sleep(0.1)
+    session.key("ctrl+shift+z")
     if round_number % 5 == 0:
         session.key("space")                        # play a little, then stop
         time.sleep(1.0)
@@ -78,6 +80,9 @@ def edit_round(session, window, round_number):
         time.sleep(1.5)
         session.click(window, *MEDIA_PAGE)
     session.key(*(["ctrl+z"] * UNDO_ALL))
+    # Redo answers once the window has seen that there is something to redo: keys faster than
+    # that (no person's) would find it off, and the next paste would end the redo for good.
+    time.sleep(0.3)
     session.key("ctrl+shift+z")
 
 
