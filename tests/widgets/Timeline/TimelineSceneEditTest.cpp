@@ -70,6 +70,33 @@ TEST(SnapAnchors, AddsBeatsOnlyToAnchoredTracks)
     EXPECT_EQ(anchors.anchorsOf(Timeline::TitleTrack), nullptr);
 }
 
+// The play head anchors every anchored track, and the video track, which every search
+// consults, even without a clip there: a lone title still finds it.
+TEST(SnapAnchors, AddsThePlayHeadToAnchoredTracksAndTheVideoTrack)
+{
+    Timeline::Object document;
+    Clip title;
+    Timeline::ClipTiming timing;
+    timing.track = Timeline::TitleTrack;
+    timing.timestamp = 100;
+    timing.duration = 400;
+    document.clips[&title] = timing;
+    std::map<long long, bool> const beats{{250, false}};
+
+    SnapAnchors anchors;
+    anchors.rebuild(document, SnapAnchors::Ordinary, {}, {}, &beats, 700);
+    EXPECT_EQ(*anchors.anchorsOf(Timeline::TitleTrack), (std::set<long long>{100, 250, 500, 700}));
+    EXPECT_EQ(*anchors.anchorsOf(Timeline::VideoTrack), (std::set<long long>{700}));
+
+    anchors.rebuild(document, SnapAnchors::Ordinary, {}, [&title](Clip const* clip) { return clip == &title; }, &beats,
+                    700);
+    EXPECT_EQ(anchors.anchorsOf(Timeline::TitleTrack), nullptr);
+    EXPECT_EQ(anchors.nearest(Timeline::TitleTrack, 640), 700);
+
+    anchors.rebuild(document, SnapAnchors::StartsAndTransitionStarts, {}, {}, &beats, 700);
+    EXPECT_EQ(anchors.anchorsOf(Timeline::VideoTrack), nullptr);
+}
+
 // A drag on the video tape reorders the clips and leaves no gap; the play head goes to the
 // dropped clip's new start, and the clip is dragged as one change.
 TEST_F(SceneEdit, ReordersTheVideoTrackByADragWithoutGaps)
@@ -129,6 +156,66 @@ TEST_F(SceneEdit, SnapsADraggedTitleToTheEdgeOfAVideoClip)
          itemOf(heading)->sceneBoundingRect().topLeft() + QPointF(250 + 2 * area + 2500, 5));
     settle();
     EXPECT_NEAR(static_cast<double>(shown->clips.at(heading).timestamp), 5000 + 2 * area + 2500, 50);
+}
+
+// A title dragged near the play head lands on it. The press that starts the drag leaves the
+// play head where it stood; the drop takes it to the title's new start, which is the same place.
+TEST_F(SceneEdit, SnapsADraggedTitleToThePlayHead)
+{
+    Timeline::Object* const document = draft();
+    Clip const* const first = place(*document, photo(), Timeline::VideoTrack, 0, 20000);
+    Clip const* const heading = place(*document, title("<p>Hello</p>"), Timeline::TitleTrack, 1000, 2000);
+    link(*document, heading, first);
+    Timeline::Object const* const shown = showScaled(document);
+    PlayHeadProbe playHead;
+    playHead.attach(shown->composition, 0);
+    playHead.moveTo(7300);
+    settle();
+    int const requests = owner.changeRequests();
+    QPointF const grip = itemOf(heading)->sceneBoundingRect().topLeft() + QPointF(250, 5);
+    long long const area = view->mouseAnchorArea() * 25;
+    ASSERT_GT(area, 100);
+
+    press(grip);
+    QPointF const target = grip + QPointF(7300 + area / 2 - 1000, 0);
+    for (int step = 1; step <= 40; ++step)
+        move(grip + (target - grip) * step / 40);
+    EXPECT_EQ(playHead.marker().position, 7300);
+    release(target);
+    settle();
+
+    EXPECT_EQ(shown->clips.at(heading).timestamp, 7300);
+    EXPECT_EQ(owner.changeRequests(), requests + 1);
+    EXPECT_EQ(playHead.marker().position, 7300);
+}
+
+// A plain click on a clip puts the play head there; a click with a modifier held leaves it.
+TEST_F(SceneEdit, MovesThePlayHeadOnAPlainClickOnAClip)
+{
+    Timeline::Object const* const shown = showThreePhotos();
+    PlayHeadProbe playHead;
+    playHead.attach(shown->composition, 0);
+    settle();
+    struct Case
+    {
+        double x;
+        Qt::KeyboardModifiers modifiers;
+        long long expected;
+    };
+    Case const cases[] = {
+        {6200, Qt::NoModifier, 6200},
+        {2500, Qt::ControlModifier, 6200},
+        {12000, Qt::ShiftModifier, 6200},
+        {11000, Qt::NoModifier, 11000},
+    };
+    for (Case const& entry : cases)
+    {
+        QPointF const at(entry.x, centreOf(a).y());
+        press(at, entry.modifiers);
+        release(at);
+        settle();
+        EXPECT_EQ(playHead.marker().position, entry.expected) << "at " << entry.x;
+    }
 }
 
 // A linked sound that lies past the end of the video track is hidden by the document, not by

@@ -29,6 +29,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 class DroppedFilesScan;
@@ -339,6 +340,9 @@ private:
 
     // Snapping (TimelineSceneAnchors.cpp).
     void applyMouseAnchors(QGraphicsSceneMouseEvent* event) const;
+    // Where the play head goes when the press turns out a plain click on a clip; none for
+    // other presses.
+    std::optional<long long> playHeadOfClick(QGraphicsSceneMouseEvent const* press) const;
     SnapAnchors::Exclusion editExclusion() const;
     // The margins of the style's autoscroll margin (pixels) for mouse gestures.
     QMarginsF pixelMargins(int horizontal, int right, int vertical) const;
@@ -396,6 +400,9 @@ private:
     Timeline::Clip const* contextClip = nullptr;
     PlaceholderLineItem* placeholderLine;
     long long mouseAnchorOffset = 0;
+    // The play head's time of the last press on a clip, taken by its release unless an edit
+    // started meanwhile.
+    std::optional<long long> clickedPlayHead;
     SnapAnchors mouseAnchors;
     QMap<MenuAction, QAction*> actions;
     TransitionItem* selectedTransition = nullptr;
