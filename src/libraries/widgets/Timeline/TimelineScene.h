@@ -314,7 +314,8 @@ private:
     std::deque<Timeline::Clip const*> processClipsAdded(Timeline::Object const* old, Timeline::Object const* current);
     void processClipsMoved(Timeline::Object const* current);
     void loadLinks(Timeline::Object const* timeline);
-    // Runs the work with every tape holding still, then lays each out once.
+    // Runs the work with every tape holding still, then lays each out once; the caller
+    // rescales afterwards.
     void holdTapes(std::function<void()> const& work);
     void followComposition(Timeline::Object const* timeline);
     void selectAdded(std::deque<Timeline::Clip const*> const& added, Timeline::Object const* current);
@@ -377,6 +378,8 @@ private:
     bool exportGuard = false;
     // Raised while a document change places the items again.
     bool placingGuard = false;
+    // Raised while holdTapes runs: a tape's new height waits for the rescale that follows.
+    bool tapesHeld = false;
     bool mouseMoveGuard = false;
     bool selectionGuard = false;
     TimelineGraphicsView* view;

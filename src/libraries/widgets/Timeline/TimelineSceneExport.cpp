@@ -75,7 +75,7 @@ void TimelineScene::exportToModel()
             Timeline::ClipTiming& timing = copy.clips[clip];
             timing = item->timing();
             StickyArea* const area = linksSynchronizer->findArea(item);
-            int const level = area ? area->itemPoint(item).level : timing.trackLevel;
+            int const level = area ? area->levelOf(item) : timing.trackLevel;
             if (level != timing.trackLevel || tape.key() != timing.track)
             {
                 timing.track = tape.key();

@@ -122,6 +122,7 @@ void TimelineScene::selectAdded(std::deque<Timeline::Clip const*> const& added, 
 
 void TimelineScene::holdTapes(std::function<void()> const& work)
 {
+    ScopedFlagInvert const holding(tapesHeld);
     QList<TrackEngine> const held = tapes.values();
     for (TrackEngine const& tape : held)
         tape.area->frozen = true;
@@ -230,22 +231,23 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Obj
     return added;
 }
 
-// Every clip is placed again, moved or not; the tapes lay out afterwards.
+// Every clip is placed again, moved or not, in the order of their timings; the tapes lay out
+// afterwards.
 void TimelineScene::processClipsMoved(Timeline::Object const* current)
 {
-    std::vector<Timeline::Clip const*> shown;
-    shown.reserve(items.size());
-    for (auto const& entry : current->clips)
+    std::vector<std::pair<Timeline::ClipTiming const*, ClipItem*>> shown;
+    shown.reserve(static_cast<std::size_t>(items.size()));
+    for (auto const& [clip, timing] : current->clips)
     {
-        if (items.contains(entry.first))
-            shown.push_back(entry.first);
+        if (ClipItem* const item = items.value(clip))
+            shown.emplace_back(&timing, item);
     }
-    std::sort(shown.begin(), shown.end(), ClipOrder(current));
+    std::sort(shown.begin(), shown.end(),
+              [](auto const& a, auto const& b) { return ClipTimingOrder()(*a.first, *b.first); });
     Timeline::Object::TrackList const videoTrack = current->trackTiming(Timeline::VideoTrack);
-    for (Timeline::Clip const* clip : shown)
+    for (auto const& [placed, item] : shown)
     {
-        ClipItem* const item = items.value(clip);
-        Timeline::ClipTiming const& timing = current->clips.at(clip);
+        Timeline::ClipTiming const& timing = *placed;
         StickyArea* const from = linksSynchronizer->findArea(item);
         StickyArea* const to = tapeOfTrack(*this, timing.track);
         qreal const room = item->boundingRect().width() - static_cast<qreal>(item->transitionDuration());

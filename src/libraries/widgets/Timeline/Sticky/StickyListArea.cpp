@@ -11,7 +11,19 @@ StickyListArea::StickyListArea(QObject* parent)
 
 bool StickyListArea::contains(QGraphicsItem const* item) const
 {
-    return items.contains(const_cast<QGraphicsItem*>(item));
+    return members.contains(item);
+}
+
+void StickyListArea::insertIntoList(int index, QGraphicsItem* item)
+{
+    items.insert(index, item);
+    members.insert(item);
+}
+
+void StickyListArea::removeFromList(QGraphicsItem* item)
+{
+    items.removeAll(item);
+    members.remove(item);
 }
 
 StickyArea::Iterator StickyListArea::begin()
