@@ -31,6 +31,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 class DroppedFilesScan;
 class QAction;
@@ -311,6 +312,7 @@ private:
     void updateInvitationItem();
 
     void processClipsRemoved(Timeline::Object const* old, Timeline::Object const* current);
+    void deleteRemovedItems();
     std::deque<Timeline::Clip const*> processClipsAdded(Timeline::Object const* old, Timeline::Object const* current);
     void processClipsMoved(Timeline::Object const* current);
     void loadLinks(Timeline::Object const* timeline);
@@ -393,6 +395,8 @@ private:
     QMap<Timeline::TrackType, TrackEngine> tapes;
     StickyCompositeArea* compositeArea = nullptr;
     QMap<Timeline::Clip const*, ClipItem*> items;
+    // Items of removed clips, hidden, until the event that removed them is over.
+    std::vector<ClipItem*> removedItems;
     ClipItem* editedItem = nullptr;
     bool followMarker = true;
     QGraphicsRectItem* headerBackground;

@@ -20,12 +20,12 @@
 #include "Composition/Object.h"
 #include "Timeline/Object.h"
 #include "Util/ScopedFlagInvert.h"
-#include "Zanvel/Util/LambdaQt4.h"
 
 #include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -154,13 +154,22 @@ void TimelineScene::clipChanged(Timeline::Clip const* clip, Timeline::Clip const
 }
 
 // A removed clip's item is hidden at once and deleted once the event that removed it is over:
-// it may be the item that is handling that event.
+// it may be the item that is handling that event, and its scene event filter with it. The
+// latest clips of each track go first, so that each tape gives up the end of its list.
 void TimelineScene::processClipsRemoved(Timeline::Object const* old, Timeline::Object const* current)
 {
-    for (auto const& entry : old->clips)
+    std::vector<std::pair<Timeline::ClipTiming const*, Timeline::Clip const*>> removed;
+    for (auto const& [clip, timing] : old->clips)
     {
-        Timeline::Clip const* const clip = entry.first;
-        ClipItem* const item = current->clips.count(clip) == 0 ? items.value(clip) : nullptr;
+        if (current->clips.count(clip) == 0 && items.contains(clip))
+            removed.emplace_back(&timing, clip);
+    }
+    std::sort(removed.begin(), removed.end(),
+              [](auto const& a, auto const& b) { return ClipTimingOrder()(*b.first, *a.first); });
+    for (auto const& entry : removed)
+    {
+        Timeline::Clip const* const clip = entry.second;
+        ClipItem* const item = items.value(clip);
         if (!item)
             continue;
         linksSynchronizer->disconnectItem(item);
@@ -183,14 +192,24 @@ void TimelineScene::processClipsRemoved(Timeline::Object const* old, Timeline::O
         stepMaker.removeItem(item);
         if (item->stickyArea() && compositeArea)
             compositeArea->removeStickySlot(item->stickyArea());
-        auto* const deletion = new Zanvel::Util::LambdaQt4(
-            [this, item] {
-                moveController->disconnectItem(item);
-                removeItem(item);
-                delete item;
-            },
-            this, Zanvel::Util::LambdaQt4::Runs::Once);
-        QTimer::singleShot(0, deletion, &Zanvel::Util::LambdaQt4::execute);
+        removedItems.push_back(item);
+        if (removedItems.size() == 1)
+            QTimer::singleShot(0, this, &TimelineScene::deleteRemovedItems);
+    }
+}
+
+// Taking an item out of the scene walks every scene event filter left in it, and every clip
+// item has one: the filters of all removed items go first. The items then leave in the order
+// they came, the earliest first, which the scene finds nearest the front of its list.
+void TimelineScene::deleteRemovedItems()
+{
+    std::vector<ClipItem*> const removed = std::exchange(removedItems, {});
+    for (ClipItem* item : removed)
+        moveController->disconnectItem(item);
+    for (auto item = removed.rbegin(); item != removed.rend(); ++item)
+    {
+        removeItem(*item);
+        delete *item;
     }
 }
 

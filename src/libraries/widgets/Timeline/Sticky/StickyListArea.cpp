@@ -20,9 +20,13 @@ void StickyListArea::insertIntoList(int index, QGraphicsItem* item)
     members.insert(item);
 }
 
+// Searched from the end: taking items from the back, as a closing timeline does, costs no walk
+// of the list.
 void StickyListArea::removeFromList(QGraphicsItem* item)
 {
-    items.removeAll(item);
+    int const index = static_cast<int>(items.lastIndexOf(item));
+    if (index >= 0)
+        items.removeAt(index);
     members.remove(item);
 }
 

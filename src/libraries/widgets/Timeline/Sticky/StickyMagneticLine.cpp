@@ -126,7 +126,7 @@ void StickyMagneticLine::moveItemInternal(StickyPoint const& point, QGraphicsIte
 
 void StickyMagneticLine::removeItemInternal(QGraphicsItem* item)
 {
-    int const index = items.indexOf(item);
+    int const index = items.lastIndexOf(item);
     if (index < 0)
         return;
     removeFromList(item);
