@@ -1,5 +1,7 @@
 #include "SceneEditFixture.h"
 
+#include "Timeline/LinkItem.h"
+
 namespace {
 
 using namespace SceneEditTest;
@@ -237,6 +239,37 @@ TEST_F(SceneEdit, KeepsAClipTheDocumentHidWhenAnotherClipIsDragged)
     EXPECT_EQ(shown->clips.at(music).timestamp, 4000);
     ASSERT_EQ(shown->clips.count(voice), 1U);
     EXPECT_EQ(shown->clips.at(voice).timestamp, 12000);
+}
+
+// A change of the document places the items again and links them afresh: the titles keep the
+// link marks they had, moved, not made anew, also where the change stacks their levels anew.
+TEST_F(SceneEdit, KeepsTheLinkMarksOfTitlesOnLevelsAcrossAChange)
+{
+    Timeline::Object* const document = draft();
+    std::vector<Clip const*> videos;
+    for (int index = 0; index < 6; ++index)
+        videos.push_back(place(*document, photo(), Timeline::VideoTrack, index * 4000LL, 4000));
+    for (int index = 0; index < 10; ++index)
+    {
+        Clip const* const heading =
+            place(*document, title("<p>Level</p>"), Timeline::TitleTrack, index * 2000LL, 6000, 0, index % 3);
+        link(*document, heading, videos[static_cast<std::size_t>(index / 2)]);
+    }
+    Timeline::Object const* const shown = showScaled(document);
+    QList<TimelineScene::LinkItem*> const before = itemsOfKind<TimelineScene::LinkItem>();
+    ASSERT_EQ(before.size(), 10);
+    for (TimelineScene::LinkItem* mark : before)
+        mark->setData(0, QStringLiteral("kept"));
+
+    owner.change(shown, [&videos](Timeline::Object& copy) {
+        std::swap(copy.clips.at(videos[0]).timestamp, copy.clips.at(videos[1]).timestamp);
+    });
+    settle();
+
+    QList<TimelineScene::LinkItem*> const after = itemsOfKind<TimelineScene::LinkItem>();
+    ASSERT_EQ(after.size(), 10);
+    for (TimelineScene::LinkItem* mark : after)
+        EXPECT_EQ(mark->data(0).toString(), QStringLiteral("kept"));
 }
 
 // Nothing on the timeline moves while a voice-over is recorded, and the recording item, which

@@ -75,12 +75,15 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
     for (TrackEngine const& tape : QMap<Timeline::TrackType, TrackEngine>(tapes))
         tape.area->resetKeyState();
     std::deque<Timeline::Clip const*> added;
-    holdTapes([this, old, current, &added] {
+    {
+        // The layouts that follow the placing are part of it: the links come afterwards.
         ScopedFlagInvert const placing(placingGuard);
-        processClipsRemoved(old, current);
-        added = processClipsAdded(old, current);
-        processClipsMoved(current);
-    });
+        holdTapes([this, old, current, &added] {
+            processClipsRemoved(old, current);
+            added = processClipsAdded(old, current);
+            processClipsMoved(current);
+        });
+    }
     for (TrackEngine const& tape : qAsConst(tapes))
         tape.area->storeKeyState();
     holdTapes([this, current] { loadLinks(current); });
