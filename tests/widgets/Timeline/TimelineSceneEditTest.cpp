@@ -47,17 +47,29 @@ TEST(SnapAnchors, FindsTheNearestAnchorOfTheOwnTrackAgainstTheVideoTrack)
     }
 }
 
+// A document of one title, from 100 to 500 ms.
+struct OneTitle
+{
+    OneTitle()
+    {
+        Timeline::ClipTiming timing;
+        timing.track = Timeline::TitleTrack;
+        timing.timestamp = 100;
+        timing.duration = 400;
+        document.clips[&title] = timing;
+    }
+
+    Timeline::Object document;
+    Clip title;
+};
+
 // Beats go to every track that has clip anchors, and to the video track while a video clip's
 // end is resized, though its clips give none then.
 TEST(SnapAnchors, AddsBeatsOnlyToAnchoredTracks)
 {
-    Timeline::Object document;
-    Clip title;
-    Timeline::ClipTiming timing;
-    timing.track = Timeline::TitleTrack;
-    timing.timestamp = 100;
-    timing.duration = 400;
-    document.clips[&title] = timing;
+    OneTitle one;
+    Timeline::Object const& document = one.document;
+    Clip const& title = one.title;
     std::map<long long, bool> const beats{{250, false}, {900, true}};
     SnapAnchors::Exclusion resizing;
     resizing.anchoredTracks.insert(Timeline::VideoTrack);
@@ -76,13 +88,9 @@ TEST(SnapAnchors, AddsBeatsOnlyToAnchoredTracks)
 // consults, even without a clip there: a lone title still finds it.
 TEST(SnapAnchors, AddsThePlayHeadToAnchoredTracksAndTheVideoTrack)
 {
-    Timeline::Object document;
-    Clip title;
-    Timeline::ClipTiming timing;
-    timing.track = Timeline::TitleTrack;
-    timing.timestamp = 100;
-    timing.duration = 400;
-    document.clips[&title] = timing;
+    OneTitle one;
+    Timeline::Object const& document = one.document;
+    Clip const& title = one.title;
     std::map<long long, bool> const beats{{250, false}};
 
     SnapAnchors anchors;
