@@ -4,8 +4,9 @@
 // - a clip move: the model's change that swaps the first two clips, to the end of the scene's
 //   timelineChanged;
 // - a drag step and a resize step: one mouse move over the view while a clip is dragged or its
-//   end resized (95th percentile of a hundred moves).
-// Beside each, a plain QGraphicsScene of as many rectangles moves the same item. Times are the
+//   end resized (95th percentile of a hundred moves);
+// - the close: the scene lets the document go and deletes its items.
+// Beside each, a plain QGraphicsScene of as many rectangles moves the same item, and is cleared. Times are the
 // GUI thread's processor time, the best of a few runs; prints each goal beside its figure and
 // asserts nothing.
 
@@ -112,11 +113,13 @@ struct Figures
     double moveMs = 1e9;
     double dragMs = 1e9;
     double resizeMs = 1e9;
+    double closeMs = 1e9;
 };
 
 Figures best(Figures const& a, Figures const& b)
 {
-    return {std::min(a.moveMs, b.moveMs), std::min(a.dragMs, b.dragMs), std::min(a.resizeMs, b.resizeMs)};
+    return {std::min(a.moveMs, b.moveMs), std::min(a.dragMs, b.dragMs), std::min(a.resizeMs, b.resizeMs),
+            std::min(a.closeMs, b.closeMs)};
 }
 
 double percentile95(std::vector<double> samples)
@@ -219,7 +222,10 @@ Figures timeScene(int videoClips, int titles)
                                     [scene] { return scene->editInProgress(); }));
     }
 
+    double const closeStart = threadMs();
     scene->setTimeline(nullptr);
+    settle();
+    figures.closeMs = threadMs() - closeStart;
     model.owner.doRemove(document);
     settle();
     delete scene;
@@ -253,6 +259,10 @@ Figures timePlain(int items)
     std::vector<double> const moves = timedMoves(
         view->viewport(), view->mapFromScene(rectangles[3]->sceneBoundingRect().center()), [] { return true; });
     figures.dragMs = figures.resizeMs = percentile95(moves);
+    double const closeStart = threadMs();
+    scene.clear();
+    settle();
+    figures.closeMs = threadMs() - closeStart;
     return figures;
 }
 
@@ -289,9 +299,9 @@ int main(int argc, char** argv)
             scenes[c] = best(scenes[c], timeScene(cases[c].videoClips, cases[c].titles));
         }
         std::printf("%s: move %.2f ms, plain scene %.3f ms; drag step %.2f ms, resize step %.2f ms (95th percentile), "
-                    "plain scene %.3f ms\n",
+                    "plain scene %.3f ms; close %.2f ms, plain scene %.2f ms\n",
                     cases[c].name, scenes[c].moveMs, plains[c].moveMs, scenes[c].dragMs, scenes[c].resizeMs,
-                    plains[c].dragMs);
+                    plains[c].dragMs, scenes[c].closeMs, plains[c].closeMs);
         std::fflush(stdout);
     }
     std::printf("move at 1000 clips %.1f ms (goal under 30 ms: %s); at 5000 clips %.1f ms (goal under 120 ms: %s)\n",
@@ -309,5 +319,10 @@ int main(int argc, char** argv)
     double const growth = scenes[2].moveMs / scenes[1].moveMs;
     std::printf("growth of the move from 1000 to 5000 clips %.2f, plain scene %.2f (goal at most 6: %s)\n", growth,
                 plains[2].moveMs / plains[1].moveMs, verdict(growth <= 6));
+    double const closeGrowth = scenes[2].closeMs / scenes[1].closeMs;
+    std::printf("close at 5000 clips %.1f ms, plain scene %.1f ms; growth from 1000 to 5000 clips %.2f, plain scene "
+                "%.2f (goal at most 5: %s)\n",
+                scenes[2].closeMs, plains[2].closeMs, closeGrowth, plains[2].closeMs / plains[1].closeMs,
+                verdict(closeGrowth <= 5));
     return 0;
 }

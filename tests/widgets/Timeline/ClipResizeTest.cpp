@@ -175,6 +175,30 @@ TEST_F(ClipResize, EndsWithoutExportWhenTheDocumentChangesUnderIt)
     EXPECT_EQ(itemOf(clip)->timing().duration, 6000);
 }
 
+// A resized end near the play head lands on it; the play head, following the edge meanwhile,
+// ends there too.
+TEST_F(ClipResize, SnapsAResizedEndToThePlayHead)
+{
+    Timeline::Object* const document = draft();
+    place(*document, video(20000), Timeline::VideoTrack, 0, 20000);
+    Clip const* const music = place(*document, sound(9000), Timeline::MusicTrack, 0, 4000);
+    Timeline::Object const* const shown = showScaled(document);
+    PlayHeadProbe playHead;
+    playHead.attach(shown->composition, 0);
+    playHead.moveTo(6300);
+    // Selected alone, the clip gets the handles as the user sees them.
+    scene->clearSelection();
+    itemOf(music)->setSelected(true);
+    settle();
+    long long const area = view->mouseAnchorArea() * 25;
+    ASSERT_GT(area, 100);
+
+    pull(music, Item::RightBorder, 6300 + area / 2);
+    letGo();
+    EXPECT_EQ(shown->clips.at(music).duration, 6300);
+    EXPECT_EQ(playHead.marker().position, 6300);
+}
+
 // On the video track a shortening shows as a spacer inside the clip until the release, so the
 // clips after it stay put; a lengthening moves them at once. The play head follows the edge.
 TEST_F(ClipResize, ShowsAShorteningOfAVideoClipAsASpacerUntilTheRelease)

@@ -1,5 +1,7 @@
 #include "SceneEditFixture.h"
 
+#include "Timeline/LinkItem.h"
+
 namespace {
 
 using namespace SceneEditTest;
@@ -45,17 +47,29 @@ TEST(SnapAnchors, FindsTheNearestAnchorOfTheOwnTrackAgainstTheVideoTrack)
     }
 }
 
+// A document of one title, from 100 to 500 ms.
+struct OneTitle
+{
+    OneTitle()
+    {
+        Timeline::ClipTiming timing;
+        timing.track = Timeline::TitleTrack;
+        timing.timestamp = 100;
+        timing.duration = 400;
+        document.clips[&title] = timing;
+    }
+
+    Timeline::Object document;
+    Clip title;
+};
+
 // Beats go to every track that has clip anchors, and to the video track while a video clip's
 // end is resized, though its clips give none then.
 TEST(SnapAnchors, AddsBeatsOnlyToAnchoredTracks)
 {
-    Timeline::Object document;
-    Clip title;
-    Timeline::ClipTiming timing;
-    timing.track = Timeline::TitleTrack;
-    timing.timestamp = 100;
-    timing.duration = 400;
-    document.clips[&title] = timing;
+    OneTitle one;
+    Timeline::Object const& document = one.document;
+    Clip const& title = one.title;
     std::map<long long, bool> const beats{{250, false}, {900, true}};
     SnapAnchors::Exclusion resizing;
     resizing.anchoredTracks.insert(Timeline::VideoTrack);
@@ -68,6 +82,29 @@ TEST(SnapAnchors, AddsBeatsOnlyToAnchoredTracks)
 
     anchors.rebuild(document, SnapAnchors::Ordinary, {}, [&title](Clip const* clip) { return clip == &title; }, &beats);
     EXPECT_EQ(anchors.anchorsOf(Timeline::TitleTrack), nullptr);
+}
+
+// The play head anchors every anchored track, and the video track, which every search
+// consults, even without a clip there: a lone title still finds it.
+TEST(SnapAnchors, AddsThePlayHeadToAnchoredTracksAndTheVideoTrack)
+{
+    OneTitle one;
+    Timeline::Object const& document = one.document;
+    Clip const& title = one.title;
+    std::map<long long, bool> const beats{{250, false}};
+
+    SnapAnchors anchors;
+    anchors.rebuild(document, SnapAnchors::Ordinary, {}, {}, &beats, 700);
+    EXPECT_EQ(*anchors.anchorsOf(Timeline::TitleTrack), (std::set<long long>{100, 250, 500, 700}));
+    EXPECT_EQ(*anchors.anchorsOf(Timeline::VideoTrack), (std::set<long long>{700}));
+
+    anchors.rebuild(document, SnapAnchors::Ordinary, {}, [&title](Clip const* clip) { return clip == &title; }, &beats,
+                    700);
+    EXPECT_EQ(anchors.anchorsOf(Timeline::TitleTrack), nullptr);
+    EXPECT_EQ(anchors.nearest(Timeline::TitleTrack, 640), 700);
+
+    anchors.rebuild(document, SnapAnchors::StartsAndTransitionStarts, {}, {}, &beats, 700);
+    EXPECT_EQ(anchors.anchorsOf(Timeline::VideoTrack), nullptr);
 }
 
 // A drag on the video tape reorders the clips and leaves no gap; the play head goes to the
@@ -131,6 +168,66 @@ TEST_F(SceneEdit, SnapsADraggedTitleToTheEdgeOfAVideoClip)
     EXPECT_NEAR(static_cast<double>(shown->clips.at(heading).timestamp), 5000 + 2 * area + 2500, 50);
 }
 
+// A title dragged near the play head lands on it. The press that starts the drag leaves the
+// play head where it stood; the drop takes it to the title's new start, which is the same place.
+TEST_F(SceneEdit, SnapsADraggedTitleToThePlayHead)
+{
+    Timeline::Object* const document = draft();
+    Clip const* const first = place(*document, photo(), Timeline::VideoTrack, 0, 20000);
+    Clip const* const heading = place(*document, title("<p>Hello</p>"), Timeline::TitleTrack, 1000, 2000);
+    link(*document, heading, first);
+    Timeline::Object const* const shown = showScaled(document);
+    PlayHeadProbe playHead;
+    playHead.attach(shown->composition, 0);
+    playHead.moveTo(7300);
+    settle();
+    int const requests = owner.changeRequests();
+    QPointF const grip = itemOf(heading)->sceneBoundingRect().topLeft() + QPointF(250, 5);
+    long long const area = view->mouseAnchorArea() * 25;
+    ASSERT_GT(area, 100);
+
+    press(grip);
+    QPointF const target = grip + QPointF(7300 + area / 2 - 1000, 0);
+    for (int step = 1; step <= 40; ++step)
+        move(grip + (target - grip) * step / 40);
+    EXPECT_EQ(playHead.marker().position, 7300);
+    release(target);
+    settle();
+
+    EXPECT_EQ(shown->clips.at(heading).timestamp, 7300);
+    EXPECT_EQ(owner.changeRequests(), requests + 1);
+    EXPECT_EQ(playHead.marker().position, 7300);
+}
+
+// A plain click on a clip puts the play head there; a click with a modifier held leaves it.
+TEST_F(SceneEdit, MovesThePlayHeadOnAPlainClickOnAClip)
+{
+    Timeline::Object const* const shown = showThreePhotos();
+    PlayHeadProbe playHead;
+    playHead.attach(shown->composition, 0);
+    settle();
+    struct Case
+    {
+        double x;
+        Qt::KeyboardModifiers modifiers;
+        long long expected;
+    };
+    Case const cases[] = {
+        {6200, Qt::NoModifier, 6200},
+        {2500, Qt::ControlModifier, 6200},
+        {12000, Qt::ShiftModifier, 6200},
+        {11000, Qt::NoModifier, 11000},
+    };
+    for (Case const& entry : cases)
+    {
+        QPointF const at(entry.x, centreOf(a).y());
+        press(at, entry.modifiers);
+        release(at);
+        settle();
+        EXPECT_EQ(playHead.marker().position, entry.expected) << "at " << entry.x;
+    }
+}
+
 // A linked sound that lies past the end of the video track is hidden by the document, not by
 // an edit: a drag of another clip keeps it in the document as it was.
 TEST_F(SceneEdit, KeepsAClipTheDocumentHidWhenAnotherClipIsDragged)
@@ -150,6 +247,37 @@ TEST_F(SceneEdit, KeepsAClipTheDocumentHidWhenAnotherClipIsDragged)
     EXPECT_EQ(shown->clips.at(music).timestamp, 4000);
     ASSERT_EQ(shown->clips.count(voice), 1U);
     EXPECT_EQ(shown->clips.at(voice).timestamp, 12000);
+}
+
+// A change of the document places the items again and links them afresh: the titles keep the
+// link marks they had, moved, not made anew, also where the change stacks their levels anew.
+TEST_F(SceneEdit, KeepsTheLinkMarksOfTitlesOnLevelsAcrossAChange)
+{
+    Timeline::Object* const document = draft();
+    std::vector<Clip const*> videos;
+    for (int index = 0; index < 6; ++index)
+        videos.push_back(place(*document, photo(), Timeline::VideoTrack, index * 4000LL, 4000));
+    for (int index = 0; index < 10; ++index)
+    {
+        Clip const* const heading =
+            place(*document, title("<p>Level</p>"), Timeline::TitleTrack, index * 2000LL, 6000, 0, index % 3);
+        link(*document, heading, videos[static_cast<std::size_t>(index / 2)]);
+    }
+    Timeline::Object const* const shown = showScaled(document);
+    QList<TimelineScene::LinkItem*> const before = itemsOfKind<TimelineScene::LinkItem>();
+    ASSERT_EQ(before.size(), 10);
+    for (TimelineScene::LinkItem* mark : before)
+        mark->setData(0, QStringLiteral("kept"));
+
+    owner.change(shown, [&videos](Timeline::Object& copy) {
+        std::swap(copy.clips.at(videos[0]).timestamp, copy.clips.at(videos[1]).timestamp);
+    });
+    settle();
+
+    QList<TimelineScene::LinkItem*> const after = itemsOfKind<TimelineScene::LinkItem>();
+    ASSERT_EQ(after.size(), 10);
+    for (TimelineScene::LinkItem* mark : after)
+        EXPECT_EQ(mark->data(0).toString(), QStringLiteral("kept"));
 }
 
 // Nothing on the timeline moves while a voice-over is recorded, and the recording item, which

@@ -35,7 +35,7 @@ void SnapAnchors::clear()
 }
 
 void SnapAnchors::rebuild(Timeline::Object const& document, int flags, Exclusion const& exclusion, Skip const& skip,
-                          std::map<long long, bool> const* beats)
+                          std::map<long long, bool> const* beats, std::optional<long long> playHead)
 {
     anchors.clear();
     std::set<int> anchored = exclusion.anchoredTracks;
@@ -46,13 +46,20 @@ void SnapAnchors::rebuild(Timeline::Object const& document, int flags, Exclusion
         anchored.insert(timing.track);
         insertClipAnchors(anchors[timing.track], timing, flags);
     }
-    if (!(flags & Beats) || !beats)
-        return;
-    for (int track : anchored)
+    if ((flags & Beats) && beats)
     {
-        std::set<long long>& times = anchors[track];
-        for (auto const& beat : *beats)
-            times.insert(times.end(), beat.first);
+        for (int track : anchored)
+        {
+            std::set<long long>& times = anchors[track];
+            for (auto const& beat : *beats)
+                times.insert(times.end(), beat.first);
+        }
+    }
+    if ((flags & PlayHead) && playHead)
+    {
+        anchored.insert(Timeline::VideoTrack);
+        for (int track : anchored)
+            anchors[track].insert(*playHead);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <boost/function.hpp>
 
 #include <map>
+#include <optional>
 #include <set>
 
 namespace Timeline {
@@ -29,8 +30,11 @@ public:
         StartsAndTransitionStarts = 8,
         // The ruler's beats, on every track that received clip anchors.
         Beats = 16,
-        // Starts, ends and beats: what every gesture snaps to.
-        Ordinary = Starts | Ends | Beats,
+        // The play head, on every track that received clip anchors and on the video track,
+        // which every search consults.
+        PlayHead = 32,
+        // Starts, ends, beats and the play head: what every gesture snaps to.
+        Ordinary = Starts | Ends | Beats | PlayHead,
     };
 
     // True for a clip that gives no anchors.
@@ -45,9 +49,9 @@ public:
 
     void clear();
     // The anchors of the document's clips by the kinds of `flags`; `beats` (may be null) are
-    // the ruler's beat times.
+    // the ruler's beat times, `playHead` the play head's time, when there is one.
     void rebuild(Timeline::Object const& document, int flags, Exclusion const& exclusion, Skip const& skip,
-                 std::map<long long, bool> const* beats);
+                 std::map<long long, bool> const* beats, std::optional<long long> playHead = std::nullopt);
 
     // The anchor of the track nearest to `time`, the earlier of two at the same distance; the
     // time itself when the track has none.

@@ -197,14 +197,16 @@ StickyArea* TimelineScene::getTape(Timeline::TrackType track)
     moveController->connectStickyArea(area);
     tapes.insert(track, {header, area, indicator});
 
-    // Tapes of levels make their header, and the scene, taller as their levels fill.
+    // Tapes of levels make their header, and the scene, taller as their levels fill; while the
+    // tapes are held, the one who holds them rescales once afterwards.
     if (kind->role == TapeRole::Dependent || kind->role == TapeRole::Independent)
     {
         area->autoHeight = true;
         qreal const baseHeight = header->boundingRect().height();
         connect(area, &StickyArea::heightChanged, area, [this, header, baseHeight](double height) {
             header->resize(QSizeF(header->boundingRect().width(), baseHeight + height));
-            rescale();
+            if (!tapesHeld)
+                rescale();
         });
     }
     rescale();

@@ -29,7 +29,9 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
+#include <vector>
 
 class DroppedFilesScan;
 class QAction;
@@ -310,10 +312,12 @@ private:
     void updateInvitationItem();
 
     void processClipsRemoved(Timeline::Object const* old, Timeline::Object const* current);
+    void deleteRemovedItems();
     std::deque<Timeline::Clip const*> processClipsAdded(Timeline::Object const* old, Timeline::Object const* current);
     void processClipsMoved(Timeline::Object const* current);
     void loadLinks(Timeline::Object const* timeline);
-    // Runs the work with every tape holding still, then lays each out once.
+    // Runs the work with every tape holding still, then lays each out once; the caller
+    // rescales afterwards.
     void holdTapes(std::function<void()> const& work);
     void followComposition(Timeline::Object const* timeline);
     void selectAdded(std::deque<Timeline::Clip const*> const& added, Timeline::Object const* current);
@@ -339,6 +343,9 @@ private:
 
     // Snapping (TimelineSceneAnchors.cpp).
     void applyMouseAnchors(QGraphicsSceneMouseEvent* event) const;
+    // Where the play head goes when the press turns out a plain click on a clip; none for
+    // other presses.
+    std::optional<long long> playHeadOfClick(QGraphicsSceneMouseEvent const* press) const;
     SnapAnchors::Exclusion editExclusion() const;
     // The margins of the style's autoscroll margin (pixels) for mouse gestures.
     QMarginsF pixelMargins(int horizontal, int right, int vertical) const;
@@ -373,6 +380,8 @@ private:
     bool exportGuard = false;
     // Raised while a document change places the items again.
     bool placingGuard = false;
+    // Raised while holdTapes runs: a tape's new height waits for the rescale that follows.
+    bool tapesHeld = false;
     bool mouseMoveGuard = false;
     bool selectionGuard = false;
     TimelineGraphicsView* view;
@@ -386,6 +395,8 @@ private:
     QMap<Timeline::TrackType, TrackEngine> tapes;
     StickyCompositeArea* compositeArea = nullptr;
     QMap<Timeline::Clip const*, ClipItem*> items;
+    // Items of removed clips, hidden, until the event that removed them is over.
+    std::vector<ClipItem*> removedItems;
     ClipItem* editedItem = nullptr;
     bool followMarker = true;
     QGraphicsRectItem* headerBackground;
@@ -396,6 +407,9 @@ private:
     Timeline::Clip const* contextClip = nullptr;
     PlaceholderLineItem* placeholderLine;
     long long mouseAnchorOffset = 0;
+    // The play head's time of the last press on a clip, taken by its release unless an edit
+    // started meanwhile.
+    std::optional<long long> clickedPlayHead;
     SnapAnchors mouseAnchors;
     QMap<MenuAction, QAction*> actions;
     TransitionItem* selectedTransition = nullptr;

@@ -12,6 +12,7 @@
 #include "Timeline/Sticky/StickyArea.h"
 #include "Timeline/TimelineGraphicsView.h"
 
+#include "Composition/Marker.h"
 #include "Composition/Range.h"
 #include "Ruler/Object.h"
 #include "Timeline/Object.h"
@@ -22,6 +23,7 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <utility>
 
 using Zanvel::Util::ScopedFlagInvert;
 
@@ -71,7 +73,9 @@ void TimelineScene::updateMouseAnchors(int flags, boost::function<bool(Timeline:
         return;
     }
     Ruler::Object const* const record = ruler();
-    mouseAnchors.rebuild(*document, flags, editExclusion(), skip, record ? &record->beats : nullptr);
+    Composition::Marker const* const marker = playHead();
+    mouseAnchors.rebuild(*document, flags, editExclusion(), skip, record ? &record->beats : nullptr,
+                         marker ? std::optional<long long>(marker->position) : std::nullopt);
 }
 
 long long TimelineScene::findNearestAnchor(Timeline::TrackType track, long long time) const
@@ -128,17 +132,7 @@ void TimelineScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
 
-    QGraphicsItem* const hit = itemAt(event->scenePos(), view->transform());
-    auto const* clipItem = dynamic_cast<ClipItem const*>(hit);
-    if (!clipItem && hit)
-        clipItem = dynamic_cast<ClipItem const*>(hit->parentItem());
-    Composition::Range const* const range = rootRange();
-    if (clipItem && event->modifiers() == Qt::NoModifier && range && playHead())
-    {
-        long long const position = static_cast<long long>(event->scenePos().x());
-        if (position >= 0 && position <= range->to - range->from)
-            markerUserChange(position);
-    }
+    clickedPlayHead = playHeadOfClick(event);
     if (!items.isEmpty() && !event->isAccepted())
     {
         selectionRect->setBrush(QBrush(view->rectangleSelectionAreaColor(), Qt::SolidPattern));
@@ -177,6 +171,29 @@ void TimelineScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
     selectionRect->hide();
     selectionRect->setRect(QRectF());
     QGraphicsScene::mouseReleaseEvent(event);
+    std::optional<long long> const clicked = std::exchange(clickedPlayHead, std::nullopt);
+    if (clicked && event->button() == Qt::LeftButton)
+        markerUserChange(*clicked);
+}
+
+// A plain press on a clip, inside the composition, puts the play head there once the button
+// is released. A press that starts a drag or a resize leaves the play head where it stood, so
+// that the edit can snap to it; the edit places the play head itself when it ends.
+std::optional<long long> TimelineScene::playHeadOfClick(QGraphicsSceneMouseEvent const* press) const
+{
+    if (press->modifiers() != Qt::NoModifier || editInProgress())
+        return std::nullopt;
+    QGraphicsItem* const hit = itemAt(press->scenePos(), view->transform());
+    auto const* clipItem = dynamic_cast<ClipItem const*>(hit);
+    if (!clipItem && hit)
+        clipItem = dynamic_cast<ClipItem const*>(hit->parentItem());
+    Composition::Range const* const range = rootRange();
+    if (!clipItem || !range || !playHead())
+        return std::nullopt;
+    long long const position = static_cast<long long>(press->scenePos().x());
+    if (position < 0 || position > range->to - range->from)
+        return std::nullopt;
+    return position;
 }
 
 void TimelineScene::applyAutoscroll(QPointF const& pos, QMarginsF const& margins)

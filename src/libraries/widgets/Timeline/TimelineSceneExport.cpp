@@ -75,7 +75,7 @@ void TimelineScene::exportToModel()
             Timeline::ClipTiming& timing = copy.clips[clip];
             timing = item->timing();
             StickyArea* const area = linksSynchronizer->findArea(item);
-            int const level = area ? area->itemPoint(item).level : timing.trackLevel;
+            int const level = area ? area->levelOf(item) : timing.trackLevel;
             if (level != timing.trackLevel || tape.key() != timing.track)
             {
                 timing.track = tape.key();
@@ -85,11 +85,13 @@ void TimelineScene::exportToModel()
     }
 }
 
+// The press that began the drag was no click: the play head stays for the drag to snap to.
 // The dragged clips' beats give no anchors while they move; an earlier video clip, with its
 // sound, is drawn over a later one where transitions overlap them.
 void TimelineScene::onDragStarted()
 {
     emit editStarted();
+    clickedPlayHead.reset();
     updateEditedItem();
     Timeline::Object const* const document = timeline();
     if (Ruler::Object const* const record = ruler())

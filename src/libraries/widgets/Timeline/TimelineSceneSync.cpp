@@ -20,12 +20,12 @@
 #include "Composition/Object.h"
 #include "Timeline/Object.h"
 #include "Util/ScopedFlagInvert.h"
-#include "Zanvel/Util/LambdaQt4.h"
 
 #include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -75,12 +75,15 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
     for (TrackEngine const& tape : QMap<Timeline::TrackType, TrackEngine>(tapes))
         tape.area->resetKeyState();
     std::deque<Timeline::Clip const*> added;
-    holdTapes([this, old, current, &added] {
+    {
+        // The layouts that follow the placing are part of it: the links come afterwards.
         ScopedFlagInvert const placing(placingGuard);
-        processClipsRemoved(old, current);
-        added = processClipsAdded(old, current);
-        processClipsMoved(current);
-    });
+        holdTapes([this, old, current, &added] {
+            processClipsRemoved(old, current);
+            added = processClipsAdded(old, current);
+            processClipsMoved(current);
+        });
+    }
     for (TrackEngine const& tape : qAsConst(tapes))
         tape.area->storeKeyState();
     holdTapes([this, current] { loadLinks(current); });
@@ -122,6 +125,7 @@ void TimelineScene::selectAdded(std::deque<Timeline::Clip const*> const& added, 
 
 void TimelineScene::holdTapes(std::function<void()> const& work)
 {
+    ScopedFlagInvert const holding(tapesHeld);
     QList<TrackEngine> const held = tapes.values();
     for (TrackEngine const& tape : held)
         tape.area->frozen = true;
@@ -153,13 +157,22 @@ void TimelineScene::clipChanged(Timeline::Clip const* clip, Timeline::Clip const
 }
 
 // A removed clip's item is hidden at once and deleted once the event that removed it is over:
-// it may be the item that is handling that event.
+// it may be the item that is handling that event, and its scene event filter with it. The
+// latest clips of each track go first, so that each tape gives up the end of its list.
 void TimelineScene::processClipsRemoved(Timeline::Object const* old, Timeline::Object const* current)
 {
-    for (auto const& entry : old->clips)
+    std::vector<std::pair<Timeline::ClipTiming const*, Timeline::Clip const*>> removed;
+    for (auto const& [clip, timing] : old->clips)
     {
-        Timeline::Clip const* const clip = entry.first;
-        ClipItem* const item = current->clips.count(clip) == 0 ? items.value(clip) : nullptr;
+        if (current->clips.count(clip) == 0 && items.contains(clip))
+            removed.emplace_back(&timing, clip);
+    }
+    std::sort(removed.begin(), removed.end(),
+              [](auto const& a, auto const& b) { return ClipTimingOrder()(*b.first, *a.first); });
+    for (auto const& entry : removed)
+    {
+        Timeline::Clip const* const clip = entry.second;
+        ClipItem* const item = items.value(clip);
         if (!item)
             continue;
         linksSynchronizer->disconnectItem(item);
@@ -182,14 +195,24 @@ void TimelineScene::processClipsRemoved(Timeline::Object const* old, Timeline::O
         stepMaker.removeItem(item);
         if (item->stickyArea() && compositeArea)
             compositeArea->removeStickySlot(item->stickyArea());
-        auto* const deletion = new Zanvel::Util::LambdaQt4(
-            [this, item] {
-                moveController->disconnectItem(item);
-                removeItem(item);
-                delete item;
-            },
-            this, Zanvel::Util::LambdaQt4::Runs::Once);
-        QTimer::singleShot(0, deletion, &Zanvel::Util::LambdaQt4::execute);
+        removedItems.push_back(item);
+        if (removedItems.size() == 1)
+            QTimer::singleShot(0, this, &TimelineScene::deleteRemovedItems);
+    }
+}
+
+// Taking an item out of the scene walks every scene event filter left in it, and every clip
+// item has one: the filters of all removed items go first. The items then leave in the order
+// they came, the earliest first, which the scene finds nearest the front of its list.
+void TimelineScene::deleteRemovedItems()
+{
+    std::vector<ClipItem*> const removed = std::exchange(removedItems, {});
+    for (ClipItem* item : removed)
+        moveController->disconnectItem(item);
+    for (auto item = removed.rbegin(); item != removed.rend(); ++item)
+    {
+        removeItem(*item);
+        delete *item;
     }
 }
 
@@ -230,22 +253,23 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Obj
     return added;
 }
 
-// Every clip is placed again, moved or not; the tapes lay out afterwards.
+// Every clip is placed again, moved or not, in the order of their timings; the tapes lay out
+// afterwards.
 void TimelineScene::processClipsMoved(Timeline::Object const* current)
 {
-    std::vector<Timeline::Clip const*> shown;
-    shown.reserve(items.size());
-    for (auto const& entry : current->clips)
+    std::vector<std::pair<Timeline::ClipTiming const*, ClipItem*>> shown;
+    shown.reserve(static_cast<std::size_t>(items.size()));
+    for (auto const& [clip, timing] : current->clips)
     {
-        if (items.contains(entry.first))
-            shown.push_back(entry.first);
+        if (ClipItem* const item = items.value(clip))
+            shown.emplace_back(&timing, item);
     }
-    std::sort(shown.begin(), shown.end(), ClipOrder(current));
+    std::sort(shown.begin(), shown.end(),
+              [](auto const& a, auto const& b) { return ClipTimingOrder()(*a.first, *b.first); });
     Timeline::Object::TrackList const videoTrack = current->trackTiming(Timeline::VideoTrack);
-    for (Timeline::Clip const* clip : shown)
+    for (auto const& [placed, item] : shown)
     {
-        ClipItem* const item = items.value(clip);
-        Timeline::ClipTiming const& timing = current->clips.at(clip);
+        Timeline::ClipTiming const& timing = *placed;
         StickyArea* const from = linksSynchronizer->findArea(item);
         StickyArea* const to = tapeOfTrack(*this, timing.track);
         qreal const room = item->boundingRect().width() - static_cast<qreal>(item->transitionDuration());

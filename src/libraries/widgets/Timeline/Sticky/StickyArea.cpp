@@ -139,6 +139,11 @@ void StickyArea::removeItem(QGraphicsItem* item)
     placeholders.remove(item);
 }
 
+int StickyArea::levelOf(QGraphicsItem const*) const
+{
+    return 0;
+}
+
 bool StickyArea::isPlaceholder(QGraphicsItem const* item) const
 {
     return placeholders.contains(const_cast<QGraphicsItem*>(item));

@@ -59,6 +59,8 @@ public:
     virtual StickyPoint findStickyPoint(QPointF const& pos, QGraphicsItem* item, QList<QGraphicsItem*> const& items);
     // The point the item occupies now.
     virtual StickyPoint itemPoint(QGraphicsItem* item) = 0;
+    // The level of that point, without finding its index; 0 where the area has one level.
+    virtual int levelOf(QGraphicsItem const* item) const;
     virtual QGraphicsItem* itemAt(StickyPoint const& point) = 0;
     // Group insertion and move led by `lead`: the group is translated so that the lead lands on
     // the point, and every member then sticks where it is by itself. Neither lays out.

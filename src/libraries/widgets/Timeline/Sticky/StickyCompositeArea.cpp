@@ -96,7 +96,7 @@ void StickyCompositeArea::insertItemInternal(StickyPoint const& point, QGraphics
     if (!slot)
         return;
     slot->insertItem(slot->findStickyPoint(point.point, item), item, false);
-    items.insert(std::min(point.index, static_cast<int>(items.size())), item);
+    insertIntoList(std::min(point.index, static_cast<int>(items.size())), item);
 }
 
 void StickyCompositeArea::moveItemInternal(StickyPoint const& point, QGraphicsItem* item)
@@ -107,7 +107,7 @@ void StickyCompositeArea::moveItemInternal(StickyPoint const& point, QGraphicsIt
 
 void StickyCompositeArea::removeItemInternal(QGraphicsItem* item)
 {
-    items.removeAll(item);
+    removeFromList(item);
     if (StickyArea* const slot = itemSlot(item))
         slot->removeItem(item);
 }

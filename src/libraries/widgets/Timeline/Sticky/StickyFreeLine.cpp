@@ -3,6 +3,8 @@
 #include <QGraphicsItem>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 StickyFreeLine::StickyFreeLine(QObject* parent)
     : StickyListArea(parent)
@@ -31,7 +33,7 @@ QGraphicsItem* StickyFreeLine::itemAt(StickyPoint const& point)
 // not one a placement.
 void StickyFreeLine::insertItemInternal(StickyPoint const& point, QGraphicsItem* item)
 {
-    items.insert(insertionIndex(point.index), item);
+    insertIntoList(insertionIndex(point.index), item);
     item->setPos(point.point);
     if (!frozen)
         sortItems();
@@ -46,7 +48,7 @@ void StickyFreeLine::moveItemInternal(StickyPoint const& point, QGraphicsItem* i
 
 void StickyFreeLine::removeItemInternal(QGraphicsItem* item)
 {
-    items.removeAll(item);
+    removeFromList(item);
 }
 
 void StickyFreeLine::updateLayoutInner(QGraphicsItem*)
@@ -57,11 +59,19 @@ void StickyFreeLine::updateLayoutInner(QGraphicsItem*)
 }
 
 // A list that is still in order, the usual case after a single insert or move, is not sorted
-// again.
+// again. Each item's x is read once: a scene position costs a transform.
 void StickyFreeLine::sortItems()
 {
-    if (!std::is_sorted(items.begin(), items.end(), XOrder()))
-        std::sort(items.begin(), items.end(), XOrder());
+    std::vector<std::pair<qreal, QGraphicsItem*>> keyed;
+    keyed.reserve(static_cast<std::size_t>(items.size()));
+    for (QGraphicsItem* item : qAsConst(items))
+        keyed.emplace_back(item->scenePos().x(), item);
+    auto const byX = [](auto const& a, auto const& b) { return a.first < b.first; };
+    if (std::is_sorted(keyed.begin(), keyed.end(), byX))
+        return;
+    std::sort(keyed.begin(), keyed.end(), byX);
+    for (int index = 0; index < items.size(); ++index)
+        items[index] = keyed[static_cast<std::size_t>(index)].second;
 }
 
 void StickyFreeLine::keepRightOfOrigin()

@@ -123,7 +123,7 @@ void StickyGrid::sortItems(QList<QGraphicsItem*> const& order)
 void StickyGrid::insertItemInternal(StickyPoint const& point, QGraphicsItem* item)
 {
     int const index = insertionIndex(point.index);
-    items.insert(index, item);
+    insertIntoList(index, item);
     item->setPos(point.point);
     layout.inserted(index, isPlaceholder(item), items.size());
 }
@@ -143,7 +143,7 @@ void StickyGrid::removeItemInternal(QGraphicsItem* item)
     int const index = items.indexOf(item);
     if (index < 0)
         return;
-    items.removeAll(item);
+    removeFromList(item);
     layout.removed(index, isPlaceholder(item), items.size());
 }
 

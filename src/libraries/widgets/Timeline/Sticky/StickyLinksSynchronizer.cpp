@@ -124,7 +124,7 @@ void StickyLinksSynchronizer::restoreSlaves(QGraphicsItem* master, OffsetFunctio
         StickyArea* const area = group.key();
         QList<QGraphicsItem*>& slavesOfArea = group.value();
         std::sort(slavesOfArea.begin(), slavesOfArea.end(), [area](QGraphicsItem* a, QGraphicsItem* b) {
-            return area->itemPoint(a).level < area->itemPoint(b).level;
+            return area->levelOf(a) < area->levelOf(b);
         });
         for (QGraphicsItem* slave : qAsConst(slavesOfArea))
             restoreSlave(area, master, slave, offsetFunction);

@@ -11,7 +11,23 @@ StickyListArea::StickyListArea(QObject* parent)
 
 bool StickyListArea::contains(QGraphicsItem const* item) const
 {
-    return items.contains(const_cast<QGraphicsItem*>(item));
+    return members.contains(item);
+}
+
+void StickyListArea::insertIntoList(int index, QGraphicsItem* item)
+{
+    items.insert(index, item);
+    members.insert(item);
+}
+
+// Searched from the end: taking items from the back, as a closing timeline does, costs no walk
+// of the list.
+void StickyListArea::removeFromList(QGraphicsItem* item)
+{
+    int const index = static_cast<int>(items.lastIndexOf(item));
+    if (index >= 0)
+        items.removeAt(index);
+    members.remove(item);
 }
 
 StickyArea::Iterator StickyListArea::begin()

@@ -95,7 +95,7 @@ void StickyMagneticLine::insertItemInternal(StickyPoint const& point, QGraphicsI
 {
     int const index = insertionIndex(point.index);
     bool const appended = index == items.size() && !gaps.empty() && !isPlaceholder(item);
-    items.insert(index, item);
+    insertIntoList(index, item);
     layout.inserted(index, isPlaceholder(item), items.size());
     if (!appended)
     {
@@ -107,13 +107,17 @@ void StickyMagneticLine::insertItemInternal(StickyPoint const& point, QGraphicsI
         gaps.push_back(end);
 }
 
+// An item placed again where it stands, the usual case when a document change places every
+// item, is found at its index without a search.
 void StickyMagneticLine::moveItemInternal(StickyPoint const& point, QGraphicsItem* item)
 {
-    int const from = items.indexOf(item);
-    if (from < 0)
+    if (items.isEmpty())
         return;
     int const to = std::clamp(point.index, 0, static_cast<int>(items.size()) - 1);
-    if (to == from)
+    if (items.at(to) == item)
+        return;
+    int const from = items.indexOf(item);
+    if (from < 0)
         return;
     items.move(from, to);
     layout.moved(from, to, isPlaceholder(item));
@@ -122,10 +126,10 @@ void StickyMagneticLine::moveItemInternal(StickyPoint const& point, QGraphicsIte
 
 void StickyMagneticLine::removeItemInternal(QGraphicsItem* item)
 {
-    int const index = items.indexOf(item);
+    int const index = items.lastIndexOf(item);
     if (index < 0)
         return;
-    items.removeAll(item);
+    removeFromList(item);
     layout.removed(index, isPlaceholder(item), items.size());
     listChanged(isPlaceholder(item));
 }

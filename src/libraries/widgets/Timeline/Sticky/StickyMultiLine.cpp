@@ -88,8 +88,13 @@ StickyArea::StickyPoint StickyMultiLine::findStickyPoint(QPointF const& pos, QGr
 StickyArea::StickyPoint StickyMultiLine::itemPoint(QGraphicsItem* item)
 {
     StickyPoint point = StickyFreeLine::itemPoint(item);
-    point.level = levels.value(item, 0);
+    point.level = levelOf(item);
     return point;
+}
+
+int StickyMultiLine::levelOf(QGraphicsItem const* item) const
+{
+    return levels.value(const_cast<QGraphicsItem*>(item), 0);
 }
 
 void StickyMultiLine::insertItems(StickyPoint const& point, QGraphicsItem* lead, QList<QGraphicsItem*> const& group)
