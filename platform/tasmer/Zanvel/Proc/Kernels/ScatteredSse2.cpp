@@ -130,14 +130,25 @@ bool fitsSse2(FrameView const& picture)
     return picture.width >= 2 && picture.height >= 2 && picture.width < (1 << 15) && picture.height < (1 << 15);
 }
 
-void samplePlacesHeldSse2(FrameView const& picture, Places places, std::uint8_t* out)
+void samplePlacesHeldSse2(FrameView const& picture, int shade, Places places, std::uint8_t* out)
 {
     HeldPicture const held(picture, places);
+    // The colour channels darkened, alpha kept, as shadedChannel darkens them.
+    auto const s = static_cast<short>(shade);
+    __m128i const shades = _mm_setr_epi16(s, s, s, kWeightOne, s, s, s, kWeightOne);
+    auto const shaded = [shades](__m128i channels) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(channels, shades), _mm_set1_epi16(kWeightOne / 2)),
+                              kWeightShift);
+    };
     int index = 0;
-    for (; index + 4 <= places.count; index += 4)
-        storeFourSse2(sampleFourSse2(held, index), out + index * kBytesPerPixel);
-    for (; index < places.count; ++index)
-        sampleBilinear(picture, places.x[index], places.y[index], out + index * kBytesPerPixel);
+    for (; index + 4 <= places.count; index += 4) {
+        FourSamples samples = sampleFourSse2(held, index);
+        if (shade != kWeightOne)
+            samples = {shaded(samples.first), shaded(samples.second)};
+        storeFourSse2(samples, out + index * kBytesPerPixel);
+    }
+    samplePlacesPlain(picture, shade, Places{places.x + index, places.y + index, places.count - index},
+                      out + index * kBytesPerPixel);
 }
 
 void mixPlacesSse2(FrameView const& from, Places fromPlaces, FrameView const& to, Places toPlaces,

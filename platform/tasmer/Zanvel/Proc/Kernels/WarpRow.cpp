@@ -218,7 +218,7 @@ void sampleScattered(VectorCode code, FrameView const& frame, std::int32_t const
     }
 #endif
     if (code != VectorCode::Plain && fitsSse2(frame)) {
-        samplePlacesHeldSse2(frame, Places{xs, ys, width}, out);
+        samplePlacesHeldSse2(frame, kWeightOne, Places{xs, ys, width}, out);
         return;
     }
     sampleEach(frame, xs, ys, weights, width, shows, out);
