@@ -423,6 +423,38 @@ __attribute__((target("avx2"))) int stepsDownAvx2(std::int32_t const* upper, std
 }
 #endif
 
+#if defined(__SSE2__)
+// stepDown four values at a time, as stepsDownAvx2 eight; `k` below kLookStep, so that twice a
+// rise times k is the sum of twice the rise shifted by each bit of k.
+int stepsDownSse2(std::int32_t const* upper, std::int32_t const* lower, int count, int k, std::int32_t* out)
+{
+    static_assert(kLookStep == 8, "k has three bits");
+    __m128i const bits[3] = {_mm_set1_epi32(-(k & 1)), _mm_set1_epi32(-((k >> 1) & 1)), _mm_set1_epi32(-((k >> 2) & 1))};
+    __m128i const half = _mm_set1_epi32(kLookStep);
+    int index = 0;
+    for (; index + 4 <= count; index += 4) {
+        __m128i const starts = _mm_loadu_si128(reinterpret_cast<__m128i const*>(upper + index));
+        __m128i const ends = _mm_loadu_si128(reinterpret_cast<__m128i const*>(lower + index));
+        __m128i const rises = _mm_sub_epi32(ends, starts);
+        __m128i const wrapped =
+            _mm_srai_epi32(_mm_and_si128(_mm_xor_si128(ends, starts), _mm_xor_si128(ends, rises)), 31);
+        __m128i const tooHigh = _mm_cmpgt_epi32(rises, _mm_set1_epi32(kLargestWordRise));
+        __m128i const tooLow = _mm_cmpgt_epi32(_mm_set1_epi32(-kLargestWordRise), rises);
+        if (_mm_movemask_epi8(_mm_or_si128(wrapped, _mm_or_si128(tooHigh, tooLow))) != 0) {
+            for (int single = index; single < index + 4; ++single)
+                out[single] = stepDown(upper[single], lower[single], k);
+            continue;
+        }
+        __m128i const twiceRises = _mm_add_epi32(rises, rises);
+        __m128i sums = half;
+        for (int bit = 0; bit < 3; ++bit)
+            sums = _mm_add_epi32(sums, _mm_and_si128(_mm_slli_epi32(twiceRises, bit), bits[bit]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + index), _mm_add_epi32(starts, _mm_srai_epi32(sums, kStepShift)));
+    }
+    return index;
+}
+#endif
+
 } // namespace
 
 void fillBetweenSteps(std::int32_t const* steps, int width, std::int32_t* values)
@@ -458,9 +490,12 @@ void stepsBetweenRowsWith(VectorCode code, std::int32_t const* upper, std::int32
 #if defined(__x86_64__)
     if (includesAvx2(code) && vectorCodeRuns(code))
         index = stepsDownAvx2(upper, lower, count, k, out);
-#else
-    (void)code;
 #endif
+#if defined(__SSE2__)
+    if (code != VectorCode::Plain && k >= 0 && k < kLookStep)
+        index += stepsDownSse2(upper + index, lower + index, count - index, k, out + index);
+#endif
+    (void)code;
     for (; index < count; ++index)
         out[index] = stepDown(upper[index], lower[index], k);
 }
