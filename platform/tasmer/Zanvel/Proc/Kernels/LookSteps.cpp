@@ -157,6 +157,17 @@ void fillStepSse2(std::int32_t const* steps, int step, int width, std::int32_t* 
     _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 4), _mm_add_epi32(base, _mm_srai_epi32(later, kStepShift)));
 }
 
+// Whether any of four rises from `starts` to `ends` wrapped in 32 bits or does not fit words,
+// as risesOutsideWords tells of eight.
+bool anyRiseOutsideWordsSse2(__m128i starts, __m128i ends, __m128i rises)
+{
+    __m128i const wrapped =
+        _mm_srai_epi32(_mm_and_si128(_mm_xor_si128(ends, starts), _mm_xor_si128(ends, rises)), 31);
+    __m128i const tooHigh = _mm_cmpgt_epi32(rises, _mm_set1_epi32(kLargestWordRise));
+    __m128i const tooLow = _mm_cmpgt_epi32(_mm_set1_epi32(-kLargestWordRise), rises);
+    return _mm_movemask_epi8(_mm_or_si128(wrapped, _mm_or_si128(tooHigh, tooLow))) != 0;
+}
+
 // Four registers, a lane each of four steps, turned into four registers of a step each.
 void transposeSse2(__m128i (&rows)[4])
 {
@@ -188,11 +199,7 @@ bool fillFourStepsSse2(std::int32_t const* steps, int step, std::int32_t* values
     __m128i const starts = _mm_loadu_si128(reinterpret_cast<__m128i const*>(steps + step));
     __m128i const ends = _mm_loadu_si128(reinterpret_cast<__m128i const*>(steps + step + 1));
     __m128i const rises = _mm_sub_epi32(ends, starts);
-    __m128i const wrapped =
-        _mm_srai_epi32(_mm_and_si128(_mm_xor_si128(ends, starts), _mm_xor_si128(ends, rises)), 31);
-    __m128i const tooHigh = _mm_cmpgt_epi32(rises, _mm_set1_epi32(kLargestWordRise));
-    __m128i const tooLow = _mm_cmpgt_epi32(_mm_set1_epi32(-kLargestWordRise), rises);
-    if (_mm_movemask_epi8(_mm_or_si128(wrapped, _mm_or_si128(tooHigh, tooLow))) != 0)
+    if (anyRiseOutsideWordsSse2(starts, ends, rises))
         return false;
     __m128i const twiceRises = _mm_add_epi32(rises, rises);
     __m128i const fourRises = _mm_slli_epi32(twiceRises, 2);
@@ -436,11 +443,7 @@ int stepsDownSse2(std::int32_t const* upper, std::int32_t const* lower, int coun
         __m128i const starts = _mm_loadu_si128(reinterpret_cast<__m128i const*>(upper + index));
         __m128i const ends = _mm_loadu_si128(reinterpret_cast<__m128i const*>(lower + index));
         __m128i const rises = _mm_sub_epi32(ends, starts);
-        __m128i const wrapped =
-            _mm_srai_epi32(_mm_and_si128(_mm_xor_si128(ends, starts), _mm_xor_si128(ends, rises)), 31);
-        __m128i const tooHigh = _mm_cmpgt_epi32(rises, _mm_set1_epi32(kLargestWordRise));
-        __m128i const tooLow = _mm_cmpgt_epi32(_mm_set1_epi32(-kLargestWordRise), rises);
-        if (_mm_movemask_epi8(_mm_or_si128(wrapped, _mm_or_si128(tooHigh, tooLow))) != 0) {
+        if (anyRiseOutsideWordsSse2(starts, ends, rises)) {
             for (int single = index; single < index + 4; ++single)
                 out[single] = stepDown(upper[single], lower[single], k);
             continue;
