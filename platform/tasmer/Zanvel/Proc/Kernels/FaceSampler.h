@@ -91,7 +91,8 @@ inline void mixPlacesPlain(FrameView const& from, Places fromPlaces, FrameView c
 void samplePlacesSse2(FrameView const& picture, int shade, Places places, std::uint8_t* out);
 // Places anywhere, each held to the picture as it is sampled, four at a time, as
 // samplePlacesPlain samples them; and two pictures' places mixed as mixPlacesPlain mixes them,
-// four pixels at a time. Only for a picture whose sides are 2 to 2^15 - 1 pixels (fitsSse2).
+// four pixels at a time. Only for a picture whose sides are 2 to 2^15 - 1 pixels and whose rows
+// run down the memory (fitsSse2).
 void samplePlacesHeldSse2(FrameView const& picture, int shade, Places places, std::uint8_t* out);
 void mixPlacesSse2(FrameView const& from, Places fromPlaces, FrameView const& to, Places toPlaces,
                    std::int32_t const* weights, std::uint8_t* out);

@@ -127,7 +127,9 @@ inline __m128i mixChannelsSse2(__m128i a, __m128i b, __m128i weights)
 
 bool fitsSse2(FrameView const& picture)
 {
-    return picture.width >= 2 && picture.height >= 2 && picture.width < (1 << 15) && picture.height < (1 << 15);
+    // The fetches ahead hold their offsets between the first pixel and the last row's.
+    return picture.stride > 0 && picture.width >= 2 && picture.height >= 2 && picture.width < (1 << 15)
+        && picture.height < (1 << 15);
 }
 
 void samplePlacesHeldSse2(FrameView const& picture, int shade, Places places, std::uint8_t* out)
