@@ -69,6 +69,11 @@ void expectEveryWayAlike(FrameView const& picture, int shade, Places places)
     std::vector<std::uint8_t> sse2(plain.size(), 0xA5);
     samplePlacesSse2(picture, shade, places, sse2.data());
     EXPECT_EQ(sse2, plain);
+    if (fitsSse2(picture)) {
+        std::vector<std::uint8_t> held(plain.size(), 0xA5);
+        samplePlacesHeldSse2(picture, shade, places, held.data());
+        EXPECT_EQ(held, plain);
+    }
 #endif
 #if defined(__x86_64__)
     if (hasAvx2()) {

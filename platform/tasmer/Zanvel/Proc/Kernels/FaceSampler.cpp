@@ -446,6 +446,10 @@ void samplePlaces(FrameView const& picture, int shade, Places places, std::uint8
     }
 #endif
 #if defined(__SSE2__)
+    if (fitsSse2(picture)) {
+        samplePlacesHeldSse2(picture, shade, places, out);
+        return;
+    }
     samplePlacesSse2(picture, shade, places, out);
 #else
     samplePlacesPlain(picture, shade, places, out);

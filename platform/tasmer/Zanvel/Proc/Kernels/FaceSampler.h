@@ -89,9 +89,15 @@ inline void mixPlacesPlain(FrameView const& from, Places fromPlaces, FrameView c
 
 #if defined(__SSE2__)
 void samplePlacesSse2(FrameView const& picture, int shade, Places places, std::uint8_t* out);
-#endif
+// Places anywhere, each held to the picture as it is sampled, four at a time, as
+// samplePlacesPlain samples them; and two pictures' places mixed as mixPlacesPlain mixes them,
+// four pixels at a time. Only for a picture whose sides are 2 to 2^15 - 1 pixels and whose rows
+// run down the memory (fitsSse2).
+void samplePlacesHeldSse2(FrameView const& picture, int shade, Places places, std::uint8_t* out);
+void mixPlacesSse2(FrameView const& from, Places fromPlaces, FrameView const& to, Places toPlaces,
+                   std::int32_t const* weights, std::uint8_t* out);
+bool fitsSse2(FrameView const& picture);
 
-#if defined(__x86_64__)
 // A picture and its places as the vector samplers walk them, the sampler's own copy, which its
 // stores cannot alias. The rows under a place further on are fetched before they are sampled,
 // which alone leaves the processor waiting for them.
@@ -143,7 +149,9 @@ struct ScatteredPicture
     // Where the last pixel of the last but one row lies from the first.
     std::ptrdiff_t lastOffset;
 };
+#endif
 
+#if defined(__x86_64__)
 // Only where the processor has AVX2 (hasAvx2), and only for a picture whose bytes all lie
 // within 2^31 of its first and whose sides are 2 to 2^15 - 1 pixels (fitsAvx2), since its
 // offsets and places are 32-bit and each place reads a pixel and the one after it.

@@ -141,23 +141,100 @@ bool wordStep(std::int32_t const* steps, int step, int width, std::int32_t& twic
 
 // The whole steps four values at a time, the others and the last value as fillPlain.
 #if defined(__SSE2__)
+void fillStepSse2(std::int32_t const* steps, int step, int width, std::int32_t* values)
+{
+    std::int32_t twiceRise = 0;
+    if (!wordStep(steps, step, width, twiceRise)) {
+        fillStretchOf(steps, step, width, values);
+        return;
+    }
+    std::int32_t* const target = values + step * kLookStep;
+    __m128i const sums =
+        _mm_add_epi32(_mm_set_epi32(3 * twiceRise, 2 * twiceRise, twiceRise, 0), _mm_set1_epi32(kLookStep));
+    __m128i const base = _mm_set1_epi32(steps[step]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target), _mm_add_epi32(base, _mm_srai_epi32(sums, kStepShift)));
+    __m128i const later = _mm_add_epi32(sums, _mm_set1_epi32(4 * twiceRise));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 4), _mm_add_epi32(base, _mm_srai_epi32(later, kStepShift)));
+}
+
+// Whether any of four rises from `starts` to `ends` wrapped in 32 bits or does not fit words,
+// as risesOutsideWords tells of eight.
+bool anyRiseOutsideWordsSse2(__m128i starts, __m128i ends, __m128i rises)
+{
+    __m128i const wrapped =
+        _mm_srai_epi32(_mm_and_si128(_mm_xor_si128(ends, starts), _mm_xor_si128(ends, rises)), 31);
+    __m128i const tooHigh = _mm_cmpgt_epi32(rises, _mm_set1_epi32(kLargestWordRise));
+    __m128i const tooLow = _mm_cmpgt_epi32(_mm_set1_epi32(-kLargestWordRise), rises);
+    return _mm_movemask_epi8(_mm_or_si128(wrapped, _mm_or_si128(tooHigh, tooLow))) != 0;
+}
+
+// Four registers, a lane each of four steps, turned into four registers of a step each.
+void transposeSse2(__m128i (&rows)[4])
+{
+    __m128i const low01 = _mm_unpacklo_epi32(rows[0], rows[1]);
+    __m128i const low23 = _mm_unpacklo_epi32(rows[2], rows[3]);
+    __m128i const high01 = _mm_unpackhi_epi32(rows[0], rows[1]);
+    __m128i const high23 = _mm_unpackhi_epi32(rows[2], rows[3]);
+    rows[0] = _mm_unpacklo_epi64(low01, low23);
+    rows[1] = _mm_unpackhi_epi64(low01, low23);
+    rows[2] = _mm_unpacklo_epi64(high01, high23);
+    rows[3] = _mm_unpackhi_epi64(high01, high23);
+}
+
+// Step `kStep` of four: its start, from its lane of `starts`, raised by its sums shifted down.
+template <int kStep>
+void storeStepSse2(__m128i starts, __m128i firstSums, __m128i laterSums, std::int32_t* target)
+{
+    __m128i const start = _mm_shuffle_epi32(starts, kStep * 0x55);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target), _mm_add_epi32(start, _mm_srai_epi32(firstSums, kStepShift)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 4),
+                     _mm_add_epi32(start, _mm_srai_epi32(laterSums, kStepShift)));
+}
+
+// The four whole steps from `step` on, as fillEightStepsAvx2 fills eight: the sums of every k
+// reckoned for the four steps at once, a step a lane, and turned into a step a register; false,
+// with nothing written, unless every rise fits.
+bool fillFourStepsSse2(std::int32_t const* steps, int step, std::int32_t* values)
+{
+    __m128i const starts = _mm_loadu_si128(reinterpret_cast<__m128i const*>(steps + step));
+    __m128i const ends = _mm_loadu_si128(reinterpret_cast<__m128i const*>(steps + step + 1));
+    __m128i const rises = _mm_sub_epi32(ends, starts);
+    if (anyRiseOutsideWordsSse2(starts, ends, rises))
+        return false;
+    __m128i const twiceRises = _mm_add_epi32(rises, rises);
+    __m128i const fourRises = _mm_slli_epi32(twiceRises, 2);
+    // first[k]: twice the rises times k plus the half; later[k] the same for k + 4.
+    __m128i first[4];
+    __m128i later[4];
+    first[0] = _mm_set1_epi32(kLookStep);
+    for (int k = 1; k < 4; ++k)
+        first[k] = _mm_add_epi32(first[k - 1], twiceRises);
+    for (int k = 0; k < 4; ++k)
+        later[k] = _mm_add_epi32(first[k], fourRises);
+    transposeSse2(first);
+    transposeSse2(later);
+    std::int32_t* const target = values + step * kLookStep;
+    storeStepSse2<0>(starts, first[0], later[0], target);
+    storeStepSse2<1>(starts, first[1], later[1], target + kLookStep);
+    storeStepSse2<2>(starts, first[2], later[2], target + 2 * kLookStep);
+    storeStepSse2<3>(starts, first[3], later[3], target + 3 * kLookStep);
+    return true;
+}
+
 void fillStepsSse2(std::int32_t const* steps, int width, std::int32_t* values)
 {
     int const count = lookStepCount(width);
-    for (int step = 0; step + 1 < count; ++step) {
-        std::int32_t twiceRise = 0;
-        if (!wordStep(steps, step, width, twiceRise)) {
-            fillStretchOf(steps, step, width, values);
+    // The steps before this one reach the next a whole step on.
+    int const wholeSteps = (width - 1) / kLookStep;
+    int step = 0;
+    for (; step + 4 <= wholeSteps; step += 4) {
+        if (fillFourStepsSse2(steps, step, values))
             continue;
-        }
-        std::int32_t* const target = values + step * kLookStep;
-        __m128i const sums =
-            _mm_add_epi32(_mm_set_epi32(3 * twiceRise, 2 * twiceRise, twiceRise, 0), _mm_set1_epi32(kLookStep));
-        __m128i const base = _mm_set1_epi32(steps[step]);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(target), _mm_add_epi32(base, _mm_srai_epi32(sums, kStepShift)));
-        __m128i const later = _mm_add_epi32(sums, _mm_set1_epi32(4 * twiceRise));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 4), _mm_add_epi32(base, _mm_srai_epi32(later, kStepShift)));
+        for (int single = step; single < step + 4; ++single)
+            fillStepSse2(steps, single, width, values);
     }
+    for (; step + 1 < count; ++step)
+        fillStepSse2(steps, step, width, values);
     values[width - 1] = steps[count - 1];
 }
 #endif
@@ -353,6 +430,34 @@ __attribute__((target("avx2"))) int stepsDownAvx2(std::int32_t const* upper, std
 }
 #endif
 
+#if defined(__SSE2__)
+// stepDown four values at a time, as stepsDownAvx2 eight; `k` below kLookStep, so that twice a
+// rise times k is the sum of twice the rise shifted by each bit of k.
+int stepsDownSse2(std::int32_t const* upper, std::int32_t const* lower, int count, int k, std::int32_t* out)
+{
+    static_assert(kLookStep == 8, "k has three bits");
+    __m128i const bits[3] = {_mm_set1_epi32(-(k & 1)), _mm_set1_epi32(-((k >> 1) & 1)), _mm_set1_epi32(-((k >> 2) & 1))};
+    __m128i const half = _mm_set1_epi32(kLookStep);
+    int index = 0;
+    for (; index + 4 <= count; index += 4) {
+        __m128i const starts = _mm_loadu_si128(reinterpret_cast<__m128i const*>(upper + index));
+        __m128i const ends = _mm_loadu_si128(reinterpret_cast<__m128i const*>(lower + index));
+        __m128i const rises = _mm_sub_epi32(ends, starts);
+        if (anyRiseOutsideWordsSse2(starts, ends, rises)) {
+            for (int single = index; single < index + 4; ++single)
+                out[single] = stepDown(upper[single], lower[single], k);
+            continue;
+        }
+        __m128i const twiceRises = _mm_add_epi32(rises, rises);
+        __m128i sums = half;
+        for (int bit = 0; bit < 3; ++bit)
+            sums = _mm_add_epi32(sums, _mm_and_si128(_mm_slli_epi32(twiceRises, bit), bits[bit]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + index), _mm_add_epi32(starts, _mm_srai_epi32(sums, kStepShift)));
+    }
+    return index;
+}
+#endif
+
 } // namespace
 
 void fillBetweenSteps(std::int32_t const* steps, int width, std::int32_t* values)
@@ -388,9 +493,12 @@ void stepsBetweenRowsWith(VectorCode code, std::int32_t const* upper, std::int32
 #if defined(__x86_64__)
     if (includesAvx2(code) && vectorCodeRuns(code))
         index = stepsDownAvx2(upper, lower, count, k, out);
-#else
-    (void)code;
 #endif
+#if defined(__SSE2__)
+    if (code != VectorCode::Plain && k >= 0 && k < kLookStep)
+        index += stepsDownSse2(upper + index, lower + index, count - index, k, out + index);
+#endif
+    (void)code;
     for (; index < count; ++index)
         out[index] = stepDown(upper[index], lower[index], k);
 }

@@ -95,6 +95,39 @@ namespace Kernels {
     return mixPixelPairsSse2(topPair, bottomPair, wx, wy);
 }
 
+// Two pixels and their right neighbours, the bytes a.left b.left a.right b.right, mixed across
+// by the weights towards the right ones (a's in the low four 16-bit lanes, b's in the high
+// four): 16-bit lanes of at most 255 * 256.
+[[gnu::always_inline]] inline __m128i acrossSse2(__m128i pairs, __m128i right)
+{
+    __m128i const zero = _mm_setzero_si128();
+    __m128i const left = _mm_sub_epi16(_mm_set1_epi16(kWeightOne), right);
+    return _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pairs, zero), left),
+                         _mm_mullo_epi16(_mm_unpackhi_epi8(pairs, zero), right));
+}
+
+// The 8 bytes of a pixel and its right neighbour at `a` and at `b`, as acrossSse2 takes them.
+[[gnu::always_inline]] inline __m128i twoPairsSse2(std::uint8_t const* a, std::uint8_t const* b)
+{
+    return _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(a)),
+                              _mm_loadl_epi64(reinterpret_cast<__m128i const*>(b)));
+}
+
+// Two pixels' rows mixed across (16-bit lanes of at most 255 * 256) mixed down by `down` a lane:
+// (upper * (kWeightOne - down) + lower * down + 2^15) >> 16, exact in 16-bit lanes by splitting
+// the rows into their high and low bytes, as downAvx2 does for four pixels.
+[[gnu::always_inline]] inline __m128i downSse2(__m128i upper, __m128i lower, __m128i down)
+{
+    __m128i const byte = _mm_set1_epi16(0xFF);
+    __m128i const up = _mm_sub_epi16(_mm_set1_epi16(kWeightOne), down);
+    __m128i const high = _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(upper, 8), up),
+                                       _mm_mullo_epi16(_mm_srli_epi16(lower, 8), down));
+    __m128i const low = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(upper, byte), up),
+                                      _mm_mullo_epi16(_mm_and_si128(lower, byte), down));
+    __m128i const sum = _mm_add_epi16(_mm_add_epi16(high, _mm_srli_epi16(low, 8)), _mm_set1_epi16(128));
+    return _mm_srli_epi16(sum, 8);
+}
+
 // Stores the four 32-bit lanes, each 0 .. 255, as one pixel.
 [[gnu::always_inline]] inline void storePixelSse2(__m128i lanes, std::uint8_t* pixel)
 {

@@ -3,6 +3,7 @@
 #include "Zanvel/Proc/Kernels/BilinearAvx2.h"
 #include "Zanvel/Proc/Kernels/FaceSampler.h"
 #include "Zanvel/Proc/Kernels/PixelOps.h"
+#include "Zanvel/Proc/Kernels/PixelOpsSse2.h"
 
 #include <algorithm>
 
@@ -52,22 +53,56 @@ __attribute__((target("avx2"))) int mixDownAvx2(std::uint16_t const* upper, std:
 }
 #endif
 
-// Whether the rows of the picture are mixed with AVX2.
-bool mixesWithAvx2(VectorCode code, FrameView const& picture)
+#if defined(__SSE2__)
+// mixAcrossAvx2 two pixels at a time.
+int mixAcrossSse2(std::uint8_t const* row, std::int32_t const* offsets, std::uint16_t const* weights, int width,
+                  std::uint16_t* channels)
 {
-#if defined(__x86_64__)
-    return includesAvx2(code) && vectorCodeRuns(code) && fitsAvx2(picture);
-#else
-    (void)code;
-    (void)picture;
-    return false;
+    int x = 0;
+    for (; x + 2 <= width; x += 2) {
+        __m128i const right = _mm_loadu_si128(reinterpret_cast<__m128i const*>(weights + x * kBytesPerPixel));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(channels + x * kBytesPerPixel),
+                         acrossSse2(twoPairsSse2(row + offsets[x], row + offsets[x + 1]), right));
+    }
+    return x;
+}
+
+// mixDownAvx2 four pixels at a time.
+int mixDownSse2(std::uint16_t const* upper, std::uint16_t const* lower, int weight, int width, std::uint8_t* out)
+{
+    __m128i const down = _mm_set1_epi16(static_cast<short>(weight));
+    auto const two = [upper, lower, down](int x) {
+        return downSse2(_mm_loadu_si128(reinterpret_cast<__m128i const*>(upper + x * kBytesPerPixel)),
+                        _mm_loadu_si128(reinterpret_cast<__m128i const*>(lower + x * kBytesPerPixel)), down);
+    };
+    int x = 0;
+    for (; x + 4 <= width; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x * kBytesPerPixel), _mm_packus_epi16(two(x), two(x + 2)));
+    return x;
+}
 #endif
+
+// The widest loops the rows of the picture are mixed with: the vector loops read each pixel with
+// its right neighbour, and AVX2 takes 32-bit offsets.
+VectorCode loopsFor(VectorCode code, FrameView const& picture)
+{
+    if (!vectorCodeRuns(code) || picture.width < 2)
+        return VectorCode::Plain;
+#if defined(__x86_64__)
+    if (includesAvx2(code) && fitsAvx2(picture))
+        return VectorCode::Avx2;
+#endif
+#if defined(__SSE2__)
+    if (code != VectorCode::Plain)
+        return VectorCode::Sse2;
+#endif
+    return VectorCode::Plain;
 }
 
 } // namespace
 
 ScaledRows::ScaledRows(VectorCode code, FrameView const& picture, std::vector<std::int32_t> const& columns)
-    : m_avx2(mixesWithAvx2(code, picture))
+    : m_loops(loopsFor(code, picture))
     , m_picture(picture)
     , m_width(static_cast<int>(columns.size()))
     , m_ownColumns(m_width <= picture.width)
@@ -117,8 +152,12 @@ void ScaledRows::mixAcross(int sourceRow, std::uint16_t* channels) const
     std::uint8_t const* const row = m_picture.row(sourceRow);
     int x = 0;
 #if defined(__x86_64__)
-    if (m_avx2)
+    if (m_loops == VectorCode::Avx2)
         x = mixAcrossAvx2(row, m_offsets.data(), m_weights.data(), m_width, channels);
+#endif
+#if defined(__SSE2__)
+    if (m_loops == VectorCode::Sse2)
+        x = mixAcrossSse2(row, m_offsets.data(), m_weights.data(), m_width, channels);
 #endif
     for (; x < m_width; ++x) {
         std::uint8_t const* left = row + m_offsets[static_cast<std::size_t>(x)];
@@ -135,8 +174,12 @@ void ScaledRows::mixDown(std::uint16_t const* upper, std::uint16_t const* lower,
     std::uint8_t* const out = m_row.data();
     int x = 0;
 #if defined(__x86_64__)
-    if (m_avx2)
+    if (m_loops == VectorCode::Avx2)
         x = mixDownAvx2(upper, lower, weight, m_width, out);
+#endif
+#if defined(__SSE2__)
+    if (m_loops == VectorCode::Sse2)
+        x = mixDownSse2(upper, lower, weight, m_width, out);
 #endif
     for (int index = x * kBytesPerPixel; index < m_width * kBytesPerPixel; ++index) {
         out[index] = static_cast<std::uint8_t>(

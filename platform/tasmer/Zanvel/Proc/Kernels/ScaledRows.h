@@ -15,7 +15,7 @@ namespace Kernels {
 // once at those places and kept while the rows asked for next still need it, and a row asked
 // for mixes its two source rows down. A row that looks at the picture's own pixels is the
 // picture's own row. AVX2 mixes eight pixels at a time where the processor has it and the
-// picture suits it (fitsAvx2); every code gives the same bytes.
+// picture suits it (fitsAvx2), SSE2 four; every code gives the same bytes.
 class ScaledRows
 {
 public:
@@ -37,7 +37,8 @@ private:
     void mixAcross(int sourceRow, std::uint16_t* channels) const;
     void mixDown(std::uint16_t const* upper, std::uint16_t const* lower, int weight);
 
-    bool m_avx2;
+    // The loops that mix the rows: plain, SSE2 or AVX2.
+    VectorCode m_loops;
     FrameView m_picture;
     int m_width;
     // Whether every place across is the pixel's own column of the picture.

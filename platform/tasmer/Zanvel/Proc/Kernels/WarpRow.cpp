@@ -217,6 +217,10 @@ void sampleScattered(VectorCode code, FrameView const& frame, std::int32_t const
         return;
     }
 #endif
+    if (code != VectorCode::Plain && fitsSse2(frame)) {
+        samplePlacesHeldSse2(frame, kWeightOne, Places{xs, ys, width}, out);
+        return;
+    }
     sampleEach(frame, xs, ys, weights, width, shows, out);
 }
 
@@ -456,17 +460,22 @@ void mixWarpedRowWith(VectorCode code, TransitionFrames const& frames, int y, Wa
         return;
     PictureLooks const fromLooks = looksOf(row.fromX.data(), row.fromY.data(), row.weight.data(), width, ShowsFrom());
     PictureLooks const toLooks = looksOf(row.toX.data(), row.toY.data(), row.weight.data(), width, ShowsTo());
+    // Both pictures scattered: sampled and mixed four, eight or sixteen pixels at a time.
+    bool const scattered = fromLooks.shown && !fromLooks.level && toLooks.shown && !toLooks.level;
+    Places const fromPlaces{row.fromX.data(), row.fromY.data(), width};
+    Places const toPlaces{row.toX.data(), row.toY.data(), width};
 #if defined(__x86_64__)
     bool const vectorised = includesAvx2(code) && vectorCodeRuns(code);
-    // Both pictures scattered: sampled and mixed eight or sixteen pixels at a time.
-    bool const scattered = fromLooks.shown && !fromLooks.level && toLooks.shown && !toLooks.level;
     if (scattered && vectorised && fitsAvx2(frames.from) && fitsAvx2(frames.to)) {
         auto const mix = code == VectorCode::Avx512 ? &mixPlacesAvx512 : &mixPlacesAvx2;
-        mix(frames.from, Places{row.fromX.data(), row.fromY.data(), width}, frames.to,
-            Places{row.toX.data(), row.toY.data(), width}, row.weight.data(), frames.out.row(y));
+        mix(frames.from, fromPlaces, frames.to, toPlaces, row.weight.data(), frames.out.row(y));
         return;
     }
 #endif
+    if (scattered && code != VectorCode::Plain && fitsSse2(frames.from) && fitsSse2(frames.to)) {
+        mixPlacesSse2(frames.from, fromPlaces, frames.to, toPlaces, row.weight.data(), frames.out.row(y));
+        return;
+    }
     RowScratch& scratch = scratchFor(width, std::max(frames.from.width, frames.to.width));
     std::uint8_t* const out = frames.out.row(y);
 #if defined(__x86_64__)
