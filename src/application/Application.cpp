@@ -17,6 +17,7 @@
 
 #include <QFileInfo>
 #include <QFileOpenEvent>
+#include <QThreadPool>
 
 #include <boost/make_shared.hpp>
 
@@ -46,6 +47,9 @@ Application::Application(int& argc, char** argv)
     : Zanvel::App::Application(argc, argv)
     , runningTasks_(std::make_unique<RunningTasks>())
 {
+    // Qt converts large pictures on its shared pool; its threads need not wait half a minute
+    // for the next one.
+    QThreadPool::globalInstance()->setExpiryTimeout(2000);
     initializeCore();
     configure(argc, argv);
     initActions();
