@@ -177,7 +177,13 @@ int main(int argc, char** argv)
     }
     controllers->states.recentProjectPath = Types::String(recent.isEmpty() ? QString() : recent.first());
 
+    // The window is built before the theme's style sheet applies: under the sheet, every page
+    // that joins its parent would be styled again, with the whole tree below it, and the first
+    // window would come up later. It is styled once, when it is first shown.
+    QString const styleSheet = application.styleSheet();
+    application.setStyleSheet(QString());
     QPointer<MainWindow> window = new MainWindow(nullptr);
+    application.setStyleSheet(styleSheet);
     window->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(window, &MainWindow::projectReady, [&application, argc, argv] {
         QStringList arguments;
