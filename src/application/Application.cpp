@@ -147,6 +147,7 @@ void Application::parseCommandLine(QStringList arguments)
         QFileInfo const file(argument);
         if (extension.isEmpty() || file.suffix() != extension || !file.isFile())
             continue;
+        LOG(INFO) << "Opening the project named on the command line";
         QFileOpenEvent open(file.absoluteFilePath());
         sendEvent(this, &open);
         return;
