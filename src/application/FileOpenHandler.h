@@ -13,6 +13,7 @@
 
 #include <QObject>
 
+#include <map>
 #include <vector>
 
 class QMainWindow;
@@ -72,8 +73,13 @@ private:
     using FileRecords = Media::View<Media::File>;
     using ProgressRecords = Progress::Details::ObjectViewBase;
 
+    // The Timeline::Clip::Type bits of the clips that play each file; files without a clip are
+    // left out.
+    using ClipKinds = std::map<Media::File const*, int>;
+
     std::vector<Media::File const*> observedFiles() const;
-    bool usedByClip(Media::File const* file) const;
+    ClipKinds clipKindsByFile() const;
+    Usability resolve(Media::File const* file, ClipKinds const& kinds) const;
     void showProgress(int pending, int busy);
     void closeProgress();
     void dropUnusable(bool remove);
