@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -87,23 +88,45 @@ void FileOpenHandler::notify(Timeline::FileAddingNotification const& notificatio
     if (notification.file == nullptr || fileIsObserved(notification.file))
         return;
     fileObserve(notification.file);
-    QTimer::singleShot(0, this, &FileOpenHandler::processOpening);
+    scheduleOpening();
 }
 
 void FileOpenHandler::fileChanged(Media::File const*, Media::File const*)
 {
-    bool anyOpening = false;
-    for (Media::File const* file : observedFiles())
-        anyOpening = anyOpening || file->isOpening;
+    bool const anyOpening = std::any_of(FileRecords::records.begin(), FileRecords::records.end(),
+                                        [](auto const& entry) { return entry.first->isOpening; });
     if (!anyOpening)
-        QTimer::singleShot(0, this, &FileOpenHandler::processErrors);
-    QTimer::singleShot(0, this, &FileOpenHandler::processOpening);
+        scheduleErrors();
+    scheduleOpening();
 }
 
 // A file the media controller dropped (as after a cancel) may have been the last one analysed.
 void FileOpenHandler::fileRemoved(Media::File const*)
 {
-    QTimer::singleShot(0, this, &FileOpenHandler::processOpening);
+    scheduleOpening();
+}
+
+// However many files change before the event loop comes back, each pass runs once.
+void FileOpenHandler::scheduleOpening()
+{
+    if (openingScheduled)
+        return;
+    openingScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        openingScheduled = false;
+        processOpening();
+    });
+}
+
+void FileOpenHandler::scheduleErrors()
+{
+    if (errorsScheduled)
+        return;
+    errorsScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        errorsScheduled = false;
+        processErrors();
+    });
 }
 
 void FileOpenHandler::processOpening()

@@ -77,6 +77,8 @@ private:
     // left out.
     using ClipKinds = std::map<Media::File const*, int>;
 
+    void scheduleOpening();
+    void scheduleErrors();
     std::vector<Media::File const*> observedFiles() const;
     ClipKinds clipKindsByFile() const;
     Usability resolve(Media::File const* file, ClipKinds const& kinds) const;
@@ -86,6 +88,9 @@ private:
 
     Timeline::Object const* timeline = nullptr;
     Progress::Object const* progress = nullptr;
+    // A pass of that name is posted to the event loop and has not run yet.
+    bool openingScheduled = false;
+    bool errorsScheduled = false;
     // The texts the progress record points to while it is sent.
     Types::String title;
     Types::String cancelText;
