@@ -109,23 +109,22 @@ void FileOpenHandler::fileRemoved(Media::File const*)
 // However many files change before the event loop comes back, each pass runs once.
 void FileOpenHandler::scheduleOpening()
 {
-    if (openingScheduled)
-        return;
-    openingScheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        openingScheduled = false;
-        processOpening();
-    });
+    schedule(openingScheduled, &FileOpenHandler::processOpening);
 }
 
 void FileOpenHandler::scheduleErrors()
 {
-    if (errorsScheduled)
+    schedule(errorsScheduled, &FileOpenHandler::processErrors);
+}
+
+void FileOpenHandler::schedule(bool& scheduled, void (FileOpenHandler::*pass)())
+{
+    if (scheduled)
         return;
-    errorsScheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        errorsScheduled = false;
-        processErrors();
+    scheduled = true;
+    QTimer::singleShot(0, this, [this, &scheduled, pass] {
+        scheduled = false;
+        (this->*pass)();
     });
 }
 

@@ -79,6 +79,7 @@ private:
 
     void scheduleOpening();
     void scheduleErrors();
+    void schedule(bool& scheduled, void (FileOpenHandler::*pass)());
     std::vector<Media::File const*> observedFiles() const;
     ClipKinds clipKindsByFile() const;
     Usability resolve(Media::File const* file, ClipKinds const& kinds) const;
