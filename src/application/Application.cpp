@@ -17,6 +17,7 @@
 
 #include <QFileInfo>
 #include <QFileOpenEvent>
+#include <QThreadPool>
 
 #include <boost/make_shared.hpp>
 
@@ -46,6 +47,9 @@ Application::Application(int& argc, char** argv)
     : Zanvel::App::Application(argc, argv)
     , runningTasks_(std::make_unique<RunningTasks>())
 {
+    // Qt converts large pictures on its shared pool; its threads need not wait half a minute
+    // for the next one.
+    QThreadPool::globalInstance()->setExpiryTimeout(2000);
     initializeCore();
     configure(argc, argv);
     initActions();
@@ -143,6 +147,7 @@ void Application::parseCommandLine(QStringList arguments)
         QFileInfo const file(argument);
         if (extension.isEmpty() || file.suffix() != extension || !file.isFile())
             continue;
+        LOG(INFO) << "Opening the project named on the command line";
         QFileOpenEvent open(file.absoluteFilePath());
         sendEvent(this, &open);
         return;

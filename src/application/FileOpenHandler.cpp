@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -63,19 +64,21 @@ void FileOpenHandler::retranslate()
 
 FileOpenHandler::Usability FileOpenHandler::resolve(Media::File const* file) const
 {
+    return resolve(file, clipKindsByFile());
+}
+
+FileOpenHandler::Usability FileOpenHandler::resolve(Media::File const* file, ClipKinds const& kinds) const
+{
     if (file->isFailed)
         return Failed;
     if (timeline == nullptr || file->isOpening)
         return Usable;
-    for (auto const& [clip, timing] : timeline->clips)
-    {
-        if (clip == nullptr || clip->file != file)
-            continue;
-        if (clip->type == Timeline::Clip::VideoClip && file->videoTracks.empty())
-            return NoVideoForVideoClip;
-        if (clip->type == Timeline::Clip::AudioClip && file->audioTracks.empty())
-            return NoAudioForAudioClip;
-    }
+    auto const entry = kinds.find(file);
+    int const kind = entry == kinds.end() ? 0 : entry->second;
+    if ((kind & Timeline::Clip::VideoClip) != 0 && file->videoTracks.empty())
+        return NoVideoForVideoClip;
+    if ((kind & Timeline::Clip::AudioClip) != 0 && file->audioTracks.empty())
+        return NoAudioForAudioClip;
     return Usable;
 }
 
@@ -85,23 +88,44 @@ void FileOpenHandler::notify(Timeline::FileAddingNotification const& notificatio
     if (notification.file == nullptr || fileIsObserved(notification.file))
         return;
     fileObserve(notification.file);
-    QTimer::singleShot(0, this, &FileOpenHandler::processOpening);
+    scheduleOpening();
 }
 
 void FileOpenHandler::fileChanged(Media::File const*, Media::File const*)
 {
-    bool anyOpening = false;
-    for (Media::File const* file : observedFiles())
-        anyOpening = anyOpening || file->isOpening;
+    bool const anyOpening = std::any_of(FileRecords::records.begin(), FileRecords::records.end(),
+                                        [](auto const& entry) { return entry.first->isOpening; });
     if (!anyOpening)
-        QTimer::singleShot(0, this, &FileOpenHandler::processErrors);
-    QTimer::singleShot(0, this, &FileOpenHandler::processOpening);
+        scheduleErrors();
+    scheduleOpening();
 }
 
 // A file the media controller dropped (as after a cancel) may have been the last one analysed.
 void FileOpenHandler::fileRemoved(Media::File const*)
 {
-    QTimer::singleShot(0, this, &FileOpenHandler::processOpening);
+    scheduleOpening();
+}
+
+// However many files change before the event loop comes back, each pass runs once.
+void FileOpenHandler::scheduleOpening()
+{
+    schedule(openingScheduled, &FileOpenHandler::processOpening);
+}
+
+void FileOpenHandler::scheduleErrors()
+{
+    schedule(errorsScheduled, &FileOpenHandler::processErrors);
+}
+
+void FileOpenHandler::schedule(bool& scheduled, void (FileOpenHandler::*pass)())
+{
+    if (scheduled)
+        return;
+    scheduled = true;
+    QTimer::singleShot(0, this, [this, &scheduled, pass] {
+        scheduled = false;
+        (this->*pass)();
+    });
 }
 
 void FileOpenHandler::processOpening()
@@ -109,11 +133,12 @@ void FileOpenHandler::processOpening()
     if (openingBusy || timeline == nullptr)
         return;
     Zanvel::Util::ScopedFlagInvert const busy(openingBusy);
+    ClipKinds const kinds = clipKindsByFile();
     int pending = 0;
     int opening = 0;
     for (Media::File const* file : observedFiles())
     {
-        if (usedByClip(file))
+        if (kinds.count(file) != 0)
             continue;
         ++pending;
         if (file->isOpening)
@@ -130,14 +155,15 @@ void FileOpenHandler::processErrors()
     if (errorsBusy || timeline == nullptr)
         return;
     Zanvel::Util::ScopedFlagInvert const busy(errorsBusy);
+    ClipKinds const kinds = clipKindsByFile();
     bool anyUnusable = false;
     bool askToRemove = false;
     for (Media::File const* file : observedFiles())
     {
-        if (resolve(file) == Usable)
+        if (resolve(file, kinds) == Usable)
             continue;
         anyUnusable = true;
-        askToRemove = askToRemove || usedByClip(file);
+        askToRemove = askToRemove || kinds.count(file) != 0;
     }
     if (!anyUnusable)
         return;
@@ -147,10 +173,11 @@ void FileOpenHandler::processErrors()
 
 void FileOpenHandler::dropUnusable(bool remove)
 {
+    ClipKinds const kinds = clipKindsByFile();
     std::set<Media::File const*> unusable;
     for (Media::File const* file : observedFiles())
     {
-        if (resolve(file) != Usable)
+        if (resolve(file, kinds) != Usable)
             unusable.insert(file);
     }
     std::vector<Timeline::Clip const*> clips;
@@ -199,14 +226,19 @@ std::vector<Media::File const*> FileOpenHandler::observedFiles() const
     return files;
 }
 
-bool FileOpenHandler::usedByClip(Media::File const* file) const
+// Built once per pass over the files: looking each file up among all clips would make a pass
+// over a large project's files take the square of its size.
+FileOpenHandler::ClipKinds FileOpenHandler::clipKindsByFile() const
 {
+    ClipKinds kinds;
+    if (timeline == nullptr)
+        return kinds;
     for (auto const& [clip, timing] : timeline->clips)
     {
-        if (clip != nullptr && clip->file == file)
-            return true;
+        if (clip != nullptr && clip->file != nullptr)
+            kinds[clip->file] |= clip->type;
     }
-    return false;
+    return kinds;
 }
 
 void FileOpenHandler::showProgress(int pending, int busy)

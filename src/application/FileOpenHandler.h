@@ -13,6 +13,7 @@
 
 #include <QObject>
 
+#include <map>
 #include <vector>
 
 class QMainWindow;
@@ -72,14 +73,25 @@ private:
     using FileRecords = Media::View<Media::File>;
     using ProgressRecords = Progress::Details::ObjectViewBase;
 
+    // The Timeline::Clip::Type bits of the clips that play each file; files without a clip are
+    // left out.
+    using ClipKinds = std::map<Media::File const*, int>;
+
+    void scheduleOpening();
+    void scheduleErrors();
+    void schedule(bool& scheduled, void (FileOpenHandler::*pass)());
     std::vector<Media::File const*> observedFiles() const;
-    bool usedByClip(Media::File const* file) const;
+    ClipKinds clipKindsByFile() const;
+    Usability resolve(Media::File const* file, ClipKinds const& kinds) const;
     void showProgress(int pending, int busy);
     void closeProgress();
     void dropUnusable(bool remove);
 
     Timeline::Object const* timeline = nullptr;
     Progress::Object const* progress = nullptr;
+    // A pass of that name is posted to the event loop and has not run yet.
+    bool openingScheduled = false;
+    bool errorsScheduled = false;
     // The texts the progress record points to while it is sent.
     Types::String title;
     Types::String cancelText;

@@ -41,6 +41,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QGraphicsView>
 #include <glog/logging.h>
 #include <QPointer>
 #include <QTimer>
@@ -76,12 +77,12 @@ void finishPlayback(bool const& busy)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
-// Runs `work` once on the event loop right after `widget` has painted for the first time, so
-// that what the first picture does not show does not keep the window off the screen.
-class AfterFirstPaint : public QObject
+// Runs `work` once on the event loop right after `widget` has painted next, so that what the
+// first picture does not show does not keep the window off the screen.
+class AfterNextPaint : public QObject
 {
 public:
-    AfterFirstPaint(QWidget* widget, std::function<void()> work)
+    AfterNextPaint(QWidget* widget, std::function<void()> work)
         : QObject(widget)
         , work(std::move(work))
     {
@@ -102,6 +103,17 @@ public:
 private:
     std::function<void()> work;
 };
+
+// The log tells when the timeline has painted a project just opened: with the line of the
+// open's start, how long the open took to show.
+void logTimelinePainted(QWidget* window)
+{
+    auto* const view = window->findChild<QGraphicsView*>(QStringLiteral("timelineView"));
+    if (view == nullptr)
+        return;
+    new AfterNextPaint(view->viewport(), [] { LOG(INFO) << "timeline painted"; });
+    view->viewport()->update();
+}
 
 // The stock collections; none of them is on the page the window opens with.
 void registerStock()
@@ -177,7 +189,13 @@ int main(int argc, char** argv)
     }
     controllers->states.recentProjectPath = Types::String(recent.isEmpty() ? QString() : recent.first());
 
+    // The window is built before the theme's style sheet applies: under the sheet, every page
+    // that joins its parent would be styled again, with the whole tree below it, and the first
+    // window would come up later. It is styled once, when it is first shown.
+    QString const styleSheet = application.styleSheet();
+    application.setStyleSheet(QString());
     QPointer<MainWindow> window = new MainWindow(nullptr);
+    application.setStyleSheet(styleSheet);
     window->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(window, &MainWindow::projectReady, [&application, argc, argv] {
         QStringList arguments;
@@ -186,9 +204,10 @@ int main(int argc, char** argv)
         application.parseCommandLine(arguments);
     });
     QObject::connect(window, &MainWindow::windowReady, [] { LOG(INFO) << "window ready"; });
+    QObject::connect(window, &MainWindow::projectLoaded, window, [&window] { logTimelinePainted(window); });
     if (!application.IsStartSuppressed())
         application.Start();
-    new AfterFirstPaint(window, registerStock);
+    new AfterNextPaint(window, registerStock);
     window->show();
     window->restoreSettings();
 

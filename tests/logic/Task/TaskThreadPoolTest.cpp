@@ -134,6 +134,29 @@ TEST_F(TaskThreadPool, UnknownIdealThreadCountGivesTwoDecodingThreadsAndTwoIdleO
     EXPECT_TRUE(waitUntil([&] { return controller.findChildren<QThread*>().size() == 2; }));
 }
 
+// A thread that ran out of work takes the next engine of any type while it waits idle, is
+// stopped once it has waited its expiry out, and later work gets a thread of its own again.
+TEST_F(TaskThreadPool, IdleThreadServesTheNextEngineAndStopsAfterItsExpiry)
+{
+    Task::Controller controller(2, 200);
+    QThread* worker = nullptr;
+    {
+        GatedTasks tasks(requester, 1, Task::Object::Decoding);
+        ASSERT_TRUE(waitUntil([&] { return tasks.started() == 1; }));
+        worker = tasks.probes[0].thread;
+    }
+    {
+        GatedTasks tasks(requester, 1, Task::Object::General);
+        ASSERT_TRUE(waitUntil([&] { return tasks.started() == 1; }));
+        EXPECT_EQ(tasks.probes[0].thread, worker);
+    }
+    EXPECT_TRUE(waitUntil([&] { return controller.findChildren<QThread*>().empty(); }));
+    {
+        GatedTasks tasks(requester, 1, Task::Object::Decoding);
+        EXPECT_TRUE(waitUntil([&] { return tasks.started() == 1; }));
+    }
+}
+
 // Processing and general tasks share one set of at most sixteen threads.
 TEST_F(TaskThreadPool, SeventeenNonDecodingTasksUseSixteenThreads)
 {

@@ -23,9 +23,7 @@ int constexpr kMaximumRedirects = 5;
 
 DownloadManagerCURL::DownloadManagerCURL(QObject* parent)
     : QObject(parent)
-    , network(new QNetworkAccessManager(this))
 {
-    network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
 
 DownloadManagerCURL::~DownloadManagerCURL()
@@ -86,6 +84,11 @@ bool DownloadManagerCURL::download(QUrl const& url, QString const& destination, 
     QNetworkRequest request(url);
     request.setMaximumRedirectsAllowed(kMaximumRedirects);
     request.setTransferTimeout(transferTimeout);
+    if (network == nullptr)
+    {
+        network = new QNetworkAccessManager(this);
+        network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    }
     reply = network->get(request);
     connect(reply, &QNetworkReply::readyRead, this, &DownloadManagerCURL::receive);
     connect(reply, &QNetworkReply::finished, this, &DownloadManagerCURL::finished);

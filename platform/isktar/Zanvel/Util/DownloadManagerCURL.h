@@ -81,7 +81,8 @@ private:
     void end(int code);
     void reportLater(int code, QUrl const& url);
 
-    QNetworkAccessManager* const network;
+    // Made by the first download: a network manager starts a thread of Qt's as it is built.
+    QNetworkAccessManager* network = nullptr;
     int transferTimeout = 30000;
     bool loopbackHttpAllowed = false;
 

@@ -1,47 +1,132 @@
 #include "Connection/RawView.h"
 
-#include <map>
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <set>
 #include <utility>
+#include <vector>
 
 namespace Connection {
 
 namespace {
 
-// Where a source, target or pair was found: in the current table, the old one, or both.
-enum Presence
+using Pair = std::pair<void const*, void const*>;
+
+RawObject::Links const& linksOf(RawObject const* table)
 {
-    inCurrent = 1,
-    inOld = 2
+    static RawObject::Links const none;
+    return table == nullptr ? none : table->src2tgt;
+}
+
+// Whether a table links any source to a target. The first questions scan the table; when more
+// come, it builds an index of the table's targets once.
+class TargetLookup
+{
+public:
+    explicit TargetLookup(RawObject::Links const& links)
+        : links(links)
+    {
+    }
+
+    bool contains(void const* target)
+    {
+        if (!index && ++asked > scanLimit)
+        {
+            index.emplace();
+            for (auto const& [source, targets] : links)
+                index->insert(targets.begin(), targets.end());
+        }
+        if (index)
+            return index->count(target) != 0;
+        for (auto const& [source, targets] : links)
+        {
+            if (targets.count(target) != 0)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    static constexpr int scanLimit = 8;
+    RawObject::Links const& links;
+    int asked = 0;
+    std::optional<std::set<void const*>> index;
 };
 
-struct Presences
+// What one table has that the other has not: sources and links found by walking both sorted
+// tables side by side, so that a change of one link costs a pass over the tables and nothing
+// more, however many links they hold.
+struct Difference
 {
-    std::map<void const*, int> sources;
-    std::map<void const*, int> targets;
-    std::map<std::pair<void const*, void const*>, int> pairs;
-
-    void mark(RawObject const* table, Presence presence)
+    Difference(RawObject::Links const& from, RawObject::Links const& to)
     {
-        if (table == nullptr)
-            return;
-        for (auto const& [source, targetSet] : table->src2tgt) {
-            sources[source] |= presence;
-            for (void const* target : targetSet) {
-                targets[target] |= presence;
-                pairs[{source, target}] |= presence;
+        auto next = from.begin();
+        auto other = to.begin();
+        while (next != from.end())
+        {
+            if (other == to.end() || next->first < other->first)
+            {
+                sources.push_back(next->first);
+                addPairs(next->first, next->second, {});
+                ++next;
+            }
+            else if (other->first < next->first)
+            {
+                ++other;
+            }
+            else
+            {
+                addPairs(next->first, next->second, other->second);
+                ++next;
+                ++other;
             }
         }
     }
-};
 
-template <class Map, class Callback>
-void forEachOnlyIn(Map const& presences, Presence presence, Callback callback)
-{
-    for (auto const& [key, found] : presences) {
-        if (found == presence)
-            callback(key);
+    void addPairs(void const* source, RawObject::Targets const& targets, RawObject::Targets const& others)
+    {
+        std::set_difference(targets.begin(), targets.end(), others.begin(), others.end(),
+                            PairOutput{source, pairs});
     }
-}
+
+    // Collects the targets of the pairs that no link of `other` reaches, in address order.
+    std::set<void const*> targetsMissingFrom(RawObject::Links const& other) const
+    {
+        TargetLookup lookup(other);
+        std::set<void const*> missing;
+        for (Pair const& pair : pairs)
+        {
+            if (missing.count(pair.second) == 0 && !lookup.contains(pair.second))
+                missing.insert(pair.second);
+        }
+        return missing;
+    }
+
+    struct PairOutput
+    {
+        using iterator_category = std::output_iterator_tag;
+        using value_type = void;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = void;
+
+        PairOutput& operator=(void const* target)
+        {
+            pairs.emplace_back(source, target);
+            return *this;
+        }
+        PairOutput& operator*() { return *this; }
+        PairOutput& operator++() { return *this; }
+        PairOutput& operator++(int) { return *this; }
+
+        void const* source;
+        std::vector<Pair>& pairs;
+    };
+
+    std::vector<void const*> sources;
+    std::vector<Pair> pairs;
+};
 
 } // namespace
 
@@ -64,17 +149,25 @@ void RawView::changed(RawObject const* table, RawObject const* old)
 
 void RawView::process(RawObject const* current, RawObject const* old)
 {
-    Presences presences;
-    presences.mark(current, inCurrent);
-    presences.mark(old, inOld);
+    RawObject::Links const& now = linksOf(current);
+    RawObject::Links const& before = linksOf(old);
+    Difference const added(now, before);
+    Difference const removed(before, now);
+    std::set<void const*> const addedTargets = added.targetsMissingFrom(before);
+    std::set<void const*> const removedTargets = removed.targetsMissingFrom(now);
 
-    using Pair = std::pair<void const*, void const*>;
-    forEachOnlyIn(presences.sources, inCurrent, [this](void const* source) { sourceAdded(source); });
-    forEachOnlyIn(presences.targets, inCurrent, [this](void const* target) { targetAdded(target); });
-    forEachOnlyIn(presences.pairs, inCurrent, [this](Pair const& pair) { connectionAdded(pair.first, pair.second); });
-    forEachOnlyIn(presences.pairs, inOld, [this](Pair const& pair) { connectionRemoved(pair.first, pair.second); });
-    forEachOnlyIn(presences.sources, inOld, [this](void const* source) { sourceRemoved(source); });
-    forEachOnlyIn(presences.targets, inOld, [this](void const* target) { targetRemoved(target); });
+    for (void const* source : added.sources)
+        sourceAdded(source);
+    for (void const* target : addedTargets)
+        targetAdded(target);
+    for (Pair const& pair : added.pairs)
+        connectionAdded(pair.first, pair.second);
+    for (Pair const& pair : removed.pairs)
+        connectionRemoved(pair.first, pair.second);
+    for (void const* source : removed.sources)
+        sourceRemoved(source);
+    for (void const* target : removedTargets)
+        targetRemoved(target);
 }
 
 void RawView::sourceAdded(void const*)

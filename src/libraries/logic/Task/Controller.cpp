@@ -21,11 +21,14 @@ bool isDecoding(Task::Object::Type type)
 
 } // namespace
 
-Controller::Controller(int idealThreadCount)
+Controller::Controller(int idealThreadCount, int idleExpiryMs)
     : Message::Details::Agent("Task::Controller")
     , m_decodingThreadLimit(idealThreadCount > 0 ? idealThreadCount : unknownIdealThreadCount)
+    , m_idleExpiryMs(idleExpiryMs)
 {
     owner.adder.subscribe(nullptr);
+    m_idleExpiry.setSingleShot(true);
+    connect(&m_idleExpiry, &QTimer::timeout, this, &Controller::stopExpiredThreads);
 }
 
 Controller::~Controller()
@@ -133,8 +136,9 @@ QThread* Controller::allocateThread(Task::Object::Type type)
 {
     if (!m_idleThreads.empty())
     {
-        QThread* const thread = *m_idleThreads.begin();
+        QThread* const thread = m_idleThreads.begin()->first;
         m_idleThreads.erase(m_idleThreads.begin());
+        scheduleIdleExpiry();
         return thread;
     }
     auto* const thread = new QThread(this);
@@ -156,11 +160,47 @@ void Controller::freeThread(Engine* engine)
     m_otherThreads.erase(thread);
     if (static_cast<int>(m_idleThreads.size()) < m_decodingThreadLimit)
     {
-        m_idleThreads.insert(thread);
+        m_idleThreads.emplace(thread, QDeadlineTimer(m_idleExpiryMs));
+        scheduleIdleExpiry();
         return;
     }
+    stopThread(thread);
+}
+
+// Its `finished()` schedules the deletion.
+void Controller::stopThread(QThread* thread)
+{
     thread->quit();
     thread->wait();
+}
+
+void Controller::stopExpiredThreads()
+{
+    for (auto entry = m_idleThreads.begin(); entry != m_idleThreads.end();)
+    {
+        if (!entry->second.hasExpired())
+        {
+            ++entry;
+            continue;
+        }
+        stopThread(entry->first);
+        entry = m_idleThreads.erase(entry);
+    }
+    scheduleIdleExpiry();
+}
+
+// The timer runs until the idle thread that expires first does.
+void Controller::scheduleIdleExpiry()
+{
+    if (m_idleThreads.empty())
+    {
+        m_idleExpiry.stop();
+        return;
+    }
+    auto const first = std::min_element(m_idleThreads.begin(), m_idleThreads.end(), [](auto const& left, auto const& right) {
+        return left.second < right.second;
+    });
+    m_idleExpiry.start(static_cast<int>(first->second.remainingTime()));
 }
 
 void Controller::updateBusyStatus()
@@ -234,7 +274,10 @@ void Controller::stopAllThreads()
 {
     for (auto const& [engine, record] : m_engineRecords)
         engine->cancel();
-    std::set<QThread*> threads = m_idleThreads;
+    m_idleExpiry.stop();
+    std::set<QThread*> threads;
+    for (auto const& [thread, expiry] : m_idleThreads)
+        threads.insert(thread);
     threads.insert(m_decodingThreads.begin(), m_decodingThreads.end());
     threads.insert(m_otherThreads.begin(), m_otherThreads.end());
     for (QThread* const thread : threads)

@@ -2,8 +2,10 @@
 
 #include "Task/View.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QThread>
+#include <QTimer>
 
 #include <map>
 #include <set>
@@ -13,7 +15,8 @@ namespace Task {
 // The owner of every task record. It runs the executor of each started record on a pool of
 // worker threads (one set for decoding, one shared by all other types), reports progress,
 // finish and cancel back as changes of the record on the GUI thread, and signals when the
-// pool becomes busy and when it becomes idle again.
+// pool becomes busy and when it becomes idle again. A thread that runs out of work waits idle
+// for the next engine and is stopped once it has had none for `idleExpiryMs`.
 class Controller : public QObject, private Task::View
 {
     Q_OBJECT
@@ -21,8 +24,10 @@ class Controller : public QObject, private Task::View
 public:
     class Engine;
 
+    static constexpr int defaultIdleExpiryMs = 2000;
+
     // The decoding threads are limited to `idealThreadCount`, or 2 when it is not known (-1).
-    explicit Controller(int idealThreadCount = QThread::idealThreadCount());
+    explicit Controller(int idealThreadCount = QThread::idealThreadCount(), int idleExpiryMs = defaultIdleExpiryMs);
     // Cancels every engine, stops and joins every worker thread, and frees the engines, the
     // records still owned and their executors.
     ~Controller() override;
@@ -41,6 +46,9 @@ private:
     QThread* obtainThreadFor(Task::Object const* record);
     QThread* allocateThread(Task::Object::Type type);
     void freeThread(Engine* engine);
+    void stopThread(QThread* thread);
+    void stopExpiredThreads();
+    void scheduleIdleExpiry();
     void updateBusyStatus();
 
     // Called by Engine::scheduled() on the GUI thread.
@@ -63,7 +71,10 @@ private:
     bool m_busy = false;
     std::set<QThread*> m_decodingThreads;
     std::set<QThread*> m_otherThreads;
-    std::set<QThread*> m_idleThreads;
+    // Each idle thread with the moment it is stopped unless an engine takes it first.
+    std::map<QThread*, QDeadlineTimer> m_idleThreads;
+    int const m_idleExpiryMs;
+    QTimer m_idleExpiry;
 };
 
 } // namespace Task

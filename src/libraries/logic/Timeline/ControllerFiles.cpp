@@ -56,8 +56,10 @@ void Controller::fileOpened(Media::File const* file)
     // sources now.
     for (auto const& entry : ClipView::records)
     {
+        if (entry.first->file != file)
+            continue;
         ClipEngine* const engine = clipEngine(entry.first);
-        if (entry.first->file != file || engine == nullptr)
+        if (engine == nullptr)
             continue;
         if (ClipTiming const* const timing = engine->timelineOf()->timingOf(entry.first))
             engine->initSources(*timing);
