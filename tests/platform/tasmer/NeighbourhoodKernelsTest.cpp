@@ -90,6 +90,27 @@ TEST(BoxBlur, PaddedRowsAndNoPassesGiveWhatThePlainCodeGives)
     }
 }
 
+// Drawn straight into a frame of padded rows, the blur gives what it gives into its own frame
+// and leaves the padding alone.
+TEST(BoxBlur, BlurringIntoAnotherFrameGivesTheSameRows)
+{
+    int const width = 29;
+    int const height = 17;
+    int const stride = (width + 2) * 4;
+    std::vector<std::uint8_t> const picture = neighbourhoodPicture(width, height);
+    for (int passes : {0, 1, 3}) {
+        SCOPED_TRACE(::testing::Message() << passes << " passes");
+        Kernels::BoxBlur own;
+        own.blur(viewOf(picture, width, height), 6, passes);
+        std::vector<std::uint8_t> padded(static_cast<std::size_t>(stride) * height, 0xEE);
+        Kernels::BoxBlur into;
+        into.blurInto(viewOf(picture, width, height), {padded.data(), stride, width, height}, 6, passes);
+        EXPECT_EQ(bytesOf({padded.data(), stride, width, height}), bytesOf(own.view()));
+        for (int y = 0; y < height; ++y)
+            EXPECT_EQ(padded[static_cast<std::size_t>(y) * stride + width * 4], 0xEE);
+    }
+}
+
 // One pass is the average of the box held to the edge, rounded.
 TEST(BoxBlur, OnePassAveragesTheBox)
 {
