@@ -120,6 +120,54 @@ namespace {
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(mixed, mixed));
     }
 
+    // Whether the byte offsets of a frame's pixels are the 16-bit products that
+    // sampleGeometryFourSse2 works them out by: x * 4 + y * stride, each factor below 2^15.
+    bool fitsShortOffsets(FrameView const& frame)
+    {
+        return frame.width >= 2 && frame.height >= 2 && frame.width < (1 << 13) && frame.height < (1 << 15)
+            && frame.stride >= static_cast<std::ptrdiff_t>(frame.width) * kBytesPerPixel && frame.stride < (1 << 15);
+    }
+
+    // The mix of two samples' pixels, as sampleGeometryPairSse2 makes it: `top` and `bottom`
+    // their left, left, right, right pixels, `across` and `down` twice their weights.
+    [[gnu::always_inline]] inline __m128i mixGeometryPairSse2(__m128i top, __m128i bottom, __m128i across, __m128i down)
+    {
+        __m128i const zero = _mm_setzero_si128();
+        __m128i const upper = mixGeometryLanesSse2(_mm_unpacklo_epi8(top, zero), _mm_unpackhi_epi8(top, zero), across);
+        __m128i const lower = mixGeometryLanesSse2(_mm_unpacklo_epi8(bottom, zero), _mm_unpackhi_epi8(bottom, zero), across);
+        return mixGeometryLanesSse2(upper, lower, down);
+    }
+
+    // Four samples inside a frame that fitsShortOffsets, as sampleGeometryPixel gives them:
+    // their offsets by one multiply-add of the 16-bit whole places.
+    [[gnu::always_inline]] inline void sampleGeometryFourSse2(FrameView const& frame, __m128i fx, __m128i fy, __m128i factors,
+                                                              std::uint8_t* out)
+    {
+        __m128i const wholes = _mm_packs_epi32(_mm_srai_epi32(fx, kFixedShift), _mm_srai_epi32(fy, kFixedShift));
+        alignas(16) std::int32_t offsets[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(offsets),
+                        _mm_madd_epi16(_mm_unpacklo_epi16(wholes, _mm_srli_si128(wholes, 8)), factors));
+        // Twice the weights x0 .. x3, then y0 .. y3, as 16-bit words.
+        __m128i const fraction = _mm_set1_epi32(kFixedOne - 1);
+        __m128i const words = _mm_slli_epi16(_mm_packs_epi32(_mm_srli_epi32(_mm_and_si128(fx, fraction), kFixedShift - 8),
+                                                             _mm_srli_epi32(_mm_and_si128(fy, fraction), kFixedShift - 8)),
+                                             1);
+        __m128i const across = _mm_unpacklo_epi16(words, words);
+        __m128i const down = _mm_unpackhi_epi16(words, words);
+        auto const pairOf = [](std::uint8_t const* first, std::uint8_t const* second) {
+            return _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(first)),
+                                      _mm_loadl_epi64(reinterpret_cast<__m128i const*>(second)));
+        };
+        std::uint8_t const* const places[4] = {frame.data + offsets[0], frame.data + offsets[1], frame.data + offsets[2],
+                                               frame.data + offsets[3]};
+        std::ptrdiff_t const below = frame.stride;
+        __m128i const front = mixGeometryPairSse2(pairOf(places[0], places[1]), pairOf(places[0] + below, places[1] + below),
+                                                  _mm_unpacklo_epi32(across, across), _mm_unpacklo_epi32(down, down));
+        __m128i const back = mixGeometryPairSse2(pairOf(places[2], places[3]), pairOf(places[2] + below, places[3] + below),
+                                                 _mm_unpackhi_epi32(across, across), _mm_unpackhi_epi32(down, down));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(front, back));
+    }
+
 #endif
 
     // Runs `drawTile(top, bottom, left, right)` over the rows in tiles of a few dozen pixels
@@ -163,8 +211,7 @@ void sampleGeometryRow(FrameView const& frame, std::int32_t const* xs, std::int3
     __m128i const before = _mm_set1_epi32(-1);
     __m128i const beyond = _mm_set_epi32((frame.height - 1) << kFixedShift, (frame.height - 1) << kFixedShift,
                                          (frame.width - 1) << kFixedShift, (frame.width - 1) << kFixedShift);
-    int index = 0;
-    for (; index + 1 < count; index += 2) {
+    auto const samplePair = [&](int index) {
         std::uint8_t* target = out + index * kBytesPerPixel;
         __m128i const places = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(xs + index)),
                                                   _mm_loadl_epi64(reinterpret_cast<__m128i const*>(ys + index)));
@@ -175,7 +222,27 @@ void sampleGeometryRow(FrameView const& frame, std::int32_t const* xs, std::int3
             sampleGeometryPixel(frame, xs[index], ys[index], target);
             sampleGeometryPixel(frame, xs[index + 1], ys[index + 1], target + kBytesPerPixel);
         }
+    };
+    int index = 0;
+    if (fitsShortOffsets(frame)) {
+        __m128i const lastX = _mm_set1_epi32((frame.width - 1) << kFixedShift);
+        __m128i const lastY = _mm_set1_epi32((frame.height - 1) << kFixedShift);
+        __m128i const factors = _mm_set1_epi32(static_cast<int>((static_cast<std::uint32_t>(frame.stride) << 16) | kBytesPerPixel));
+        for (; index + 3 < count; index += 4) {
+            __m128i const fx = _mm_loadu_si128(reinterpret_cast<__m128i const*>(xs + index));
+            __m128i const fy = _mm_loadu_si128(reinterpret_cast<__m128i const*>(ys + index));
+            __m128i const inside = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(fx, before), _mm_cmplt_epi32(fx, lastX)),
+                                                 _mm_and_si128(_mm_cmpgt_epi32(fy, before), _mm_cmplt_epi32(fy, lastY)));
+            if (_mm_movemask_epi8(inside) == 0xFFFF) {
+                sampleGeometryFourSse2(frame, fx, fy, factors, out + index * kBytesPerPixel);
+            } else {
+                samplePair(index);
+                samplePair(index + 2);
+            }
+        }
     }
+    for (; index + 1 < count; index += 2)
+        samplePair(index);
     if (index < count)
         sampleGeometryPixel(frame, xs[index], ys[index], out + index * kBytesPerPixel);
 }
@@ -284,15 +351,15 @@ void MosaicCells::draw(PictureFrames const& frames, RowRange rows, bool interpol
 
 namespace {
 
-    // Asks the cache for the lower rows under every eighth place of a piece, a row before it is
-    // sampled: those rows are mostly new to the cache (the upper ones were the lower ones of the
-    // row before).
-    void prefetchLowerRows(FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys, int count)
+    // Asks the cache for the rows `below` (0 or 1) every eighth place of a piece, a row before it
+    // is sampled: for rows drawn downwards the lower rows are mostly new to the cache (the upper
+    // ones were the lower ones of the row before), for rows drawn upwards the upper ones.
+    void prefetchRows(FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys, int count, int below)
     {
         int constexpr kPrefetchEvery = 8;
         for (int index = 0; index < count; index += kPrefetchEvery) {
             int const x = std::clamp(xs[index] >> kFixedShift, 0, frame.width - 1);
-            int const y = std::clamp((ys[index] >> kFixedShift) + 1, 0, frame.height - 1);
+            int const y = std::clamp((ys[index] >> kFixedShift) + below, 0, frame.height - 1);
             __builtin_prefetch(frame.row(y) + x * kBytesPerPixel);
         }
     }
@@ -460,6 +527,48 @@ namespace {
             }
             placesPlain(y, x, right, xs + (x - left), ys + (x - left));
         }
+
+        // places() for row y into `upper` and for the row as far below the centre as y lies
+        // above it into `lower`. Both rows' pixels lie at the same distances from the centre,
+        // so they share their steps, turns and products: the lower row's dy is -dy, whose
+        // products are the upper's negated, and a sum with a negated term equals the
+        // difference: equal to the bit to places() for each row.
+        void mirroredPlaces(int y, int left, int right, PiecePlaces& upper, PiecePlaces& lower) const
+        {
+            double const dy = y - centreY_;
+            __m128d const across = _mm_set1_pd(dy);
+            __m128d const dySquared = _mm_set1_pd(dy * dy);
+            __m128d const toStep = _mm_set1_pd(toStep_);
+            __m128d const lastStep = _mm_set1_pd(kTwirlSteps);
+            __m128d const centreX = _mm_set1_pd(centreX_);
+            __m128d const centreY = _mm_set1_pd(centreY_);
+            __m128d const lowest = _mm_set1_pd(-kGeometryLimit);
+            __m128d const highest = _mm_set1_pd(kGeometryLimit);
+            __m128d const fixedOne = _mm_set1_pd(kFixedOne);
+            auto const fixed = [&](__m128d place) { return _mm_cvttpd_epi32(_mm_mul_pd(_mm_min_pd(_mm_max_pd(place, lowest), highest), fixedOne)); };
+            __m128d dx = _mm_sub_pd(_mm_set_pd(left + 1.0, left), centreX);
+            int x = left;
+            for (; x + 1 < right; x += 2, dx = _mm_add_pd(dx, _mm_set1_pd(2.0))) {
+                __m128d const squared = _mm_add_pd(_mm_mul_pd(dx, dx), dySquared);
+                __m128i const steps = _mm_cvttpd_epi32(_mm_min_pd(_mm_mul_pd(squared, toStep), lastStep));
+                __m128d const first = turnAt(_mm_cvtsi128_si32(steps));
+                __m128d const second = turnAt(_mm_cvtsi128_si32(_mm_srli_si128(steps, 4)));
+                __m128d const cosine = _mm_unpacklo_pd(first, second);
+                __m128d const sine = _mm_unpackhi_pd(first, second);
+                __m128d const alongX = _mm_add_pd(centreX, _mm_mul_pd(dx, cosine));
+                __m128d const alongY = _mm_add_pd(centreY, _mm_mul_pd(dx, sine));
+                __m128d const acrossX = _mm_mul_pd(across, sine);
+                __m128d const acrossY = _mm_mul_pd(across, cosine);
+                int const at = x - left;
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(upper.xs + at), fixed(_mm_sub_pd(alongX, acrossX)));
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(upper.ys + at), fixed(_mm_add_pd(alongY, acrossY)));
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(lower.xs + at), fixed(_mm_add_pd(alongX, acrossX)));
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(lower.ys + at), fixed(_mm_sub_pd(alongY, acrossY)));
+            }
+            int const mirror = static_cast<int>(2.0 * centreY_) - y;
+            placesPlain(y, x, right, upper.xs + (x - left), upper.ys + (x - left));
+            placesPlain(mirror, x, right, lower.xs + (x - left), lower.ys + (x - left));
+        }
 #else
         void places(int y, int left, int right, std::int32_t* xs, std::int32_t* ys) const
         {
@@ -527,6 +636,63 @@ namespace {
         std::vector<double> turns_;
     };
 
+    // The twirl's rows one by one, tile by tile; each row's places are worked out and asked of
+    // the cache while the row above is drawn, so that the rows they read are on their way.
+    void drawTwirlRows(TwirlPlaces const& twirlPlaces, PictureFrames const& frames, RowRange rows, bool plain)
+    {
+        forGeometryTiles(frames, rows, [&](int top, int bottom, int left, int right) {
+            auto const placesOf = [&](int y, PiecePlaces& piece) {
+                if (plain)
+                    twirlPlaces.placesPlain(y, left, right, piece.xs, piece.ys);
+                else
+                    twirlPlaces.places(y, left, right, piece.xs, piece.ys);
+            };
+            PiecePlaces pieces[2];
+            placesOf(top, pieces[0]);
+            for (int y = top; y < bottom; ++y) {
+                PiecePlaces const& current = pieces[(y - top) % 2];
+                if (y + 1 < bottom) {
+                    PiecePlaces& next = pieces[(y + 1 - top) % 2];
+                    placesOf(y + 1, next);
+                    prefetchRows(frames.in, next.xs, next.ys, right - left, 1);
+                }
+                std::uint8_t* out = frames.out.row(y) + left * kBytesPerPixel;
+                if (plain)
+                    sampleGeometryRowPlain(frames.in, current.xs, current.ys, right - left, out);
+                else
+                    sampleGeometryRow(frames.in, current.xs, current.ys, right - left, out);
+            }
+        });
+    }
+
+#if defined(__SSE2__)
+
+    // The twirl's rows `upper` of the upper half, each with its mirror in the lower half (those
+    // drawn upwards), as drawTwirlRows draws them.
+    void drawTwirlRowPairs(TwirlPlaces const& twirlPlaces, PictureFrames const& frames, RowRange upper)
+    {
+        int const last = frames.in.height - 1;
+        forGeometryTiles(frames, upper, [&](int top, int bottom, int left, int right) {
+            int const count = right - left;
+            // Per row, the upper row's places and the lower one's.
+            PiecePlaces pieces[2][2];
+            twirlPlaces.mirroredPlaces(top, left, right, pieces[0][0], pieces[0][1]);
+            for (int y = top; y < bottom; ++y) {
+                PiecePlaces const(&current)[2] = pieces[(y - top) % 2];
+                if (y + 1 < bottom) {
+                    PiecePlaces(&next)[2] = pieces[(y + 1 - top) % 2];
+                    twirlPlaces.mirroredPlaces(y + 1, left, right, next[0], next[1]);
+                    prefetchRows(frames.in, next[0].xs, next[0].ys, count, 1);
+                    prefetchRows(frames.in, next[1].xs, next[1].ys, count, 0);
+                }
+                sampleGeometryRow(frames.in, current[0].xs, current[0].ys, count, frames.out.row(y) + left * kBytesPerPixel);
+                sampleGeometryRow(frames.in, current[1].xs, current[1].ys, count, frames.out.row(last - y) + left * kBytesPerPixel);
+            }
+        });
+    }
+
+#endif
+
 } // namespace
 
 void drawAffine(PictureFrames const& frames, RowRange rows, AffineMap const& map)
@@ -579,7 +745,7 @@ void drawTwirlWith(VectorCode code, PictureFrames const& frames, RowRange rows, 
                 if (y + 1 < bottom) {
                     PiecePlaces& next = pieces[(y + 1 - top) % 2];
                     twirlPlaces.placesAvx2(y + 1, left, right, next.xs, next.ys);
-                    prefetchLowerRows(frames.in, next.xs, next.ys, right - left);
+                    prefetchRows(frames.in, next.xs, next.ys, right - left, 1);
                 }
                 sampleGeometryRowAvx2(frames.in, current.xs, current.ys, right - left,
                                       frames.out.row(y) + left * kBytesPerPixel);
@@ -589,30 +755,20 @@ void drawTwirlWith(VectorCode code, PictureFrames const& frames, RowRange rows, 
     }
 #endif
     bool const plain = code == VectorCode::Plain;
-    forGeometryTiles(frames, rows, [&](int top, int bottom, int left, int right) {
-        auto const placesOf = [&](int y, PiecePlaces& piece) {
-            if (plain)
-                twirlPlaces.placesPlain(y, left, right, piece.xs, piece.ys);
-            else
-                twirlPlaces.places(y, left, right, piece.xs, piece.ys);
-        };
-        // As above, each row's places are worked out and asked of the cache while the row above is drawn.
-        PiecePlaces pieces[2];
-        placesOf(top, pieces[0]);
-        for (int y = top; y < bottom; ++y) {
-            PiecePlaces const& current = pieces[(y - top) % 2];
-            if (y + 1 < bottom) {
-                PiecePlaces& next = pieces[(y + 1 - top) % 2];
-                placesOf(y + 1, next);
-                prefetchLowerRows(frames.in, next.xs, next.ys, right - left);
-            }
-            std::uint8_t* out = frames.out.row(y) + left * kBytesPerPixel;
-            if (plain)
-                sampleGeometryRowPlain(frames.in, current.xs, current.ys, right - left, out);
-            else
-                sampleGeometryRow(frames.in, current.xs, current.ys, right - left, out);
-        }
-    });
+#if defined(__SSE2__)
+    // Rows as far below the centre as others lie above it are drawn with them.
+    int const height = frames.in.height;
+    int const pairedBegin = std::max(rows.begin, height - rows.end);
+    int const pairedEnd = std::min({rows.end, height - rows.begin, height / 2});
+    if (!plain && pairedBegin < pairedEnd) {
+        drawTwirlRowPairs(twirlPlaces, frames, RowRange{pairedBegin, pairedEnd});
+        for (RowRange const rest : {RowRange{rows.begin, pairedBegin}, RowRange{pairedEnd, height - pairedEnd},
+                                    RowRange{height - pairedBegin, rows.end}})
+            drawTwirlRows(twirlPlaces, frames, rest, false);
+        return;
+    }
+#endif
+    drawTwirlRows(twirlPlaces, frames, rows, plain);
 }
 
 } // namespace Kernels
