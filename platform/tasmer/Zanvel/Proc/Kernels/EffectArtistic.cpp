@@ -455,8 +455,13 @@ namespace {
             int const width = in_.width;
             int x = 0;
 #if defined(__SSE2__)
-            for (; vector_ && x + 4 <= width; x += 4)
-                updateFourColumnsSse2(entering + x * kBytesPerPixel, leaving + x * kBytesPerPixel, column(x), square(x));
+            if (vector_) {
+                std::int32_t* const sums = column(0);
+                std::uint32_t* const squares = square(0);
+                for (; x + 4 <= width; x += 4)
+                    updateFourColumnsSse2(entering + x * kBytesPerPixel, leaving + x * kBytesPerPixel, sums + x * kSumsSideBySide,
+                                          squares + x);
+            }
 #endif
             for (; x < width; ++x) {
                 std::uint8_t const* in = entering + x * kBytesPerPixel;
@@ -509,8 +514,11 @@ namespace {
         {
             int box = 0;
 #if defined(__SSE2__)
-            for (; vector_ && box + 2 <= boxes_; box += 2)
-                makeTwoBoxesSse2(box, spreads + box, colours + box);
+            if (vector_) {
+                BoxTables const tables = boxTables();
+                for (int const boxes = boxes_; box + 2 <= boxes; box += 2)
+                    makeTwoBoxesSse2(tables, box, spreads + box, colours + box);
+            }
 #endif
             for (; box < boxes_; ++box) {
                 std::int32_t const* end = &alongRow_[static_cast<std::size_t>(box + radius_ + 1) * kSumsSideBySide];
@@ -535,12 +543,13 @@ namespace {
         {
             PaintCandidates const left{boxSpreads_.data(), boxColours_.data()};
             PaintCandidates const right{boxSpreads_.data() + radius_, boxColours_.data() + radius_};
+            int const width = in_.width;
             int x = 0;
 #if defined(__SSE2__)
-            for (; vector_ && x + 2 <= in_.width; x += 2)
+            for (; vector_ && x + 2 <= width; x += 2)
                 lesserOfTwoSse2(left, right, x, spreads + x, colours + x);
 #endif
-            for (; x < in_.width; ++x)
+            for (; x < width; ++x)
                 lesserOf(left, right, x, spreads[x], colours[x]);
         }
 
@@ -587,33 +596,51 @@ namespace {
             }
         }
 
-        // The four sums of box `box` rounded to its means, in floats (see boxMeanOffsets_).
-        __m128i boxMeansSse2(__m128i sums, int box) const
+        // What the vector code of makeBoxes reads, as plain pointers that stay in registers
+        // while it writes the boxes.
+        struct BoxTables
         {
-            auto const lanes = [&](std::vector<float> const& values) {
-                return _mm_loadu_ps(&values[static_cast<std::size_t>(box) * kSumsSideBySide]);
-            };
-            return _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(_mm_cvtepi32_ps(sums), lanes(boxMeanOffsets_)), lanes(boxMeanInverses_)));
+            std::int32_t const* alongRow;
+            std::uint32_t const* squaresAlongRow;
+            double const* counts;
+            double const* inverses;
+            float const* meanOffsets;
+            float const* meanInverses;
+            // radius + 1: the columns a box takes.
+            int reach;
+        };
+
+        BoxTables boxTables() const
+        {
+            return {alongRow_.data(),      squaresAlongRow_.data(),  boxCount_.data(), boxInverse_.data(),
+                    boxMeanOffsets_.data(), boxMeanInverses_.data(), radius_ + 1};
+        }
+
+        // The four sums of box `box` rounded to its means, in floats (see boxMeanOffsets_).
+        [[gnu::always_inline]] static __m128i boxMeansSse2(BoxTables const& tables, __m128i sums, int box)
+        {
+            std::size_t const at = static_cast<std::size_t>(box) * kSumsSideBySide;
+            return _mm_cvttps_epi32(
+                _mm_mul_ps(_mm_add_ps(_mm_cvtepi32_ps(sums), _mm_loadu_ps(tables.meanOffsets + at)), _mm_loadu_ps(tables.meanInverses + at)));
         }
 
         // makeBoxes for boxes `box` and box + 1.
-        void makeTwoBoxesSse2(int box, double* spreads, std::uint32_t* colours) const
+        [[gnu::always_inline]] static void makeTwoBoxesSse2(BoxTables const& tables, int box, double* spreads, std::uint32_t* colours)
         {
             auto const sumsAt = [&](int index) {
-                return _mm_loadu_si128(reinterpret_cast<__m128i const*>(&alongRow_[static_cast<std::size_t>(index) * kSumsSideBySide]));
+                return _mm_loadu_si128(reinterpret_cast<__m128i const*>(tables.alongRow + static_cast<std::size_t>(index) * kSumsSideBySide));
             };
             auto const pairAt = [](void const* at) { return _mm_loadl_epi64(static_cast<__m128i const*>(at)); };
-            __m128i const first = _mm_sub_epi32(sumsAt(box + radius_ + 1), sumsAt(box));
-            __m128i const second = _mm_sub_epi32(sumsAt(box + radius_ + 2), sumsAt(box + 1));
-            __m128i const squareSums = _mm_sub_epi32(pairAt(&squaresAlongRow_[static_cast<std::size_t>(box + radius_ + 1)]),
-                                                     pairAt(&squaresAlongRow_[static_cast<std::size_t>(box)]));
+            __m128i const first = _mm_sub_epi32(sumsAt(box + tables.reach), sumsAt(box));
+            __m128i const second = _mm_sub_epi32(sumsAt(box + tables.reach + 1), sumsAt(box + 1));
+            __m128i const squareSums = _mm_sub_epi32(pairAt(tables.squaresAlongRow + box + tables.reach), pairAt(tables.squaresAlongRow + box));
             __m128d const lumaSums = _mm_cvtepi32_pd(_mm_srli_si128(_mm_unpackhi_epi32(first, second), 8));
-            __m128d const inverses = _mm_loadu_pd(&boxInverse_[static_cast<std::size_t>(box)]);
-            __m128d const spread = _mm_sub_pd(_mm_mul_pd(_mm_loadu_pd(&boxCount_[static_cast<std::size_t>(box)]), _mm_cvtepi32_pd(squareSums)),
+            __m128d const inverses = _mm_loadu_pd(tables.inverses + box);
+            __m128d const spread = _mm_sub_pd(_mm_mul_pd(_mm_loadu_pd(tables.counts + box), _mm_cvtepi32_pd(squareSums)),
                                               _mm_mul_pd(lumaSums, lumaSums));
             _mm_storeu_pd(spreads, _mm_mul_pd(_mm_mul_pd(spread, inverses), inverses));
-            __m128i const firstColour = boxMeansSse2(first, box);
-            __m128i const secondColour = boxMeansSse2(second, box + 1);
+            __m128i const firstColour = boxMeansSse2(tables, first, box);
+            __m128i const secondColour = boxMeansSse2(tables, second, box + 1);
             __m128i const words = _mm_packs_epi32(firstColour, secondColour);
             __m128i const bytes = _mm_and_si128(_mm_packus_epi16(words, words), _mm_set1_epi32(0x00FFFFFF));
             _mm_storel_epi64(reinterpret_cast<__m128i*>(colours), bytes);
