@@ -446,7 +446,7 @@ namespace {
 
         // The columns carry `radius` empty ones on either side, so that every box takes
         // radius + 1 whole columns.
-        std::int32_t* column(int x) { return &columns_[static_cast<std::size_t>(x + radius_) * kSumsSideBySide]; }
+        std::uint16_t* column(int x) { return &columns_[static_cast<std::size_t>(x + radius_) * kSumsSideBySide]; }
         std::uint32_t* square(int x) { return &squares_[static_cast<std::size_t>(x + radius_)]; }
 
         // Adds row `entering`'s values to the column sums and takes row `leaving`'s away.
@@ -456,7 +456,7 @@ namespace {
             int x = 0;
 #if defined(__SSE2__)
             if (vector_) {
-                std::int32_t* const sums = column(0);
+                std::uint16_t* const sums = column(0);
                 std::uint32_t* const squares = square(0);
                 for (; x + 4 <= width; x += 4)
                     updateFourColumnsSse2(entering + x * kBytesPerPixel, leaving + x * kBytesPerPixel, sums + x * kSumsSideBySide,
@@ -466,40 +466,47 @@ namespace {
             for (; x < width; ++x) {
                 std::uint8_t const* in = entering + x * kBytesPerPixel;
                 std::uint8_t const* out = leaving + x * kBytesPerPixel;
-                std::int32_t* sums = column(x);
+                std::uint16_t* sums = column(x);
                 for (int channel = 0; channel < 3; ++channel)
-                    sums[channel] += in[channel] - out[channel];
+                    sums[channel] = static_cast<std::uint16_t>(sums[channel] + in[channel] - out[channel]);
                 int const lumaIn = artisticLuma(in);
                 int const lumaOut = artisticLuma(out);
-                sums[3] += lumaIn - lumaOut;
+                sums[3] = static_cast<std::uint16_t>(sums[3] + lumaIn - lumaOut);
                 *square(x) += static_cast<std::uint32_t>(lumaIn * lumaIn - lumaOut * lumaOut);
             }
         }
 
-        // alongRow_[i]: the sums of the padded columns before column i. The luma squared
-        // wraps around in 32 bits; a box's difference of two is exact.
+        // alongRow_[i]: the sums of the padded columns before column i, the luma squared
+        // beside them. The luma squared wraps around in 32 bits; a box's difference of two is
+        // exact.
         void sumAlongRow()
         {
             std::size_t const padded = squares_.size();
-            std::uint32_t runningSquares = 0;
-            for (std::size_t index = 0; index < padded; ++index) {
-                squaresAlongRow_[index] = runningSquares;
-                runningSquares += squares_[index];
-            }
-            squaresAlongRow_[padded] = runningSquares;
-            std::int32_t const* sums = columns_.data();
+            std::uint16_t const* sums = columns_.data();
+            std::uint32_t const* squares = squares_.data();
             std::int32_t* along = alongRow_.data();
+            std::uint32_t* squaresAlong = squaresAlongRow_.data();
+            std::uint32_t runningSquares = 0;
 #if defined(__SSE2__)
             if (vector_) {
                 __m128i running = _mm_setzero_si128();
                 for (std::size_t index = 0; index < padded; ++index) {
                     _mm_storeu_si128(reinterpret_cast<__m128i*>(along + index * kSumsSideBySide), running);
-                    running = _mm_add_epi32(running, _mm_loadu_si128(reinterpret_cast<__m128i const*>(sums + index * kSumsSideBySide)));
+                    __m128i const column = _mm_loadl_epi64(reinterpret_cast<__m128i const*>(sums + index * kSumsSideBySide));
+                    running = _mm_add_epi32(running, _mm_unpacklo_epi16(column, _mm_setzero_si128()));
+                    squaresAlong[index] = runningSquares;
+                    runningSquares += squares[index];
                 }
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(along + padded * kSumsSideBySide), running);
+                squaresAlong[padded] = runningSquares;
                 return;
             }
 #endif
+            for (std::size_t index = 0; index < padded; ++index) {
+                squaresAlong[index] = runningSquares;
+                runningSquares += squares[index];
+            }
+            squaresAlong[padded] = runningSquares;
             std::int32_t running[kSumsSideBySide] = {};
             for (std::size_t index = 0; index <= padded; ++index) {
                 for (int sum = 0; sum < kSumsSideBySide; ++sum) {
@@ -568,9 +575,9 @@ namespace {
             return _mm_srli_epi32(_mm_add_epi32(even, odd), 8);
         }
 
-        // updateColumns for four pixels: the luma put in the place of alpha, then per pixel
-        // the changes widened to 32 bits.
-        static void updateFourColumnsSse2(std::uint8_t const* entering, std::uint8_t const* leaving, std::int32_t* sums,
+        // updateColumns for four pixels: the luma put in the place of alpha, then the changes
+        // of two pixels in each register of 16-bit lanes.
+        static void updateFourColumnsSse2(std::uint8_t const* entering, std::uint8_t const* leaving, std::uint16_t* sums,
                                           std::uint32_t* squares)
         {
             __m128i const in = _mm_loadu_si128(reinterpret_cast<__m128i const*>(entering));
@@ -586,14 +593,9 @@ namespace {
             __m128i const zero = _mm_setzero_si128();
             __m128i const changeLow = _mm_sub_epi16(_mm_unpacklo_epi8(withLumaIn, zero), _mm_unpacklo_epi8(withLumaOut, zero));
             __m128i const changeHigh = _mm_sub_epi16(_mm_unpackhi_epi8(withLumaIn, zero), _mm_unpackhi_epi8(withLumaOut, zero));
-            __m128i const changes[4] = {_mm_srai_epi32(_mm_unpacklo_epi16(changeLow, changeLow), 16),
-                                        _mm_srai_epi32(_mm_unpackhi_epi16(changeLow, changeLow), 16),
-                                        _mm_srai_epi32(_mm_unpacklo_epi16(changeHigh, changeHigh), 16),
-                                        _mm_srai_epi32(_mm_unpackhi_epi16(changeHigh, changeHigh), 16)};
-            for (int pixel = 0; pixel < 4; ++pixel) {
-                auto* lanes = reinterpret_cast<__m128i*>(sums + pixel * kSumsSideBySide);
-                _mm_storeu_si128(lanes, _mm_add_epi32(_mm_loadu_si128(lanes), changes[pixel]));
-            }
+            auto* lanes = reinterpret_cast<__m128i*>(sums);
+            _mm_storeu_si128(lanes, _mm_add_epi16(_mm_loadu_si128(lanes), changeLow));
+            _mm_storeu_si128(lanes + 1, _mm_add_epi16(_mm_loadu_si128(lanes + 1), changeHigh));
         }
 
         // What the vector code of makeBoxes reads, as plain pointers that stay in registers
@@ -674,9 +676,9 @@ namespace {
         // Boxes a row: x0 from -radius to the width.
         int boxes_;
         bool vector_;
-        // Per padded column of the frame, the sums over the current row's boxes' rows, and
-        // their sums along the row.
-        std::vector<std::int32_t> columns_;
+        // Per padded column of the frame, the sums over the current row's boxes' rows (at most
+        // kOilPaintMaxRadius + 1 rows of bytes: 16 bits hold them), and their sums along the row.
+        std::vector<std::uint16_t> columns_;
         std::vector<std::uint32_t> squares_;
         std::vector<std::int32_t> alongRow_;
         std::vector<std::uint32_t> squaresAlongRow_;
