@@ -1,5 +1,6 @@
 #include "Zanvel/Proc/Kernels/EffectArtistic.h"
 
+#include "Zanvel/Proc/Kernels/OilPaintBoxes.h"
 #include "Zanvel/Proc/Kernels/PixelOps.h"
 
 #include <algorithm>
@@ -17,13 +18,6 @@ namespace Proc {
 namespace Kernels {
 
 namespace {
-
-    // Spreads and colours of the oil paint's boxes, or of the lesser of pairs of them.
-    struct PaintCandidates
-    {
-        double const* spreads;
-        std::uint32_t const* colours;
-    };
 
     // The less varying of candidates a[x] and b[x], a of equals.
     void lesserOf(PaintCandidates const& a, PaintCandidates const& b, int x, double& spread, std::uint32_t& colour)
@@ -72,11 +66,12 @@ namespace {
     class PaintBoxRows
     {
     public:
-        PaintBoxRows(FrameView const& in, int radius, int firstRow, bool vector)
+        PaintBoxRows(FrameView const& in, int radius, int firstRow, VectorCode code)
             : in_(in)
             , radius_(radius)
             , boxes_(in.width + radius)
-            , vector_(vector)
+            , vector_(code != VectorCode::Plain)
+            , avx2_(includesAvx2(code))
             , columns_(static_cast<std::size_t>(boxes_ + radius) * kSumsSideBySide, 0)
             , squares_(static_cast<std::size_t>(boxes_ + radius), 0u)
             , alongRow_(columns_.size() + kSumsSideBySide, 0)
@@ -195,7 +190,9 @@ namespace {
             int box = 0;
 #if defined(__SSE2__)
             if (vector_) {
-                BoxTables const tables = boxTables();
+                PaintBoxTables const tables = boxTables();
+                if (avx2_)
+                    box = makePaintBoxesAvx2(tables, box, boxes_, spreads, colours);
                 for (int const boxes = boxes_; box + 2 <= boxes; box += 2)
                     makeTwoBoxesSse2(tables, box, spreads + box, colours + box);
             }
@@ -224,7 +221,7 @@ namespace {
             PaintCandidates const left{boxSpreads_.data(), boxColours_.data()};
             PaintCandidates const right{boxSpreads_.data() + radius_, boxColours_.data() + radius_};
             int const width = in_.width;
-            int x = 0;
+            int x = avx2_ ? lesserPaintCandidatesAvx2(left, right, width, spreads, colours) : 0;
 #if defined(__SSE2__)
             for (; vector_ && x + 2 <= width; x += 2)
                 lesserOfTwoSse2(left, right, x, spreads + x, colours + x);
@@ -271,28 +268,15 @@ namespace {
             _mm_storeu_si128(lanes + 1, _mm_add_epi16(_mm_loadu_si128(lanes + 1), changeHigh));
         }
 
-        // What the vector code of makeBoxes reads, as plain pointers that stay in registers
-        // while it writes the boxes.
-        struct BoxTables
-        {
-            std::int32_t const* alongRow;
-            std::uint32_t const* squaresAlongRow;
-            double const* counts;
-            double const* inverses;
-            float const* meanOffsets;
-            float const* meanInverses;
-            // radius + 1: the columns a box takes.
-            int reach;
-        };
-
-        BoxTables boxTables() const
+        // The tables as plain pointers, which stay in registers while the boxes are written.
+        PaintBoxTables boxTables() const
         {
             return {alongRow_.data(),      squaresAlongRow_.data(),  boxCount_.data(), boxInverse_.data(),
                     boxMeanOffsets_.data(), boxMeanInverses_.data(), radius_ + 1};
         }
 
         // The four sums of box `box` rounded to its means, in floats (see boxMeanOffsets_).
-        [[gnu::always_inline]] static __m128i boxMeansSse2(BoxTables const& tables, __m128i sums, int box)
+        [[gnu::always_inline]] static __m128i boxMeansSse2(PaintBoxTables const& tables, __m128i sums, int box)
         {
             std::size_t const at = static_cast<std::size_t>(box) * kSumsSideBySide;
             return _mm_cvttps_epi32(
@@ -300,7 +284,7 @@ namespace {
         }
 
         // makeBoxes for boxes `box` and box + 1.
-        [[gnu::always_inline]] static void makeTwoBoxesSse2(BoxTables const& tables, int box, double* spreads, std::uint32_t* colours)
+        [[gnu::always_inline]] static void makeTwoBoxesSse2(PaintBoxTables const& tables, int box, double* spreads, std::uint32_t* colours)
         {
             auto const sumsAt = [&](int index) {
                 return _mm_loadu_si128(reinterpret_cast<__m128i const*>(tables.alongRow + static_cast<std::size_t>(index) * kSumsSideBySide));
@@ -349,6 +333,7 @@ namespace {
         // Boxes a row: x0 from -radius to the width.
         int boxes_;
         bool vector_;
+        bool avx2_;
         // Per padded column of the frame, the sums over the current row's boxes' rows (at most
         // kOilPaintMaxRadius + 1 rows of bytes: 16 bits hold them), and their sums along the row.
         std::vector<std::uint16_t> columns_;
@@ -406,9 +391,9 @@ namespace {
 
 #endif
 
-    template <bool kVector>
-    void drawOilPaintRows(PictureFrames const& frames, RowRange rows, int radius)
+    void drawOilPaintRows(VectorCode code, PictureFrames const& frames, RowRange rows, int radius)
     {
+        bool const vector = code != VectorCode::Plain;
         int const width = frames.in.width;
         if (rows.begin >= rows.end || width <= 0)
             return;
@@ -420,7 +405,7 @@ namespace {
         std::vector<double> spreads(static_cast<std::size_t>(width) * static_cast<std::size_t>(ring));
         std::vector<std::uint32_t> colours(spreads.size());
         auto const ringRow = [&](int y0) { return static_cast<std::size_t>((y0 - rows.begin + radius) % ring) * static_cast<std::size_t>(width); };
-        PaintBoxRows maker(frames.in, radius, rows.begin - radius, kVector);
+        PaintBoxRows maker(frames.in, radius, rows.begin - radius, code);
         for (int y0 = rows.begin - radius; y0 < rows.end; ++y0) {
             maker.next(&spreads[ringRow(y0)], &colours[ringRow(y0)]);
             if (y0 < rows.begin)
@@ -432,9 +417,9 @@ namespace {
             PaintCandidates const lower{&spreads[below], &colours[below]};
             std::uint8_t const* in = frames.in.row(y);
             std::uint8_t* out = frames.out.row(y);
-            int x = 0;
+            int x = includesAvx2(code) ? paintRowAvx2(upper, lower, width, in, out) : 0;
 #if defined(__SSE2__)
-            for (; kVector && x + 2 <= width; x += 2)
+            for (; vector && x + 2 <= width; x += 2)
                 paintTwoPixelsSse2(upper, lower, x, in + x * kBytesPerPixel, out + x * kBytesPerPixel);
 #endif
             for (; x < width; ++x)
@@ -446,12 +431,17 @@ namespace {
 
 void drawOilPaint(PictureFrames const& frames, RowRange rows, int radius)
 {
-    drawOilPaintRows<true>(frames, rows, radius);
+    drawOilPaintRows(fastestVectorCode(), frames, rows, radius);
 }
 
 void drawOilPaintPlain(PictureFrames const& frames, RowRange rows, int radius)
 {
-    drawOilPaintRows<false>(frames, rows, radius);
+    drawOilPaintRows(VectorCode::Plain, frames, rows, radius);
+}
+
+void drawOilPaintWith(VectorCode code, PictureFrames const& frames, RowRange rows, int radius)
+{
+    drawOilPaintRows(vectorCodeRuns(code) ? code : VectorCode::Plain, frames, rows, radius);
 }
 
 } // namespace Kernels
