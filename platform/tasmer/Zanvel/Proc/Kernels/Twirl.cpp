@@ -97,75 +97,14 @@ namespace {
         // equal to the bit.
         void places(int y, int left, int right, std::int32_t* xs, std::int32_t* ys) const
         {
-            double const dy = y - centreY_;
-            __m128d const across = _mm_set1_pd(dy);
-            __m128d const dySquared = _mm_set1_pd(dy * dy);
-            __m128d const toStep = _mm_set1_pd(toStep_);
-            __m128d const lastStep = _mm_set1_pd(kTwirlSteps);
-            __m128d const centreX = _mm_set1_pd(centreX_);
-            __m128d const centreY = _mm_set1_pd(centreY_);
-            __m128d const lowest = _mm_set1_pd(-kGeometryLimit);
-            __m128d const highest = _mm_set1_pd(kGeometryLimit);
-            __m128d const fixedOne = _mm_set1_pd(kFixedOne);
-            __m128d dx = _mm_sub_pd(_mm_set_pd(left + 1.0, left), centreX);
-            int x = left;
-            for (; x + 1 < right; x += 2, dx = _mm_add_pd(dx, _mm_set1_pd(2.0))) {
-                __m128d const squared = _mm_add_pd(_mm_mul_pd(dx, dx), dySquared);
-                __m128i const steps = _mm_cvttpd_epi32(_mm_min_pd(_mm_mul_pd(squared, toStep), lastStep));
-                __m128d const first = turnAt(_mm_cvtsi128_si32(steps));
-                __m128d const second = turnAt(_mm_cvtsi128_si32(_mm_srli_si128(steps, 4)));
-                __m128d const cosine = _mm_unpacklo_pd(first, second);
-                __m128d const sine = _mm_unpackhi_pd(first, second);
-                __m128d const placeX = _mm_sub_pd(_mm_add_pd(centreX, _mm_mul_pd(dx, cosine)), _mm_mul_pd(across, sine));
-                __m128d const placeY = _mm_add_pd(_mm_add_pd(centreY, _mm_mul_pd(dx, sine)), _mm_mul_pd(across, cosine));
-                __m128d const heldX = _mm_min_pd(_mm_max_pd(placeX, lowest), highest);
-                __m128d const heldY = _mm_min_pd(_mm_max_pd(placeY, lowest), highest);
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(xs + (x - left)), _mm_cvttpd_epi32(_mm_mul_pd(heldX, fixedOne)));
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(ys + (x - left)), _mm_cvttpd_epi32(_mm_mul_pd(heldY, fixedOne)));
-            }
-            placesPlain(y, x, right, xs + (x - left), ys + (x - left));
+            placesSse2(y, left, right, xs, ys, nullptr, nullptr);
         }
 
         // places() for row y into `upper` and for the row as far below the centre as y lies
-        // above it into `lower`. Both rows' pixels lie at the same distances from the centre,
-        // so they share their steps, turns and products: the lower row's dy is -dy, whose
-        // products are the upper's negated, and a sum with a negated term equals the
-        // difference: equal to the bit to places() for each row.
+        // above it into `lower`.
         void mirroredPlaces(int y, int left, int right, PiecePlaces& upper, PiecePlaces& lower) const
         {
-            double const dy = y - centreY_;
-            __m128d const across = _mm_set1_pd(dy);
-            __m128d const dySquared = _mm_set1_pd(dy * dy);
-            __m128d const toStep = _mm_set1_pd(toStep_);
-            __m128d const lastStep = _mm_set1_pd(kTwirlSteps);
-            __m128d const centreX = _mm_set1_pd(centreX_);
-            __m128d const centreY = _mm_set1_pd(centreY_);
-            __m128d const lowest = _mm_set1_pd(-kGeometryLimit);
-            __m128d const highest = _mm_set1_pd(kGeometryLimit);
-            __m128d const fixedOne = _mm_set1_pd(kFixedOne);
-            auto const fixed = [&](__m128d place) { return _mm_cvttpd_epi32(_mm_mul_pd(_mm_min_pd(_mm_max_pd(place, lowest), highest), fixedOne)); };
-            __m128d dx = _mm_sub_pd(_mm_set_pd(left + 1.0, left), centreX);
-            int x = left;
-            for (; x + 1 < right; x += 2, dx = _mm_add_pd(dx, _mm_set1_pd(2.0))) {
-                __m128d const squared = _mm_add_pd(_mm_mul_pd(dx, dx), dySquared);
-                __m128i const steps = _mm_cvttpd_epi32(_mm_min_pd(_mm_mul_pd(squared, toStep), lastStep));
-                __m128d const first = turnAt(_mm_cvtsi128_si32(steps));
-                __m128d const second = turnAt(_mm_cvtsi128_si32(_mm_srli_si128(steps, 4)));
-                __m128d const cosine = _mm_unpacklo_pd(first, second);
-                __m128d const sine = _mm_unpackhi_pd(first, second);
-                __m128d const alongX = _mm_add_pd(centreX, _mm_mul_pd(dx, cosine));
-                __m128d const alongY = _mm_add_pd(centreY, _mm_mul_pd(dx, sine));
-                __m128d const acrossX = _mm_mul_pd(across, sine);
-                __m128d const acrossY = _mm_mul_pd(across, cosine);
-                int const at = x - left;
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(upper.xs + at), fixed(_mm_sub_pd(alongX, acrossX)));
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(upper.ys + at), fixed(_mm_add_pd(alongY, acrossY)));
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(lower.xs + at), fixed(_mm_add_pd(alongX, acrossX)));
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(lower.ys + at), fixed(_mm_sub_pd(alongY, acrossY)));
-            }
-            int const mirror = static_cast<int>(2.0 * centreY_) - y;
-            placesPlain(y, x, right, upper.xs + (x - left), upper.ys + (x - left));
-            placesPlain(mirror, x, right, lower.xs + (x - left), lower.ys + (x - left));
+            placesSse2(y, left, right, upper.xs, upper.ys, lower.xs, lower.ys);
         }
 #else
         void places(int y, int left, int right, std::int32_t* xs, std::int32_t* ys) const
@@ -218,8 +157,56 @@ namespace {
     private:
         static int constexpr kTwirlSteps = 4096;
 
-
 #if defined(__SSE2__)
+        // The places of row y, and with `mirrorXs` those of the row as far below the centre as
+        // y lies above it. Both rows' pixels lie at the same distances from the centre, so they
+        // share their steps, turns and products: the lower row's dy is -dy, whose products are
+        // the upper's negated, and a sum with a negated term equals the difference: equal to
+        // the bit to each row's own places.
+        void placesSse2(int y, int left, int right, std::int32_t* xs, std::int32_t* ys, std::int32_t* mirrorXs,
+                        std::int32_t* mirrorYs) const
+        {
+            double const dy = y - centreY_;
+            __m128d const across = _mm_set1_pd(dy);
+            __m128d const dySquared = _mm_set1_pd(dy * dy);
+            __m128d const toStep = _mm_set1_pd(toStep_);
+            __m128d const lastStep = _mm_set1_pd(kTwirlSteps);
+            __m128d const centreX = _mm_set1_pd(centreX_);
+            __m128d const centreY = _mm_set1_pd(centreY_);
+            __m128d const lowest = _mm_set1_pd(-kGeometryLimit);
+            __m128d const highest = _mm_set1_pd(kGeometryLimit);
+            __m128d const fixedOne = _mm_set1_pd(kFixedOne);
+            auto const store = [&](std::int32_t* into, __m128d place) {
+                __m128d const held = _mm_min_pd(_mm_max_pd(place, lowest), highest);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(into), _mm_cvttpd_epi32(_mm_mul_pd(held, fixedOne)));
+            };
+            __m128d dx = _mm_sub_pd(_mm_set_pd(left + 1.0, left), centreX);
+            int x = left;
+            for (; x + 1 < right; x += 2, dx = _mm_add_pd(dx, _mm_set1_pd(2.0))) {
+                __m128d const squared = _mm_add_pd(_mm_mul_pd(dx, dx), dySquared);
+                __m128i const steps = _mm_cvttpd_epi32(_mm_min_pd(_mm_mul_pd(squared, toStep), lastStep));
+                __m128d const first = turnAt(_mm_cvtsi128_si32(steps));
+                __m128d const second = turnAt(_mm_cvtsi128_si32(_mm_srli_si128(steps, 4)));
+                __m128d const cosine = _mm_unpacklo_pd(first, second);
+                __m128d const sine = _mm_unpackhi_pd(first, second);
+                __m128d const alongX = _mm_add_pd(centreX, _mm_mul_pd(dx, cosine));
+                __m128d const alongY = _mm_add_pd(centreY, _mm_mul_pd(dx, sine));
+                __m128d const acrossX = _mm_mul_pd(across, sine);
+                __m128d const acrossY = _mm_mul_pd(across, cosine);
+                int const at = x - left;
+                store(xs + at, _mm_sub_pd(alongX, acrossX));
+                store(ys + at, _mm_add_pd(alongY, acrossY));
+                if (mirrorXs != nullptr) {
+                    store(mirrorXs + at, _mm_add_pd(alongX, acrossX));
+                    store(mirrorYs + at, _mm_sub_pd(alongY, acrossY));
+                }
+            }
+            int const at = x - left;
+            placesPlain(y, x, right, xs + at, ys + at);
+            if (mirrorXs != nullptr)
+                placesPlain(static_cast<int>(2.0 * centreY_) - y, x, right, mirrorXs + at, mirrorYs + at);
+        }
+
         // The cosine and sine of a step as two doubles.
         __m128d turnAt(int step) const
         {
