@@ -130,20 +130,19 @@ namespace {
         return mixGeometryLanesSse2(upper, lower, down);
     }
 
-    // Four samples inside a frame that fitsShortOffsets, as sampleGeometryPixel gives them:
-    // their offsets by one multiply-add of the 16-bit whole places.
-    [[gnu::always_inline]] inline void sampleGeometryFourSse2(FrameView const& frame, __m128i fx, __m128i fy, __m128i factors,
-                                                              std::uint8_t* out)
+    // Four samples of a frame that fitsShortOffsets at the pixels `wholeX`, `wholeY` (32-bit
+    // lanes, each with a pixel to its right and below) with the weights `weightX`, `weightY`
+    // (0 .. 256) towards those: their offsets by one multiply-add of the 16-bit wholes.
+    [[gnu::always_inline]] inline void sampleGeometryFourAtSse2(FrameView const& frame, __m128i wholeX, __m128i wholeY,
+                                                                __m128i weightX, __m128i weightY, __m128i factors,
+                                                                std::uint8_t* out)
     {
-        __m128i const wholes = _mm_packs_epi32(_mm_srai_epi32(fx, kFixedShift), _mm_srai_epi32(fy, kFixedShift));
+        __m128i const wholes = _mm_packs_epi32(wholeX, wholeY);
         alignas(16) std::int32_t offsets[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(offsets),
                         _mm_madd_epi16(_mm_unpacklo_epi16(wholes, _mm_srli_si128(wholes, 8)), factors));
         // Twice the weights x0 .. x3, then y0 .. y3, as 16-bit words.
-        __m128i const fraction = _mm_set1_epi32(kFixedOne - 1);
-        __m128i const words = _mm_slli_epi16(_mm_packs_epi32(_mm_srli_epi32(_mm_and_si128(fx, fraction), kFixedShift - 8),
-                                                             _mm_srli_epi32(_mm_and_si128(fy, fraction), kFixedShift - 8)),
-                                             1);
+        __m128i const words = _mm_slli_epi16(_mm_packs_epi32(weightX, weightY), 1);
         __m128i const across = _mm_unpacklo_epi16(words, words);
         __m128i const down = _mm_unpackhi_epi16(words, words);
         auto const pairOf = [](std::uint8_t const* first, std::uint8_t const* second) {
@@ -158,6 +157,45 @@ namespace {
         __m128i const back = mixGeometryPairSse2(pairOf(places[2], places[3]), pairOf(places[2] + below, places[3] + below),
                                                  _mm_unpackhi_epi32(across, across), _mm_unpackhi_epi32(down, down));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(front, back));
+    }
+
+    // Four samples inside a frame that fitsShortOffsets, as sampleGeometryPixel gives them.
+    [[gnu::always_inline]] inline void sampleGeometryFourSse2(FrameView const& frame, __m128i fx, __m128i fy, __m128i factors,
+                                                              std::uint8_t* out)
+    {
+        __m128i const fraction = _mm_set1_epi32(kFixedOne - 1);
+        sampleGeometryFourAtSse2(frame, _mm_srai_epi32(fx, kFixedShift), _mm_srai_epi32(fy, kFixedShift),
+                                 _mm_srli_epi32(_mm_and_si128(fx, fraction), kFixedShift - 8),
+                                 _mm_srli_epi32(_mm_and_si128(fy, fraction), kFixedShift - 8), factors, out);
+    }
+
+    // One coordinate of four samples held to the frame as sampleGeometryPixel holds it, to
+    // 0 .. `last`: the whole pixel and the weight towards the next. On the last pixel the whole
+    // steps back one with the weight 256, which gives the same mix and keeps both inside.
+    struct HeldLanes
+    {
+        __m128i whole;
+        __m128i weight;
+    };
+    [[gnu::always_inline]] inline HeldLanes heldLanesSse2(__m128i fixed, __m128i last)
+    {
+        __m128i const positive = _mm_and_si128(fixed, _mm_cmpgt_epi32(fixed, _mm_setzero_si128()));
+        __m128i const over = _mm_cmpgt_epi32(positive, last);
+        __m128i const held = _mm_or_si128(_mm_and_si128(over, last), _mm_andnot_si128(over, positive));
+        __m128i const onLast = _mm_cmpeq_epi32(held, last);
+        return {_mm_add_epi32(_mm_srai_epi32(held, kFixedShift), onLast),
+                _mm_or_si128(_mm_srli_epi32(_mm_and_si128(held, _mm_set1_epi32(kFixedOne - 1)), kFixedShift - 8),
+                             _mm_and_si128(onLast, _mm_set1_epi32(256)))};
+    }
+
+    // Four samples of a frame that fitsShortOffsets anywhere, inside or out, as
+    // sampleGeometryPixel gives them.
+    [[gnu::always_inline]] inline void sampleGeometryFourHeldSse2(FrameView const& frame, __m128i fx, __m128i fy, __m128i lastX,
+                                                                  __m128i lastY, __m128i factors, std::uint8_t* out)
+    {
+        HeldLanes const x = heldLanesSse2(fx, lastX);
+        HeldLanes const y = heldLanesSse2(fy, lastY);
+        sampleGeometryFourAtSse2(frame, x.whole, y.whole, x.weight, y.weight, factors, out);
     }
 
 #endif
@@ -202,12 +240,10 @@ void sampleGeometryRow(FrameView const& frame, std::int32_t const* xs, std::int3
             __m128i const fy = _mm_loadu_si128(reinterpret_cast<__m128i const*>(ys + index));
             __m128i const inside = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(fx, before), _mm_cmplt_epi32(fx, lastX)),
                                                  _mm_and_si128(_mm_cmpgt_epi32(fy, before), _mm_cmplt_epi32(fy, lastY)));
-            if (_mm_movemask_epi8(inside) == 0xFFFF) {
+            if (_mm_movemask_epi8(inside) == 0xFFFF)
                 sampleGeometryFourSse2(frame, fx, fy, factors, out + index * kBytesPerPixel);
-            } else {
-                samplePair(index);
-                samplePair(index + 2);
-            }
+            else
+                sampleGeometryFourHeldSse2(frame, fx, fy, lastX, lastY, factors, out + index * kBytesPerPixel);
         }
     }
     for (; index + 1 < count; index += 2)
