@@ -92,32 +92,13 @@ namespace {
             }
         }
 
-#if defined(__SSE2__)
-        // placesPlain two pixels at a time, with the same operations in the same order, so
-        // equal to the bit.
-        void places(int y, int left, int right, std::int32_t* xs, std::int32_t* ys) const
-        {
-            placesSse2(y, left, right, xs, ys, nullptr, nullptr);
-        }
-
-        // places() for row y into `upper` and for the row as far below the centre as y lies
-        // above it into `lower`.
-        void mirroredPlaces(int y, int left, int right, PiecePlaces& upper, PiecePlaces& lower) const
-        {
-            placesSse2(y, left, right, upper.xs, upper.ys, lower.xs, lower.ys);
-        }
-#else
-        void places(int y, int left, int right, std::int32_t* xs, std::int32_t* ys) const
-        {
-            placesPlain(y, left, right, xs, ys);
-        }
-#endif
-
 #if defined(__x86_64__)
         // placesPlain four pixels at a time. The places are worked out in units of
         // 1 / kFixedOne pixel: scaling by a power of two leaves every rounding as it was, so
         // they stay equal to the bit.
-        __attribute__((target("avx2"))) void placesAvx2(int y, int left, int right, std::int32_t* xs, std::int32_t* ys) const
+        // With `mirrorXs` also those of the mirrored row, as placesSse2 works them out.
+        __attribute__((target("avx2"))) void placesAvx2(int y, int left, int right, std::int32_t* xs, std::int32_t* ys,
+                                                        std::int32_t* mirrorXs = nullptr, std::int32_t* mirrorYs = nullptr) const
         {
             double const scale = kFixedOne;
             double const dy = (y - centreY_) * scale;
@@ -143,23 +124,58 @@ namespace {
                                                           turnAt(_mm_extract_epi32(steps, 3)), 1);
                 __m256d const cosine = _mm256_unpacklo_pd(evens, odds);
                 __m256d const sine = _mm256_unpackhi_pd(evens, odds);
-                __m256d const placeX = _mm256_sub_pd(_mm256_add_pd(centreX, _mm256_mul_pd(dx, cosine)), _mm256_mul_pd(across, sine));
-                __m256d const placeY = _mm256_add_pd(_mm256_add_pd(centreY, _mm256_mul_pd(dx, sine)), _mm256_mul_pd(across, cosine));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(xs + (x - left)),
-                                 _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(placeX, lowest), highest)));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(ys + (x - left)),
-                                 _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(placeY, lowest), highest)));
+                __m256d const alongX = _mm256_add_pd(centreX, _mm256_mul_pd(dx, cosine));
+                __m256d const alongY = _mm256_add_pd(centreY, _mm256_mul_pd(dx, sine));
+                __m256d const acrossX = _mm256_mul_pd(across, sine);
+                __m256d const acrossY = _mm256_mul_pd(across, cosine);
+                int const at = x - left;
+                storeFixedAvx2(xs + at, _mm256_sub_pd(alongX, acrossX), lowest, highest);
+                storeFixedAvx2(ys + at, _mm256_add_pd(alongY, acrossY), lowest, highest);
+                if (mirrorXs != nullptr) {
+                    storeFixedAvx2(mirrorXs + at, _mm256_add_pd(alongX, acrossX), lowest, highest);
+                    storeFixedAvx2(mirrorYs + at, _mm256_sub_pd(alongY, acrossY), lowest, highest);
+                }
             }
-            placesPlain(y, x, right, xs + (x - left), ys + (x - left));
+            int const at = x - left;
+            placesPlain(y, x, right, xs + at, ys + at);
+            if (mirrorXs != nullptr)
+                placesPlain(static_cast<int>(2.0 * centreY_) - y, x, right, mirrorXs + at, mirrorYs + at);
+        }
+
+        // Four places in units of 1 / kFixedOne pixel held and cut to whole units.
+        __attribute__((target("avx2"))) static void storeFixedAvx2(std::int32_t* into, __m256d places, __m256d lowest, __m256d highest)
+        {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(into), _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(places, lowest), highest)));
         }
 #endif
+
+        // The places of row y, and with `mirrorXs` those of its mirror, by `code` (Plain, Sse2
+        // or Avx2, this one for a frame that fitsFourPlaces); the plain code draws no mirrors.
+        void placesWith(VectorCode code, int y, int left, int right, std::int32_t* xs, std::int32_t* ys,
+                        std::int32_t* mirrorXs = nullptr, std::int32_t* mirrorYs = nullptr) const
+        {
+#if defined(__x86_64__)
+            if (code == VectorCode::Avx2) {
+                placesAvx2(y, left, right, xs, ys, mirrorXs, mirrorYs);
+                return;
+            }
+#endif
+#if defined(__SSE2__)
+            if (code != VectorCode::Plain) {
+                placesSse2(y, left, right, xs, ys, mirrorXs, mirrorYs);
+                return;
+            }
+#endif
+            placesPlain(y, left, right, xs, ys);
+        }
 
     private:
         static int constexpr kTwirlSteps = 4096;
 
 #if defined(__SSE2__)
-        // The places of row y, and with `mirrorXs` those of the row as far below the centre as
-        // y lies above it. Both rows' pixels lie at the same distances from the centre, so they
+        // placesPlain two pixels at a time, with the same operations in the same order, so equal
+        // to the bit; with `mirrorXs` also the places of the row as far below the centre as y
+        // lies above it. Both rows' pixels lie at the same distances from the centre, so they
         // share their steps, turns and products: the lower row's dy is -dy, whose products are
         // the upper's negated, and a sum with a negated term equals the difference: equal to
         // the bit to each row's own places.
@@ -221,62 +237,83 @@ namespace {
         std::vector<double> turns_;
     };
 
+    // Samples a row piece by `code`, as placesWith takes it.
+    void sampleTwirlRow(VectorCode code, FrameView const& in, PiecePlaces const& piece, int count, std::uint8_t* out)
+    {
+#if defined(__x86_64__)
+        if (code == VectorCode::Avx2) {
+            sampleGeometryRowAvx2(in, piece.xs, piece.ys, count, out);
+            return;
+        }
+#endif
+        if (code == VectorCode::Plain)
+            sampleGeometryRowPlain(in, piece.xs, piece.ys, count, out);
+        else
+            sampleGeometryRow(in, piece.xs, piece.ys, count, out);
+    }
+
     // The twirl's rows one by one, tile by tile; each row's places are worked out and asked of
     // the cache while the row above is drawn, so that the rows they read are on their way.
-    void drawTwirlRows(TwirlPlaces const& twirlPlaces, PictureFrames const& frames, RowRange rows, bool plain)
+    void drawTwirlRows(TwirlPlaces const& twirlPlaces, VectorCode code, PictureFrames const& frames, RowRange rows)
     {
         forGeometryTiles(frames, rows, [&](int top, int bottom, int left, int right) {
-            auto const placesOf = [&](int y, PiecePlaces& piece) {
-                if (plain)
-                    twirlPlaces.placesPlain(y, left, right, piece.xs, piece.ys);
-                else
-                    twirlPlaces.places(y, left, right, piece.xs, piece.ys);
-            };
+            int const count = right - left;
             PiecePlaces pieces[2];
-            placesOf(top, pieces[0]);
+            twirlPlaces.placesWith(code, top, left, right, pieces[0].xs, pieces[0].ys);
             for (int y = top; y < bottom; ++y) {
                 PiecePlaces const& current = pieces[(y - top) % 2];
                 if (y + 1 < bottom) {
                     PiecePlaces& next = pieces[(y + 1 - top) % 2];
-                    placesOf(y + 1, next);
-                    prefetchRows(frames.in, next.xs, next.ys, right - left, 1);
+                    twirlPlaces.placesWith(code, y + 1, left, right, next.xs, next.ys);
+                    prefetchRows(frames.in, next.xs, next.ys, count, 1);
                 }
-                std::uint8_t* out = frames.out.row(y) + left * kBytesPerPixel;
-                if (plain)
-                    sampleGeometryRowPlain(frames.in, current.xs, current.ys, right - left, out);
-                else
-                    sampleGeometryRow(frames.in, current.xs, current.ys, right - left, out);
+                sampleTwirlRow(code, frames.in, current, count, frames.out.row(y) + left * kBytesPerPixel);
             }
         });
     }
 
-#if defined(__SSE2__)
-
     // The twirl's rows `upper` of the upper half, each with its mirror in the lower half (those
-    // drawn upwards), as drawTwirlRows draws them.
-    void drawTwirlRowPairs(TwirlPlaces const& twirlPlaces, PictureFrames const& frames, RowRange upper)
+    // drawn upwards), as drawTwirlRows draws them, by a vector code.
+    void drawTwirlRowPairs(TwirlPlaces const& twirlPlaces, VectorCode code, PictureFrames const& frames, RowRange upper)
     {
         int const last = frames.in.height - 1;
         forGeometryTiles(frames, upper, [&](int top, int bottom, int left, int right) {
             int const count = right - left;
             // Per row, the upper row's places and the lower one's.
             PiecePlaces pieces[2][2];
-            twirlPlaces.mirroredPlaces(top, left, right, pieces[0][0], pieces[0][1]);
+            auto const placesOf = [&](int y, PiecePlaces (&pair)[2]) {
+                twirlPlaces.placesWith(code, y, left, right, pair[0].xs, pair[0].ys, pair[1].xs, pair[1].ys);
+            };
+            placesOf(top, pieces[0]);
             for (int y = top; y < bottom; ++y) {
                 PiecePlaces const(&current)[2] = pieces[(y - top) % 2];
                 if (y + 1 < bottom) {
                     PiecePlaces(&next)[2] = pieces[(y + 1 - top) % 2];
-                    twirlPlaces.mirroredPlaces(y + 1, left, right, next[0], next[1]);
+                    placesOf(y + 1, next);
                     prefetchRows(frames.in, next[0].xs, next[0].ys, count, 1);
                     prefetchRows(frames.in, next[1].xs, next[1].ys, count, 0);
                 }
-                sampleGeometryRow(frames.in, current[0].xs, current[0].ys, count, frames.out.row(y) + left * kBytesPerPixel);
-                sampleGeometryRow(frames.in, current[1].xs, current[1].ys, count, frames.out.row(last - y) + left * kBytesPerPixel);
+                sampleTwirlRow(code, frames.in, current[0], count, frames.out.row(y) + left * kBytesPerPixel);
+                sampleTwirlRow(code, frames.in, current[1], count, frames.out.row(last - y) + left * kBytesPerPixel);
             }
         });
     }
 
+    // The code the twirl draws by when asked for `code`: Plain, Sse2 or Avx2.
+    VectorCode twirlCodeFor(VectorCode code, FrameView const& in)
+    {
+        if (code == VectorCode::Plain || !vectorCodeRuns(code))
+            return VectorCode::Plain;
+#if defined(__x86_64__)
+        if (includesAvx2(code) && fitsFourPlaces(in))
+            return VectorCode::Avx2;
 #endif
+#if defined(__SSE2__)
+        return VectorCode::Sse2;
+#else
+        return VectorCode::Plain;
+#endif
+    }
 
 } // namespace
 
@@ -288,42 +325,19 @@ void drawTwirl(PictureFrames const& frames, RowRange rows, double turns, double 
 void drawTwirlWith(VectorCode code, PictureFrames const& frames, RowRange rows, double turns, double twirl)
 {
     TwirlPlaces const twirlPlaces(frames.in, turns, twirl);
-#if defined(__x86_64__)
-    if (includesAvx2(code) && vectorCodeRuns(code) && fitsFourPlaces(frames.in)) {
-        forGeometryTiles(frames, rows, [&](int top, int bottom, int left, int right) {
-            // Each row's places are worked out while the row above is drawn, so that the rows
-            // they read are on their way to the cache.
-            PiecePlaces pieces[2];
-            twirlPlaces.placesAvx2(top, left, right, pieces[0].xs, pieces[0].ys);
-            for (int y = top; y < bottom; ++y) {
-                PiecePlaces const& current = pieces[(y - top) % 2];
-                if (y + 1 < bottom) {
-                    PiecePlaces& next = pieces[(y + 1 - top) % 2];
-                    twirlPlaces.placesAvx2(y + 1, left, right, next.xs, next.ys);
-                    prefetchRows(frames.in, next.xs, next.ys, right - left, 1);
-                }
-                sampleGeometryRowAvx2(frames.in, current.xs, current.ys, right - left,
-                                      frames.out.row(y) + left * kBytesPerPixel);
-            }
-        });
-        return;
-    }
-#endif
-    bool const plain = code == VectorCode::Plain;
-#if defined(__SSE2__)
+    VectorCode const drawn = twirlCodeFor(code, frames.in);
     // Rows as far below the centre as others lie above it are drawn with them.
     int const height = frames.in.height;
     int const pairedBegin = std::max(rows.begin, height - rows.end);
     int const pairedEnd = std::min({rows.end, height - rows.begin, height / 2});
-    if (!plain && pairedBegin < pairedEnd) {
-        drawTwirlRowPairs(twirlPlaces, frames, RowRange{pairedBegin, pairedEnd});
-        for (RowRange const rest : {RowRange{rows.begin, pairedBegin}, RowRange{pairedEnd, height - pairedEnd},
-                                    RowRange{height - pairedBegin, rows.end}})
-            drawTwirlRows(twirlPlaces, frames, rest, false);
+    if (drawn == VectorCode::Plain || pairedBegin >= pairedEnd) {
+        drawTwirlRows(twirlPlaces, drawn, frames, rows);
         return;
     }
-#endif
-    drawTwirlRows(twirlPlaces, frames, rows, plain);
+    drawTwirlRowPairs(twirlPlaces, drawn, frames, RowRange{pairedBegin, pairedEnd});
+    for (RowRange const rest : {RowRange{rows.begin, pairedBegin}, RowRange{pairedEnd, height - pairedEnd},
+                                RowRange{height - pairedBegin, rows.end}})
+        drawTwirlRows(twirlPlaces, drawn, frames, rest);
 }
 
 } // namespace Kernels
