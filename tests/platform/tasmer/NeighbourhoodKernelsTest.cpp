@@ -90,6 +90,27 @@ TEST(BoxBlur, PaddedRowsAndNoPassesGiveWhatThePlainCodeGives)
     }
 }
 
+// Drawn straight into a frame of padded rows, the blur gives what it gives into its own frame
+// and leaves the padding alone.
+TEST(BoxBlur, BlurringIntoAnotherFrameGivesTheSameRows)
+{
+    int const width = 29;
+    int const height = 17;
+    int const stride = (width + 2) * 4;
+    std::vector<std::uint8_t> const picture = neighbourhoodPicture(width, height);
+    for (int passes : {0, 1, 3}) {
+        SCOPED_TRACE(::testing::Message() << passes << " passes");
+        Kernels::BoxBlur own;
+        own.blur(viewOf(picture, width, height), 6, passes);
+        std::vector<std::uint8_t> padded(static_cast<std::size_t>(stride) * height, 0xEE);
+        Kernels::BoxBlur into;
+        into.blurInto(viewOf(picture, width, height), {padded.data(), stride, width, height}, 6, passes);
+        EXPECT_EQ(bytesOf({padded.data(), stride, width, height}), bytesOf(own.view()));
+        for (int y = 0; y < height; ++y)
+            EXPECT_EQ(padded[static_cast<std::size_t>(y) * stride + width * 4], 0xEE);
+    }
+}
+
 // One pass is the average of the box held to the edge, rounded.
 TEST(BoxBlur, OnePassAveragesTheBox)
 {
@@ -268,25 +289,28 @@ TEST(OilPaint, TakesTheMeanOfTheQuadrantThatVariesLeast)
     }
 }
 
-// The largest radius, its quadrants wider than the frame is high, and frames smaller than
-// the vector code's steps: the vector and the plain code both give the quadrants' means.
-TEST(OilPaint, TheLargestRadiusAndTinyFramesGiveTheQuadrantsMeansInBothCodes)
+// The largest radius, its quadrants wider than the frame is high, frames smaller than the
+// vector code's steps, and a frame with an inside away from its edges: every code gives the
+// quadrants' means.
+TEST(OilPaint, TheLargestRadiusAndTinyFramesGiveTheQuadrantsMeansInEveryCode)
 {
     struct Case
     {
         int width, height, radius;
     };
-    for (Case const& size : {Case{157, 9, Kernels::kOilPaintMaxRadius}, Case{1, 1, 1}, Case{3, 2, Kernels::kOilPaintMaxRadius},
+    for (Case const& size : {Case{157, 9, Kernels::kOilPaintMaxRadius}, Case{61, 47, 5}, Case{1, 1, 1}, Case{3, 2, Kernels::kOilPaintMaxRadius},
                              Case{5, 1, 2}, Case{2, 7, 3}}) {
         std::vector<std::uint8_t> const picture = neighbourhoodPicture(size.width, size.height);
         std::vector<std::uint8_t> const expected = oilPaintByQuadrants(picture, size.width, size.height, size.radius);
-        for (auto const draw : {&Kernels::drawOilPaint, &Kernels::drawOilPaintPlain}) {
-            SCOPED_TRACE(::testing::Message() << size.width << "x" << size.height << " radius " << size.radius
-                                              << (draw == &Kernels::drawOilPaint ? " vector" : " plain"));
+        for (Kernels::VectorCode const code : {Kernels::VectorCode::Plain, Kernels::VectorCode::Sse2, Kernels::VectorCode::Avx2}) {
+            if (!Kernels::vectorCodeRuns(code))
+                continue;
+            SCOPED_TRACE(::testing::Message() << size.width << "x" << size.height << " radius " << size.radius << " code "
+                                              << static_cast<int>(code));
             std::vector<std::uint8_t> out(picture.size(), 0);
             Kernels::PictureFrames const frames{viewOf(picture, size.width, size.height),
                                                 {out.data(), static_cast<std::ptrdiff_t>(size.width) * 4, size.width, size.height}};
-            draw(frames, Kernels::RowRange{0, size.height}, size.radius);
+            Kernels::drawOilPaintWith(code, frames, Kernels::RowRange{0, size.height}, size.radius);
             EXPECT_EQ(out, expected);
         }
     }

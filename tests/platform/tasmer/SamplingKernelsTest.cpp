@@ -95,13 +95,21 @@ TEST(Twirl, VectorCodeEqualsThePlainCode)
             std::vector<std::uint8_t> plain(fast.size());
             Kernels::MutableFrameView const fastOut{fast.data(), c.width * 4, c.width, c.height};
             Kernels::MutableFrameView const plainOut{plain.data(), c.width * 4, c.width, c.height};
-            // Rows drawn in two calls, as when a frame is split over cores.
+            // Rows drawn in one call, and in two calls as when a frame is split over cores:
+            // halves, and uneven parts, each with rows whose mirrors about the middle lie in
+            // the other part.
             int const middle = c.height / 2;
-            for (Kernels::RowRange const rows : {Kernels::RowRange{0, middle}, Kernels::RowRange{middle, c.height}}) {
-                Kernels::drawTwirlWith(code, {picture.view, fastOut, 0.0}, rows, c.turns, c.twirl);
-                Kernels::drawTwirlWith(Kernels::VectorCode::Plain, {picture.view, plainOut, 0.0}, rows, c.turns, c.twirl);
+            int const third = c.height / 3;
+            std::vector<std::vector<Kernels::RowRange>> const splits = {
+                {{0, c.height}}, {{0, middle}, {middle, c.height}}, {{0, third}, {third, c.height}}};
+            for (std::vector<Kernels::RowRange> const& split : splits) {
+                std::fill(fast.begin(), fast.end(), 0);
+                for (Kernels::RowRange const rows : split) {
+                    Kernels::drawTwirlWith(code, {picture.view, fastOut, 0.0}, rows, c.turns, c.twirl);
+                    Kernels::drawTwirlWith(Kernels::VectorCode::Plain, {picture.view, plainOut, 0.0}, rows, c.turns, c.twirl);
+                }
+                EXPECT_EQ(fast, plain) << split.size() << " calls";
             }
-            EXPECT_EQ(fast, plain);
         }
     }
 }

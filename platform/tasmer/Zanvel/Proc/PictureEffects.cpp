@@ -464,15 +464,14 @@ std::unique_ptr<PictureRenderer> createMirror(Settings const& settings)
 }
 
 // The deviation is a share of the frame's height: three box passes whose spread is the
-// Gaussian's, measured before the rows are drawn.
+// Gaussian's, drawn straight into the output. The renderer draws whole frames, so the rows
+// drawn are all the frame's.
 class BlurRenderer : public KernelRenderer
 {
 public:
     explicit BlurRenderer(double scale)
-        : KernelRenderer([this](PictureFrames const& frames, RowRange rows) {
-            Kernels::FrameView const blurred = blur_.view();
-            for (int y = rows.begin; y < rows.end; ++y)
-                Kernels::copyRow(blurred.row(y), frames.out.row(y), frames.out.width);
+        : KernelRenderer([this](PictureFrames const& frames, RowRange) {
+            blur_.blurInto(frames.in, frames.out, Kernels::boxRadiusForGaussian(scale_ * frames.in.height), 3);
         })
         , scale_(scale)
     {
@@ -485,11 +484,6 @@ public:
     }
 
 private:
-    void prepare(Kernels::FrameView const& in) override
-    {
-        blur_.blur(in, Kernels::boxRadiusForGaussian(scale_ * in.height), 3);
-    }
-
     double scale_;
     Kernels::BoxBlur blur_;
 };

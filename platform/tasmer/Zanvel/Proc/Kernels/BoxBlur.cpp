@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -65,6 +67,12 @@ namespace {
         }
     }
 
+    // 1 / (2 * radius + 1) in 16-bit fixed point: a box's sum times it is the box's mean.
+    std::uint32_t boxReciprocal(int radius)
+    {
+        return (1u << 16) / static_cast<unsigned>(2 * radius + 1);
+    }
+
 #if defined(__SSE2__)
 
     // The sums stay below 2^16 (255 x 255 at most), so they run in 16-bit lanes, and wrap-around
@@ -86,7 +94,30 @@ namespace {
         return _mm_unpacklo_epi8(packed, _mm_setzero_si128());
     }
 
-    // boxLinePlain on two lines at once, one in each half of the lanes.
+    // Pixels k .. k + 3 of two lines, entering minus leaving, as four registers of 16-bit lanes:
+    // the first line's pixel k, then the second's, in register k.
+    [[gnu::always_inline]] inline void pairChangesOfFour(std::uint8_t const* firstIn, std::uint8_t const* secondIn,
+                                                         std::uint8_t const* firstOut, std::uint8_t const* secondOut,
+                                                         __m128i (&changes)[4])
+    {
+        __m128i const zero = _mm_setzero_si128();
+        auto const load = [](std::uint8_t const* at) { return _mm_loadu_si128(reinterpret_cast<__m128i const*>(at)); };
+        __m128i const firstEntering = load(firstIn);
+        __m128i const firstLeaving = load(firstOut);
+        __m128i const secondEntering = load(secondIn);
+        __m128i const secondLeaving = load(secondOut);
+        __m128i const firstLow = _mm_sub_epi16(_mm_unpacklo_epi8(firstEntering, zero), _mm_unpacklo_epi8(firstLeaving, zero));
+        __m128i const firstHigh = _mm_sub_epi16(_mm_unpackhi_epi8(firstEntering, zero), _mm_unpackhi_epi8(firstLeaving, zero));
+        __m128i const secondLow = _mm_sub_epi16(_mm_unpacklo_epi8(secondEntering, zero), _mm_unpacklo_epi8(secondLeaving, zero));
+        __m128i const secondHigh = _mm_sub_epi16(_mm_unpackhi_epi8(secondEntering, zero), _mm_unpackhi_epi8(secondLeaving, zero));
+        changes[0] = _mm_unpacklo_epi64(firstLow, secondLow);
+        changes[1] = _mm_unpackhi_epi64(firstLow, secondLow);
+        changes[2] = _mm_unpacklo_epi64(firstHigh, secondHigh);
+        changes[3] = _mm_unpackhi_epi64(firstHigh, secondHigh);
+    }
+
+    // boxLinePlain on two lines at once, one in each half of the lanes; in the middle, where
+    // no end is held, four pixels a step.
     void boxLinePairSse2(std::uint8_t const* first, std::uint8_t const* second, std::uint8_t* outFirst,
                          std::uint8_t* outSecond, int count, int radius, std::uint32_t reciprocal)
     {
@@ -113,6 +144,22 @@ namespace {
         for (; index < firstFree; ++index)
             put(index, pixelPairLanes(at(first, index + radius + 1), at(second, index + radius + 1)),
                 pixelPairLanes(at(first, index - radius), at(second, index - radius)));
+        for (; index + 4 <= lastFree; index += 4) {
+            int const entering = (index + radius + 1) * kBytesPerPixel;
+            int const leaving = (index - radius) * kBytesPerPixel;
+            __m128i changes[4];
+            pairChangesOfFour(first + entering, second + entering, first + leaving, second + leaving, changes);
+            __m128i averages[4];
+            for (int step = 0; step < 4; ++step) {
+                averages[step] = boxAverageSse2(sums, weights);
+                sums = _mm_add_epi16(sums, changes[step]);
+            }
+            // Pixels first 0, second 0, first 1, second 1 and so on, then sorted by line.
+            __m128i const front = _mm_shuffle_epi32(_mm_packus_epi16(averages[0], averages[1]), _MM_SHUFFLE(3, 1, 2, 0));
+            __m128i const back = _mm_shuffle_epi32(_mm_packus_epi16(averages[2], averages[3]), _MM_SHUFFLE(3, 1, 2, 0));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(outFirst + index * kBytesPerPixel), _mm_unpacklo_epi64(front, back));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(outSecond + index * kBytesPerPixel), _mm_unpackhi_epi64(front, back));
+        }
         for (; index < lastFree; ++index) {
             int const entering = (index + radius + 1) * kBytesPerPixel;
             int const leaving = (index - radius) * kBytesPerPixel;
@@ -123,50 +170,116 @@ namespace {
                 pixelPairLanes(at(first, index - radius), at(second, index - radius)));
     }
 
-    // boxColumnsPlain sixteen bytes at a time in two registers of 16-bit sums.
-    void boxColumnsSse2(std::uint8_t const* in, std::uint8_t* out, int rowBytes, int rows, int radius,
-                        std::uint32_t reciprocal, std::vector<std::uint16_t>& sums)
+    // One output row of a pass down the columns: the box averages of `sums` (16-bit, one a
+    // byte of the row) into `target`, then the sums moved on a row.
+    void boxColumnRowSse2(std::uint16_t* sums, std::uint8_t const* entering, std::uint8_t const* leaving, std::uint8_t* target,
+                          int rowBytes, std::uint32_t reciprocal)
     {
-        auto const rowAt = [&](int y) { return in + static_cast<std::ptrdiff_t>(std::clamp(y, 0, rows - 1)) * rowBytes; };
-        int const body = vectorBody(rowBytes);
-        sums.assign(static_cast<std::size_t>(rowBytes), 0);
-        for (int y = -radius; y <= radius; ++y) {
-            std::uint8_t const* source = rowAt(y);
-            for (int index = 0; index < rowBytes; ++index)
-                sums[static_cast<std::size_t>(index)] = static_cast<std::uint16_t>(sums[static_cast<std::size_t>(index)] + source[index]);
-        }
         __m128i const weights = _mm_set1_epi16(static_cast<short>(reciprocal));
         __m128i const zero = _mm_setzero_si128();
-        for (int y = 0; y < rows; ++y) {
-            std::uint8_t* target = out + static_cast<std::ptrdiff_t>(y) * rowBytes;
-            std::uint8_t const* entering = rowAt(y + radius + 1);
-            std::uint8_t const* leaving = rowAt(y - radius);
-            for (int index = 0; index < body; index += 16) {
-                auto* sum = reinterpret_cast<__m128i*>(sums.data() + index);
-                __m128i const low = _mm_loadu_si128(sum);
-                __m128i const high = _mm_loadu_si128(sum + 1);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(target + index),
-                                 _mm_packus_epi16(boxAverageSse2(low, weights), boxAverageSse2(high, weights)));
-                __m128i const in16 = _mm_loadu_si128(reinterpret_cast<__m128i const*>(entering + index));
-                __m128i const out16 = _mm_loadu_si128(reinterpret_cast<__m128i const*>(leaving + index));
-                _mm_storeu_si128(sum, _mm_add_epi16(_mm_sub_epi16(low, _mm_unpacklo_epi8(out16, zero)), _mm_unpacklo_epi8(in16, zero)));
-                _mm_storeu_si128(sum + 1,
-                                 _mm_add_epi16(_mm_sub_epi16(high, _mm_unpackhi_epi8(out16, zero)), _mm_unpackhi_epi8(in16, zero)));
-            }
-            for (int index = body; index < rowBytes; ++index) {
-                std::uint16_t& sum = sums[static_cast<std::size_t>(index)];
-                target[index] = boxAverage(sum, reciprocal);
-                sum = static_cast<std::uint16_t>(sum + entering[index] - leaving[index]);
-            }
+        int const body = vectorBody(rowBytes);
+        for (int index = 0; index < body; index += 16) {
+            auto* sum = reinterpret_cast<__m128i*>(sums + index);
+            __m128i const low = _mm_loadu_si128(sum);
+            __m128i const high = _mm_loadu_si128(sum + 1);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(target + index),
+                             _mm_packus_epi16(boxAverageSse2(low, weights), boxAverageSse2(high, weights)));
+            __m128i const in16 = _mm_loadu_si128(reinterpret_cast<__m128i const*>(entering + index));
+            __m128i const out16 = _mm_loadu_si128(reinterpret_cast<__m128i const*>(leaving + index));
+            _mm_storeu_si128(sum, _mm_add_epi16(_mm_sub_epi16(low, _mm_unpacklo_epi8(out16, zero)), _mm_unpacklo_epi8(in16, zero)));
+            _mm_storeu_si128(sum + 1, _mm_add_epi16(_mm_sub_epi16(high, _mm_unpackhi_epi8(out16, zero)), _mm_unpackhi_epi8(in16, zero)));
+        }
+        for (int index = body; index < rowBytes; ++index) {
+            std::uint16_t& sum = sums[index];
+            target[index] = boxAverage(sum, reciprocal);
+            sum = static_cast<std::uint16_t>(sum + entering[index] - leaving[index]);
         }
     }
 
+    // One pass of the box across and then down that draws its rows one after the other, reading
+    // the rows of its source in order: the rows across go into a ring of the 2 * radius + 3 that
+    // the running sums down still need (made in pairs, up to one past the entering row, while the
+    // leaving row 2 * radius + 1 above it is still needed), which stays in the cache.
+    class StreamedPass
+    {
+    public:
+        using Source = std::function<std::uint8_t const*(int y)>;
+
+        // `source(y)` gives row y of the source, asked for in order from 0, each row once; the
+        // rows of two calls one after the other are both alive.
+        StreamedPass(BoxPassRows& rows, int width, int height, int radius, Source source)
+            : rows_(rows)
+            , width_(width)
+            , height_(height)
+            , radius_(radius)
+            , rowBytes_(width * kBytesPerPixel)
+            , ringRows_(2 * radius + 3)
+            , reciprocal_(boxReciprocal(radius))
+            , source_(std::move(source))
+        {
+            rows_.across.resize(static_cast<std::size_t>(ringRows_) * static_cast<std::size_t>(rowBytes_));
+            makeUpTo(radius);
+            rows_.sums.assign(static_cast<std::size_t>(rowBytes_), 0);
+            std::uint16_t* sums = rows_.sums.data();
+            for (int y = -radius; y <= radius; ++y) {
+                std::uint8_t const* row = ringRow(y);
+                for (int index = 0; index < rowBytes_; ++index)
+                    sums[index] = static_cast<std::uint16_t>(sums[index] + row[index]);
+            }
+        }
+
+        // Draws the next row into `target`.
+        void next(std::uint8_t* target)
+        {
+            int const y = drawn_++;
+            makeUpTo(y + radius_ + 1);
+            boxColumnRowSse2(rows_.sums.data(), ringRow(y + radius_ + 1), ringRow(y - radius_), target, rowBytes_, reciprocal_);
+        }
+
+    private:
+        std::uint8_t* ringRow(int y) const
+        {
+            auto const slot = static_cast<std::size_t>(std::clamp(y, 0, height_ - 1) % ringRows_);
+            return &rows_.across[slot * static_cast<std::size_t>(rowBytes_)];
+        }
+
+        void makeUpTo(int last)
+        {
+            for (last = std::min(last, height_ - 1); made_ <= last;) {
+                std::uint8_t const* first = source_(made_);
+                if (made_ + 1 < height_) {
+                    std::uint8_t const* second = source_(made_ + 1);
+                    boxLinePairSse2(first, second, ringRow(made_), ringRow(made_ + 1), width_, radius_, reciprocal_);
+                    made_ += 2;
+                } else {
+                    boxLinePlain(first, ringRow(made_), width_, radius_, reciprocal_);
+                    ++made_;
+                }
+            }
+        }
+
+        BoxPassRows& rows_;
+        int width_;
+        int height_;
+        int radius_;
+        int rowBytes_;
+        int ringRows_;
+        std::uint32_t reciprocal_;
+        Source source_;
+        // Rows made across, and rows drawn.
+        int made_ = 0;
+        int drawn_ = 0;
+    };
+
 #endif
 
-// 1 / (2 * radius + 1) in 16-bit fixed point: a box's sum times it is the box's mean.
-std::uint32_t boxReciprocal(int radius)
+// Copies the rows of `in` into `out`, a frame of its size.
+void copyFrame(FrameView const& in, MutableFrameView const& out)
 {
-    return (1u << 16) / static_cast<unsigned>(2 * radius + 1);
+    if (in.width <= 0)
+        return;
+    for (int y = 0; y < in.height; ++y)
+        copyRow(in.row(y), out.row(y), in.width);
 }
 
 } // namespace
@@ -176,68 +289,78 @@ int BoxBlur::start(FrameView const& in, int radius)
     width_ = std::max(in.width, 0);
     height_ = std::max(in.height, 0);
     pixels_.resize(static_cast<std::size_t>(width_) * kBytesPerPixel * static_cast<std::size_t>(height_));
-    across_.resize(pixels_.size());
     return width_ == 0 || height_ == 0 ? 0 : std::clamp(radius, 0, kMaxBoxRadius);
 }
 
-void BoxBlur::copy(FrameView const& in)
+MutableFrameView BoxBlur::frame()
 {
-    std::size_t const rowBytes = static_cast<std::size_t>(width_) * kBytesPerPixel;
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(&pixels_[rowBytes * static_cast<std::size_t>(y)], in.row(y), rowBytes);
+    return MutableFrameView{pixels_.data(), static_cast<std::ptrdiff_t>(width_) * kBytesPerPixel, width_, height_};
 }
 
 void BoxBlur::blurPlain(FrameView const& in, int radius, int passes)
 {
     radius = start(in, radius);
-    copy(in);
+    copyFrame(in, frame());
     if (radius == 0)
         return;
     std::uint32_t const reciprocal = boxReciprocal(radius);
     int const rowBytes = width_ * kBytesPerPixel;
+    std::vector<std::uint8_t> across(pixels_.size());
     std::vector<std::uint32_t> sums;
     for (int pass = 0; pass < passes; ++pass) {
         for (int y = 0; y < height_; ++y) {
             std::size_t const at = static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(y);
-            boxLinePlain(&pixels_[at], &across_[at], width_, radius, reciprocal);
+            boxLinePlain(&pixels_[at], &across[at], width_, radius, reciprocal);
         }
-        boxColumnsPlain(across_.data(), pixels_.data(), rowBytes, height_, radius, reciprocal, sums);
+        boxColumnsPlain(across.data(), pixels_.data(), rowBytes, height_, radius, reciprocal, sums);
     }
 }
-
-#if defined(__SSE2__)
 
 void BoxBlur::blur(FrameView const& in, int radius, int passes)
 {
     radius = start(in, radius);
+    blurInto(in, frame(), radius, passes);
+}
+
+#if defined(__SSE2__)
+
+void BoxBlur::blurInto(FrameView const& in, MutableFrameView const& out, int radius, int passes)
+{
+    radius = in.width <= 0 || in.height <= 0 ? 0 : std::clamp(radius, 0, kMaxBoxRadius);
     if (radius == 0 || passes <= 0) {
-        copy(in);
+        copyFrame(in, out);
         return;
     }
-    std::uint32_t const reciprocal = boxReciprocal(radius);
-    int const rowBytes = width_ * kBytesPerPixel;
-    std::vector<std::uint16_t> sums;
-    auto const rowOf = [&](std::vector<std::uint8_t>& rows, int y) {
-        return &rows[static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(y)];
-    };
-    // The first pass reads the picture itself, the others the pass before.
-    auto const sourceRow = [&](int pass, int y) { return pass == 0 ? in.row(y) : rowOf(pixels_, y); };
+    // The passes run together, each drawing its rows as the next one reads them, so that only
+    // the last one writes a whole frame.
+    passRows_.resize(static_cast<std::size_t>(passes));
+    std::vector<std::unique_ptr<StreamedPass>> chain;
     for (int pass = 0; pass < passes; ++pass) {
-        int y = 0;
-        for (; y + 1 < height_; y += 2)
-            boxLinePairSse2(sourceRow(pass, y), sourceRow(pass, y + 1), rowOf(across_, y), rowOf(across_, y + 1), width_,
-                            radius, reciprocal);
-        if (y < height_)
-            boxLinePlain(sourceRow(pass, y), rowOf(across_, y), width_, radius, reciprocal);
-        boxColumnsSse2(across_.data(), pixels_.data(), rowBytes, height_, radius, reciprocal, sums);
+        StreamedPass::Source source = [&in](int y) { return in.row(y); };
+        if (pass > 0) {
+            BoxPassRows& rows = passRows_[static_cast<std::size_t>(pass - 1)];
+            rows.out.resize(2 * static_cast<std::size_t>(in.width) * kBytesPerPixel);
+            StreamedPass* before = chain.back().get();
+            source = [&rows, before, rowBytes = static_cast<std::size_t>(in.width) * kBytesPerPixel](int y) {
+                std::uint8_t* row = &rows.out[static_cast<std::size_t>(y % 2) * rowBytes];
+                before->next(row);
+                return row;
+            };
+        }
+        chain.push_back(std::make_unique<StreamedPass>(passRows_[static_cast<std::size_t>(pass)], in.width, in.height, radius,
+                                                       std::move(source)));
     }
+    for (int y = 0; y < in.height; ++y)
+        chain.back()->next(out.row(y));
 }
 
 #else
 
-void BoxBlur::blur(FrameView const& in, int radius, int passes)
+void BoxBlur::blurInto(FrameView const& in, MutableFrameView const& out, int radius, int passes)
 {
-    blurPlain(in, radius, passes);
+    BoxBlur plain;
+    plain.blurPlain(in, radius, passes);
+    copyFrame(plain.view(), out);
 }
 
 #endif

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zanvel/Proc/Kernels/PictureFrames.h"
+#include "Zanvel/Proc/Kernels/VectorCode.h"
 
 #include <cstdint>
 #include <vector>
@@ -59,6 +60,8 @@ void drawBrushStrokesPlain(PictureFrames const& frames, RowRange rows, BrushStro
 int constexpr kOilPaintMaxRadius = 40;
 void drawOilPaint(PictureFrames const& frames, RowRange rows, int radius);
 void drawOilPaintPlain(PictureFrames const& frames, RowRange rows, int radius);
+// The same drawn with `code`, or with the plain code where the processor does not run it.
+void drawOilPaintWith(VectorCode code, PictureFrames const& frames, RowRange rows, int radius);
 
 } // namespace Kernels
 } // namespace Proc

@@ -176,6 +176,12 @@ namespace Proc {
             int weight;
         };
 
+        // The luma of a BGRA pixel, 0 .. 255, in 8-bit fixed point.
+        inline int artisticLuma(std::uint8_t const* pixel)
+        {
+            return (29 * pixel[0] + 150 * pixel[1] + 77 * pixel[2]) >> 8;
+        }
+
         inline void copyRow(std::uint8_t const* from, std::uint8_t* to, int count)
         {
             std::memcpy(to, from, static_cast<std::size_t>(count) * kBytesPerPixel);

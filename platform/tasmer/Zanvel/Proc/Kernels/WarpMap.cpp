@@ -54,30 +54,32 @@ namespace {
         }
     }
 
+    // How far ahead in a row the lower pixels of the places are asked of the cache: the upper
+    // ones were mostly read for the row above.
+    int constexpr kPrefetchAhead = 32;
+
 #if defined(__SSE2__)
 
     // Two places at once, as mixPlace gives them, in 16-bit lanes: the first's channels in
-    // lanes 0 .. 3, the second's in 4 .. 7. Every product and sum stays below 2^16: the mix down
-    // is split into the high and the low byte of each row's mix across.
-    [[gnu::always_inline]] inline void drawPlacePairSse2(FrameView const& in, std::int32_t const* places, std::uint8_t* out)
+    // lanes 0 .. 3, the second's in 4 .. 7, `first` and `second` their top left pixels and
+    // `places` their x0 y0 x1 y1. Every product and sum stays below 2^16: the mix down is split
+    // into the high and the low byte of each row's mix across.
+    [[gnu::always_inline]] inline void drawPlacePairAtSse2(std::uint8_t const* first, std::uint8_t const* second,
+                                                           std::ptrdiff_t stride, __m128i places, std::uint8_t* out)
     {
         __m128i const zero = _mm_setzero_si128();
         __m128i const one = _mm_set1_epi16(kWeightOne);
         __m128i const lowByte = _mm_set1_epi16(0xFF);
         // x0 y0 x1 y1 weights, then each weight in the four lanes of its place.
-        __m128i const weights = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<__m128i const*>(places)),
-                                              _mm_set1_epi32(kPlaceWeightMask));
+        __m128i const weights = _mm_and_si128(places, _mm_set1_epi32(kPlaceWeightMask));
         __m128i const packed = _mm_packs_epi32(weights, weights);
         __m128i const across = _mm_shufflehi_epi16(_mm_shufflelo_epi16(packed, 0x00), 0xAA);
         __m128i const downward = _mm_shufflehi_epi16(_mm_shufflelo_epi16(packed, 0x55), 0xFF);
-
-        std::uint8_t const* first = in.row(places[1] >> kPlaceShift) + (places[0] >> kPlaceShift) * kBytesPerPixel;
-        std::uint8_t const* second = in.row(places[3] >> kPlaceShift) + (places[2] >> kPlaceShift) * kBytesPerPixel;
         // Each register: the first place's left pixel, the second's, the first's right, the second's.
         __m128i const top = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(first)),
                                                _mm_loadl_epi64(reinterpret_cast<__m128i const*>(second)));
-        __m128i const bottom = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(first + in.stride)),
-                                                  _mm_loadl_epi64(reinterpret_cast<__m128i const*>(second + in.stride)));
+        __m128i const bottom = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(first + stride)),
+                                                  _mm_loadl_epi64(reinterpret_cast<__m128i const*>(second + stride)));
         __m128i const keepAcross = _mm_sub_epi16(one, across);
         __m128i const upper = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), keepAcross),
                                             _mm_mullo_epi16(_mm_unpackhi_epi8(top, zero), across));
@@ -95,9 +97,41 @@ namespace {
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(mixed, mixed));
     }
 
+    void drawPlacePairSse2(FrameView const& in, std::int32_t const* places, std::uint8_t* out)
+    {
+        std::uint8_t const* first = in.row(places[1] >> kPlaceShift) + (places[0] >> kPlaceShift) * kBytesPerPixel;
+        std::uint8_t const* second = in.row(places[3] >> kPlaceShift) + (places[2] >> kPlaceShift) * kBytesPerPixel;
+        drawPlacePairAtSse2(first, second, in.stride, _mm_loadu_si128(reinterpret_cast<__m128i const*>(places)), out);
+    }
+
+    // Whether the byte offsets of a frame's pixels are the 16-bit products drawPlacesSse2 works
+    // them out by: x * 4 + y * stride, each factor below 2^15.
+    bool fitsShortOffsets(FrameView const& in)
+    {
+        return in.width < (1 << 13) && in.height < (1 << 15) && in.stride < (1 << 15);
+    }
+
     void drawPlacesSse2(FrameView const& in, std::int32_t const* places, int count, std::uint8_t* out)
     {
         int x = 0;
+        if (fitsShortOffsets(in)) {
+            __m128i const factors = _mm_set1_epi32(static_cast<int>((static_cast<std::uint32_t>(in.stride) << 16) | kBytesPerPixel));
+            for (; x + 3 < count; x += 4) {
+                if (x % 8 == 0) {
+                    int const ahead = std::min(x + kPrefetchAhead, count - 1);
+                    __builtin_prefetch(in.row((places[2 * ahead + 1] >> kPlaceShift) + 1) + (places[2 * ahead] >> kPlaceShift) * kBytesPerPixel);
+                }
+                __m128i const front = _mm_loadu_si128(reinterpret_cast<__m128i const*>(places + 2 * x));
+                __m128i const back = _mm_loadu_si128(reinterpret_cast<__m128i const*>(places + 2 * x + 4));
+                // The pixel indices x0 y0 .. x3 y3 as 16-bit words, and their byte offsets.
+                __m128i const indices = _mm_packs_epi32(_mm_srai_epi32(front, kPlaceShift), _mm_srai_epi32(back, kPlaceShift));
+                alignas(16) std::int32_t offsets[4];
+                _mm_store_si128(reinterpret_cast<__m128i*>(offsets), _mm_madd_epi16(indices, factors));
+                std::uint8_t* target = out + x * kBytesPerPixel;
+                drawPlacePairAtSse2(in.data + offsets[0], in.data + offsets[1], in.stride, front, target);
+                drawPlacePairAtSse2(in.data + offsets[2], in.data + offsets[3], in.stride, back, target + 2 * kBytesPerPixel);
+            }
+        }
         for (; x + 1 < count; x += 2)
             drawPlacePairSse2(in, places + 2 * x, out + x * kBytesPerPixel);
         drawPlacesPlain(in, places + 2 * x, count - x, out + x * kBytesPerPixel);
@@ -149,10 +183,6 @@ namespace {
         __m256i const pixels = _mm256_permute4x64_epi64(_mm256_packus_epi16(mixed, mixed), 0x08);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(pixels));
     }
-
-    // How far ahead in a row the lower pixels of the places are asked of the cache: the upper
-    // ones were mostly read for the row above.
-    int constexpr kPrefetchAhead = 32;
 
     __attribute__((target("avx2"))) void drawPlacesAvx2(FrameView const& in, std::int32_t const* places, int count, std::uint8_t* out)
     {
