@@ -9,10 +9,9 @@
 #include "Zanvel/Player/IVideoRenderer.h"
 #include "Zanvel/RefCountImpl.h"
 
-#include <QMutex>
-
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 namespace Playback {
 
@@ -86,13 +85,13 @@ private:
     Zanvel::Util::Scheduler<Engine> pingScheduler;
 
     // Guards reportedPosition, reportedStatus and positionLimit.
-    mutable QMutex reportMutex;
+    mutable std::mutex reportMutex;
     long long reportedPosition = 0;
     Zanvel::Player::IPlayerControl::Statuses reportedStatus = Zanvel::Player::IPlayerControl::Stopped;
     long long positionLimit = 0;
 
     // Guards videoRenderer, audioRenderer and every call made through them.
-    QMutex rendererMutex;
+    std::mutex rendererMutex;
     Zanvel::Player::IVideoRenderer* videoRenderer = nullptr;
     Zanvel::Player::IAudioRenderer* audioRenderer = nullptr;
 
