@@ -61,7 +61,7 @@ void Controller::Engine::unblockVideoRenderer()
 
 void Controller::Engine::DisplayImage(boost::intrusive_ptr<Zanvel::Proc::IDataVideo> frame)
 {
-    std::lock_guard<std::mutex> const lock(rendererMutex);
+    std::lock_guard<std::mutex> const lock(videoRendererMutex);
     if (videoRenderer != nullptr && !videoBlocked)
         videoRenderer->DisplayImage(std::move(frame));
 }
@@ -69,53 +69,53 @@ void Controller::Engine::DisplayImage(boost::intrusive_ptr<Zanvel::Proc::IDataVi
 void Controller::Engine::DisplayOverlayImage(boost::intrusive_ptr<Zanvel::Proc::IDataVideo> frame,
                                              AlignmentFlag alignment)
 {
-    std::lock_guard<std::mutex> const lock(rendererMutex);
+    std::lock_guard<std::mutex> const lock(videoRendererMutex);
     if (videoRenderer != nullptr)
         videoRenderer->DisplayOverlayImage(std::move(frame), alignment);
 }
 
 void Controller::Engine::PrepareForRender(unsigned int width, unsigned int height)
 {
-    std::lock_guard<std::mutex> const lock(rendererMutex);
+    std::lock_guard<std::mutex> const lock(videoRendererMutex);
     if (videoRenderer != nullptr)
         videoRenderer->PrepareForRender(width, height);
 }
 
 bool Controller::Engine::Initialize(Zanvel::Player::IAudioDataProvider* provider)
 {
-    std::lock_guard<std::mutex> const lock(rendererMutex);
+    std::lock_guard<std::mutex> const lock(audioRendererMutex);
     return audioRenderer != nullptr && audioRenderer->Initialize(provider);
 }
 
 void Controller::Engine::SetStartingPosition(long long position)
 {
-    std::lock_guard<std::mutex> const lock(rendererMutex);
+    std::lock_guard<std::mutex> const lock(audioRendererMutex);
     if (audioRenderer != nullptr)
         audioRenderer->SetStartingPosition(position);
 }
 
 void Controller::Engine::Stop()
 {
-    std::lock_guard<std::mutex> const lock(rendererMutex);
+    std::lock_guard<std::mutex> const lock(audioRendererMutex);
     if (audioRenderer != nullptr)
         audioRenderer->Stop();
 }
 
 bool Controller::Engine::Start(Zanvel::Player::IAudioRendererObserver* observer)
 {
-    std::lock_guard<std::mutex> const lock(rendererMutex);
+    std::lock_guard<std::mutex> const lock(audioRendererMutex);
     return audioRenderer != nullptr && audioRenderer->Start(observer);
 }
 
 bool Controller::Engine::IsPlaying()
 {
-    std::lock_guard<std::mutex> const lock(rendererMutex);
+    std::lock_guard<std::mutex> const lock(audioRendererMutex);
     return audioRenderer != nullptr && audioRenderer->IsPlaying();
 }
 
 long long Controller::Engine::GetCurrentPosition()
 {
-    std::lock_guard<std::mutex> const lock(rendererMutex);
+    std::lock_guard<std::mutex> const lock(audioRendererMutex);
     return audioRenderer != nullptr ? audioRenderer->GetCurrentPosition() : 0;
 }
 
@@ -126,18 +126,22 @@ void Controller::Engine::ping()
 
 void Controller::Engine::clearRenderers()
 {
-    std::lock_guard<std::mutex> const lock(rendererMutex);
+    std::lock_guard<std::mutex> const lock(videoRendererMutex);
     if (videoRenderer != nullptr)
         videoRenderer->DisplayImage(nullptr);
 }
 
 void Controller::Engine::setRenderers(Zanvel::Player::IVideoRenderer* video, Zanvel::Player::IAudioRenderer* audio)
 {
-    std::lock_guard<std::mutex> const lock(rendererMutex);
-    if (audioRenderer != nullptr)
-        audioRenderer->Stop();
+    {
+        std::lock_guard<std::mutex> const lock(audioRendererMutex);
+        if (audioRenderer != nullptr)
+            audioRenderer->Stop();
+        audioRenderer = audio;
+    }
+    // Not while the sound stops: its thread may wait for a core lock held by a drawing thread.
+    std::lock_guard<std::mutex> const lock(videoRendererMutex);
     videoRenderer = video;
-    audioRenderer = audio;
 }
 
 void Controller::Engine::setPositionLimit(long long limit)
