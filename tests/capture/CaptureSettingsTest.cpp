@@ -35,20 +35,29 @@ class PoolBlocker
 public:
     PoolBlocker()
     {
-        unsigned const threads = std::max(2u, std::thread::hardware_concurrency());
-        for (unsigned i = 0; i < threads; ++i)
+        for (int i = 0; i < m_threads; ++i)
             boost::asio::post(Zanvel::Core::GetGlobalThreadPool(), [this] {
                 ++m_started;
                 m_gate.wait();
+                ++m_left;
             });
-        while (m_started.load() < static_cast<int>(threads))
+        while (m_started.load() < m_threads)
+            std::this_thread::yield();
+    }
+    // The blocking jobs still read the gate as they leave it.
+    ~PoolBlocker()
+    {
+        release();
+        while (m_left.load() < m_threads)
             std::this_thread::yield();
     }
     void release() { m_gate.open(); }
 
 private:
+    int const m_threads = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
     Gate m_gate;
     std::atomic<int> m_started{0};
+    std::atomic<int> m_left{0};
 };
 
 } // namespace

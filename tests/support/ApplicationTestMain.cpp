@@ -1,6 +1,7 @@
 #include "ApplicationTestMain.h"
 
 #include "TestPlatform.h"
+#include "ThreadSanitizerDefaults.h"
 #include "VirtualDisplay.h"
 
 #include "Zanvel/App/Application.h"

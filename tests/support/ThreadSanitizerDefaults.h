@@ -7,6 +7,14 @@
 // OpenGL of Mesa, the X connection and the session bus of Qt, the sound server's client library,
 // FFmpeg's frame threads and the C library's time zone lock synchronise their own threads.
 // Races inside them are theirs.
+// Their loads and stores are not instrumented, so the allocations, frees and copies they make
+// through the C library must not count as accesses either: otherwise a block that Qt allocates
+// on one thread and frees on another, handed over under Qt's own locks, reads as a race.
+extern "C" char const* __tsan_default_options()
+{
+    return "ignore_noninstrumented_modules=1";
+}
+
 extern "C" char const* __tsan_default_suppressions()
 {
     return "race:QWaitCondition\n"

@@ -223,8 +223,9 @@ protected:
         Export::Transcoder transcoder;
         QStringList failures;
         int stops = 0;
-        QObject::connect(&transcoder, &Export::Transcoder::failed, [&failures](QString const& text) { failures << text; });
-        QObject::connect(&transcoder, &Export::Transcoder::stopped, [&stops] { ++stops; });
+        QObject::connect(&transcoder, &Export::Transcoder::failed, &transcoder,
+                         [&failures](QString const& text) { failures << text; });
+        QObject::connect(&transcoder, &Export::Transcoder::stopped, &transcoder, [&stops] { ++stops; });
         QString error;
         EXPECT_TRUE(transcoder.initialize({timeline->composition, path, &provider}, error)) << error.toStdString();
         EXPECT_TRUE(waitUntil([&stops] { return stops > 0; }));

@@ -255,7 +255,7 @@ TEST(TranscoderStart, StartsOnceWhenEveryStreamIsThere)
     QTemporaryDir folder;
     Export::Transcoder transcoder;
     int stops = 0;
-    QObject::connect(&transcoder, &Export::Transcoder::stopped, [&stops] { ++stops; });
+    QObject::connect(&transcoder, &Export::Transcoder::stopped, &transcoder, [&stops] { ++stops; });
     QString error;
     ASSERT_TRUE(transcoder.initialize({&bare.composition, folder.filePath("short.mp4"), &selected.provider}, error));
     ASSERT_TRUE(transcoder.videoNeeded());
@@ -342,9 +342,10 @@ protected:
         int stops = 0;
         int starts = 0;
         Export::Transcoder transcoder;
-        QObject::connect(&transcoder, &Export::Transcoder::failed, [&failures](QString const& text) { failures << text; });
-        QObject::connect(&transcoder, &Export::Transcoder::stopped, [&stops] { ++stops; });
-        QObject::connect(&transcoder, &Export::Transcoder::started, [&starts] { ++starts; });
+        QObject::connect(&transcoder, &Export::Transcoder::failed, &transcoder,
+                         [&failures](QString const& text) { failures << text; });
+        QObject::connect(&transcoder, &Export::Transcoder::stopped, &transcoder, [&stops] { ++stops; });
+        QObject::connect(&transcoder, &Export::Transcoder::started, &transcoder, [&starts] { ++starts; });
         QString error;
         EXPECT_TRUE(transcoder.initialize({timeline->composition, path, &selected.provider}, error)) << error.toStdString();
         EXPECT_TRUE(waitUntil([&stops] { return stops > 0; }));
@@ -523,7 +524,8 @@ TEST_F(ExportEndToEndTest, DestroyingARunningExportStopsItAndLeavesNoFile)
     SelectedPreset selected("Video", "AVI MPEG-4 MP3 - 640x480");
     auto transcoder = std::make_unique<Export::Transcoder>();
     bool progressed = false;
-    QObject::connect(transcoder.get(), &Export::Transcoder::progressChanged, [&progressed] { progressed = true; });
+    QObject::connect(transcoder.get(), &Export::Transcoder::progressChanged, transcoder.get(),
+                     [&progressed] { progressed = true; });
     std::size_t const outputs = timeline->composition->videos.size();
     QString error;
     ASSERT_TRUE(transcoder->initialize({timeline->composition, folder.filePath("holiday.avi"), &selected.provider}, error));

@@ -4,12 +4,11 @@
 
 #include "Zanvel/Player/PlayerCoreImpl.h"
 
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSemaphore>
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,45 +30,45 @@ class Journal
 public:
     void add(std::string entry)
     {
-        QMutexLocker lock(&mutex);
+        std::lock_guard<std::mutex> const lock(mutex);
         entries.push_back(std::move(entry));
     }
 
     void addUpdate(UpdateSeen const& update)
     {
-        QMutexLocker lock(&mutex);
+        std::lock_guard<std::mutex> const lock(mutex);
         updates.push_back(update);
         entries.push_back(modeNames[update.mode]);
     }
 
     std::vector<std::string> all() const
     {
-        QMutexLocker lock(&mutex);
+        std::lock_guard<std::mutex> const lock(mutex);
         return entries;
     }
 
     std::vector<UpdateSeen> allUpdates() const
     {
-        QMutexLocker lock(&mutex);
+        std::lock_guard<std::mutex> const lock(mutex);
         return updates;
     }
 
     int count(std::string const& entry) const
     {
-        QMutexLocker lock(&mutex);
+        std::lock_guard<std::mutex> const lock(mutex);
         return static_cast<int>(std::count(entries.begin(), entries.end(), entry));
     }
 
     void clear()
     {
-        QMutexLocker lock(&mutex);
+        std::lock_guard<std::mutex> const lock(mutex);
         entries.clear();
         updates.clear();
     }
 
 private:
     static inline char const* const modeNames[] = {"play", "stop", "previous", "next", "release"};
-    mutable QMutex mutex;
+    mutable std::mutex mutex;
     std::vector<std::string> entries;
     std::vector<UpdateSeen> updates;
 };

@@ -1,7 +1,11 @@
 #include "ControllerFixture.h"
+#include "TestWaits.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 using testing::ElementsAre;
 
@@ -236,6 +240,44 @@ TEST_F(ControllerTest, EngineClampsReportsToTheRangeEndAndPassesCallsOnlyToTarge
     EXPECT_EQ(renderer->count(), before) << "blocked";
     shown->unblockVideoRenderer();
     shown->DisplayImage(frame);
+    EXPECT_EQ(renderer->count(), before + 1);
+}
+
+// The sound target reads the sound's format through the core's streams lock as it starts, and
+// the core draws with that lock held: a picture must reach its target while the sound target
+// is starting, or the two threads wait for each other.
+TEST_F(ControllerTest, APictureReachesItsTargetWhileTheSoundTargetStarts)
+{
+    struct StallingSound : PlayerTest::ScriptedAudioRenderer
+    {
+        bool Initialize(Zanvel::Player::IAudioDataProvider* provider) override
+        {
+            entered = true;
+            release.wait();
+            return ScriptedAudioRenderer::Initialize(provider);
+        }
+        std::atomic<bool> entered{false};
+        Gate release;
+    };
+    boost::intrusive_ptr<StallingSound> const sound(new StallingSound);
+    Engine* const bare = engine(client.add(&video, &audio, nullptr));
+    bare->setRenderers(renderer.get(), sound.get());
+    std::thread starting([bare] { bare->Initialize(nullptr); });
+    ASSERT_TRUE(PlayerTest::eventually([&] { return sound->entered.load(); }));
+
+    std::size_t const before = renderer->count();
+    std::atomic<bool> drawn{false};
+    std::thread drawing([&] {
+        bare->DisplayImage(Zanvel::Proc::DataVideoFF::Create(Zanvel::PIX_FMT_BGRA, 4, 4, 1, 1));
+        drawn = true;
+    });
+    bool const drawnWhileStarting = PlayerTest::eventually([&] { return drawn.load(); });
+    sound->release.open();
+    starting.join();
+    drawing.join();
+    bare->setRenderers(nullptr, nullptr);
+
+    EXPECT_TRUE(drawnWhileStarting);
     EXPECT_EQ(renderer->count(), before + 1);
 }
 

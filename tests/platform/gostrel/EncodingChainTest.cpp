@@ -21,6 +21,7 @@
 
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <fstream>
 #include <sstream>
 
@@ -197,7 +198,8 @@ public:
 
 private:
     boost::intrusive_ptr<IMuxer> inner_;
-    int packets_ = 0;
+    // Packets come from the processor's stream threads.
+    std::atomic<int> packets_{0};
 };
 
 enum class Ending

@@ -27,6 +27,7 @@ public:
     virtual int AddStream(AVCodecContext const& encoder) = 0;
     virtual void WriteHeader() = 0;
     // A packet of stream `index`, timed in its encoder's time base; the muxer takes its data.
+    // Each stream's packets come from a thread of its own, so a muxer serialises these calls.
     virtual void WritePacket(int index, AVPacket& packet) = 0;
     virtual void Finish() = 0;
     virtual void Abort() = 0;

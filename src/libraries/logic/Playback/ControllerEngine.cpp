@@ -2,7 +2,7 @@
 
 #include "Zanvel/Player/PlayerCoreImpl.h"
 
-#include <QMutexLocker>
+#include <mutex>
 
 namespace Playback {
 
@@ -19,14 +19,14 @@ Controller::Engine::~Engine() = default;
 
 void Controller::Engine::HandlePosChange(long long position)
 {
-    QMutexLocker lock(&reportMutex);
+    std::lock_guard<std::mutex> const lock(reportMutex);
     reportedPosition = positionLimit != 0 && position >= positionLimit ? positionLimit : position;
     pingScheduler.schedule();
 }
 
 void Controller::Engine::HandleStatusChange(IPlayerControl::Statuses status)
 {
-    QMutexLocker lock(&reportMutex);
+    std::lock_guard<std::mutex> const lock(reportMutex);
     reportedStatus = status;
     pingScheduler.schedule();
 }
@@ -61,7 +61,7 @@ void Controller::Engine::unblockVideoRenderer()
 
 void Controller::Engine::DisplayImage(boost::intrusive_ptr<Zanvel::Proc::IDataVideo> frame)
 {
-    QMutexLocker lock(&rendererMutex);
+    std::lock_guard<std::mutex> const lock(videoRendererMutex);
     if (videoRenderer != nullptr && !videoBlocked)
         videoRenderer->DisplayImage(std::move(frame));
 }
@@ -69,53 +69,53 @@ void Controller::Engine::DisplayImage(boost::intrusive_ptr<Zanvel::Proc::IDataVi
 void Controller::Engine::DisplayOverlayImage(boost::intrusive_ptr<Zanvel::Proc::IDataVideo> frame,
                                              AlignmentFlag alignment)
 {
-    QMutexLocker lock(&rendererMutex);
+    std::lock_guard<std::mutex> const lock(videoRendererMutex);
     if (videoRenderer != nullptr)
         videoRenderer->DisplayOverlayImage(std::move(frame), alignment);
 }
 
 void Controller::Engine::PrepareForRender(unsigned int width, unsigned int height)
 {
-    QMutexLocker lock(&rendererMutex);
+    std::lock_guard<std::mutex> const lock(videoRendererMutex);
     if (videoRenderer != nullptr)
         videoRenderer->PrepareForRender(width, height);
 }
 
 bool Controller::Engine::Initialize(Zanvel::Player::IAudioDataProvider* provider)
 {
-    QMutexLocker lock(&rendererMutex);
+    std::lock_guard<std::mutex> const lock(audioRendererMutex);
     return audioRenderer != nullptr && audioRenderer->Initialize(provider);
 }
 
 void Controller::Engine::SetStartingPosition(long long position)
 {
-    QMutexLocker lock(&rendererMutex);
+    std::lock_guard<std::mutex> const lock(audioRendererMutex);
     if (audioRenderer != nullptr)
         audioRenderer->SetStartingPosition(position);
 }
 
 void Controller::Engine::Stop()
 {
-    QMutexLocker lock(&rendererMutex);
+    std::lock_guard<std::mutex> const lock(audioRendererMutex);
     if (audioRenderer != nullptr)
         audioRenderer->Stop();
 }
 
 bool Controller::Engine::Start(Zanvel::Player::IAudioRendererObserver* observer)
 {
-    QMutexLocker lock(&rendererMutex);
+    std::lock_guard<std::mutex> const lock(audioRendererMutex);
     return audioRenderer != nullptr && audioRenderer->Start(observer);
 }
 
 bool Controller::Engine::IsPlaying()
 {
-    QMutexLocker lock(&rendererMutex);
+    std::lock_guard<std::mutex> const lock(audioRendererMutex);
     return audioRenderer != nullptr && audioRenderer->IsPlaying();
 }
 
 long long Controller::Engine::GetCurrentPosition()
 {
-    QMutexLocker lock(&rendererMutex);
+    std::lock_guard<std::mutex> const lock(audioRendererMutex);
     return audioRenderer != nullptr ? audioRenderer->GetCurrentPosition() : 0;
 }
 
@@ -126,35 +126,39 @@ void Controller::Engine::ping()
 
 void Controller::Engine::clearRenderers()
 {
-    QMutexLocker lock(&rendererMutex);
+    std::lock_guard<std::mutex> const lock(videoRendererMutex);
     if (videoRenderer != nullptr)
         videoRenderer->DisplayImage(nullptr);
 }
 
 void Controller::Engine::setRenderers(Zanvel::Player::IVideoRenderer* video, Zanvel::Player::IAudioRenderer* audio)
 {
-    QMutexLocker lock(&rendererMutex);
-    if (audioRenderer != nullptr)
-        audioRenderer->Stop();
+    {
+        std::lock_guard<std::mutex> const lock(audioRendererMutex);
+        if (audioRenderer != nullptr)
+            audioRenderer->Stop();
+        audioRenderer = audio;
+    }
+    // Not while the sound stops: its thread may wait for a core lock held by a drawing thread.
+    std::lock_guard<std::mutex> const lock(videoRendererMutex);
     videoRenderer = video;
-    audioRenderer = audio;
 }
 
 void Controller::Engine::setPositionLimit(long long limit)
 {
-    QMutexLocker lock(&reportMutex);
+    std::lock_guard<std::mutex> const lock(reportMutex);
     positionLimit = limit;
 }
 
 long long Controller::Engine::position() const
 {
-    QMutexLocker lock(&reportMutex);
+    std::lock_guard<std::mutex> const lock(reportMutex);
     return reportedPosition;
 }
 
 IPlayerControl::Statuses Controller::Engine::status() const
 {
-    QMutexLocker lock(&reportMutex);
+    std::lock_guard<std::mutex> const lock(reportMutex);
     return reportedStatus;
 }
 

@@ -9,16 +9,15 @@
 #include "Zanvel/Player/IVideoRenderer.h"
 #include "Zanvel/RefCountImpl.h"
 
-#include <QMutex>
-
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 namespace Playback {
 
 // The application's side of one player core. The core reports to it and renders into it;
 // the engine passes the picture and sound on to the renderers of the outputs that show its
-// record, which the controller switches under rendererMutex while the core runs. It also
+// record, which the controller switches under their locks while the core runs. It also
 // carries the controller's state word and change flags for the record.
 class Controller::Engine
     : public Zanvel::Player::IPlayerEventObserver
@@ -86,15 +85,20 @@ private:
     Zanvel::Util::Scheduler<Engine> pingScheduler;
 
     // Guards reportedPosition, reportedStatus and positionLimit.
-    mutable QMutex reportMutex;
+    mutable std::mutex reportMutex;
     long long reportedPosition = 0;
     Zanvel::Player::IPlayerControl::Statuses reportedStatus = Zanvel::Player::IPlayerControl::Stopped;
     long long positionLimit = 0;
 
-    // Guards videoRenderer, audioRenderer and every call made through them.
-    QMutex rendererMutex;
-    Zanvel::Player::IVideoRenderer* videoRenderer = nullptr;
+    // Guards audioRenderer and every call made through it. The core calls the sound target
+    // before it takes its streams lock, and the target reads the sound's format through the
+    // core's streams lock as it starts: this lock comes before the core's streams lock.
+    std::mutex audioRendererMutex;
     Zanvel::Player::IAudioRenderer* audioRenderer = nullptr;
+    // Guards videoRenderer and every call made through it. The core draws with its streams and
+    // image locks held, so no lock is taken after this one, nor together with the sound's.
+    std::mutex videoRendererMutex;
+    Zanvel::Player::IVideoRenderer* videoRenderer = nullptr;
 
     // Set and cleared by the controller and the releasing updater, read by the play thread.
     std::atomic<bool> videoBlocked{false};

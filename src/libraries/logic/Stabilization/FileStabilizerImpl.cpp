@@ -26,13 +26,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <QUuid>
 
 #include <boost/exception/diagnostic_information.hpp>
 #include <glog/logging.h>
 
 #include <exception>
+#include <mutex>
 #include <vector>
 
 namespace Stabilization {
@@ -107,7 +107,7 @@ QString FileStabilizerImpl::copyName(QString const& key, QString const& extensio
 void FileStabilizerImpl::execute(Task::Object::Reporter* taskReporter)
 {
     {
-        QMutexLocker const lock(&mutex);
+        std::lock_guard<std::mutex> const lock(mutex);
         reporter = taskReporter;
     }
     try
@@ -120,7 +120,7 @@ void FileStabilizerImpl::execute(Task::Object::Reporter* taskReporter)
         fail(boost::current_exception());
         cleanup();
     }
-    QMutexLocker const lock(&mutex);
+    std::lock_guard<std::mutex> const lock(mutex);
     reporter = nullptr;
 }
 
@@ -135,7 +135,7 @@ void FileStabilizerImpl::run()
     generateOutputPath(description);
     if (existingCopyIsValid())
     {
-        QMutexLocker const lock(&mutex);
+        std::lock_guard<std::mutex> const lock(mutex);
         resultCode = ResultReused;
         return;
     }
@@ -206,7 +206,7 @@ void FileStabilizerImpl::generateOutputPath(QString const& description)
     QDir().mkpath(folder);
     QString const path = folder + QDir::separator()
                          + copyName(key, Zanvel::Util::fromUtf8(Settings::stabilizedFileFormat()));
-    QMutexLocker const lock(&mutex);
+    std::lock_guard<std::mutex> const lock(mutex);
     outputPath = path;
 }
 
@@ -230,7 +230,7 @@ FileStabilizerImpl::VideoPtr FileStabilizerImpl::applyStabilizer(VideoPtr const&
     effect->SetSettings(settings);
     effect->SetTimeInterval(0, filter->GetDuration(), &Zanvel::Proc::TimeToProgress::Linear);
     filter->AddEffect(effect);
-    QMutexLocker const lock(&mutex);
+    std::lock_guard<std::mutex> const lock(mutex);
     deshake = effect;
     deshaken = filter;
     return filter;
@@ -283,7 +283,7 @@ void FileStabilizerImpl::startStabilizing(VideoPtr const& video, AudioPtr const&
     boost::intrusive_ptr<Zanvel::Proc::IStreamProcessor> const created = Zanvel::Proc::CreateStreamProcessor(streams, muxer);
     created->SetEventsHandler(this);
     {
-        QMutexLocker const lock(&mutex);
+        std::lock_guard<std::mutex> const lock(mutex);
         processor = created;
     }
     created->Start();
@@ -291,7 +291,7 @@ void FileStabilizerImpl::startStabilizing(VideoPtr const& video, AudioPtr const&
 
 boost::intrusive_ptr<Zanvel::Proc::IStreamProcessor> FileStabilizerImpl::currentProcessor()
 {
-    QMutexLocker const lock(&mutex);
+    std::lock_guard<std::mutex> const lock(mutex);
     return processor;
 }
 
@@ -303,7 +303,7 @@ void FileStabilizerImpl::cleanup()
         return;
     bool refused = false;
     {
-        QMutexLocker const lock(&mutex);
+        std::lock_guard<std::mutex> const lock(mutex);
         refused = resultCode == ResultCompleted && !outputPath.isEmpty() && !QFile::rename(tempPath, outputPath);
     }
     if (refused)
@@ -316,7 +316,7 @@ void FileStabilizerImpl::settleRefusedRename()
     // A stabilization of the same source that ended first has put its copy in place: that copy
     // is the result. A file there that is no copy gives way to this one.
     bool const reused = existingCopyIsValid();
-    QMutexLocker const lock(&mutex);
+    std::lock_guard<std::mutex> const lock(mutex);
     if (resultCode != ResultCompleted)
         return;
     if (reused)
@@ -335,7 +335,7 @@ void FileStabilizerImpl::settleRefusedRename()
 void FileStabilizerImpl::fail(boost::exception_ptr const& error)
 {
     int const code = Zanvel::Proc::ProcessingError::MakeProcessingErrorFromException(error).GetErrorCode();
-    QMutexLocker const lock(&mutex);
+    std::lock_guard<std::mutex> const lock(mutex);
     outputPath.clear();
     lastErrorCode = code;
     resultCode = ResultFailed;
@@ -346,7 +346,7 @@ void FileStabilizerImpl::reportProgress()
     boost::intrusive_ptr<Zanvel::Proc::IStreamProcessor> toStop;
     VideoPtr toTerminate;
     {
-        QMutexLocker const lock(&mutex);
+        std::lock_guard<std::mutex> const lock(mutex);
         if (reporter && resultCode != ResultCancelled)
         {
             try
@@ -375,13 +375,13 @@ void FileStabilizerImpl::reportProgress()
 
 int FileStabilizerImpl::errorCode() const
 {
-    QMutexLocker const lock(&mutex);
+    std::lock_guard<std::mutex> const lock(mutex);
     return lastErrorCode;
 }
 
 QString FileStabilizerImpl::lockedOutputPath() const
 {
-    QMutexLocker const lock(&mutex);
+    std::lock_guard<std::mutex> const lock(mutex);
     return outputPath;
 }
 
@@ -392,7 +392,7 @@ QString const& FileStabilizerImpl::filePathOutput() const
 
 int FileStabilizerImpl::result() const
 {
-    QMutexLocker const lock(&mutex);
+    std::lock_guard<std::mutex> const lock(mutex);
     return resultCode;
 }
 
@@ -405,7 +405,7 @@ void FileStabilizerImpl::OnException(boost::exception_ptr error)
 void FileStabilizerImpl::OnProgress(int percent, long long, long long, int, int)
 {
     {
-        QMutexLocker const lock(&mutex);
+        std::lock_guard<std::mutex> const lock(mutex);
         progress = percent;
     }
     scheduler.schedule();
@@ -425,7 +425,7 @@ void FileStabilizerImpl::OnResume()
 
 void FileStabilizerImpl::OnStop()
 {
-    QMutexLocker const lock(&mutex);
+    std::lock_guard<std::mutex> const lock(mutex);
     if (progress == 100 && resultCode != ResultCancelled && resultCode != ResultFailed)
         resultCode = ResultCompleted;
 }

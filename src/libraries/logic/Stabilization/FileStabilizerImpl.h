@@ -9,10 +9,11 @@
 #include "Zanvel/Proc/IStreamProcessor.h"
 #include "Zanvel/Proc/IStreamVideo.h"
 
-#include <QMutex>
 #include <QString>
 
 #include <boost/intrusive_ptr.hpp>
+
+#include <mutex>
 
 namespace Types {
 class String;
@@ -84,7 +85,7 @@ private:
     QString const sourcePath;        // set at construction
     Zanvel::Core::CoreManager& coreManager;
     QString tempPath;                // worker thread only
-    mutable QMutex mutex;
+    mutable std::mutex mutex;
     QString outputPath;              // guarded by mutex
     boost::intrusive_ptr<Zanvel::Proc::IStreamProcessor> processor; // guarded by mutex
     boost::intrusive_ptr<Zanvel::Proc::IEffect> deshake;            // guarded by mutex

@@ -1,6 +1,7 @@
 #include "Task/Controller.h"
 
 #include "Task/ControllerEngine.h"
+#include "Zanvel/Core/HandOff.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -103,7 +104,10 @@ void Controller::startTask(Task::Object const* record)
     m_engineThreads[engine] = thread;
     m_threadEngines.emplace(thread, engine);
     engine->moveToThread(thread);
-    QCoreApplication::postEvent(engine, new QEvent(QEvent::User));
+    // The worker thread reads the engine and the executor that the GUI thread set up.
+    auto* const run = new QEvent(QEvent::User);
+    Zanvel::Core::handOff(run);
+    QCoreApplication::postEvent(engine, run);
     updateBusyStatus();
 }
 

@@ -1,12 +1,12 @@
 #include "Task/ControllerEngine.h"
 
+#include "Zanvel/Core/HandOff.h"
 #include "Zanvel/Exception.h"
-
-#include <QMutexLocker>
 
 #include <glog/logging.h>
 
 #include <exception>
+#include <mutex>
 
 namespace Task {
 
@@ -26,19 +26,19 @@ Task::Object::Executor* Controller::Engine::executor() const
 
 double Controller::Engine::progress() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> const lock(m_mutex);
     return m_progress;
 }
 
 void Controller::Engine::cancel()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> const lock(m_mutex);
     m_cancelled = true;
 }
 
 bool Controller::Engine::isCancelled() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> const lock(m_mutex);
     return m_cancelled;
 }
 
@@ -47,7 +47,7 @@ void Controller::Engine::report(double fraction)
     bool changed = false;
     bool cancelled = false;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> const lock(m_mutex);
         // Comparisons with NaN are false, so NaN is dropped here too.
         if (fraction >= 0.0 && fraction <= 1.0 && fraction != m_progress)
         {
@@ -62,12 +62,13 @@ void Controller::Engine::report(double fraction)
         throw Task::Object::Cancelled();
 }
 
-void Controller::Engine::customEvent(QEvent*)
+void Controller::Engine::customEvent(QEvent* run)
 {
+    Zanvel::Core::takeOver(run);
     if (!isCancelled())
         runExecutor();
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> const lock(m_mutex);
         m_finished = true;
     }
     // A QObject may only be deleted on its own thread, and the GUI thread deletes the engine
@@ -117,7 +118,7 @@ void Controller::Engine::scheduled()
         bool cancelled = false;
         bool finished = false;
         {
-            QMutexLocker lock(&m_mutex);
+            std::lock_guard<std::mutex> const lock(m_mutex);
             cancelled = m_cancelled;
             finished = m_finished;
         }

@@ -3,8 +3,9 @@
 #include "Task/Controller.h"
 #include "Util/Scheduler.h"
 
-#include <QMutex>
 #include <QObject>
+
+#include <mutex>
 
 namespace Task {
 
@@ -37,10 +38,12 @@ private:
     bool isCancelled() const;
     void scheduled();
 
+    // Set on the GUI thread before the engine is posted to its worker, then only read.
     Controller& m_controller;
     Task::Object::Executor* m_executor;
     Zanvel::Util::Scheduler<Engine> m_scheduler;
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
+    // Guarded by m_mutex.
     bool m_cancelled = false;
     bool m_finished = false;
     double m_progress = 0.0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Zanvel/Core/HandOff.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
@@ -31,15 +33,19 @@ public:
     ~Scheduler() override = default;
 
     // Thread-safe: posting an event is the only thing done on the caller's thread.
+    // What the caller wrote before the request is seen by the member.
     void schedule()
     {
-        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        auto* const request = new QEvent(QEvent::User);
+        Core::handOff(request);
+        QCoreApplication::postEvent(this, request);
     }
 
 protected:
     // Any custom event counts as a request.
-    void customEvent(QEvent*) override
+    void customEvent(QEvent* request) override
     {
+        Core::takeOver(request);
         if (m_timerId == 0 && m_enabled)
             m_timerId = startTimer(m_intervalMs, Qt::CoarseTimer);
     }
