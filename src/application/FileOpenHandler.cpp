@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -85,23 +86,41 @@ void FileOpenHandler::notify(Timeline::FileAddingNotification const& notificatio
     if (notification.file == nullptr || fileIsObserved(notification.file))
         return;
     fileObserve(notification.file);
-    QTimer::singleShot(0, this, &FileOpenHandler::processOpening);
+    scheduleOpening();
 }
 
+// A project of many files changes them thousands of times while it opens: the changes of one
+// turn of the event loop are looked at once, on the next.
 void FileOpenHandler::fileChanged(Media::File const*, Media::File const*)
 {
-    bool anyOpening = false;
-    for (Media::File const* file : observedFiles())
-        anyOpening = anyOpening || file->isOpening;
-    if (!anyOpening)
-        QTimer::singleShot(0, this, &FileOpenHandler::processErrors);
-    QTimer::singleShot(0, this, &FileOpenHandler::processOpening);
+    if (changesScheduled)
+        return;
+    changesScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        changesScheduled = false;
+        std::vector<Media::File const*> const files = observedFiles();
+        bool const anyOpening = std::any_of(files.begin(), files.end(), [](auto file) { return file->isOpening; });
+        if (!anyOpening)
+            processErrors();
+        processOpening();
+    });
 }
 
 // A file the media controller dropped (as after a cancel) may have been the last one analysed.
 void FileOpenHandler::fileRemoved(Media::File const*)
 {
-    QTimer::singleShot(0, this, &FileOpenHandler::processOpening);
+    scheduleOpening();
+}
+
+void FileOpenHandler::scheduleOpening()
+{
+    if (openingScheduled)
+        return;
+    openingScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        openingScheduled = false;
+        processOpening();
+    });
 }
 
 void FileOpenHandler::processOpening()
@@ -111,9 +130,10 @@ void FileOpenHandler::processOpening()
     Zanvel::Util::ScopedFlagInvert const busy(openingBusy);
     int pending = 0;
     int opening = 0;
+    std::set<Media::File const*> const used = filesOfClips();
     for (Media::File const* file : observedFiles())
     {
-        if (usedByClip(file))
+        if (used.count(file) != 0)
             continue;
         ++pending;
         if (file->isOpening)
@@ -132,12 +152,13 @@ void FileOpenHandler::processErrors()
     Zanvel::Util::ScopedFlagInvert const busy(errorsBusy);
     bool anyUnusable = false;
     bool askToRemove = false;
+    std::set<Media::File const*> const used = filesOfClips();
     for (Media::File const* file : observedFiles())
     {
         if (resolve(file) == Usable)
             continue;
         anyUnusable = true;
-        askToRemove = askToRemove || usedByClip(file);
+        askToRemove = askToRemove || used.count(file) != 0;
     }
     if (!anyUnusable)
         return;
@@ -199,14 +220,15 @@ std::vector<Media::File const*> FileOpenHandler::observedFiles() const
     return files;
 }
 
-bool FileOpenHandler::usedByClip(Media::File const* file) const
+std::set<Media::File const*> FileOpenHandler::filesOfClips() const
 {
+    std::set<Media::File const*> files;
     for (auto const& [clip, timing] : timeline->clips)
     {
-        if (clip != nullptr && clip->file == file)
-            return true;
+        if (clip != nullptr)
+            files.insert(clip->file);
     }
-    return false;
+    return files;
 }
 
 void FileOpenHandler::showProgress(int pending, int busy)

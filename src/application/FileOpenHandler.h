@@ -13,6 +13,7 @@
 
 #include <QObject>
 
+#include <set>
 #include <vector>
 
 class QMainWindow;
@@ -73,13 +74,18 @@ private:
     using ProgressRecords = Progress::Details::ObjectViewBase;
 
     std::vector<Media::File const*> observedFiles() const;
-    bool usedByClip(Media::File const* file) const;
+    // The files that clips of the timeline play.
+    std::set<Media::File const*> filesOfClips() const;
+    void scheduleOpening();
     void showProgress(int pending, int busy);
     void closeProgress();
     void dropUnusable(bool remove);
 
     Timeline::Object const* timeline = nullptr;
     Progress::Object const* progress = nullptr;
+    // Set while a look at the files waits for the next turn of the event loop.
+    bool openingScheduled = false;
+    bool changesScheduled = false;
     // The texts the progress record points to while it is sent.
     Types::String title;
     Types::String cancelText;
