@@ -59,25 +59,14 @@ double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Beside the bench's preset, one that tells rendering from encoding: MPEG-4 video only; and one
-// that keeps the export's frames exactly, for libx264 alone to encode the very same pictures:
-// lossless libx264.
-char const* const kFurtherPresets = R"({"name":"","children":[
+// Beside the bench's preset, one that tells rendering from encoding: MPEG-4 video only; and the
+// one that keeps the export's frames exactly, for libx264 alone to encode the very same pictures.
+char const* const kFastPreset = R"({"name":"","children":[
 {"name":"id","value":"BenchFast"},{"name":"tags","array":true,"children":[{"name":"","value":"Bench"}]},
 {"name":"Format","children":[{"name":"container","value":"avi"}]},
 {"name":"streams","array":true,"children":[
  {"name":"","children":[{"name":"type","value":"video"},
   {"name":"FilterVideoCodec","children":[{"name":"codecId","value":"mpeg4"},{"name":"bitrateMode","value":"cbr"},{"name":"bitrate","value":8000000}]},
-  {"name":"FilterResize","children":[{"name":"type","value":0}]},
-  {"name":"FilterFrameRate","children":[{"name":"fps","children":[{"name":"num","value":30},{"name":"den","value":1}]}]}]}
-]}]},
-{"name":"","children":[
-{"name":"id","value":"BenchExact"},{"name":"tags","array":true,"children":[{"name":"","value":"Bench"}]},
-{"name":"Format","children":[{"name":"container","value":"mp4"}]},
-{"name":"streams","array":true,"children":[
- {"name":"","children":[{"name":"type","value":"video"},
-  {"name":"FilterVideoCodec","children":[{"name":"codecId","value":"h264"},{"name":"bitrateMode","value":"vbr"},
-   {"name":"encoderOptions","children":[{"name":"preset","value":"ultrafast"},{"name":"qp","value":"0"}]}]},
   {"name":"FilterResize","children":[{"name":"type","value":0}]},
   {"name":"FilterFrameRate","children":[{"name":"fps","children":[{"name":"num","value":30},{"name":"den","value":1}]}]}]}
 ]}]})";
@@ -165,7 +154,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir work;
     qputenv("XDG_CONFIG_HOME", (work.path() + "/config").toUtf8());
-    if (!Bench::writeSlidePresetFile(work.path(), kFurtherPresets))
+    if (!Bench::writeSlidePresetFile(work.path(), (std::string(kFastPreset) + "," + Bench::kExactPreset).c_str()))
     {
         std::printf("The preset file could not be written.\n");
         return 1;

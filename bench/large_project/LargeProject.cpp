@@ -16,7 +16,7 @@ LargeProjectLayout::LargeProjectLayout()
 {
 }
 
-long long LargeProjectLayout::layOut(Timeline::Object const* timeline)
+long long LargeProjectLayout::layOut(Timeline::Object const* timeline, long long photoMs)
 {
     ObjectViewBase::SetterChain chain(*this, timeline);
     Timeline::Object& content = *chain;
@@ -34,7 +34,7 @@ long long LargeProjectLayout::layOut(Timeline::Object const* timeline)
     for (auto const& [position, clip] : content.trackTiming(Timeline::VideoTrack))
     {
         Timeline::ClipTiming& timing = content.clips.at(clip);
-        long long const length = clip->unlimitedDuration ? kLargePhotoMs : std::min(timing.duration, kLargeClipMs);
+        long long const length = clip->unlimitedDuration ? photoMs : std::min(timing.duration, kLargeClipMs);
         timing.timestamp = start;
         timing.duration = length;
         auto const [first, last] = sounds.equal_range(clip);

@@ -12,9 +12,9 @@ class LargeProjectLayout : public Timeline::View
 public:
     LargeProjectLayout();
 
-    // Puts the clips of the video track of `timeline` end to end, by their present order; the
-    // project's length in milliseconds.
-    long long layOut(Timeline::Object const* timeline);
+    // Puts the clips of the video track of `timeline` end to end, by their present order, each
+    // photo shown for `photoMs`; the project's length in milliseconds.
+    long long layOut(Timeline::Object const* timeline, long long photoMs);
 };
 
 // The clips of `timeline` on `track`.

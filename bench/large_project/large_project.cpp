@@ -6,8 +6,9 @@
 // timeline is zoomed and scrolled (beside a plain QGraphicsView of as many rectangles), 10 s are
 // played from the middle, the project is saved and exported to MP4 through the export dialog
 // (beside libx264 alone on the export's own frames, as the export bench measures it), with the
-// memory and threads of the process after the open and after the export. Prints each figure
-// beside its goal; asserts nothing.
+// memory and threads of the process after the open and after the export; last, the photos are
+// given the usual 4 s and 10 s are played again. Prints each figure beside its goal; asserts
+// nothing. With --no-export the export and its peer are left out.
 
 #include "LargeMedia.h"
 #include "LargeProject.h"
@@ -111,16 +112,7 @@ bool writeResources(QString const& folder)
         return false;
     QJsonObject root = QJsonDocument::fromJson(presets.readAll()).object();
     QJsonArray children = root.value(QStringLiteral("children")).toArray();
-    children.append(QJsonDocument::fromJson(R"({"name":"","children":[
-{"name":"id","value":"BenchExact"},{"name":"tags","array":true,"children":[{"name":"","value":"Bench"}]},
-{"name":"Format","children":[{"name":"container","value":"mp4"}]},
-{"name":"streams","array":true,"children":[
- {"name":"","children":[{"name":"type","value":"video"},
-  {"name":"FilterVideoCodec","children":[{"name":"codecId","value":"h264"},{"name":"bitrateMode","value":"vbr"},
-   {"name":"encoderOptions","children":[{"name":"preset","value":"ultrafast"},{"name":"qp","value":"0"}]}]},
-  {"name":"FilterResize","children":[{"name":"type","value":0}]},
-  {"name":"FilterFrameRate","children":[{"name":"fps","children":[{"name":"num","value":1},{"name":"den","value":1}]}]}]}
-]}]})").object());
+    children.append(QJsonDocument::fromJson(Bench::kExactPreset).object());
     root.insert(QStringLiteral("children"), children);
     QFile written(folder + QStringLiteral("/Presets-utf8-framewell.json"));
     return written.open(QIODevice::WriteOnly) && written.write(QJsonDocument(root).toJson()) > 0;
@@ -159,7 +151,9 @@ public:
     // Adds the files through the window, lays them out and saves the project to `path`.
     bool build(QStringList const& files, QString const& path);
     bool open(QString const& path);
+    void layOut(long long photoMs);
     void zoomAndScroll();
+    // Plays 10 s from the middle of the project.
     void play();
     void save(QString const& path);
     // The export through the dialog; its seconds, or negative when it failed.
@@ -190,7 +184,6 @@ private:
 
 bool LargeProjectRun::build(QStringList const& files, QString const& path)
 {
-    Bench::LargeProjectLayout layout;
     QElapsedTimer clock;
     clock.start();
     for (QString const& file : files)
@@ -205,11 +198,18 @@ bool LargeProjectRun::build(QStringList const& files, QString const& path)
                 Bench::clipsOnTrack(timeline(), Timeline::VideoSoundTrack));
     if (!added)
         return false;
-    long long const length = layout.layOut(&timeline());
-    waitFor([&] { return timeline().composition != nullptr && timeline().composition->range->to == length; }, 60);
+    layOut(Bench::kLargePhotoMs);
     expectedClips = timeline().clips.size();
-    std::printf("%-44s %.1f s, %zu clips\n", "laid out:", length / 1000.0, expectedClips);
     return provider().save(path);
+}
+
+void LargeProjectRun::layOut(long long photoMs)
+{
+    Bench::LargeProjectLayout layout;
+    long long const length = layout.layOut(&timeline(), photoMs);
+    waitFor([&] { return timeline().composition != nullptr && timeline().composition->range->to == length; }, 60);
+    std::printf("%-44s %.1f s, %zu clips, photos of %lld ms\n", "laid out:", length / 1000.0, timeline().clips.size(),
+                photoMs);
 }
 
 bool LargeProjectRun::open(QString const& path)
@@ -385,11 +385,18 @@ int main(int argc, char** argv)
     bench->zoomAndScroll();
     bench->play();
     bench->save(work.filePath(QStringLiteral("again.") + QFileInfo(project).suffix()));
-    if (application.arguments().contains(QStringLiteral("--no-export")))
-        return 0;
+    bool const exporting = !application.arguments().contains(QStringLiteral("--no-export"));
     QString const movies = work.filePath(QStringLiteral("movies"));
-    double const ours = bench->exportTo(movies, QStringLiteral("large"), "Video", "MP4 H.264 AAC - Project Frame");
-    printProcess("after the export:");
+    double const ours
+        = exporting ? bench->exportTo(movies, QStringLiteral("large"), "Video", "MP4 H.264 AAC - Project Frame") : -1;
+    if (exporting)
+        printProcess("after the export:");
+    // The same project with photos of the usual 4 s, played again.
+    bench->layOut(4000);
+    bench->play();
+    if (!exporting)
+        return 0;
+    bench->layOut(Bench::kLargePhotoMs);
     double const exact = bench->exportTo(movies, QStringLiteral("exact"), "Bench", "BenchExact");
     bench.reset();
     int frames = 0;

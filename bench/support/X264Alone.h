@@ -19,6 +19,19 @@ extern "C" {
 
 namespace Bench {
 
+// The export preset "BenchExact" under the tag "Bench": lossless libx264 at 30 frames per
+// second, whose frames are the ones the peer encodes.
+char const* const kExactPreset = R"({"name":"","children":[
+{"name":"id","value":"BenchExact"},{"name":"tags","array":true,"children":[{"name":"","value":"Bench"}]},
+{"name":"Format","children":[{"name":"container","value":"mp4"}]},
+{"name":"streams","array":true,"children":[
+ {"name":"","children":[{"name":"type","value":"video"},
+  {"name":"FilterVideoCodec","children":[{"name":"codecId","value":"h264"},{"name":"bitrateMode","value":"vbr"},
+   {"name":"encoderOptions","children":[{"name":"preset","value":"ultrafast"},{"name":"qp","value":"0"}]}]},
+  {"name":"FilterResize","children":[{"name":"type","value":0}]},
+  {"name":"FilterFrameRate","children":[{"name":"fps","children":[{"name":"num","value":30},{"name":"den","value":1}]}]}]}
+]}]})";
+
 // Whether two yuv420p frames of one size show the same pixels.
 inline bool samePicture(AVFrame const& a, AVFrame const& b)
 {
