@@ -8,7 +8,8 @@
 // (beside libx264 alone on the export's own frames, as the export bench measures it), with the
 // memory and threads of the process after the open and after the export; last, the photos are
 // given the usual 4 s and 10 s are played again. Prints each figure beside its goal; asserts
-// nothing. With --no-export the export and its peer are left out.
+// nothing. With --no-export the export and its peer are left out; --screenshot <png> keeps a
+// picture of the window after the open.
 
 #include "LargeMedia.h"
 #include "LargeProject.h"
@@ -382,6 +383,9 @@ int main(int argc, char** argv)
         return 1;
     }
     printProcess("after the open:");
+    int const shot = application.arguments().indexOf(QStringLiteral("--screenshot"));
+    if (shot > 0 && shot + 1 < application.arguments().size())
+        bench->window->grab().save(application.arguments().at(shot + 1));
     bench->zoomAndScroll();
     bench->play();
     bench->save(work.filePath(QStringLiteral("again.") + QFileInfo(project).suffix()));
