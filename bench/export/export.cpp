@@ -10,6 +10,7 @@
 // Prints, asserts nothing.
 
 #include "SlideshowExport.h"
+#include "X264Alone.h"
 #include "TestStore.h"
 
 #include "Export/PresetProvider.h"
@@ -19,12 +20,6 @@
 #include "Zanvel/App/Application.h"
 #include "Zanvel/Core/DataOutputString.h"
 #include "Zanvel/Core/PropertySerializer.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/opt.h>
-}
 
 #include <QComboBox>
 #include <QFile>
@@ -64,25 +59,14 @@ double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Beside the bench's preset, one that tells rendering from encoding: MPEG-4 video only; and one
-// that keeps the export's frames exactly, for libx264 alone to encode the very same pictures:
-// lossless libx264.
-char const* const kFurtherPresets = R"({"name":"","children":[
+// Beside the bench's preset, one that tells rendering from encoding: MPEG-4 video only; and the
+// one that keeps the export's frames exactly, for libx264 alone to encode the very same pictures.
+char const* const kFastPreset = R"({"name":"","children":[
 {"name":"id","value":"BenchFast"},{"name":"tags","array":true,"children":[{"name":"","value":"Bench"}]},
 {"name":"Format","children":[{"name":"container","value":"avi"}]},
 {"name":"streams","array":true,"children":[
  {"name":"","children":[{"name":"type","value":"video"},
   {"name":"FilterVideoCodec","children":[{"name":"codecId","value":"mpeg4"},{"name":"bitrateMode","value":"cbr"},{"name":"bitrate","value":8000000}]},
-  {"name":"FilterResize","children":[{"name":"type","value":0}]},
-  {"name":"FilterFrameRate","children":[{"name":"fps","children":[{"name":"num","value":30},{"name":"den","value":1}]}]}]}
-]}]},
-{"name":"","children":[
-{"name":"id","value":"BenchExact"},{"name":"tags","array":true,"children":[{"name":"","value":"Bench"}]},
-{"name":"Format","children":[{"name":"container","value":"mp4"}]},
-{"name":"streams","array":true,"children":[
- {"name":"","children":[{"name":"type","value":"video"},
-  {"name":"FilterVideoCodec","children":[{"name":"codecId","value":"h264"},{"name":"bitrateMode","value":"vbr"},
-   {"name":"encoderOptions","children":[{"name":"preset","value":"ultrafast"},{"name":"qp","value":"0"}]}]},
   {"name":"FilterResize","children":[{"name":"type","value":0}]},
   {"name":"FilterFrameRate","children":[{"name":"fps","children":[{"name":"num","value":30},{"name":"den","value":1}]}]}]}
 ]}]})";
@@ -125,96 +109,6 @@ double exportThroughTranscoder(Bench::SlideshowMedia const& show, std::string co
     user.removeTimeline();
     Bench::waitLong([&] { return program.taskActivity.isIdle(); });
     return failure.isEmpty() && stopped ? seconds : -1;
-}
-
-// Whether two yuv420p frames of one size show the same pixels.
-bool samePicture(AVFrame const& a, AVFrame const& b)
-{
-    for (int plane = 0; plane < 3; ++plane)
-    {
-        int const rows = plane == 0 ? a.height : (a.height + 1) / 2;
-        int const columns = plane == 0 ? a.width : (a.width + 1) / 2;
-        for (int row = 0; row < rows; ++row)
-        {
-            if (std::memcmp(a.data[plane] + row * a.linesize[plane], b.data[plane] + row * b.linesize[plane], columns) != 0)
-                return false;
-        }
-    }
-    return true;
-}
-
-// The frames of the lossless export at `path`, decoded into memory: a frame showing the same
-// pixels as the one before shares its buffer, as the export's still frames do, so the
-// slideshow takes the memory of its photos and dissolves only (about 1.3 GB).
-std::vector<AVFrame*> decodeIntoMemory(std::string const& path)
-{
-    std::vector<AVFrame*> frames;
-    AVFormatContext* input = nullptr;
-    if (avformat_open_input(&input, path.c_str(), nullptr, nullptr) < 0 || avformat_find_stream_info(input, nullptr) < 0)
-        return frames;
-    int const index = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    AVCodecContext* decoder = avcodec_alloc_context3(avcodec_find_decoder(input->streams[index]->codecpar->codec_id));
-    avcodec_parameters_to_context(decoder, input->streams[index]->codecpar);
-    avcodec_open2(decoder, decoder->codec, nullptr);
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* decoded = av_frame_alloc();
-    auto const keepDecoded = [&] {
-        while (avcodec_receive_frame(decoder, decoded) == 0)
-        {
-            AVFrame* kept = av_frame_alloc();
-            if (!frames.empty() && samePicture(*frames.back(), *decoded))
-                av_frame_ref(kept, frames.back());
-            else
-                av_frame_ref(kept, decoded);
-            kept->pts = static_cast<int64_t>(frames.size());
-            kept->pict_type = AV_PICTURE_TYPE_NONE;
-            frames.push_back(kept);
-            av_frame_unref(decoded);
-        }
-    };
-    while (av_read_frame(input, packet) >= 0)
-    {
-        if (packet->stream_index == index && avcodec_send_packet(decoder, packet) == 0)
-            keepDecoded();
-        av_packet_unref(packet);
-    }
-    avcodec_send_packet(decoder, nullptr);
-    keepDecoded();
-    av_frame_free(&decoded);
-    av_packet_free(&packet);
-    avcodec_free_context(&decoder);
-    avformat_close_input(&input);
-    return frames;
-}
-
-// libx264 alone, with the export's settings, on `frames` held in memory, so that its threads
-// never wait for a picture: the wall time of the encoding.
-double encodeFromMemory(std::vector<AVFrame*> const& frames)
-{
-    AVCodec const* x264 = avcodec_find_encoder_by_name("libx264");
-    AVCodecContext* encoder = avcodec_alloc_context3(x264);
-    encoder->width = frames.front()->width;
-    encoder->height = frames.front()->height;
-    encoder->pix_fmt = AV_PIX_FMT_YUV420P;
-    encoder->time_base = {1, kRate};
-    encoder->framerate = {kRate, 1};
-    av_opt_set(encoder->priv_data, "preset", "medium", 0);
-    av_opt_set(encoder->priv_data, "crf", "23", 0);
-    avcodec_open2(encoder, x264, nullptr);
-    AVPacket* packet = av_packet_alloc();
-    auto const encode = [&](AVFrame* picture) {
-        avcodec_send_frame(encoder, picture);
-        while (avcodec_receive_packet(encoder, packet) == 0)
-            av_packet_unref(packet);
-    };
-    Clock::time_point const start = Clock::now();
-    for (AVFrame* frame : frames)
-        encode(frame);
-    encode(nullptr);
-    double const encoding = secondsSince(start);
-    av_packet_free(&packet);
-    avcodec_free_context(&encoder);
-    return encoding;
 }
 
 // The slideshow by the FFmpeg command line's xfade; its wall time, or negative without ffmpeg.
@@ -260,7 +154,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir work;
     qputenv("XDG_CONFIG_HOME", (work.path() + "/config").toUtf8());
-    if (!Bench::writeSlidePresetFile(work.path(), kFurtherPresets))
+    if (!Bench::writeSlidePresetFile(work.path(), (std::string(kFastPreset) + "," + Bench::kExactPreset).c_str()))
     {
         std::printf("The preset file could not be written.\n");
         return 1;
@@ -284,7 +178,7 @@ int main(int argc, char** argv)
     int exactFrames = 0;
     std::vector<AVFrame*> pictures;
     if (exportThroughTranscoder(show, "BenchExact", work.filePath("exact.mp4"), exactFrames) > 0)
-        pictures = decodeIntoMemory(work.filePath("exact.mp4").toStdString());
+        pictures = Bench::decodeIntoMemory(work.filePath("exact.mp4").toStdString());
     if (pictures.empty())
     {
         std::printf("The lossless export of the frames failed.\n");
@@ -301,7 +195,7 @@ int main(int argc, char** argv)
         double const exportSeconds = round == 0 ? ours : exportThroughTranscoder(show, "Bench", exported, roundFrames);
         if (exportSeconds < 0)
             return 1;
-        double const alone = encodeFromMemory(pictures);
+        double const alone = Bench::encodeFromMemory(pictures, kRate);
         std::printf("round %d: export %.2f ms per frame (%d frames), libx264 alone on the export's own frames held in "
                     "memory %.2f ms per frame (%zu frames), ratio %.2fx\n",
                     round + 1, 1000 * exportSeconds / frames, frames, 1000 * alone / pictures.size(), pictures.size(),
@@ -310,8 +204,7 @@ int main(int argc, char** argv)
         encoders.push_back(alone);
         ratios.push_back(exportSeconds / alone);
     }
-    for (AVFrame*& picture : pictures)
-        av_frame_free(&picture);
+    Bench::freeFrames(pictures);
     double const alone = *std::min_element(encoders.begin(), encoders.end());
     std::printf("ratio export / encoder alone: median of the rounds %.2fx, of the best times %.2fx (goal: at most 1.20x)\n",
                 median(ratios), *std::min_element(exports.begin(), exports.end()) / alone);

@@ -4,30 +4,10 @@
 #include "Application.h"
 #include "MainWindow.h"
 #include "OtherInstancesHandler.h"
+#include "ProgramControllers.h"
 #include "Workaround.h"
 
-#include "IPCController.h"
-
-#include "BeatDetection/Controller.h"
-#include "Capture/Controller.h"
-#include "Capture/CountDownController.h"
-#include "Composition/Controller.h"
-#include "Connection/Synchronizer.h"
-#include "Core/ExecutorFactory.h"
-#include "Device/Controller.h"
-#include "EditorCollection/Controller.h"
-#include "Media/Controller.h"
-#include "Media/SourceController.h"
-#include "Playback/Controller.h"
-#include "Preview/Controller.h"
-#include "Ruler/Controller.h"
 #include "Settings/RecentLists.h"
-#include "Slideshow/Controller.h"
-#include "Stabilization/Controller.h"
-#include "Stabilization/ExecutorFactory.h"
-#include "State/Controller.h"
-#include "Task/Controller.h"
-#include "Timeline/Controller.h"
 #include "Types/String.h"
 #include "Zanvel/App/SingleInstance.h"
 
@@ -124,38 +104,6 @@ void registerStock()
     Import::Register();
 }
 
-// The model controllers, in the order in which they are built; members are destroyed in the
-// reverse order.
-struct Controllers
-{
-    Connection::Synchronizer synchronizer;
-    Core::ExecutorFactory executors;
-    Stabilization::ExecutorFactory stabilizers;
-    Task::Controller tasks;
-    Device::Controller devices;
-    Media::Controller mediaFiles{&executors, &executors, &executors};
-    Playback::Controller playbacks{&executors, &executors, &executors};
-    Composition::Controller compositions;
-    State::Controller states;
-    Preview::Controller<Transition::Object> transitionPreviews;
-    Preview::Controller<Overlay::Preset> overlayPreviews;
-    Preview::Controller<Effect::Object> effectPreviews;
-    Preview::Controller<Import::Object> importPreviews;
-    EditorCollection::Controller<Transition::Object> transitions;
-    EditorCollection::Controller<Overlay::Preset> overlays;
-    EditorCollection::Controller<Effect::Object> effects;
-    EditorCollection::Controller<Import::Object> imports;
-    Timeline::Controller timelines;
-    Slideshow::Controller slideshows;
-    Media::SourceController sources;
-    Capture::Controller captures;
-    Capture::CountDownController countDowns;
-    IPC::Controller& bus = IPC::Controller::instance();
-    Stabilization::Controller stabilization{&stabilizers};
-    BeatDetection::Controller beats;
-    Ruler::Controller ruler;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -176,7 +124,7 @@ int main(int argc, char** argv)
     if (!settleOtherInstance(key, guard))
         return 1;
 
-    auto controllers = std::make_unique<Controllers>();
+    auto controllers = std::make_unique<ProgramControllers>();
     QStringList const recent = Filesystem::recentProjects();
     bool playbackBusy = false;
     QObject::connect(&controllers->playbacks, &Playback::Controller::isBusy, [&] { playbackBusy = true; });

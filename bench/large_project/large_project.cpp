@@ -1,0 +1,418 @@
+// The large project as a person meets it, in the program's own objects: its controllers in the
+// program's order and the real main window, on a virtual display. 1000 photos of mixed sizes
+// and orientations (ImageMagick) and 200 clips of 1080p30 H.264 with AAC sound (Debian's
+// ffmpeg) are added through the window, laid out (photos 100 ms, clips 300 ms: 160 s) and
+// saved; then the project is opened through the window's open path to a painted timeline, the
+// timeline is zoomed and scrolled (beside a plain QGraphicsView of as many rectangles), 10 s are
+// played from the middle, the project is saved and exported to MP4 through the export dialog
+// (beside libx264 alone on the export's own frames, as the export bench measures it), with the
+// memory and threads of the process after the open and after the export; last, the photos are
+// given the usual 4 s and 10 s are played again. Prints each figure beside its goal; asserts
+// nothing. With --no-export the export and its peer are left out; --screenshot <png> keeps a
+// picture of the window after the open.
+
+#include "LargeMedia.h"
+#include "LargeProject.h"
+#include "ViewSteps.h"
+#include "X264Alone.h"
+
+#include "DialogTestSupport.h"
+#include "VirtualDisplay.h"
+
+#include "Application.h"
+#include "ExportDialog.h"
+#include "ExportResultDialog.h"
+#include "MainWindow.h"
+#include "ProgramControllers.h"
+#include "TimelineProvider.h"
+
+#include "Composition/Marker.h"
+#include "Composition/Object.h"
+#include "Composition/Range.h"
+#include "Playback/Object.h"
+#include "Settings/Settings.h"
+#include "Timeline/Object.h"
+#include "Timeline/TrackType.h"
+#include "Workspace/PlayerControlPanel.h"
+#include "Zanvel/Player/VideoPlaybackOpenglWindow.h"
+
+#include "Effects/Register.h"
+#include "Import/Register.h"
+#include "Title/Register.h"
+#include "Transition/Register.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGraphicsView>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+int constexpr kSteps = 20;
+int constexpr kRate = 30;
+// Frames of the lossless export held in memory at once (about 2 GB at most).
+std::size_t constexpr kPeerChunk = 600;
+
+// Runs the event loop until the condition holds; false after `seconds`.
+template <class Condition>
+bool waitFor(Condition condition, int seconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition())
+    {
+        if (clock.elapsed() > seconds * 1000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+void printProcess(char const* when)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    long residentKb = -1;
+    int threads = -1;
+    for (QByteArray const& line : status.readAll().split('\n'))
+    {
+        if (line.startsWith("VmRSS:"))
+            residentKb = line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith("Threads:"))
+            threads = line.mid(8).trimmed().toInt();
+    }
+    std::printf("%-44s resident %6.0f MB, %d threads\n", when, residentKb / 1024.0, threads);
+}
+
+// The source tree's resources, with the export presets and one preset more that keeps the
+// frames exactly (lossless libx264), for the encoder alone to encode the very same pictures.
+bool writeResources(QString const& folder)
+{
+    QDir const source(QStringLiteral(PELORIN_SOURCE_RESOURCES));
+    for (QString const& entry : source.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        if (entry != QLatin1String("Presets-utf8-framewell.json")
+            && !QFile::link(source.filePath(entry), folder + QLatin1Char('/') + entry))
+            return false;
+    QFile presets(source.filePath(QStringLiteral("Presets-utf8-framewell.json")));
+    if (!presets.open(QIODevice::ReadOnly))
+        return false;
+    QJsonObject root = QJsonDocument::fromJson(presets.readAll()).object();
+    QJsonArray children = root.value(QStringLiteral("children")).toArray();
+    children.append(QJsonDocument::fromJson(Bench::kExactPreset).object());
+    root.insert(QStringLiteral("children"), children);
+    QFile written(folder + QStringLiteral("/Presets-utf8-framewell.json"));
+    return written.open(QIODevice::WriteOnly) && written.write(QJsonDocument(root).toJson()) > 0;
+}
+
+class LargeProjectRun
+{
+public:
+    LargeProjectRun()
+    {
+        Settings::setDontShowNewProjectDialog(true);
+        window = std::make_unique<MainWindow>(nullptr);
+        QObject::connect(window.get(), &MainWindow::windowReady, [this] { ready = true; });
+        Transition::Register();
+        Effect::Register();
+        Overlay::Register();
+        Import::Register();
+        window->resize(1280, 747);
+        window->show();
+        waitFor([this] { return ready; }, 30);
+        auto* const view = window->findChild<QWidget*>(QStringLiteral("timeline"))->findChild<QGraphicsView*>();
+        viewport = view->viewport();
+        paints = std::make_unique<PaintWatch>(viewport);
+    }
+
+    ~LargeProjectRun()
+    {
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        waitFor([] { return false; }, 1);
+    }
+
+    Timeline::Object const& timeline() const { return *window->timelineProvider()->timeline; }
+    MainWindow::TimelineProvider& provider() const { return *window->timelineProvider(); }
+
+    // Adds the files through the window, lays them out and saves the project to `path`.
+    bool build(QStringList const& files, QString const& path);
+    bool open(QString const& path);
+    void layOut(long long photoMs);
+    void zoomAndScroll();
+    // Plays 10 s from the middle of the project.
+    void play();
+    void save(QString const& path);
+    // The export through the dialog; its seconds, or negative when it failed.
+    double exportTo(QString const& folder, QString const& name, char const* group, char const* preset);
+
+    ProgramControllers controllers;
+    std::unique_ptr<MainWindow> window;
+    bool ready = false;
+
+private:
+    // Counts the paints of the timeline's viewport.
+    struct PaintWatch : QObject
+    {
+        explicit PaintWatch(QWidget* watched) { watched->installEventFilter(this); }
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++count;
+            return false;
+        }
+        int count = 0;
+    };
+
+    std::size_t expectedClips = 0;
+    QWidget* viewport = nullptr;
+    std::unique_ptr<PaintWatch> paints;
+};
+
+bool LargeProjectRun::build(QStringList const& files, QString const& path)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (QString const& file : files)
+        window->addFile(file);
+    std::size_t const pictures = files.size();
+    bool const added = waitFor([&] {
+        return Bench::clipsOnTrack(timeline(), Timeline::VideoTrack) == pictures
+               && Bench::clipsOnTrack(timeline(), Timeline::VideoSoundTrack) == std::size_t(Bench::kLargeClips);
+    }, 600);
+    std::printf("%-44s %.1f s (%zu pictures, %zu sounds)\n", "adding the files through the window:", clock.elapsed() / 1000.0,
+                Bench::clipsOnTrack(timeline(), Timeline::VideoTrack),
+                Bench::clipsOnTrack(timeline(), Timeline::VideoSoundTrack));
+    if (!added)
+        return false;
+    layOut(Bench::kLargePhotoMs);
+    expectedClips = timeline().clips.size();
+    return provider().save(path);
+}
+
+void LargeProjectRun::layOut(long long photoMs)
+{
+    Bench::LargeProjectLayout layout;
+    long long const length = layout.layOut(&timeline(), photoMs);
+    waitFor([&] { return timeline().composition != nullptr && timeline().composition->range->to == length; }, 60);
+    std::printf("%-44s %.1f s, %zu clips, photos of %lld ms\n", "laid out:", length / 1000.0, timeline().clips.size(),
+                photoMs);
+}
+
+bool LargeProjectRun::open(QString const& path)
+{
+    window->newProject();
+    waitFor([&] { return timeline().clips.empty(); }, 60);
+    waitFor([] { return false; }, 1);
+    QElapsedTimer clock;
+    clock.start();
+    window->openProject(path);
+    double const loaded = clock.elapsed();
+    int const paintsBefore = paints->count;
+    double allClips = -1;
+    bool const painted = waitFor([&] {
+        if (allClips < 0 && timeline().clips.size() == expectedClips)
+            allClips = clock.elapsed();
+        return allClips >= 0 && paints->count > paintsBefore;
+    }, 60);
+
+    std::printf("%-44s %.0f ms (loaded after %.0f ms, all clips after %.0f ms)   (goal: under 3000 ms)\n",
+                "open to a painted timeline:", static_cast<double>(clock.elapsed()), loaded, allClips);
+    return painted;
+}
+
+void LargeProjectRun::zoomAndScroll()
+{
+    Bench::StepTimes const timeline = Bench::timeTimelineSteps(*window, kSteps);
+    Bench::StepTimes const plain = Bench::timePlainViewSteps(static_cast<int>(expectedClips), *viewport, kSteps);
+    Bench::printPercentiles("timeline zoom step, repainted:", timeline.zoomMs, "under 50 ms");
+    Bench::printPercentiles("  plain QGraphicsView zoom step:", plain.zoomMs, "peer");
+    Bench::printPercentiles("timeline scroll step, repainted:", timeline.scrollMs, "under 50 ms");
+    Bench::printPercentiles("  plain QGraphicsView scroll step:", plain.scrollMs, "peer");
+}
+
+void LargeProjectRun::play()
+{
+    Zanvel::Player::VideoPlaybackOpenglWindow* picture = nullptr;
+    for (QWindow* shown : QGuiApplication::allWindows())
+        if (auto* found = qobject_cast<Zanvel::Player::VideoPlaybackOpenglWindow*>(shown))
+            picture = found;
+    auto* const player = window->findChild<PlayerControlPanel*>(QStringLiteral("playerControlPanel"));
+    if (picture == nullptr || player == nullptr)
+    {
+        std::printf("playback: the player's picture was not found\n");
+        return;
+    }
+    long long const middle = timeline().composition->range->to / 2;
+    player->seekTo(middle);
+    waitFor([] { return false; }, 1);
+    std::vector<qint64> draws;
+    QElapsedTimer clock;
+    QMetaObject::Connection const drawn = QObject::connect(
+        picture, &Zanvel::Player::VideoPlaybackOpenglWindow::imageDrawEnd, [&] { draws.push_back(clock.nsecsElapsed()); });
+    player->start();
+    bool const started = waitFor([&] { return player->playback()->state == Playback::Object::Play; }, 10);
+    long long const from = player->playback()->position != nullptr ? player->playback()->position->position : -1;
+    clock.start();
+    draws.clear();
+    waitFor([&] { return clock.elapsed() >= 10000; }, 11);
+    QObject::disconnect(drawn);
+    long long const to = player->playback()->position != nullptr ? player->playback()->position->position : -1;
+    player->stop();
+    // A frame lasts 33.3 ms: a gap of n frame times between two draws left n - 1 frames unshown,
+    // and every frame of the 300 due that was never drawn is unshown too.
+    double const frameNs = 1e9 / kRate;
+    long dropped = 0;
+    double longest = 0;
+    for (std::size_t index = 1; index < draws.size(); ++index)
+    {
+        double const gap = static_cast<double>(draws[index] - draws[index - 1]);
+        longest = std::max(longest, gap);
+        dropped += std::max(0L, std::lround(gap / frameNs) - 1);
+    }
+    std::printf("%-44s %s, the play head moved %.1f s, %zu draws (300 frames due), %ld frames unshown between "
+                "draws, longest gap %.1f ms   (goal: none dropped)\n",
+                "playback of 10 s from the middle:", started ? "started" : "did not start", (to - from) / 1000.0,
+                draws.size(), std::max(dropped, 300L - static_cast<long>(draws.size())), longest / 1e6);
+}
+
+void LargeProjectRun::save(QString const& path)
+{
+    QElapsedTimer clock;
+    clock.start();
+    bool const saved = provider().save(path);
+    std::printf("%-44s %.0f ms%s, %.1f MB\n", "save:", static_cast<double>(clock.elapsed()), saved ? "" : " (FAILED)",
+                QFileInfo(path).size() / 1e6);
+}
+
+double LargeProjectRun::exportTo(QString const& folder, QString const& name, char const* group, char const* preset)
+{
+    Settings::setLastUsedPresetGroup(group);
+    Settings::setLastUsedPresetId(preset);
+    QElapsedTimer clock;
+    double seconds = -1;
+    std::unique_ptr<QTimer> const fill = whenModal<ExportDialog>([&](ExportDialog& shown) {
+        QLineEdit* const destination = shown.findChild<QComboBox*>("destination")->lineEdit();
+        destination->clear();
+        QTest::keyClicks(destination, folder);
+        QLineEdit* const field = shown.findChild<QLineEdit*>("name");
+        field->clear();
+        QTest::keyClicks(field, name);
+        clock.start();
+        QTest::mouseClick(shown.findChild<QDialogButtonBox*>("exportButtonBox")->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+    });
+    std::unique_ptr<QTimer> const close = whenModal<ExportResultDialog>([&](ExportResultDialog& result) {
+        seconds = clock.elapsed() / 1000.0;
+        QTest::keyClick(&result, Qt::Key_Return);
+    });
+    QTest::mouseClick(window->findChild<QPushButton*>("exportButton"), Qt::LeftButton);
+    QString const file = folder + QLatin1Char('/') + name + QStringLiteral(".mp4");
+    return QFileInfo(file).size() > 0 ? seconds : -1;
+}
+
+// libx264 alone on the frames of the lossless export, in parts held in memory.
+double encoderAlone(QString const& exact, int& frames)
+{
+    Bench::LosslessFrames reader(exact.toStdString());
+    std::unique_ptr<Bench::X264Alone> encoder;
+    frames = 0;
+    for (std::vector<AVFrame*> part = reader.next(kPeerChunk); !part.empty(); part = reader.next(kPeerChunk))
+    {
+        if (!encoder)
+            encoder = std::make_unique<Bench::X264Alone>(part.front()->width, part.front()->height, kRate);
+        encoder->encode(part);
+        frames += static_cast<int>(part.size());
+        Bench::freeFrames(part);
+    }
+    return encoder ? encoder->finish() : -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (needsVirtualDisplay())
+        return runInsideVirtualDisplay(argc, argv);
+    useSoftwareOpenGl();
+    QTemporaryDir work;
+    QDir(work.path()).mkpath(QStringLiteral("resources"));
+    QDir(work.path()).mkpath(QStringLiteral("media"));
+    QDir(work.path()).mkpath(QStringLiteral("movies"));
+    for (char const* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qputenv(variable, (work.path() + QLatin1Char('/') + QString::fromLatin1(variable)).toUtf8());
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    if (!writeResources(work.filePath(QStringLiteral("resources"))))
+    {
+        std::printf("The resources could not be set up.\n");
+        return 1;
+    }
+    qputenv("PELORIN_RESOURCES", work.filePath(QStringLiteral("resources")).toUtf8());
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+    Application application(argc, argv);
+    if (!application.startError().isEmpty())
+    {
+        std::printf("The application did not start: %s\n", qPrintable(application.startError()));
+        return 1;
+    }
+    std::printf("Writing the media...\n");
+    QStringList const files = Bench::writeLargeMedia(work.filePath(QStringLiteral("media")));
+    if (files.isEmpty())
+        return 1;
+    auto bench = std::make_unique<LargeProjectRun>();
+    QString const project = work.filePath(QStringLiteral("large.") + QString::fromStdString(
+        application.GetCustomizationManager()->GetProjectExtension()));
+    if (!bench->build(files, project) || !bench->open(project))
+    {
+        std::printf("The project was not built or not opened.\n");
+        return 1;
+    }
+    printProcess("after the open:");
+    int const shot = application.arguments().indexOf(QStringLiteral("--screenshot"));
+    if (shot > 0 && shot + 1 < application.arguments().size())
+        bench->window->grab().save(application.arguments().at(shot + 1));
+    bench->zoomAndScroll();
+    bench->play();
+    bench->save(work.filePath(QStringLiteral("again.") + QFileInfo(project).suffix()));
+    bool const exporting = !application.arguments().contains(QStringLiteral("--no-export"));
+    QString const movies = work.filePath(QStringLiteral("movies"));
+    double const ours
+        = exporting ? bench->exportTo(movies, QStringLiteral("large"), "Video", "MP4 H.264 AAC - Project Frame") : -1;
+    if (exporting)
+        printProcess("after the export:");
+    // The same project with photos of the usual 4 s, played again.
+    bench->layOut(4000);
+    bench->play();
+    if (!exporting)
+        return 0;
+    bench->layOut(Bench::kLargePhotoMs);
+    double const exact = bench->exportTo(movies, QStringLiteral("exact"), "Bench", "BenchExact");
+    bench.reset();
+    int frames = 0;
+    double const alone = exact > 0 ? encoderAlone(movies + QStringLiteral("/exact.mp4"), frames) : -1;
+    if (ours < 0 || alone < 0)
+    {
+        std::printf("The export failed (ours %.1f s, lossless %.1f s).\n", ours, exact);
+        return 1;
+    }
+    std::printf("%-44s %.1f s, %.2f ms per frame\n", "export through the export dialog:", ours, 1000 * ours / frames);
+    std::printf("%-44s %.1f s, %.2f ms per frame (%d frames)\n", "  libx264 alone on the export's own frames:", alone,
+                1000 * alone / frames, frames);
+    std::printf("%-44s %.2fx   (goal: at most 1.20x)\n", "ratio export / encoder alone:", ours / alone);
+    return 0;
+}
