@@ -186,6 +186,7 @@ int main(int argc, char** argv)
         application.parseCommandLine(arguments);
     });
     QObject::connect(window, &MainWindow::windowReady, [] { LOG(INFO) << "window ready"; });
+    QObject::connect(&application, &Application::sessionEnding, window, &MainWindow::endSession);
     if (!application.IsStartSuppressed())
         application.Start();
     new AfterFirstPaint(window, registerStock);

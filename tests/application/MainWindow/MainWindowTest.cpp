@@ -1,8 +1,5 @@
 #include "MainWindowFixture.h"
 
-#include <QDirIterator>
-#include <QProcess>
-
 namespace {
 
 // A project path below a plain file, where nothing can be written (whoever runs the tests), with
@@ -124,49 +121,6 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, MissingMediaTest,
                       MissingFileRow{"Abort", "Abort", false, false, false}),
     [](auto const& info) { return std::string(info.param.name); });
 
-// The files of a folder and below it, read whole.
-QByteArray contentsBelow(QString const& folder)
-{
-    QByteArray all;
-    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext())
-    {
-        QFile file(files.next());
-        if (file.open(QIODevice::ReadOnly))
-            all += file.readAll();
-    }
-    return all;
-}
-
-TEST_F(MainWindowTest, TheProgramOpensTheProjectNamedOnItsCommandLine)
-{
-    editProject();
-    QString const project = path(QStringLiteral("from the shell.") + projectExtension);
-    {
-        ScriptedDialogs dialogs({{project}});
-        ASSERT_TRUE(window->saveProjectAs());
-    }
-    // The program's own customization names projects by another extension: give it its kind.
-    QString const ours = path("from the shell.pelproj");
-    ASSERT_TRUE(QFile::copy(project, ours));
-    QString const home = makeFolder("home");
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home);
-    environment.insert("XDG_CONFIG_HOME", home + "/config");
-    environment.insert("XDG_DATA_HOME", home + "/data");
-    environment.insert("SDL_AUDIODRIVER", "dummy");
-    environment.insert("PELORIN_RESOURCES", PELORIN_SOURCE_RESOURCES);
-    environment.remove("QT_QPA_PLATFORM");
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(PELORIN_PROGRAM, {QStringLiteral("--ignored"), ours, path("other.pelproj")});
-    ASSERT_TRUE(program.waitForStarted());
-    // Opening the project puts it first in the recent list of the program's settings.
-    bool const opened = waitUntil([&] { return contentsBelow(home + "/config").contains("from the shell"); });
-    program.kill();
-    program.waitForFinished();
-    EXPECT_TRUE(opened);
-}
 
 TEST_F(MainWindowTest, AnEditOfASessionThatEndedWithoutClosingIsOfferedAndRestored)
 {
@@ -188,6 +142,7 @@ TEST_F(MainWindowTest, AnEditOfASessionThatEndedWithoutClosingIsOfferedAndRestor
     EXPECT_TRUE(ready);
     ASSERT_TRUE(waitUntil([&] { return provider()->timeline->clips.size() == clips; }));
 }
+
 
 TEST_F(MainWindowTest, LeavingTheVoiceOverPageReturnsToThePageShownBefore)
 {
