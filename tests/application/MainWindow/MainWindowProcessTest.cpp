@@ -30,14 +30,24 @@ QByteArray contentsBelow(QString const& folder)
     return all;
 }
 
-// The built program's surroundings: a home of its own, no sound, the resources of the source
-// tree and the test's display.
+QString runtimeFolder(QString const& home)
+{
+    return home + QStringLiteral("/runtime");
+}
+
+// The built program's surroundings: a home of its own, with the runtime folder where its bus
+// and its single-instance key live (so that no other copy of the program on this machine
+// meets it), no sound, the resources of the source tree and the test's display.
 QProcessEnvironment programEnvironment(QString const& home)
 {
+    QString const runtime = runtimeFolder(home);
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", home);
     environment.insert("XDG_CONFIG_HOME", home + "/config");
     environment.insert("XDG_DATA_HOME", home + "/data");
+    environment.insert("XDG_RUNTIME_DIR", runtime);
     environment.insert("SDL_AUDIODRIVER", "dummy");
     environment.insert("PELORIN_RESOURCES", PELORIN_SOURCE_RESOURCES);
     environment.remove("QT_QPA_PLATFORM");
@@ -148,24 +158,20 @@ QString findBelow(QString const& folder, QString const& name)
 TEST_F(MainWindowTest, TheSystemsEndKeepsTheEditForTheNextStartToRecover)
 {
     QString const home = makeFolder("home");
-    QString const bus = makeFolder("bus");
-    QFile::setPermissions(bus, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile settings(home + "/config/Zanvel/PelorinEditor.ini");
     QDir().mkpath(home + "/config/Zanvel");
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
     settings.write("[General]\ndontShowNewProjectDialog=true\n");
     settings.close();
-    QProcessEnvironment environment = programEnvironment(home);
-    environment.insert("XDG_RUNTIME_DIR", bus);
     QProcess program;
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(programEnvironment(home));
     program.start(PELORIN_PROGRAM, QStringList());
     ASSERT_TRUE(program.waitForStarted());
     QByteArray log;
     ASSERT_TRUE(waitUntil([&] { return (log += program.readAllStandardError()).contains("window ready"); }));
 
     QString const photo = QString::fromStdString(SharedTestMedia("picture.jpg"));
-    BusPeer peer(bus);
+    BusPeer peer(runtimeFolder(home));
     ASSERT_TRUE(peer.addFiles({photo}));
     bool const edited = waitUntil([&] { return titleMarksAChange(program.processId()); });
     program.terminate();
