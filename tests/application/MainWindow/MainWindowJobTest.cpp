@@ -29,6 +29,7 @@
 #include <QSlider>
 #include <QTextDocument>
 #include <QTimeEdit>
+#include <QWindow>
 
 #include <functional>
 
@@ -116,6 +117,29 @@ public:
         QTest::mouseClick(timelineView()->viewport(), Qt::LeftButton, Qt::NoModifier,
                           timelineView()->mapFromScene(itemRect(clip).center()));
         pumpAWhile();
+    }
+
+    // Drags on the timeline from one scene point to another, as the mouse does.
+    void dragOnTimeline(QPointF const& from, QPointF const& to)
+    {
+        auto windowPoint = [this](QPointF const& scenePoint) {
+            return timelineView()->viewport()->mapTo(window.get(), timelineView()->mapFromScene(scenePoint));
+        };
+        QWindow* const handle = window->windowHandle();
+        QPoint const start = windowPoint(from);
+        QPoint const end = windowPoint(to);
+        QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, start);
+        int const steps = std::max(1, (end - start).manhattanLength() / 10);
+        for (int i = 1; i <= steps; ++i)
+            QTest::mouseMove(handle, start + (end - start) * i / steps);
+        QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, end);
+        pumpAWhile();
+    }
+
+    // Whether the clip plays the file of that name.
+    static bool plays(Timeline::Clip const* clip, char const* name)
+    {
+        return clip->pathOriginal != nullptr && QString(*clip->pathOriginal).endsWith(QString::fromLatin1(name));
     }
 
     void click(char const* name)
@@ -243,6 +267,14 @@ TEST_F(MainWindowJobTest, EachEditIsOneUndoStepAndTheEditedProjectIsSavedReopene
     pumpAWhile();
 
     std::vector<JobStep> const steps = {
+        {"PortraitPhotoFirst",
+         [](MainWindowJobTest& test) {
+             QRectF const first = test.itemRect(test.videoClip(0));
+             QRectF const second = test.itemRect(test.videoClip(1));
+             test.dragOnTimeline(first.center(), {second.right() - 20, first.center().y()});
+
+         },
+         [](MainWindowJobTest const& test) { return plays(test.videoClip(0), "photo_magick_600x900.jpg"); }},
         {"TransitionOnTheFirstCut",
          [](MainWindowJobTest& test) {
              QRectF const first = test.itemRect(test.videoClip(0));
