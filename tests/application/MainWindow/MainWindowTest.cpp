@@ -1,5 +1,12 @@
 #include "MainWindowFixture.h"
 
+#include "Progress/Object.h"
+#include "Progress/View.h"
+#include "Types/String.h"
+
+#include <QMenu>
+#include <QProgressDialog>
+
 namespace {
 
 // A project path below a plain file, where nothing can be written (whoever runs the tests), with
@@ -268,6 +275,48 @@ TEST_F(MainWindowTest, CommandsOfOtherApplicationsAddOnlyExistingMediaFiles)
     };
     for (Row const& row : rows)
         EXPECT_EQ(MainWindow::CommandProvider::isAcceptable(row.path), row.accepted) << row.path.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Long work of some part of the program, shown by its modal progress over the window.
+class LongWork : protected Progress::View
+{
+public:
+    LongWork()
+        : Message::Details::Agent("LongWork")
+    {
+        Types::String const title("Copying");
+        record = new Progress::Object;
+        record->title = &title;
+        doAdd(record, false);
+    }
+
+    void finish() { doRemove(record); }
+
+private:
+    Progress::Object* record;
+};
+
+// The modal progress of long work had the keyboard and goes: the window is active again, so
+// that the keys of its menus reach it without a click.
+TEST_F(MainWindowTest, TheWindowIsActiveAgainWhenTheProgressOfLongWorkIsOver)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    LongWork work;
+    ASSERT_TRUE(waitUntil([&] {
+        auto* const dialog = window->findChild<QProgressDialog*>();
+        return dialog != nullptr && QApplication::activeWindow() == dialog;
+    }));
+    work.finish();
+    EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window.get(); }));
+    auto* const file = window->findChild<QMenu*>("menuFile");
+    QTest::keyClick(window.get(), Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(waitUntil([&] { return file->isVisible(); }));
+    file->close();
 }
 
 } // namespace
