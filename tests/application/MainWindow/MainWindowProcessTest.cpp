@@ -195,8 +195,11 @@ TEST_F(MainWindowTest, TheSystemsEndKeepsTheEditForTheNextStartToRecover)
     window = std::make_unique<MainWindow>();
     window->show();
     BoxAnswerer offer(BoxAnswerer::click(QMessageBox::Yes));
+    // A copy that can not be read is told: the test ends instead of waiting for an answer.
+    MessageBoxCloser failures;
     window->start();
     EXPECT_EQ(offer.title, QStringLiteral("Recover editing session"));
+    EXPECT_EQ(failures.titles, QStringList()) << failures.texts.join('\n').toStdString();
     ASSERT_TRUE(waitUntil([&] { return provider()->timeline->clips.size() == 1; }));
     Timeline::Clip const* const clip = provider()->timeline->clips.begin()->first;
     ASSERT_NE(clip->pathOriginal, nullptr);
