@@ -77,6 +77,8 @@ public:
 
 signals:
     void openProjectRequested(QString path);
+    // The system asks the program to end (SIGTERM): emitted before the windows are closed.
+    void sessionEnding();
 
 public slots:
     void senderIsIdle();

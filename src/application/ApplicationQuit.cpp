@@ -102,10 +102,12 @@ void Application::setQuitWaitLimit(int milliseconds)
     quitWaitMs_ = milliseconds;
 }
 
-// As a close by the user: a window may ask about unsaved work, or refuse.
+// Nobody may be there to answer a question: the windows are told first, so that they keep
+// unsaved work for the next start instead of asking about it.
 void Application::quitOnSignal()
 {
     LOG(INFO) << "The system asks the program to end: closing its windows";
+    emit sessionEnding();
     if (closeTopLevelWindows())
         quit();
 }

@@ -4,6 +4,7 @@
 
 #include "Progress/Object.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -49,13 +50,29 @@ Controller::Engine::~Engine()
     if (progressDialog)
     {
         progressDialog->reset();
+        bool const wasActive = QApplication::activeWindow() == progressDialog;
         progressDialog->hide();
+        giveBackActivation(wasActive);
     }
     Message::View<Progress::Object>::removeRequested(object);
     delete object;
     // Later: the end may come from inside the dialog's own Cancel handling.
     if (progressDialog)
         progressDialog->deleteLater();
+}
+
+// A modal dialog that had the keyboard leaves it to nobody when it hides, unless a window
+// manager hands it on: the modal dialog still open under it, or else the window, takes it back,
+// so that keys and the menus' shortcuts work again without a click.
+void Controller::Engine::giveBackActivation(bool dialogWasActive) const
+{
+    if (!dialogWasActive)
+        return;
+    QWidget* window = QApplication::activeModalWidget();
+    if (window == nullptr && controller.parentWidget != nullptr)
+        window = controller.parentWidget->window();
+    if (window != nullptr && window->isVisible())
+        window->activateWindow();
 }
 
 void Controller::Engine::changeRequested(Progress::Object* record, Progress::Object* requested)

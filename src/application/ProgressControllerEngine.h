@@ -42,6 +42,7 @@ private:
     // Copies the record's texts into the holders and points the record at them.
     void fixHolders(Progress::Object& record);
     void showTexts();
+    void giveBackActivation(bool dialogWasActive) const;
     void cancelByUser();
     // Leaves the controller and deletes this engine; the last thing a caller does.
     void end();

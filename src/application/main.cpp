@@ -153,6 +153,7 @@ int main(int argc, char** argv)
     });
     QObject::connect(window, &MainWindow::windowReady, [] { LOG(INFO) << "window ready"; });
     QObject::connect(window, &MainWindow::projectLoaded, window, [&window] { logTimelinePainted(window); });
+    QObject::connect(&application, &Application::sessionEnding, window, &MainWindow::endSession);
     if (!application.IsStartSuppressed())
         application.Start();
     new AfterNextPaint(window, registerStock);

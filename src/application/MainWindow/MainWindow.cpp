@@ -377,12 +377,21 @@ void MainWindow::restoreSettings()
     settingsRestored = true;
 }
 
+void MainWindow::endSession()
+{
+    endingSession = true;
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    using SaveLoad = State::SaveLoad<Timeline::Object>;
     event->ignore();
-    if (!settleUnsavedChanges())
+    if (endingSession && !provider->isSaved())
+        provider->request(SaveLoad::AutoSave);
+    else if (endingSession || settleUnsavedChanges())
+        provider->request(SaveLoad::Flush);
+    else
         return;
-    provider->request(State::SaveLoad<Timeline::Object>::Flush);
     saveSettings();
     QMainWindow::closeEvent(event);
 }

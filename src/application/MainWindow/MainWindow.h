@@ -61,6 +61,9 @@ public:
     void saveSettings();
     void updateWindowTitle();
     void retranslate();
+    // The system ends the program and nobody may be asked: the next close keeps unsaved work
+    // in the autosave copy, for the next start to offer, instead of asking about it.
+    void endSession();
 
     QColor linkColor() const;
     void setLinkColor(QColor const& color);
@@ -170,6 +173,7 @@ private:
     bool settingsRestored = false;
     // Between the prepare and the ready of a new project: files that arrive wait for its end.
     bool preparingProject = false;
+    bool endingSession = false;
     std::function<void()> lastPage;
     QPointer<Waiter> waiter;
     QButtonGroup* toolButtons;

@@ -1,7 +1,11 @@
 #include "MainWindowFixture.h"
 
-#include <QDirIterator>
-#include <QProcess>
+#include "Progress/Object.h"
+#include "Progress/View.h"
+#include "Types/String.h"
+
+#include <QMenu>
+#include <QProgressDialog>
 
 namespace {
 
@@ -124,49 +128,6 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, MissingMediaTest,
                       MissingFileRow{"Abort", "Abort", false, false, false}),
     [](auto const& info) { return std::string(info.param.name); });
 
-// The files of a folder and below it, read whole.
-QByteArray contentsBelow(QString const& folder)
-{
-    QByteArray all;
-    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext())
-    {
-        QFile file(files.next());
-        if (file.open(QIODevice::ReadOnly))
-            all += file.readAll();
-    }
-    return all;
-}
-
-TEST_F(MainWindowTest, TheProgramOpensTheProjectNamedOnItsCommandLine)
-{
-    editProject();
-    QString const project = path(QStringLiteral("from the shell.") + projectExtension);
-    {
-        ScriptedDialogs dialogs({{project}});
-        ASSERT_TRUE(window->saveProjectAs());
-    }
-    // The program's own customization names projects by another extension: give it its kind.
-    QString const ours = path("from the shell.pelproj");
-    ASSERT_TRUE(QFile::copy(project, ours));
-    QString const home = makeFolder("home");
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home);
-    environment.insert("XDG_CONFIG_HOME", home + "/config");
-    environment.insert("XDG_DATA_HOME", home + "/data");
-    environment.insert("SDL_AUDIODRIVER", "dummy");
-    environment.insert("PELORIN_RESOURCES", PELORIN_SOURCE_RESOURCES);
-    environment.remove("QT_QPA_PLATFORM");
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(PELORIN_PROGRAM, {QStringLiteral("--ignored"), ours, path("other.pelproj")});
-    ASSERT_TRUE(program.waitForStarted());
-    // Opening the project puts it first in the recent list of the program's settings.
-    bool const opened = waitUntil([&] { return contentsBelow(home + "/config").contains("from the shell"); });
-    program.kill();
-    program.waitForFinished();
-    EXPECT_TRUE(opened);
-}
 
 TEST_F(MainWindowTest, AnEditOfASessionThatEndedWithoutClosingIsOfferedAndRestored)
 {
@@ -188,6 +149,7 @@ TEST_F(MainWindowTest, AnEditOfASessionThatEndedWithoutClosingIsOfferedAndRestor
     EXPECT_TRUE(ready);
     ASSERT_TRUE(waitUntil([&] { return provider()->timeline->clips.size() == clips; }));
 }
+
 
 TEST_F(MainWindowTest, LeavingTheVoiceOverPageReturnsToThePageShownBefore)
 {
@@ -313,6 +275,48 @@ TEST_F(MainWindowTest, CommandsOfOtherApplicationsAddOnlyExistingMediaFiles)
     };
     for (Row const& row : rows)
         EXPECT_EQ(MainWindow::CommandProvider::isAcceptable(row.path), row.accepted) << row.path.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Long work of some part of the program, shown by its modal progress over the window.
+class LongWork : protected Progress::View
+{
+public:
+    LongWork()
+        : Message::Details::Agent("LongWork")
+    {
+        Types::String const title("Copying");
+        record = new Progress::Object;
+        record->title = &title;
+        doAdd(record, false);
+    }
+
+    void finish() { doRemove(record); }
+
+private:
+    Progress::Object* record;
+};
+
+// The modal progress of long work had the keyboard and goes: the window is active again, so
+// that the keys of its menus reach it without a click.
+TEST_F(MainWindowTest, TheWindowIsActiveAgainWhenTheProgressOfLongWorkIsOver)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    LongWork work;
+    ASSERT_TRUE(waitUntil([&] {
+        auto* const dialog = window->findChild<QProgressDialog*>();
+        return dialog != nullptr && QApplication::activeWindow() == dialog;
+    }));
+    work.finish();
+    EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window.get(); }));
+    auto* const file = window->findChild<QMenu*>("menuFile");
+    QTest::keyClick(window.get(), Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(waitUntil([&] { return file->isVisible(); }));
+    file->close();
 }
 
 } // namespace

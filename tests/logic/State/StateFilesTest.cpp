@@ -196,6 +196,33 @@ TEST_F(StateFiles, AutoSaveWaitsTenSecondsAndWritesOnceForEditsInBetween)
     EXPECT_FALSE(QFileInfo(copy).exists()) << "nothing changed since";
 }
 
+// Asked for, the copy is written at once, but only of changes it lacks; the ten seconds then
+// count from that copy.
+TEST_F(StateFiles, AnAutoSaveAskedForIsWrittenAtOnceOnlyWhenSomethingChanged)
+{
+    Document const* const document = emptyTimeline();
+    StateWatcher watcher;
+    watcher.follow(document);
+    QString const copy = settings.projects() + "/.autosave";
+
+    watcher.saveLoad(document, SaveLoad::AutoSave);
+    EXPECT_FALSE(QFileInfo(copy).exists()) << "nothing to keep";
+    edit(document);
+    time.advance(10);
+    watcher.saveLoad(document, SaveLoad::AutoSave);
+    EXPECT_TRUE(watcher.record.isAutoSaved);
+    ASSERT_TRUE(QFileInfo(copy).isFile());
+    EXPECT_EQ(StateWatcher::text(watcher.record.autoSavePath), copy);
+
+    QFile::remove(copy);
+    watcher.saveLoad(document, SaveLoad::AutoSave);
+    EXPECT_FALSE(QFileInfo(copy).exists()) << "the copy already holds every change";
+    edit(document);
+    time.advance(9999);
+    state->periodic();
+    EXPECT_FALSE(QFileInfo(copy).exists());
+}
+
 // A folder that can not be written: a save there changes nothing, and an autosave there is
 // not counted and is tried again once the folder can be written.
 TEST_F(StateFiles, WritesThatFailChangeNoFileAndNoFlag)

@@ -21,6 +21,13 @@ QToolButton* button(QWidget* form, char const* name)
     return form->findChild<QToolButton*>(QString::fromLatin1(name));
 }
 
+// The edit toolbar as the main window's form names it: the theme must not rely on the name of
+// the panel's own form.
+QWidget* windowEditPanel()
+{
+    return styled(new EditPanel, QStringLiteral("editPanel"));
+}
+
 QWidget* rotateTool()
 {
     auto* const tool = new RotateAndFlipControlEditor;
@@ -40,11 +47,11 @@ INSTANTIATE_TEST_SUITE_P(Edit, ThemeLookTest,
         panelMark("GeneralSettingsPanel", "general"),
         panelMark("CropPanel", "crop"),
         panelMark("ZoomPanel", "zoom"),
-        {"EditToolbarButtonDisabled", [] { return new EditPanel; },
+        {"EditToolbarButtonDisabled", windowEditPanel,
          [](QWidget* panel) { button(panel, "splitButton")->setEnabled(false); }},
-        {"EditToolbarButtonMarked", [] { return new EditPanel; },
+        {"EditToolbarButtonMarked", windowEditPanel,
          [](QWidget* panel) { static_cast<EditPanel*>(panel)->highlightSlideshowButton(); }},
-        {"EditToolbarVoiceOverRecording", [] { return new EditPanel; },
+        {"EditToolbarVoiceOverRecording", windowEditPanel,
          [](QWidget* panel) { button(panel, "voiceOverButton")->setChecked(true); }},
         {"RotateToolFlipOn", rotateTool, [](QWidget* tool) { button(tool, "flipVertical")->setChecked(true); }},
         {"RotateToolDisabled", rotateTool, [](QWidget* tool) { tool->setEnabled(false); }},

@@ -182,6 +182,7 @@ private:
     void prepare(Timeline::Object const* document);
     void ready(Timeline::Object const* document);
     void flush(Timeline::Object const* document);
+    void autoSaveNow(Timeline::Object const* document);
     // Puts what a finished load read into the document; the document takes the clips over.
     // `copy` tells a load of the document's own autosave copy from that of a project file.
     void applyLoad(Timeline::Object const* document, QString const& path, Timeline::Object const& loaded, bool copy);

@@ -170,6 +170,13 @@ void Controller::probeAutoSave(Engine& documentEngine)
     }
 }
 
+void Controller::autoSaveNow(Timeline::Object const* document)
+{
+    Engine& documentEngine = *engine(document);
+    if (!documentEngine.masterState.isAutoSaved)
+        autoSave(documentEngine, clock());
+}
+
 void Controller::periodic()
 {
     long long const now = clock();

@@ -42,13 +42,14 @@ Controller::MessageHelper::~MessageHelper()
 void Controller::MessageHelper::notify(SaveLoad<Timeline::Object> const& request)
 {
     using Request = SaveLoad<Timeline::Object>;
-    static Operations<Request, 6> const operations = {
+    static Operations<Request, 7> const operations = {
         [](Controller& c, Request const& r) { c.save(r.target, pathOf(r)); },
         [](Controller& c, Request const& r) { c.load(r.target, pathOf(r)); },
         [](Controller& c, Request const& r) { c.prepare(r.target); },
         [](Controller& c, Request const& r) { c.ready(r.target); },
         [](Controller& c, Request const& r) { c.restore(r.target); },
         [](Controller& c, Request const& r) { c.flush(r.target); },
+        [](Controller& c, Request const& r) { c.autoSaveNow(r.target); },
     };
     if (controller.engine(request.target) != nullptr)
         dispatch(operations, controller, request);

@@ -30,6 +30,9 @@ struct SaveLoad : ::Message::Types::Message<T>
         Restore = 4,
         // Delete the autosave copy and forget its path.
         Flush = 5,
+        // Write the autosave copy now if the document has changes it lacks, as when the
+        // program is asked to end and the user cannot be asked.
+        AutoSave = 6,
     };
 
     Types::String const* path = nullptr;

@@ -17,6 +17,7 @@
 #include <QGraphicsView>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyleOptionGraphicsItem>
 
@@ -378,9 +379,13 @@ void BaseCollectionScene<T, D>::startItemDrag(Item* item)
     drag->setMimeData(data);
     drag->setHotSpot(QPoint(qRound(shown.left()), qRound(shown.top() - toViewport.dy())));
 
+    // The platform's drag may delete the drag object itself before `exec` returns (X11 does
+    // when the drag is cancelled): only a drag object that is still there is released here.
+    QPointer<QDrag> const running(drag);
     if (drag->exec(Qt::CopyAction) == Qt::IgnoreAction)
         internalArrangeItems();
-    drag->deleteLater();
+    if (running)
+        running->deleteLater();
 }
 
 } // namespace EditorCollection
