@@ -314,7 +314,8 @@ class Session:
         self.wait_until(lambda: dialog not in self.windows(".", program.pid), "the dialog %r to close" % title)
 
     def drag_files(self, paths, window, x, y):
-        """Drags the files from a file manager's window onto the point of the window."""
+        """Drags the files from a file manager's window onto the point of the window; gives the
+        action the target took once the target has read the dropped files."""
         source = subprocess.Popen([DRAG] + list(paths), env=self.env, stdout=subprocess.PIPE, text=True)
         try:
             helper = self.wait_window("^pelorin-session-drag$", source.pid)
