@@ -270,11 +270,12 @@ class Session:
         return path
 
     def pixels(self, window, box):
-        """The raw pixels of a box (left, top, width, height) in the window's coordinates."""
+        """The pixels of a box (left, top, width, height) in the window's coordinates: red, green
+        and blue bytes, row by row."""
         left, top, _, _ = self.geometry(window)
         x, y, width, height = box
         crop = "%dx%d+%d+%d" % (width, height, left + x, top + y)
-        done = subprocess.run(["import", "-window", "root", "-crop", crop, "+repage", "rgb:-"], env=self.env,
+        done = subprocess.run(["import", "-window", "root", "-crop", crop, "+repage", "-depth", "8", "rgb:-"], env=self.env,
                               capture_output=True, timeout=WAIT_SECONDS)
         if done.returncode != 0:
             raise SessionFailure("import failed: " + done.stderr.decode(errors="replace"))
