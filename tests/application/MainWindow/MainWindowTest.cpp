@@ -293,6 +293,8 @@ TEST_F(MainWindowTest, ProjectActionsWaitWhileAProjectLoads)
     EXPECT_FALSE(timelineEnabledDuringLoad);
     EXPECT_TRUE(action("actionOpenProject")->isEnabled());
     EXPECT_EQ(closer.titles, QStringList{QStringLiteral("Can't load project file")});
+    // A refused project is no load in progress: the start offers a new project after it.
+    EXPECT_FALSE(provider()->isLoading());
 }
 
 TEST_F(MainWindowTest, CommandsOfOtherApplicationsAddOnlyExistingMediaFiles)
