@@ -9,7 +9,7 @@ import time
 
 from session import (EXIT, MUSIC_TRACK, REDO, SAVE_AS, TOTAL_TIME, UNDO, VIDEO_SOUND_TRACK, VIDEO_TRACK, Session,
                      SessionFailure, check, check_movie, choose_full_mode, export_movie, exported_movie, media,
-                     open_file_menu, open_menu)
+                     open_file_menu, open_menu, quit_and_reopen)
 
 PHOTOS = ("photo_ffmpeg.jpg", "photo_magick_600x900.jpg")
 CLIP = "phone_portrait.mp4"
@@ -122,7 +122,6 @@ with Session("full_edit") as session:
     open_file_menu(session, window, SAVE_AS)
     session.answer_dialog(program, "Save Project", project)
     session.wait_until(lambda: not session.title(window).endswith("*"), "the saved project's title")
-    saved_total_time = session.pixels(window, TOTAL_TIME)
     clips = session.read_project(project)
     video = [(clip["file"], clip["transition"], clip["effects"]) for clip in clips if clip["track"] == VIDEO_TRACK]
     check(video == [(CLIP, "0", "0"), (PHOTOS[0], "0", "0"), (PHOTOS[0], "1", "0"), (PHOTOS[1], "0", "1")],
@@ -133,14 +132,8 @@ with Session("full_edit") as session:
     check(len(music) == 1 and abs(music[0]["start"] + music[0]["duration"] - TRIMMED_MUSIC_END) <= 2 * MS_PER_PIXEL,
           "the music is not trimmed to %d ms: %s" % (TRIMMED_MUSIC_END, music))
     end = max(clip["start"] + clip["duration"] for clip in clips)
-    open_file_menu(session, window, EXIT)
-    check(program.wait_exit() == 0, "quitting the saved project did not end the program with 0")
 
-    program = session.start(project)
-    window = session.wait_main_window(program)
-    session.wait_until(lambda: "weekend" in session.title(window), "the command line's project in the title")
-    session.wait_until(lambda: session.pixels(window, TOTAL_TIME) == saved_total_time, "the project's total time")
-    session.screenshot("reopened")
+    program, window = quit_and_reopen(session, program, window, project)
     export_movie(session, program, window)
     check_movie(session, exported_movie(session, "weekend.mp4"), seconds=end / 1000)
     program.check_bounded("after the export", resident_mb=1024, threads=128, open_files=256)

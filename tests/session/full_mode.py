@@ -6,7 +6,7 @@ import os
 
 from session import (EXIT, REDO, SAVE_AS, TOTAL_TIME, UNDO, VIDEO_SOUND_TRACK, VIDEO_TRACK, Session,
                      add_media, check_movie, choose_full_mode, check, export_movie, exported_movie, media,
-                     open_file_menu, open_menu, project_clips)
+                     open_file_menu, open_menu, project_clips, quit_and_reopen)
 
 with Session("full_mode") as session:
     photo, clip = media("photo_ffmpeg.jpg"), media("phone_portrait.mp4")
@@ -32,20 +32,12 @@ with Session("full_mode") as session:
     session.answer_dialog(program, "Save Project", project)
     session.wait_until(lambda: not session.title(window).endswith("*"), "the saved project's title")
     session.screenshot("saved")
-    saved_total_time = session.pixels(window, TOTAL_TIME)
     saved = project_clips(session, project)
     names = [os.path.basename(path) for path in (photo, clip)]
     check(saved == [(VIDEO_TRACK, names[0]), (VIDEO_TRACK, names[1]), (VIDEO_SOUND_TRACK, names[1])],
           "the saved project holds %s" % saved)
 
-    open_file_menu(session, window, EXIT)
-    check(program.wait_exit() == 0, "quitting a saved project did not end the program with 0")
-
-    program = session.start(project)
-    window = session.wait_main_window(program)
-    session.wait_until(lambda: "holiday" in session.title(window), "the command line's project in the title")
-    session.wait_until(lambda: session.pixels(window, TOTAL_TIME) == saved_total_time, "the project's total time")
-    session.screenshot("reopened")
+    program, window = quit_and_reopen(session, program, window, project)
     check(project_clips(session, project) == saved, "reopening changed the project")
 
     export_movie(session, program, window)

@@ -130,7 +130,9 @@ class Session:
         shutil.rmtree(self.folder, ignore_errors=True)
         self.home = os.path.join(self.folder, "home")
         self.runtime = os.path.join(self.folder, "runtime")
-        for folder in (self.home, self.runtime):
+        # The temp folder holds the local bus's socket: other programs of the machine stay off it.
+        self.temp = os.path.join(self.folder, "tmp")
+        for folder in (self.home, self.runtime, self.temp):
             os.makedirs(folder)
         os.chmod(self.runtime, 0o700)
         self.counter = 0
@@ -163,6 +165,7 @@ class Session:
             "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"),
             "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
             "XDG_RUNTIME_DIR": self.runtime,
+            "TMPDIR": self.temp,
             "LANG": "C.UTF-8",
             "QT_QPA_PLATFORM": "xcb",
             "SDL_AUDIODRIVER": "dummy",
@@ -488,3 +491,18 @@ def export_movie(session, program, window):
 def exported_movie(session, name):
     """Where the export dialog puts a movie of that name by default."""
     return os.path.join(session.home, "Videos", "Zanvel Library", name)
+
+
+def quit_and_reopen(session, program, window, project):
+    """Quits the program, which must end with 0, and starts it again with the project on the
+    command line; gives the new run and its window once the project shows as it was left."""
+    total_time = session.pixels(window, TOTAL_TIME)
+    open_file_menu(session, window, EXIT)
+    check(program.wait_exit() == 0, "quitting a saved project did not end the program with 0")
+    program = session.start(project)
+    window = session.wait_main_window(program)
+    name = os.path.splitext(os.path.basename(project))[0]
+    session.wait_until(lambda: name in session.title(window), "the command line's project in the title")
+    session.wait_until(lambda: session.pixels(window, TOTAL_TIME) == total_time, "the project's total time")
+    session.screenshot("reopened")
+    return program, window
