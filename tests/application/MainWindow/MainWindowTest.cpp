@@ -155,6 +155,12 @@ TEST_F(MainWindowTest, TheProgramOpensTheProjectNamedOnItsCommandLine)
     environment.insert("HOME", home);
     environment.insert("XDG_CONFIG_HOME", home + "/config");
     environment.insert("XDG_DATA_HOME", home + "/data");
+    // A runtime and a temp folder of its own: a copy of the program running elsewhere on the
+    // machine neither holds its single-instance lock nor shares its bus.
+    QString const runtime = makeFolder("runtime");
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    environment.insert("XDG_RUNTIME_DIR", runtime);
+    environment.insert("TMPDIR", makeFolder("tmp"));
     environment.insert("SDL_AUDIODRIVER", "dummy");
     environment.insert("PELORIN_RESOURCES", PELORIN_SOURCE_RESOURCES);
     environment.remove("QT_QPA_PLATFORM");
