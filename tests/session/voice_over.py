@@ -8,8 +8,8 @@ import os
 import subprocess
 import time
 
-from session import (EXIT, MUSIC_TRACK, SAVE_AS, VIDEO_TRACK, Session, add_media, check, choose_full_mode, media,
-                     open_file_menu)
+from session import (EXIT, MUSIC_TRACK, SAVE, SAVE_AS, VIDEO_TRACK, Session, add_media, check, choose_full_mode,
+                     media, open_file_menu)
 
 # In the main window's own coordinates: the edit toolbar's voice-over button and the page's
 # "Start Recording", which stops the recording on the next press.
@@ -54,7 +54,8 @@ with Session("voice_over") as session, sound_server(session):
     session.click(window, *VOICE_OVER)
     session.wait_drawn(window)
     session.screenshot("voice-over-page")
-    button = (RECORD[0] - 70, RECORD[1] - 14, 150, 28)
+    # The button's picture and text, inside its frame: where focus shows is left out.
+    button = (RECORD[0] - 56, RECORD[1] - 7, 112, 14)
 
     def press_record():
         # Then away from the button, so that its look is not the pointer's hover.
@@ -76,7 +77,15 @@ with Session("voice_over") as session, sound_server(session):
     open_file_menu(session, window, SAVE_AS)
     session.answer_dialog(program, "Save Project", project)
     session.wait_until(lambda: not session.title(window).endswith("*"), "the saved project's title")
-    voices = [clip for clip in session.read_project(project) if clip["file"].startswith("Rec-")]
+
+    def recordings():
+        # The recorded file joins the timeline once it is opened: if that came after the save,
+        # the project shows the change and is saved again.
+        if session.title(window).endswith("*"):
+            open_file_menu(session, window, SAVE)
+            session.wait_until(lambda: not session.title(window).endswith("*"), "the project saved again")
+        return [clip for clip in session.read_project(project) if clip["file"].startswith("Rec-")]
+    voices = session.wait_until(recordings, "the recording in the saved project", seconds=20)
     check(len(voices) == 1, "the saved project holds the recordings %s" % voices)
     duration = voices[0]["duration"] / 1000
     print("recorded %s: %.2f s on track %d, stopped %.2f s after the start" % (
