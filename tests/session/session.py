@@ -278,8 +278,8 @@ class Session:
         left, top, _, _ = self.geometry(window)
         x, y, width, height = box
         crop = "%dx%d+%d+%d" % (width, height, left + x, top + y)
-        done = subprocess.run(["import", "-window", "root", "-crop", crop, "+repage", "-depth", "8", "rgb:-"], env=self.env,
-                              capture_output=True, timeout=WAIT_SECONDS)
+        done = subprocess.run(["import", "-window", "root", "-crop", crop, "+repage", "-depth", "8", "rgb:-"],
+                              env=self.env, capture_output=True, timeout=WAIT_SECONDS)
         if done.returncode != 0:
             raise SessionFailure("import failed: " + done.stderr.decode(errors="replace"))
         return done.stdout
