@@ -1,7 +1,12 @@
 // A drag source as a file manager is one: a small window at the top left of the screen whose
 // press starts a drag of the files named on the command line as file URLs. The session moves
 // the pointer to the drop target and releases it there; the program prints the action the
-// target took ("copy", "move", "link" or "ignore") and exits.
+// target took ("copy", "move", "link" or "ignore").
+//
+// On X11 the target reads the dropped data from the source after the drop, as often as it
+// looks at it, so a source that ended with the drag would take the files with it: like a file
+// manager, this one stays after the drop until the target has said it is done with the data,
+// when the drag lets the data go (at most ten seconds), then exits.
 //
 //   session_drag <file>...
 
@@ -11,11 +16,15 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
 #include <cstdio>
 
 namespace {
+
+int constexpr kLongestWaitAfterDropMs = 10000;
 
 class DragSource : public QLabel
 {
@@ -35,12 +44,20 @@ protected:
     {
         auto* const data = new QMimeData;
         data->setUrls(urls);
+        QPointer<QMimeData> const kept(data);
         auto* const drag = new QDrag(this);
         drag->setMimeData(data);
         Qt::DropAction const action = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
         std::printf("%s\n", actionName(action));
         std::fflush(stdout);
-        QApplication::quit();
+        hide();
+        if (action == Qt::IgnoreAction || !kept)
+        {
+            QApplication::quit();
+            return;
+        }
+        connect(kept, &QObject::destroyed, qApp, &QApplication::quit);
+        QTimer::singleShot(kLongestWaitAfterDropMs, qApp, &QApplication::quit);
     }
 
 private:

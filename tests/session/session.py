@@ -130,7 +130,9 @@ class Session:
         shutil.rmtree(self.folder, ignore_errors=True)
         self.home = os.path.join(self.folder, "home")
         self.runtime = os.path.join(self.folder, "runtime")
-        for folder in (self.home, self.runtime):
+        # The temp folder holds the local bus's socket: other programs of the machine stay off it.
+        self.temp = os.path.join(self.folder, "tmp")
+        for folder in (self.home, self.runtime, self.temp):
             os.makedirs(folder)
         os.chmod(self.runtime, 0o700)
         self.counter = 0
@@ -163,6 +165,7 @@ class Session:
             "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"),
             "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
             "XDG_RUNTIME_DIR": self.runtime,
+            "TMPDIR": self.temp,
             "LANG": "C.UTF-8",
             "QT_QPA_PLATFORM": "xcb",
             "SDL_AUDIODRIVER": "dummy",
@@ -270,12 +273,13 @@ class Session:
         return path
 
     def pixels(self, window, box):
-        """The raw pixels of a box (left, top, width, height) in the window's coordinates."""
+        """The pixels of a box (left, top, width, height) in the window's coordinates: red, green
+        and blue bytes, row by row."""
         left, top, _, _ = self.geometry(window)
         x, y, width, height = box
         crop = "%dx%d+%d+%d" % (width, height, left + x, top + y)
-        done = subprocess.run(["import", "-window", "root", "-crop", crop, "+repage", "rgb:-"], env=self.env,
-                              capture_output=True, timeout=WAIT_SECONDS)
+        done = subprocess.run(["import", "-window", "root", "-crop", crop, "+repage", "-depth", "8", "rgb:-"],
+                              env=self.env, capture_output=True, timeout=WAIT_SECONDS)
         if done.returncode != 0:
             raise SessionFailure("import failed: " + done.stderr.decode(errors="replace"))
         return done.stdout
@@ -314,7 +318,8 @@ class Session:
         self.wait_until(lambda: dialog not in self.windows(".", program.pid), "the dialog %r to close" % title)
 
     def drag_files(self, paths, window, x, y):
-        """Drags the files from a file manager's window onto the point of the window."""
+        """Drags the files from a file manager's window onto the point of the window; gives the
+        action the target took once the target has read the dropped files."""
         source = subprocess.Popen([DRAG] + list(paths), env=self.env, stdout=subprocess.PIPE, text=True)
         try:
             helper = self.wait_window("^pelorin-session-drag$", source.pid)
@@ -353,14 +358,20 @@ class Session:
             raise SessionFailure("the project reader listed %d of %d clips" % (len(clips), count))
         return clips
 
-    def parse_media(self, path):
+    def parse_media(self, path, decode=False):
         """What our media parser finds in a media file: its length in ms, its video tracks'
-        sizes and its sound tracks' sample rates."""
-        lines = _run([MEDIA_PARSER, path], self.env).splitlines()
+        sizes and its sound tracks' sample rates; decoded, also the number of video frames our
+        decoder reads, where they end (ms) and the mean colour of the first one."""
+        lines = _run([MEDIA_PARSER, path] + (["--decode"] if decode else []), self.env).splitlines()
         found = {"length": int(lines[0].split()[1]), "video": [], "audio": []}
         for line in lines[1:]:
-            kind, value = line.split()
-            found[kind].append(value)
+            kind, values = line.split(" ", 1)
+            if kind == "decoded":
+                found["frames"], found["end"] = (int(value) for value in values.split())
+            elif kind == "first":
+                found["first"] = tuple(int(value) for value in values.split())
+            else:
+                found[kind].append(values)
         return found
 
     def probe(self, path):
@@ -424,3 +435,74 @@ def project_clips(session, path):
 def check(condition, message):
     if not condition:
         raise SessionFailure(message)
+
+
+def check_movie(session, path, seconds):
+    """Checks an exported movie as ffprobe, our media parser and our decoder read it: H.264
+    video and AAC sound lasting the seconds, every frame decoded to the end. Gives what our
+    decoder read (see Session.parse_media)."""
+    probe = session.probe(path)
+    kinds = {stream["codec_type"]: stream for stream in probe["streams"]}
+    check(kinds.get("video", {}).get("codec_name") == "h264", "the movie has no H.264 video: %s" % probe)
+    check(kinds.get("audio", {}).get("codec_name") == "aac", "the movie has no AAC sound: %s" % probe)
+    duration = float(probe["format"]["duration"])
+    check(abs(duration - seconds) < 0.5, "the movie lasts %.2f s, not %.2f s" % (duration, seconds))
+    video = kinds["video"]
+    print("exported %s: %s %dx%d %s fps, %s, %.2f s, %d bytes" % (
+        os.path.basename(path), video["codec_name"], video["width"], video["height"], video["r_frame_rate"],
+        kinds["audio"]["codec_name"], duration, int(probe["format"]["size"])))
+    decoded = session.parse_media(path, decode=True)
+    size = "%dx%d" % (video["width"], video["height"])
+    check(decoded["video"] == [size] and len(decoded["audio"]) == 1, "our parser reads the movie as %s" % decoded)
+    check(abs(decoded["length"] - duration * 1000) < 100, "our parser reads %d ms" % decoded["length"])
+    numerator, denominator = (int(part) for part in video["r_frame_rate"].split("/"))
+    frames = float(video["duration"]) * numerator / denominator
+    check(abs(decoded["frames"] - frames) <= 2 and abs(decoded["end"] - float(video["duration"]) * 1000) < 100,
+          "our decoder read %d frames to %d ms of %.0f frames" % (decoded["frames"], decoded["end"], frames))
+    return decoded
+
+
+# The success box's check box "Open output folder".
+OPEN_FOLDER = (21, 20)
+
+
+def export_movie(session, program, window):
+    """File > Export with the export dialog's defaults (MP4 into the videos folder), leaving the
+    output folder closed when the success box offers to open it."""
+    open_file_menu(session, window, EXPORT)
+    dialog = session.wait_window("^Export$", program.pid)
+    session.wait_drawn(dialog)
+    session.screenshot("export-dialog")
+    session.key("Return")
+    success = session.wait_window("^Success$", program.pid, seconds=180)
+    session.wait_drawn(success)
+    session.screenshot("exported")
+    box = (OPEN_FOLDER[0] - 8, OPEN_FOLDER[1] - 8, 16, 16)
+    checked = session.pixels(success, box)
+    session.click(success, *OPEN_FOLDER)
+    session.wait_until(lambda: session.pixels(success, box) != checked, "the check box to clear")
+    session.key("Return")
+    session.wait_until(lambda: success not in session.windows(".", program.pid), "the success box to close")
+    session.wait_until(lambda: dialog not in session.windows(".", program.pid), "the export dialog to close")
+    session.wait_drawn(window)
+    session.screenshot("after-export")
+
+
+def exported_movie(session, name):
+    """Where the export dialog puts a movie of that name by default."""
+    return os.path.join(session.home, "Videos", "Zanvel Library", name)
+
+
+def quit_and_reopen(session, program, window, project):
+    """Quits the program, which must end with 0, and starts it again with the project on the
+    command line; gives the new run and its window once the project shows as it was left."""
+    total_time = session.pixels(window, TOTAL_TIME)
+    open_file_menu(session, window, EXIT)
+    check(program.wait_exit() == 0, "quitting a saved project did not end the program with 0")
+    program = session.start(project)
+    window = session.wait_main_window(program)
+    name = os.path.splitext(os.path.basename(project))[0]
+    session.wait_until(lambda: name in session.title(window), "the command line's project in the title")
+    session.wait_until(lambda: session.pixels(window, TOTAL_TIME) == total_time, "the project's total time")
+    session.screenshot("reopened")
+    return program, window

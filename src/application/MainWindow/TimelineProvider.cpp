@@ -108,11 +108,11 @@ bool MainWindow::TimelineProvider::save(QString const& path)
 
 void MainWindow::TimelineProvider::load(QString const& path)
 {
-    send(State::SaveLoad<Timeline::Object>::Load, path);
     loading = true;
     refresh();
     if (window != nullptr)
         window->loadingChanged(true);
+    send(State::SaveLoad<Timeline::Object>::Load, path);
     // The load engine may have ended before the request returned.
     if (loading)
         loop.exec();
@@ -166,20 +166,26 @@ void MainWindow::TimelineProvider::loadFailed(QString const& path)
 {
     if (window != nullptr)
         window->showProjectLoadError(path);
-    loop.quit();
+    endLoad();
 }
 
 void MainWindow::TimelineProvider::loadFailedObsolete(QString const& path)
 {
     if (window != nullptr)
         window->showProjectLoadObsoleteError(path);
-    loop.quit();
+    endLoad();
 }
 
 void MainWindow::TimelineProvider::loadEnded(bool stabilizedFilesMissing)
 {
     if (window != nullptr && stabilizedFilesMissing)
         window->showMissingStabilizedFilesError();
+    endLoad();
+}
+
+// A load that failed has ended as well as one that succeeded.
+void MainWindow::TimelineProvider::endLoad()
+{
     loading = false;
     loop.quit();
 }

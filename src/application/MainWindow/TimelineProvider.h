@@ -87,6 +87,7 @@ protected:
 private:
     void refresh();
     void send(std::uint32_t action, QString const& path);
+    void endLoad();
     void followComposition(Composition::Object const* composition);
 
     // The document-state record; the state controller keeps it equal to the document's state.

@@ -48,6 +48,10 @@ QProcessEnvironment programEnvironment(QString const& home)
     environment.insert("XDG_CONFIG_HOME", home + "/config");
     environment.insert("XDG_DATA_HOME", home + "/data");
     environment.insert("XDG_RUNTIME_DIR", runtime);
+    // A temp folder of its own as well: the bus lives there, and a copy of the program running
+    // elsewhere on the machine must not answer it.
+    environment.insert("TMPDIR", home + "/tmp");
+    QDir().mkpath(home + "/tmp");
     environment.insert("SDL_AUDIODRIVER", "dummy");
     environment.insert("PELORIN_RESOURCES", PELORIN_SOURCE_RESOURCES);
     environment.remove("QT_QPA_PLATFORM");

@@ -6,6 +6,7 @@
 
 #include <QMenu>
 #include <QProgressDialog>
+#include <QSet>
 
 namespace {
 
@@ -255,6 +256,8 @@ TEST_F(MainWindowTest, ProjectActionsWaitWhileAProjectLoads)
     EXPECT_FALSE(timelineEnabledDuringLoad);
     EXPECT_TRUE(action("actionOpenProject")->isEnabled());
     EXPECT_EQ(closer.titles, QStringList{QStringLiteral("Can't load project file")});
+    // A refused project is no load in progress: the start offers a new project after it.
+    EXPECT_FALSE(provider()->isLoading());
 }
 
 TEST_F(MainWindowTest, CommandsOfOtherApplicationsAddOnlyExistingMediaFiles)
@@ -320,3 +323,27 @@ TEST_F(MainWindowTest, TheWindowIsActiveAgainWhenTheProgressOfLongWorkIsOver)
 }
 
 } // namespace
+
+// The edit toolbar over the timeline shows its buttons' pictures from the Default theme inside
+// the main window too, where the window's form names the panel after its own member.
+TEST_F(MainWindowTest, TheEditToolbarShowsItsPicturesInTheWindow)
+{
+    QFile sheet(QStringLiteral(":/themes/Default/Default.qss"));
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    window->show();
+    QWidget* const panel = window->findChild<QWidget*>(QStringLiteral("editPanel"));
+    ASSERT_NE(panel, nullptr);
+    for (char const* name : {"voiceOverButton", "splitButton", "deleteButton"})
+    {
+        auto* const button = panel->findChild<QToolButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        QImage const picture = button->grab().toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                colours.insert(picture.pixel(x, y));
+        EXPECT_GT(colours.size(), 2) << name << " shows no picture";
+    }
+    qApp->setStyleSheet(QString());
+}
