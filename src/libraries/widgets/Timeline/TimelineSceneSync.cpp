@@ -294,13 +294,15 @@ void TimelineScene::processClipsMoved(Timeline::Object const* current)
 
 void TimelineScene::loadLinks(Timeline::Object const* document)
 {
-    for (Timeline::Clip const* clip : items.keys())
+    std::vector<StickyLinksSynchronizer::NewLink> links;
+    for (auto item = items.cbegin(); item != items.cend(); ++item)
     {
-        Timeline::Link const* const link = document->linkOf(clip);
+        Timeline::Link const* const link = document->linkOf(item.key());
         ClipItem* const master = link ? items.value(link->master) : nullptr;
         if (master)
-            linksSynchronizer->addLink(items.value(clip), master, QPointF(static_cast<qreal>(link->offset), 0));
+            links.push_back({item.value(), master, QPointF(static_cast<qreal>(link->offset), 0)});
     }
+    linksSynchronizer->addLinks(links);
 }
 
 TimelineScene::ClipItem* TimelineScene::createClipItem(Timeline::Clip const* clip)

@@ -90,6 +90,32 @@ void StickyLinksSynchronizer::disconnectItem(QGraphicsItem* item)
 
 void StickyLinksSynchronizer::addLink(QGraphicsItem* slave, QGraphicsItem* master, QPointF const& offset)
 {
+    link(slave, master, offset);
+    restoreSlaves(master);
+}
+
+// Each master restores its slaves once, after its last link: in the order of their last links,
+// so that the slaves end as one addLink after another leaves them.
+void StickyLinksSynchronizer::addLinks(std::vector<NewLink> const& added)
+{
+    std::vector<QGraphicsItem*> masters;
+    QSet<QGraphicsItem*> seen;
+    for (auto entry = added.crbegin(); entry != added.crend(); ++entry)
+    {
+        if (!seen.contains(entry->master))
+        {
+            seen.insert(entry->master);
+            masters.push_back(entry->master);
+        }
+    }
+    for (NewLink const& entry : added)
+        link(entry.slave, entry.master, entry.offset);
+    for (auto master = masters.crbegin(); master != masters.crend(); ++master)
+        restoreSlaves(*master);
+}
+
+void StickyLinksSynchronizer::link(QGraphicsItem* slave, QGraphicsItem* master, QPointF const& offset)
+{
     auto const link = links.find(slave);
     if (link != links.end())
     {
@@ -103,7 +129,6 @@ void StickyLinksSynchronizer::addLink(QGraphicsItem* slave, QGraphicsItem* maste
     }
     masterSlaves[master].insert(slave);
     indicators.insert(slave, takeIndicator(master, slave));
-    restoreSlaves(master);
 }
 
 void StickyLinksSynchronizer::restoreSlaves(QGraphicsItem* master, OffsetFunction const& offsetFunction)

@@ -8,6 +8,8 @@
 
 #include <boost/function.hpp>
 
+#include <vector>
+
 class QGraphicsItem;
 class StickyArea;
 class StickyCompositeArea;
@@ -34,6 +36,13 @@ public:
         bool isLink() const;
     };
 
+    struct NewLink
+    {
+        QGraphicsItem* slave = nullptr;
+        QGraphicsItem* master = nullptr;
+        QPointF offset;
+    };
+
     using OffsetFunction = boost::function<QPointF(QGraphicsItem*, QPointF const&)>;
 
     explicit StickyLinksSynchronizer(QObject* parent = nullptr);
@@ -48,8 +57,11 @@ public:
     void connectItem(QGraphicsItem* item);
     // Drops the item from linking: its slaves, its link and its indicator go.
     void disconnectItem(QGraphicsItem* item);
-    // Links the slave to the master; a slave already linked keeps its offset.
+    // Links the slave to the master, a slave already linked keeping its offset, and restores
+    // the master's slaves.
     void addLink(QGraphicsItem* slave, QGraphicsItem* master, QPointF const& offset);
+    // The same for many links in their order, each master restoring its slaves once.
+    void addLinks(std::vector<NewLink> const& added);
     // Puts the master's slaves back at their offsets (as adapted by `offsetFunction`, when it
     // is set) and shows each only while its offset lies within the master's width.
     void restoreSlaves(QGraphicsItem* master, OffsetFunction const& offsetFunction = OffsetFunction());
@@ -81,6 +93,8 @@ protected:
     virtual void updateLinkIndicator(QGraphicsItem* indicator, QGraphicsItem* master, QGraphicsItem* slave);
 
 private:
+    // addLink without the restore.
+    void link(QGraphicsItem* slave, QGraphicsItem* master, QPointF const& offset);
     void unlink(QGraphicsItem* slave);
     // The slave's indicator from the last reset, shown and pointing at the master; a new one
     // when there is none.

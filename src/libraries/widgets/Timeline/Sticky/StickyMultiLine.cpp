@@ -71,14 +71,18 @@ StickyArea::StickyPoint StickyMultiLine::findStickyPoint(QPointF const& pos, QGr
     StickyPoint point = StickyFreeLine::findStickyPoint(pos, item);
     if (levels.isEmpty())
         return point;
+    qreal const height = levelHeight();
+    auto const distance = [this, height, &pos](int level) {
+        return std::abs(levelY(level, height) - pos.y());
+    };
     int best = levelUse.cbegin()->first;
     for (auto const& [level, count] : levelUse)
     {
-        if (std::abs(levelY(level) - pos.y()) < std::abs(levelY(best) - pos.y()))
+        if (distance(level) < distance(best))
             best = level;
     }
     int const fresh = levelUse.crbegin()->first + 1;
-    if (std::abs(levelY(fresh) - pos.y()) < std::abs(levelY(best) - pos.y()))
+    if (distance(fresh) < distance(best))
         best = fresh;
     point.level = best;
     point.point.setY(levelY(best));
@@ -165,7 +169,12 @@ qreal StickyMultiLine::levelHeight() const
 
 qreal StickyMultiLine::levelY(int level) const
 {
-    qreal const distance = level * levelHeight();
+    return levelY(level, levelHeight());
+}
+
+qreal StickyMultiLine::levelY(int level, qreal height) const
+{
+    qreal const distance = level * height;
     return direction == Down ? origin.y() + distance : origin.y() - distance;
 }
 
@@ -201,8 +210,9 @@ void StickyMultiLine::updateLayoutInner(QGraphicsItem* item)
         lastItem = item;
     if (item || levelsStale)
         updateLevelCache();
+    qreal const height = levelHeight();
     for (QGraphicsItem* member : qAsConst(items))
-        member->setPos(member->pos().x(), levelY(levels.value(member, 0)));
+        member->setPos(member->pos().x(), levelY(levels.value(member, 0), height));
 }
 
 QMap<QGraphicsItem*, int> StickyMultiLine::getLevelState(QList<QGraphicsItem*> const& group) const
@@ -214,8 +224,13 @@ QMap<QGraphicsItem*, int> StickyMultiLine::getLevelState(QList<QGraphicsItem*> c
     return state;
 }
 
+// An item that keeps its level leaves the map as it is: a level state shared with the key
+// state stays shared.
 void StickyMultiLine::storeLevel(QGraphicsItem* item, int level)
 {
+    auto const stored = levels.constFind(item);
+    if (stored != levels.cend() && stored.value() == level)
+        return;
     eraseLevel(item);
     levels.insert(item, level);
     ++levelUse[level];

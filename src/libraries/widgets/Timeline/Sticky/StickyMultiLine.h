@@ -82,6 +82,8 @@ protected:
     QGraphicsItem* lastItem = nullptr;
 
 private:
+    // The level's y for a level height read once by the caller.
+    qreal levelY(int level, qreal height) const;
     void storeLevel(QGraphicsItem* item, int level);
     void eraseLevel(QGraphicsItem* item);
     int clampedLevel(int level) const;
