@@ -275,9 +275,11 @@ void TimelineScene::processClipsMoved(Timeline::Object const* current)
         qreal const room = item->boundingRect().width() - static_cast<qreal>(item->transitionDuration());
         item->setTiming(timing);
         item->updateLeftShift(videoTrack);
-        auto* const line = dynamic_cast<StickyMagneticLine*>(from);
-        if (line && item->boundingRect().width() - static_cast<qreal>(item->transitionDuration()) != room)
-            line->itemsResized();
+        if (item->boundingRect().width() - static_cast<qreal>(item->transitionDuration()) != room)
+        {
+            if (auto* const line = dynamic_cast<StickyMagneticLine*>(from))
+                line->itemsResized();
+        }
         if (!to)
             continue;
         StickyArea::StickyPoint const point = placeOf(to, item, timing);
