@@ -238,14 +238,14 @@ void StickyLinksSynchronizer::resetLinks()
 }
 
 // Taking an item out of the scene costs a walk over every scene event filter, one per movable
-// item: linking the same items again moves their indicators instead of making them anew.
+// item: linking the same items again moves their indicators instead of making them anew. They
+// stay as they are meanwhile, since hiding and showing each again costs the scene as much: the
+// relink and the drop of the spares follow before anything is drawn.
 void StickyLinksSynchronizer::resetLinksForRelink()
 {
     QMap<QGraphicsItem*, QSharedPointer<QGraphicsItem>> kept;
     kept.swap(indicators);
     resetLinks();
-    for (QSharedPointer<QGraphicsItem> const& indicator : qAsConst(kept))
-        indicator->hide();
     spareIndicators.swap(kept);
 }
 

@@ -73,8 +73,8 @@ public:
     LinkDescription findBetterMaster(QGraphicsItem* item) const;
     // Forgets every link and indicator; areas and connected items stay.
     void resetLinks();
-    // The same, but the indicators stay hidden in the scene until dropSpareIndicators, and a
-    // link made meanwhile shows its slave's indicator again.
+    // The same, but the indicators stay in the scene as they are until dropSpareIndicators
+    // deletes them, and a link made meanwhile takes its slave's indicator again.
     void resetLinksForRelink();
     void dropSpareIndicators();
     // Makes the indicators of the item and of its slaves show where they would link now.
@@ -117,7 +117,7 @@ private:
     QMap<QGraphicsItem*, QSet<QGraphicsItem*>> masterSlaves;
     // Releasing the last reference deletes the indicator item.
     QMap<QGraphicsItem*, QSharedPointer<QGraphicsItem>> indicators;
-    // The hidden indicators of the links resetLinksForRelink forgot, by slave.
+    // The indicators of the links resetLinksForRelink forgot, by slave.
     QMap<QGraphicsItem*, QSharedPointer<QGraphicsItem>> spareIndicators;
     QSet<QGraphicsItem*> ignoredItems;
 };
