@@ -7,6 +7,9 @@
 #include <QGraphicsScene>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -136,23 +139,26 @@ void StickyLinksSynchronizer::restoreSlaves(QGraphicsItem* master, OffsetFunctio
     auto const entry = masterSlaves.constFind(master);
     if (entry == masterSlaves.cend() || ignoredItems.contains(master))
         return;
-    QMap<StickyArea*, QList<QGraphicsItem*>> byArea;
+    // By area, and within one area from the lowest level up.
+    std::vector<std::pair<StickyArea*, QGraphicsItem*>> byArea;
+    byArea.reserve(static_cast<std::size_t>(entry.value().size()));
     for (QGraphicsItem* slave : entry.value())
     {
         if (ignoredItems.contains(slave))
             continue;
         if (StickyArea* const area = findArea(slave))
-            byArea[area].append(slave);
+            byArea.emplace_back(area, slave);
     }
-    for (auto group = byArea.begin(); group != byArea.end(); ++group)
+    std::stable_sort(byArea.begin(), byArea.end(),
+                     [](auto const& a, auto const& b) { return std::less<StickyArea*>()(a.first, b.first); });
+    for (auto group = byArea.begin(); group != byArea.end();)
     {
-        StickyArea* const area = group.key();
-        QList<QGraphicsItem*>& slavesOfArea = group.value();
-        std::sort(slavesOfArea.begin(), slavesOfArea.end(), [area](QGraphicsItem* a, QGraphicsItem* b) {
-            return area->levelOf(a) < area->levelOf(b);
-        });
-        for (QGraphicsItem* slave : qAsConst(slavesOfArea))
-            restoreSlave(area, master, slave, offsetFunction);
+        StickyArea* const area = group->first;
+        auto const groupEnd = std::find_if(group, byArea.end(), [area](auto const& e) { return e.first != area; });
+        std::sort(group, groupEnd,
+                  [area](auto const& a, auto const& b) { return area->levelOf(a.second) < area->levelOf(b.second); });
+        for (; group != groupEnd; ++group)
+            restoreSlave(area, master, group->second, offsetFunction);
         area->updateLayout(nullptr);
     }
 }

@@ -247,6 +247,34 @@ void StickyMultiLine::eraseLevel(QGraphicsItem* item)
     levels.erase(entry);
 }
 
+// The resolved levels are written over the stored ones, so that the items which keep their
+// level cost no new entry; the map is made anew only when it held items the line no longer has.
+void StickyMultiLine::storeLevels(StickyLevelMap const& map)
+{
+    levelUse.clear();
+    int stored = 0;
+    for (auto const& [level, members] : map)
+    {
+        for (QGraphicsItem* item : members)
+        {
+            auto const entry = levels.constFind(item);
+            if (entry == levels.cend() || entry.value() != level)
+                levels.insert(item, level);
+            ++levelUse[level];
+            ++stored;
+        }
+    }
+    if (levels.size() == stored)
+        return;
+    levels.clear();
+    levelUse.clear();
+    for (auto const& [level, members] : map)
+    {
+        for (QGraphicsItem* item : members)
+            storeLevel(item, level);
+    }
+}
+
 int StickyMultiLine::clampedLevel(int level) const
 {
     return std::clamp(level, 0, static_cast<int>(items.size()));
@@ -278,17 +306,11 @@ void StickyMultiLine::updateLevelCache()
         bool const fromKey = key != keyLevels.cend() && item != lastItem;
         map[fromKey ? key.value() : levels.value(item, 0)].insert(item);
     }
-    levels.clear();
-    levelUse.clear();
     Leveler::ActiveSet fixed(newItems.begin(), newItems.end());
     if (lastItem)
         fixed.insert(lastItem);
     Leveler::activate(map, fixed, true);
-    for (auto const& [level, members] : map)
-    {
-        for (QGraphicsItem* item : members)
-            storeLevel(item, level);
-    }
+    storeLevels(map);
     for (QGraphicsItem* item : newItems)
         keyLevels.insert(item, levels.value(item));
     lastItem = nullptr;
