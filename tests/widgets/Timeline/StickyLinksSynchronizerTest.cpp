@@ -220,6 +220,21 @@ TEST_F(LinksFixture, LinksMadeTogetherEndAsLinksMadeOneByOne)
     EXPECT_EQ(areaItems(titles), (QList<QGraphicsItem*>{slaves[2], slaves[3], slaves[0], slaves[1]}));
 }
 
+// Slaves that stand where their links put them stay there, and are only shown or hidden.
+TEST_F(LinksFixture, LinksMadeTogetherOverSlavesInPlaceOnlyShowThem)
+{
+    Box* const inside = place(titles, 130);
+    Box* const outside = place(titles, 250);
+    links.addLinks({{inside, master(1), QPointF(30, 0)}, {outside, master(1), QPointF(150, 0)}});
+    EXPECT_EQ(inside->pos(), QPointF(130, 200));
+    EXPECT_EQ(outside->pos(), QPointF(250, 200));
+    EXPECT_TRUE(inside->isVisible());
+    EXPECT_FALSE(outside->isVisible());
+    ASSERT_TRUE(links.slaveIndicator(outside));
+    EXPECT_FALSE(links.slaveIndicator(outside)->isVisible());
+    EXPECT_EQ(links.slaves(master(1)), (QSet<QGraphicsItem*>{inside, outside}));
+}
+
 TEST_F(LinksFixture, IgnoredItemsAreLeftWhereTheyAre)
 {
     Box* const first = place(titles, 10);

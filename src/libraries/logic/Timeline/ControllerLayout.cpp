@@ -58,13 +58,15 @@ void Controller::alignSlaves(Object* timeline, Clip const* master, SlaveIndex co
     alignSlavesOnce(timeline, master, index, aligned);
 }
 
-// Each master moves its slaves once, so links that lead in a circle end.
+// Each master moves its slaves once, so links that lead in a circle end. Only a circle of
+// overlays comes back to a master, so a master is noted once it leads on to an overlay: most
+// masters cost no entry.
 void Controller::alignSlavesOnce(Object* timeline, Clip const* master, SlaveIndex const& index,
                                  std::set<Clip const*>& aligned)
 {
     SlaveRange const slaves = slavesOf(index, master);
     ClipTiming const* const masterTiming = timeline->timingOf(master);
-    if (slaves.first == slaves.second || masterTiming == nullptr || !aligned.insert(master).second)
+    if (slaves.first == slaves.second || masterTiming == nullptr || aligned.count(master) != 0)
         return;
     ClipTiming const copy(*masterTiming);
     for (auto entry = slaves.first; entry != slaves.second; ++entry)
@@ -76,6 +78,7 @@ void Controller::alignSlavesOnce(Object* timeline, Clip const* master, SlaveInde
         timing->timestamp = timeline->links.at(slave).offset + copy.timestamp;
         if (timing->track == OverlayTrack)
         {
+            aligned.insert(master);
             alignSlavesOnce(timeline, slave, index, aligned);
         }
         else if (timing->track == VideoSoundTrack)

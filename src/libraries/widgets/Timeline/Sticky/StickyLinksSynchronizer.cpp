@@ -98,7 +98,10 @@ void StickyLinksSynchronizer::addLink(QGraphicsItem* slave, QGraphicsItem* maste
 }
 
 // Each master restores its slaves once, after its last link: in the order of their last links,
-// so that the slaves end as one addLink after another leaves them.
+// so that the slaves end as one addLink after another leaves them. Items laid out anew mostly
+// stand where their links put them already: when no slave would move, none is moved onto its
+// own place, which would only make its area resolve its arrangement again, and each slave is
+// only shown or hidden.
 void StickyLinksSynchronizer::addLinks(std::vector<NewLink> const& added)
 {
     std::vector<QGraphicsItem*> masters;
@@ -113,8 +116,23 @@ void StickyLinksSynchronizer::addLinks(std::vector<NewLink> const& added)
     }
     for (NewLink const& entry : added)
         link(entry.slave, entry.master, entry.offset);
-    for (auto master = masters.crbegin(); master != masters.crend(); ++master)
-        restoreSlaves(*master);
+    std::vector<std::vector<AreaSlave>> slaves;
+    slaves.reserve(masters.size());
+    for (QGraphicsItem* master : masters)
+        slaves.push_back(restoredSlaves(master));
+    bool moving = false;
+    for (std::size_t index = 0; index < masters.size() && !moving; ++index)
+        moving = movesSlaves(masters[index], slaves[index]);
+    for (std::size_t index = masters.size(); index-- > 0;)
+    {
+        if (moving)
+        {
+            restoreSlaves(masters[index]);
+            continue;
+        }
+        for (AreaSlave const& entry : slaves[index])
+            showSlave(masters[index], entry.second, links.value(entry.second).offset);
+    }
 }
 
 void StickyLinksSynchronizer::link(QGraphicsItem* slave, QGraphicsItem* master, QPointF const& offset)
@@ -136,19 +154,8 @@ void StickyLinksSynchronizer::link(QGraphicsItem* slave, QGraphicsItem* master, 
 
 void StickyLinksSynchronizer::restoreSlaves(QGraphicsItem* master, OffsetFunction const& offsetFunction)
 {
-    auto const entry = masterSlaves.constFind(master);
-    if (entry == masterSlaves.cend() || ignoredItems.contains(master))
-        return;
     // By area, and within one area from the lowest level up.
-    std::vector<std::pair<StickyArea*, QGraphicsItem*>> byArea;
-    byArea.reserve(static_cast<std::size_t>(entry.value().size()));
-    for (QGraphicsItem* slave : entry.value())
-    {
-        if (ignoredItems.contains(slave))
-            continue;
-        if (StickyArea* const area = findArea(slave))
-            byArea.emplace_back(area, slave);
-    }
+    std::vector<AreaSlave> byArea = restoredSlaves(master);
     std::stable_sort(byArea.begin(), byArea.end(),
                      [](auto const& a, auto const& b) { return std::less<StickyArea*>()(a.first, b.first); });
     for (auto group = byArea.begin(); group != byArea.end();)
@@ -163,6 +170,31 @@ void StickyLinksSynchronizer::restoreSlaves(QGraphicsItem* master, OffsetFunctio
     }
 }
 
+std::vector<StickyLinksSynchronizer::AreaSlave> StickyLinksSynchronizer::restoredSlaves(QGraphicsItem* master) const
+{
+    std::vector<AreaSlave> restored;
+    auto const entry = masterSlaves.constFind(master);
+    if (entry == masterSlaves.cend() || ignoredItems.contains(master))
+        return restored;
+    restored.reserve(static_cast<std::size_t>(entry.value().size()));
+    for (QGraphicsItem* slave : entry.value())
+    {
+        if (ignoredItems.contains(slave))
+            continue;
+        if (StickyArea* const area = findArea(slave))
+            restored.emplace_back(area, slave);
+    }
+    return restored;
+}
+
+bool StickyLinksSynchronizer::movesSlaves(QGraphicsItem* master, std::vector<AreaSlave> const& restored) const
+{
+    return std::any_of(restored.cbegin(), restored.cend(), [this, master](AreaSlave const& entry) {
+        StickyArea* const area = entry.first;
+        return !area->isAt(slavePlace(area, master, entry.second, links.value(entry.second).offset), entry.second);
+    });
+}
+
 // The slave's left edge goes the offset to the right of the master's left edge, at its own
 // height; a slave outside its master's extent is hidden, not unlinked.
 void StickyLinksSynchronizer::restoreSlave(StickyArea* area, QGraphicsItem* master, QGraphicsItem* slave,
@@ -174,14 +206,25 @@ void StickyLinksSynchronizer::restoreSlave(StickyArea* area, QGraphicsItem* mast
         offset = offsetFunction(slave, offset);
         links[slave].offset = offset;
     }
+    StickyArea::StickyPoint const point = slavePlace(area, master, slave, offset);
+    showSlave(master, slave, offset);
+    area->moveItem(point, slave);
+}
+
+StickyArea::StickyPoint StickyLinksSynchronizer::slavePlace(StickyArea* area, QGraphicsItem* master,
+                                                            QGraphicsItem* slave, QPointF const& offset) const
+{
     QPointF const place(master->sceneBoundingRect().x() + offset.x() - slave->boundingRect().x(),
                         slave->scenePos().y());
-    StickyArea::StickyPoint const point = area->findStickyPoint(place, slave);
+    return area->findStickyPoint(place, slave);
+}
+
+void StickyLinksSynchronizer::showSlave(QGraphicsItem* master, QGraphicsItem* slave, QPointF const& offset) const
+{
     bool const visible = offset.x() >= 0 && offset.x() < master->boundingRect().width();
     slave->setVisible(visible);
     if (QSharedPointer<QGraphicsItem> const indicator = indicators.value(slave))
         indicator->setVisible(visible);
-    area->moveItem(point, slave);
 }
 
 void StickyLinksSynchronizer::ignoreRestore(QGraphicsItem* item)

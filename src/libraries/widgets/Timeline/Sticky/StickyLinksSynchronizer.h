@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Timeline/Sticky/StickyArea.h"
+
 #include <QMap>
 #include <QObject>
 #include <QPointF>
@@ -8,10 +10,10 @@
 
 #include <boost/function.hpp>
 
+#include <utility>
 #include <vector>
 
 class QGraphicsItem;
-class StickyArea;
 class StickyCompositeArea;
 class StickyMoveController;
 
@@ -60,7 +62,9 @@ public:
     // Links the slave to the master, a slave already linked keeping its offset, and restores
     // the master's slaves.
     void addLink(QGraphicsItem* slave, QGraphicsItem* master, QPointF const& offset);
-    // The same for many links in their order, each master restoring its slaves once.
+    // The same for many links in their order, each master restoring its slaves once, for
+    // items just laid out (their areas' key states stored): when no slave would move, their
+    // areas are left as they are.
     void addLinks(std::vector<NewLink> const& added);
     // Puts the master's slaves back at their offsets (as adapted by `offsetFunction`, when it
     // is set) and shows each only while its offset lies within the master's width.
@@ -93,6 +97,8 @@ protected:
     virtual void updateLinkIndicator(QGraphicsItem* indicator, QGraphicsItem* master, QGraphicsItem* slave);
 
 private:
+    using AreaSlave = std::pair<StickyArea*, QGraphicsItem*>;
+
     // addLink without the restore.
     void link(QGraphicsItem* slave, QGraphicsItem* master, QPointF const& offset);
     void unlink(QGraphicsItem* slave);
@@ -100,8 +106,16 @@ private:
     // when there is none.
     QSharedPointer<QGraphicsItem> takeIndicator(QGraphicsItem* master, QGraphicsItem* slave);
     void updateIndicatorOf(QGraphicsItem* item);
+    // The master's slaves that a restore puts back, with their areas, in no order.
+    std::vector<AreaSlave> restoredSlaves(QGraphicsItem* master) const;
+    // Whether a restore would move one of those slaves from where it stands.
+    bool movesSlaves(QGraphicsItem* master, std::vector<AreaSlave> const& restored) const;
     void restoreSlave(StickyArea* area, QGraphicsItem* master, QGraphicsItem* slave,
                       OffsetFunction const& offsetFunction);
+    StickyArea::StickyPoint slavePlace(StickyArea* area, QGraphicsItem* master, QGraphicsItem* slave,
+                                       QPointF const& offset) const;
+    // Shown only while the offset lies within the master's width, with its indicator.
+    void showSlave(QGraphicsItem* master, QGraphicsItem* slave, QPointF const& offset) const;
     // Whether the moving item's current drop point lies in the area.
     bool targetLiesIn(StickyArea const* area) const;
 

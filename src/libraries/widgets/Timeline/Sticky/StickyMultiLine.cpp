@@ -299,12 +299,15 @@ void StickyMultiLine::updateLevelCache()
         return;
     }
     levelsStale = false;
+    // The list is mostly in position order: each item goes in at the end of its level, after
+    // the items of the same start, as a plain insert puts it, without searching the level.
     StickyLevelMap map;
     for (QGraphicsItem* item : qAsConst(items))
     {
         auto const key = keyLevels.constFind(item);
         bool const fromKey = key != keyLevels.cend() && item != lastItem;
-        map[fromKey ? key.value() : levels.value(item, 0)].insert(item);
+        Leveler::Level& level = map[fromKey ? key.value() : levels.value(item, 0)];
+        level.insert(level.end(), item);
     }
     Leveler::ActiveSet fixed(newItems.begin(), newItems.end());
     if (lastItem)
