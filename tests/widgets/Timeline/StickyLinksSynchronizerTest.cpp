@@ -187,6 +187,54 @@ TEST_F(LinksFixture, ANewLinkOfALinkedSlaveKeepsItsOffset)
     EXPECT_EQ(title->x(), 30);
 }
 
+// Links made together end as links made one by one: each slave at its master's left edge plus
+// its offset, hidden outside the master, and a slave linked twice keeps its first offset.
+TEST_F(LinksFixture, LinksMadeTogetherEndAsLinksMadeOneByOne)
+{
+    QList<Box*> const slaves{place(titles, 130), place(titles, 20), place(titles, 5), place(titles, 300)};
+    links.addLinks({{slaves[0], master(1), QPointF(30, 0)},
+                    {slaves[1], master(1), QPointF(150, 0)},
+                    {slaves[2], master(0), QPointF(40, 0)},
+                    {slaves[3], master(0), QPointF(10, 0)},
+                    {slaves[3], master(1), QPointF(60, 0)}});
+    titles.updateLayout();
+
+    struct Expected
+    {
+        int master;
+        qreal offset;
+        qreal x;
+        bool visible;
+    } const expected[] = {{1, 30, 130, true}, {1, 150, 250, false}, {0, 40, 40, true}, {1, 10, 110, true}};
+    for (int i = 0; i < slaves.size(); ++i)
+    {
+        Expected const& e = expected[i];
+        EXPECT_EQ(links.masterOf(slaves[i]), master(e.master)) << i;
+        EXPECT_EQ(links.linkMap().value(slaves[i]).offset.x(), e.offset) << i;
+        EXPECT_EQ(slaves[i]->x(), e.x) << i;
+        EXPECT_EQ(slaves[i]->isVisible(), e.visible) << i;
+        ASSERT_TRUE(links.slaveIndicator(slaves[i])) << i;
+        EXPECT_EQ(links.slaveIndicator(slaves[i])->isVisible(), e.visible) << i;
+    }
+    EXPECT_EQ(links.slaves(master(0)), QSet<QGraphicsItem*>{slaves[2]});
+    EXPECT_EQ(areaItems(titles), (QList<QGraphicsItem*>{slaves[2], slaves[3], slaves[0], slaves[1]}));
+}
+
+// Slaves that stand where their links put them stay there, and are only shown or hidden.
+TEST_F(LinksFixture, LinksMadeTogetherOverSlavesInPlaceOnlyShowThem)
+{
+    Box* const inside = place(titles, 130);
+    Box* const outside = place(titles, 250);
+    links.addLinks({{inside, master(1), QPointF(30, 0)}, {outside, master(1), QPointF(150, 0)}});
+    EXPECT_EQ(inside->pos(), QPointF(130, 200));
+    EXPECT_EQ(outside->pos(), QPointF(250, 200));
+    EXPECT_TRUE(inside->isVisible());
+    EXPECT_FALSE(outside->isVisible());
+    ASSERT_TRUE(links.slaveIndicator(outside));
+    EXPECT_FALSE(links.slaveIndicator(outside)->isVisible());
+    EXPECT_EQ(links.slaves(master(1)), (QSet<QGraphicsItem*>{inside, outside}));
+}
+
 TEST_F(LinksFixture, IgnoredItemsAreLeftWhereTheyAre)
 {
     Box* const first = place(titles, 10);
@@ -225,8 +273,8 @@ TEST_F(LinksFixture, IndicatorsShowTheMasterAnItemWouldLinkToNow)
     EXPECT_FALSE(links.slaveIndicator(title));
 }
 
-// A relink shows the same indicator again for a slave linked anew; those of slaves left unlinked
-// stay hidden until they are dropped.
+// A relink takes the same indicator again for a slave linked anew; those of slaves left unlinked
+// stay in the scene until they are dropped.
 TEST_F(LinksFixture, ARelinkReusesTheIndicatorsOfSlavesLinkedAgain)
 {
     Box* const relinked = place(titles, 130);
@@ -239,8 +287,8 @@ TEST_F(LinksFixture, ARelinkReusesTheIndicatorsOfSlavesLinkedAgain)
 
     links.resetLinksForRelink();
     EXPECT_FALSE(links.slaveIndicator(relinked));
-    EXPECT_FALSE(indicator->isVisible());
-    EXPECT_FALSE(droppedIndicator->isVisible());
+    EXPECT_FALSE(links.slaveIndicator(dropped));
+    EXPECT_EQ(droppedIndicator->scene(), &scene.scene);
     links.addLink(relinked, master(0), QPointF(50, 0));
     ASSERT_EQ(links.slaveIndicator(relinked).data(), indicator);
     EXPECT_TRUE(indicator->isVisible());

@@ -15,6 +15,7 @@
 #include <deque>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace Media {
@@ -104,7 +105,8 @@ private:
     void releaseUnneeded(std::vector<Media::File const*> const& candidates);
 
     // Track layout: the placement rules of one track or one clip.
-    using SlaveIndex = std::map<Clip const*, std::vector<Clip const*>>;
+    // Pairs of a master and one of its slaves, by master, each master's slaves in identity order.
+    using SlaveIndex = std::vector<std::pair<Clip const*, Clip const*>>;
     void updateLayout(Object* timeline, int track);
     static void layoutVideoTrack(Object* timeline);
     static void updateMaster(Object* timeline, Clip const* clip, Object::TrackList const& videoTrack);

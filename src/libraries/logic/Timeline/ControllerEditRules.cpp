@@ -236,11 +236,14 @@ void Controller::handleClipMoved(Object* proposed, Object const* current, Clip c
 
     if (newTrack != VideoTrack && newTrack != OverlayTrack)
         return;
-    SlaveIndex const index = slaveIndex(proposed);
-    auto const slaves = index.find(clip);
-    if (slaves == index.end())
-        return;
-    for (Clip const* slave : slaves->second)
+    // The slaves in identity order, read before any of them goes.
+    ClipList slaves;
+    for (auto const& [slave, link] : proposed->links)
+    {
+        if (link.master == clip)
+            slaves.push_back(slave);
+    }
+    for (Clip const* slave : slaves)
     {
         ClipTiming* const slaveTiming = proposed->timingOf(slave);
         if (slaveTiming == nullptr)

@@ -3,6 +3,7 @@
 #include "Effect/EffectHelper.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <utility>
@@ -22,42 +23,62 @@ public:
     }
 };
 
+// The controller's slave index.
+using MasterSlaves = std::vector<std::pair<Clip const*, Clip const*>>;
+using SlaveRange = std::pair<MasterSlaves::const_iterator, MasterSlaves::const_iterator>;
+
+SlaveRange slavesOf(MasterSlaves const& index, Clip const* master)
+{
+    return std::equal_range(index.cbegin(), index.cend(), std::make_pair(master, nullptr),
+                            [](auto const& a, auto const& b) { return std::less<Clip const*>()(a.first, b.first); });
+}
+
 } // namespace
 
+// One list, sorted once: the links come in identity order of their slaves, and the stable sort
+// keeps that order among the slaves of one master.
 Controller::SlaveIndex Controller::slaveIndex(Object const* timeline)
 {
     SlaveIndex index;
+    index.reserve(timeline->links.size());
     for (auto const& [slave, link] : timeline->links)
-        index[link.master].push_back(slave);
+        index.emplace_back(link.master, slave);
+    std::stable_sort(index.begin(), index.end(),
+                     [](auto const& a, auto const& b) { return std::less<Clip const*>()(a.first, b.first); });
     return index;
 }
 
 void Controller::alignSlaves(Object* timeline, Clip const* master, SlaveIndex const& index)
 {
     // Most clips lead none: they cost no walk.
-    if (index.count(master) == 0)
+    SlaveRange const slaves = slavesOf(index, master);
+    if (slaves.first == slaves.second)
         return;
     std::set<Clip const*> aligned;
     alignSlavesOnce(timeline, master, index, aligned);
 }
 
-// Each master moves its slaves once, so links that lead in a circle end.
+// Each master moves its slaves once, so links that lead in a circle end. Only a circle of
+// overlays comes back to a master, so a master is noted once it leads on to an overlay: most
+// masters cost no entry.
 void Controller::alignSlavesOnce(Object* timeline, Clip const* master, SlaveIndex const& index,
                                  std::set<Clip const*>& aligned)
 {
-    auto const slaves = index.find(master);
+    SlaveRange const slaves = slavesOf(index, master);
     ClipTiming const* const masterTiming = timeline->timingOf(master);
-    if (slaves == index.end() || masterTiming == nullptr || !aligned.insert(master).second)
+    if (slaves.first == slaves.second || masterTiming == nullptr || aligned.count(master) != 0)
         return;
     ClipTiming const copy(*masterTiming);
-    for (Clip const* slave : slaves->second)
+    for (auto entry = slaves.first; entry != slaves.second; ++entry)
     {
+        Clip const* const slave = entry->second;
         ClipTiming* const timing = timeline->timingOf(slave);
         if (timing == nullptr)
             continue;
         timing->timestamp = timeline->links.at(slave).offset + copy.timestamp;
         if (timing->track == OverlayTrack)
         {
+            aligned.insert(master);
             alignSlavesOnce(timeline, slave, index, aligned);
         }
         else if (timing->track == VideoSoundTrack)

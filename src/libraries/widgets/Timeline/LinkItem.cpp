@@ -22,9 +22,14 @@ void TimelineScene::LinkItem::updateLink(QGraphicsItem* master)
     bool const nearTop = std::abs(s.top() - m.top()) < std::abs(s.top() - m.bottom());
     QPointF const from(s.left(), nearTop ? m.top() : m.bottom());
     QPointF const to(s.left(), nearTop ? s.bottom() : s.top());
+    QPointF const upper = from.y() <= to.y() ? from : to;
+    QPointF const lower = from.y() <= to.y() ? to : from;
+    // A link that stays as it is costs the scene's index nothing.
+    if (upper == top && lower == bottom && pos() == top)
+        return;
     prepareGeometryChange();
-    top = from.y() <= to.y() ? from : to;
-    bottom = from.y() <= to.y() ? to : from;
+    top = upper;
+    bottom = lower;
     setPos(top);
 }
 

@@ -275,9 +275,11 @@ void TimelineScene::processClipsMoved(Timeline::Object const* current)
         qreal const room = item->boundingRect().width() - static_cast<qreal>(item->transitionDuration());
         item->setTiming(timing);
         item->updateLeftShift(videoTrack);
-        auto* const line = dynamic_cast<StickyMagneticLine*>(from);
-        if (line && item->boundingRect().width() - static_cast<qreal>(item->transitionDuration()) != room)
-            line->itemsResized();
+        if (item->boundingRect().width() - static_cast<qreal>(item->transitionDuration()) != room)
+        {
+            if (auto* const line = dynamic_cast<StickyMagneticLine*>(from))
+                line->itemsResized();
+        }
         if (!to)
             continue;
         StickyArea::StickyPoint const point = placeOf(to, item, timing);
@@ -294,13 +296,15 @@ void TimelineScene::processClipsMoved(Timeline::Object const* current)
 
 void TimelineScene::loadLinks(Timeline::Object const* document)
 {
-    for (Timeline::Clip const* clip : items.keys())
+    std::vector<StickyLinksSynchronizer::NewLink> links;
+    for (auto item = items.cbegin(); item != items.cend(); ++item)
     {
-        Timeline::Link const* const link = document->linkOf(clip);
+        Timeline::Link const* const link = document->linkOf(item.key());
         ClipItem* const master = link ? items.value(link->master) : nullptr;
         if (master)
-            linksSynchronizer->addLink(items.value(clip), master, QPointF(static_cast<qreal>(link->offset), 0));
+            links.push_back({item.value(), master, QPointF(static_cast<qreal>(link->offset), 0)});
     }
+    linksSynchronizer->addLinks(links);
 }
 
 TimelineScene::ClipItem* TimelineScene::createClipItem(Timeline::Clip const* clip)

@@ -11,6 +11,44 @@
 #include <QPainterPath>
 #include <QStringList>
 
+namespace {
+
+// The overlay's texts, each ended by a zero.
+std::string textBlocks(Overlay::Preset const* overlay)
+{
+    std::string blocks;
+    if (!overlay)
+        return blocks;
+    for (Overlay::Item const& item : overlay->items)
+    {
+        if (item.type == Overlay::Item::TextType)
+            blocks.append(item.text).push_back('\0');
+    }
+    return blocks;
+}
+
+// Whether textBlocks(overlay) would give the blocks, read without making them.
+bool sameBlocks(Overlay::Preset const* overlay, std::string const& blocks)
+{
+    std::size_t at = 0;
+    if (overlay)
+    {
+        for (Overlay::Item const& item : overlay->items)
+        {
+            if (item.type != Overlay::Item::TextType)
+                continue;
+            std::size_t const length = item.text.size();
+            if (blocks.size() < at + length + 1 || blocks.compare(at, length, item.text) != 0
+                || blocks[at + length] != '\0')
+                return false;
+            at += length + 1;
+        }
+    }
+    return at == blocks.size();
+}
+
+} // namespace
+
 TimelineScene::TitleClipItem::TitleClipItem(StickyLinksSynchronizer* synchronizer, Timeline::Clip const* clip)
     : ClipItem(synchronizer, clip)
 {
@@ -29,18 +67,11 @@ QPainterPath TimelineScene::TitleClipItem::shape() const
 void TimelineScene::TitleClipItem::updateContent()
 {
     ClipItem::updateContent();
-    std::string blocks;
-    if (clip && clip->overlay)
+    Overlay::Preset const* const overlay = clip ? clip->overlay : nullptr;
+    if (shownText.isNull() || !sameBlocks(overlay, shownBlocks))
     {
-        for (Overlay::Item const& item : clip->overlay->items)
-        {
-            if (item.type == Overlay::Item::TextType)
-                blocks.append(item.text).push_back('\0');
-        }
-    }
-    if (blocks != shownBlocks || shownText.isNull())
-    {
-        shownBlocks = blocks;
+        shownBlocks = textBlocks(overlay);
+        std::string const& blocks = shownBlocks;
         QStringList pieces;
         for (std::size_t start = 0; start < blocks.size();)
         {

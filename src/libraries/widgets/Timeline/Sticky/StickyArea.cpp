@@ -144,6 +144,11 @@ int StickyArea::levelOf(QGraphicsItem const*) const
     return 0;
 }
 
+bool StickyArea::isAt(StickyPoint const&, QGraphicsItem const*) const
+{
+    return false;
+}
+
 bool StickyArea::isPlaceholder(QGraphicsItem const* item) const
 {
     return placeholders.contains(const_cast<QGraphicsItem*>(item));

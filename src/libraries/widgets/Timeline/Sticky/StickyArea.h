@@ -61,6 +61,9 @@ public:
     virtual StickyPoint itemPoint(QGraphicsItem* item) = 0;
     // The level of that point, without finding its index; 0 where the area has one level.
     virtual int levelOf(QGraphicsItem const* item) const;
+    // Whether the item stands at the point, so that moving it there would change nothing but
+    // the area's wish to arrange itself again; never by default.
+    virtual bool isAt(StickyPoint const& point, QGraphicsItem const* item) const;
     virtual QGraphicsItem* itemAt(StickyPoint const& point) = 0;
     // Group insertion and move led by `lead`: the group is translated so that the lead lands on
     // the point, and every member then sticks where it is by itself. Neither lays out.

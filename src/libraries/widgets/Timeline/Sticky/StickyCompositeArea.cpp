@@ -90,6 +90,12 @@ QGraphicsItem* StickyCompositeArea::itemAt(StickyPoint const& point)
     return slot->itemAt(slot->findStickyPoint(point.point, nullptr));
 }
 
+bool StickyCompositeArea::isAt(StickyPoint const& point, QGraphicsItem const* item) const
+{
+    StickyArea const* const slot = slotAreas.value(point.index);
+    return point.area == this && slot && slot->contains(item) && item->pos() == point.point;
+}
+
 void StickyCompositeArea::insertItemInternal(StickyPoint const& point, QGraphicsItem* item)
 {
     StickyArea* const slot = slotAreas.value(point.index);

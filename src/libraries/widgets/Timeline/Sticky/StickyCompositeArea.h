@@ -30,6 +30,8 @@ public:
     StickyPoint findStickyPoint(QPointF const& pos, QGraphicsItem* item) override;
     StickyPoint itemPoint(QGraphicsItem* item) override;
     QGraphicsItem* itemAt(StickyPoint const& point) override;
+    // In the point's slot, at the place the slot offers.
+    bool isAt(StickyPoint const& point, QGraphicsItem const* item) const override;
 
 protected:
     void insertItemInternal(StickyPoint const& point, QGraphicsItem* item) override;

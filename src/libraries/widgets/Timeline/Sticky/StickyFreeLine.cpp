@@ -29,6 +29,11 @@ QGraphicsItem* StickyFreeLine::itemAt(StickyPoint const& point)
     return items.at(point.index);
 }
 
+bool StickyFreeLine::isAt(StickyPoint const& point, QGraphicsItem const* item) const
+{
+    return point.area == this && item->pos() == point.point && levelOf(item) == point.level;
+}
+
 // A frozen line puts its list in order at its next layout, so that filling it costs one sort,
 // not one a placement.
 void StickyFreeLine::insertItemInternal(StickyPoint const& point, QGraphicsItem* item)

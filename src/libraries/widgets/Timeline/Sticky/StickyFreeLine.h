@@ -16,6 +16,8 @@ public:
     // At the pointer's x on the origin's line, before the first item at or right of it.
     StickyPoint findStickyPoint(QPointF const& pos, QGraphicsItem* item) override;
     QGraphicsItem* itemAt(StickyPoint const& point) override;
+    // At the point's position and on its level.
+    bool isAt(StickyPoint const& point, QGraphicsItem const* item) const override;
 
 protected:
     void insertItemInternal(StickyPoint const& point, QGraphicsItem* item) override;

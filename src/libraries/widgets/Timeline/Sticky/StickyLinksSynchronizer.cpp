@@ -7,6 +7,9 @@
 #include <QGraphicsScene>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -90,6 +93,50 @@ void StickyLinksSynchronizer::disconnectItem(QGraphicsItem* item)
 
 void StickyLinksSynchronizer::addLink(QGraphicsItem* slave, QGraphicsItem* master, QPointF const& offset)
 {
+    link(slave, master, offset);
+    restoreSlaves(master);
+}
+
+// Each master restores its slaves once, after its last link: in the order of their last links,
+// so that the slaves end as one addLink after another leaves them. Items laid out anew mostly
+// stand where their links put them already: when no slave would move, none is moved onto its
+// own place, which would only make its area resolve its arrangement again, and each slave is
+// only shown or hidden.
+void StickyLinksSynchronizer::addLinks(std::vector<NewLink> const& added)
+{
+    std::vector<QGraphicsItem*> masters;
+    QSet<QGraphicsItem*> seen;
+    for (auto entry = added.crbegin(); entry != added.crend(); ++entry)
+    {
+        if (!seen.contains(entry->master))
+        {
+            seen.insert(entry->master);
+            masters.push_back(entry->master);
+        }
+    }
+    for (NewLink const& entry : added)
+        link(entry.slave, entry.master, entry.offset);
+    std::vector<std::vector<AreaSlave>> slaves;
+    slaves.reserve(masters.size());
+    for (QGraphicsItem* master : masters)
+        slaves.push_back(restoredSlaves(master));
+    bool moving = false;
+    for (std::size_t index = 0; index < masters.size() && !moving; ++index)
+        moving = movesSlaves(masters[index], slaves[index]);
+    for (std::size_t index = masters.size(); index-- > 0;)
+    {
+        if (moving)
+        {
+            restoreSlaves(masters[index]);
+            continue;
+        }
+        for (AreaSlave const& entry : slaves[index])
+            showSlave(masters[index], entry.second, links.value(entry.second).offset);
+    }
+}
+
+void StickyLinksSynchronizer::link(QGraphicsItem* slave, QGraphicsItem* master, QPointF const& offset)
+{
     auto const link = links.find(slave);
     if (link != links.end())
     {
@@ -103,33 +150,49 @@ void StickyLinksSynchronizer::addLink(QGraphicsItem* slave, QGraphicsItem* maste
     }
     masterSlaves[master].insert(slave);
     indicators.insert(slave, takeIndicator(master, slave));
-    restoreSlaves(master);
 }
 
 void StickyLinksSynchronizer::restoreSlaves(QGraphicsItem* master, OffsetFunction const& offsetFunction)
 {
+    // By area, and within one area from the lowest level up.
+    std::vector<AreaSlave> byArea = restoredSlaves(master);
+    std::stable_sort(byArea.begin(), byArea.end(),
+                     [](auto const& a, auto const& b) { return std::less<StickyArea*>()(a.first, b.first); });
+    for (auto group = byArea.begin(); group != byArea.end();)
+    {
+        StickyArea* const area = group->first;
+        auto const groupEnd = std::find_if(group, byArea.end(), [area](auto const& e) { return e.first != area; });
+        std::sort(group, groupEnd,
+                  [area](auto const& a, auto const& b) { return area->levelOf(a.second) < area->levelOf(b.second); });
+        for (; group != groupEnd; ++group)
+            restoreSlave(area, master, group->second, offsetFunction);
+        area->updateLayout(nullptr);
+    }
+}
+
+std::vector<StickyLinksSynchronizer::AreaSlave> StickyLinksSynchronizer::restoredSlaves(QGraphicsItem* master) const
+{
+    std::vector<AreaSlave> restored;
     auto const entry = masterSlaves.constFind(master);
     if (entry == masterSlaves.cend() || ignoredItems.contains(master))
-        return;
-    QMap<StickyArea*, QList<QGraphicsItem*>> byArea;
+        return restored;
+    restored.reserve(static_cast<std::size_t>(entry.value().size()));
     for (QGraphicsItem* slave : entry.value())
     {
         if (ignoredItems.contains(slave))
             continue;
         if (StickyArea* const area = findArea(slave))
-            byArea[area].append(slave);
+            restored.emplace_back(area, slave);
     }
-    for (auto group = byArea.begin(); group != byArea.end(); ++group)
-    {
-        StickyArea* const area = group.key();
-        QList<QGraphicsItem*>& slavesOfArea = group.value();
-        std::sort(slavesOfArea.begin(), slavesOfArea.end(), [area](QGraphicsItem* a, QGraphicsItem* b) {
-            return area->levelOf(a) < area->levelOf(b);
-        });
-        for (QGraphicsItem* slave : qAsConst(slavesOfArea))
-            restoreSlave(area, master, slave, offsetFunction);
-        area->updateLayout(nullptr);
-    }
+    return restored;
+}
+
+bool StickyLinksSynchronizer::movesSlaves(QGraphicsItem* master, std::vector<AreaSlave> const& restored) const
+{
+    return std::any_of(restored.cbegin(), restored.cend(), [this, master](AreaSlave const& entry) {
+        StickyArea* const area = entry.first;
+        return !area->isAt(slavePlace(area, master, entry.second, links.value(entry.second).offset), entry.second);
+    });
 }
 
 // The slave's left edge goes the offset to the right of the master's left edge, at its own
@@ -143,14 +206,25 @@ void StickyLinksSynchronizer::restoreSlave(StickyArea* area, QGraphicsItem* mast
         offset = offsetFunction(slave, offset);
         links[slave].offset = offset;
     }
+    StickyArea::StickyPoint const point = slavePlace(area, master, slave, offset);
+    showSlave(master, slave, offset);
+    area->moveItem(point, slave);
+}
+
+StickyArea::StickyPoint StickyLinksSynchronizer::slavePlace(StickyArea* area, QGraphicsItem* master,
+                                                            QGraphicsItem* slave, QPointF const& offset) const
+{
     QPointF const place(master->sceneBoundingRect().x() + offset.x() - slave->boundingRect().x(),
                         slave->scenePos().y());
-    StickyArea::StickyPoint const point = area->findStickyPoint(place, slave);
+    return area->findStickyPoint(place, slave);
+}
+
+void StickyLinksSynchronizer::showSlave(QGraphicsItem* master, QGraphicsItem* slave, QPointF const& offset) const
+{
     bool const visible = offset.x() >= 0 && offset.x() < master->boundingRect().width();
     slave->setVisible(visible);
     if (QSharedPointer<QGraphicsItem> const indicator = indicators.value(slave))
         indicator->setVisible(visible);
-    area->moveItem(point, slave);
 }
 
 void StickyLinksSynchronizer::ignoreRestore(QGraphicsItem* item)
@@ -213,14 +287,14 @@ void StickyLinksSynchronizer::resetLinks()
 }
 
 // Taking an item out of the scene costs a walk over every scene event filter, one per movable
-// item: linking the same items again moves their indicators instead of making them anew.
+// item: linking the same items again moves their indicators instead of making them anew. They
+// stay as they are meanwhile, since hiding and showing each again costs the scene as much: the
+// relink and the drop of the spares follow before anything is drawn.
 void StickyLinksSynchronizer::resetLinksForRelink()
 {
     QMap<QGraphicsItem*, QSharedPointer<QGraphicsItem>> kept;
     kept.swap(indicators);
     resetLinks();
-    for (QSharedPointer<QGraphicsItem> const& indicator : qAsConst(kept))
-        indicator->hide();
     spareIndicators.swap(kept);
 }
 

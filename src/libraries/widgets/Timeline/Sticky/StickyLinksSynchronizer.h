@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Timeline/Sticky/StickyArea.h"
+
 #include <QMap>
 #include <QObject>
 #include <QPointF>
@@ -8,8 +10,10 @@
 
 #include <boost/function.hpp>
 
+#include <utility>
+#include <vector>
+
 class QGraphicsItem;
-class StickyArea;
 class StickyCompositeArea;
 class StickyMoveController;
 
@@ -34,6 +38,13 @@ public:
         bool isLink() const;
     };
 
+    struct NewLink
+    {
+        QGraphicsItem* slave = nullptr;
+        QGraphicsItem* master = nullptr;
+        QPointF offset;
+    };
+
     using OffsetFunction = boost::function<QPointF(QGraphicsItem*, QPointF const&)>;
 
     explicit StickyLinksSynchronizer(QObject* parent = nullptr);
@@ -48,8 +59,13 @@ public:
     void connectItem(QGraphicsItem* item);
     // Drops the item from linking: its slaves, its link and its indicator go.
     void disconnectItem(QGraphicsItem* item);
-    // Links the slave to the master; a slave already linked keeps its offset.
+    // Links the slave to the master, a slave already linked keeping its offset, and restores
+    // the master's slaves.
     void addLink(QGraphicsItem* slave, QGraphicsItem* master, QPointF const& offset);
+    // The same for many links in their order, each master restoring its slaves once, for
+    // items just laid out (their areas' key states stored): when no slave would move, their
+    // areas are left as they are.
+    void addLinks(std::vector<NewLink> const& added);
     // Puts the master's slaves back at their offsets (as adapted by `offsetFunction`, when it
     // is set) and shows each only while its offset lies within the master's width.
     void restoreSlaves(QGraphicsItem* master, OffsetFunction const& offsetFunction = OffsetFunction());
@@ -61,8 +77,8 @@ public:
     LinkDescription findBetterMaster(QGraphicsItem* item) const;
     // Forgets every link and indicator; areas and connected items stay.
     void resetLinks();
-    // The same, but the indicators stay hidden in the scene until dropSpareIndicators, and a
-    // link made meanwhile shows its slave's indicator again.
+    // The same, but the indicators stay in the scene as they are until dropSpareIndicators
+    // deletes them, and a link made meanwhile takes its slave's indicator again.
     void resetLinksForRelink();
     void dropSpareIndicators();
     // Makes the indicators of the item and of its slaves show where they would link now.
@@ -81,13 +97,25 @@ protected:
     virtual void updateLinkIndicator(QGraphicsItem* indicator, QGraphicsItem* master, QGraphicsItem* slave);
 
 private:
+    using AreaSlave = std::pair<StickyArea*, QGraphicsItem*>;
+
+    // addLink without the restore.
+    void link(QGraphicsItem* slave, QGraphicsItem* master, QPointF const& offset);
     void unlink(QGraphicsItem* slave);
     // The slave's indicator from the last reset, shown and pointing at the master; a new one
     // when there is none.
     QSharedPointer<QGraphicsItem> takeIndicator(QGraphicsItem* master, QGraphicsItem* slave);
     void updateIndicatorOf(QGraphicsItem* item);
+    // The master's slaves that a restore puts back, with their areas, in no order.
+    std::vector<AreaSlave> restoredSlaves(QGraphicsItem* master) const;
+    // Whether a restore would move one of those slaves from where it stands.
+    bool movesSlaves(QGraphicsItem* master, std::vector<AreaSlave> const& restored) const;
     void restoreSlave(StickyArea* area, QGraphicsItem* master, QGraphicsItem* slave,
                       OffsetFunction const& offsetFunction);
+    StickyArea::StickyPoint slavePlace(StickyArea* area, QGraphicsItem* master, QGraphicsItem* slave,
+                                       QPointF const& offset) const;
+    // Shown only while the offset lies within the master's width, with its indicator.
+    void showSlave(QGraphicsItem* master, QGraphicsItem* slave, QPointF const& offset) const;
     // Whether the moving item's current drop point lies in the area.
     bool targetLiesIn(StickyArea const* area) const;
 
@@ -103,7 +131,7 @@ private:
     QMap<QGraphicsItem*, QSet<QGraphicsItem*>> masterSlaves;
     // Releasing the last reference deletes the indicator item.
     QMap<QGraphicsItem*, QSharedPointer<QGraphicsItem>> indicators;
-    // The hidden indicators of the links resetLinksForRelink forgot, by slave.
+    // The indicators of the links resetLinksForRelink forgot, by slave.
     QMap<QGraphicsItem*, QSharedPointer<QGraphicsItem>> spareIndicators;
     QSet<QGraphicsItem*> ignoredItems;
 };

@@ -71,14 +71,18 @@ StickyArea::StickyPoint StickyMultiLine::findStickyPoint(QPointF const& pos, QGr
     StickyPoint point = StickyFreeLine::findStickyPoint(pos, item);
     if (levels.isEmpty())
         return point;
+    qreal const height = levelHeight();
+    auto const distance = [this, height, &pos](int level) {
+        return std::abs(levelY(level, height) - pos.y());
+    };
     int best = levelUse.cbegin()->first;
     for (auto const& [level, count] : levelUse)
     {
-        if (std::abs(levelY(level) - pos.y()) < std::abs(levelY(best) - pos.y()))
+        if (distance(level) < distance(best))
             best = level;
     }
     int const fresh = levelUse.crbegin()->first + 1;
-    if (std::abs(levelY(fresh) - pos.y()) < std::abs(levelY(best) - pos.y()))
+    if (distance(fresh) < distance(best))
         best = fresh;
     point.level = best;
     point.point.setY(levelY(best));
@@ -165,7 +169,12 @@ qreal StickyMultiLine::levelHeight() const
 
 qreal StickyMultiLine::levelY(int level) const
 {
-    qreal const distance = level * levelHeight();
+    return levelY(level, levelHeight());
+}
+
+qreal StickyMultiLine::levelY(int level, qreal height) const
+{
+    qreal const distance = level * height;
     return direction == Down ? origin.y() + distance : origin.y() - distance;
 }
 
@@ -201,8 +210,9 @@ void StickyMultiLine::updateLayoutInner(QGraphicsItem* item)
         lastItem = item;
     if (item || levelsStale)
         updateLevelCache();
+    qreal const height = levelHeight();
     for (QGraphicsItem* member : qAsConst(items))
-        member->setPos(member->pos().x(), levelY(levels.value(member, 0)));
+        member->setPos(member->pos().x(), levelY(levels.value(member, 0), height));
 }
 
 QMap<QGraphicsItem*, int> StickyMultiLine::getLevelState(QList<QGraphicsItem*> const& group) const
@@ -214,8 +224,13 @@ QMap<QGraphicsItem*, int> StickyMultiLine::getLevelState(QList<QGraphicsItem*> c
     return state;
 }
 
+// An item that keeps its level leaves the map as it is: a level state shared with the key
+// state stays shared.
 void StickyMultiLine::storeLevel(QGraphicsItem* item, int level)
 {
+    auto const stored = levels.constFind(item);
+    if (stored != levels.cend() && stored.value() == level)
+        return;
     eraseLevel(item);
     levels.insert(item, level);
     ++levelUse[level];
@@ -230,6 +245,34 @@ void StickyMultiLine::eraseLevel(QGraphicsItem* item)
     if (use != levelUse.end() && --use->second == 0)
         levelUse.erase(use);
     levels.erase(entry);
+}
+
+// The resolved levels are written over the stored ones, so that the items which keep their
+// level cost no new entry; the map is made anew only when it held items the line no longer has.
+void StickyMultiLine::storeLevels(StickyLevelMap const& map)
+{
+    levelUse.clear();
+    int stored = 0;
+    for (auto const& [level, members] : map)
+    {
+        for (QGraphicsItem* item : members)
+        {
+            auto const entry = levels.constFind(item);
+            if (entry == levels.cend() || entry.value() != level)
+                levels.insert(item, level);
+            ++levelUse[level];
+            ++stored;
+        }
+    }
+    if (levels.size() == stored)
+        return;
+    levels.clear();
+    levelUse.clear();
+    for (auto const& [level, members] : map)
+    {
+        for (QGraphicsItem* item : members)
+            storeLevel(item, level);
+    }
 }
 
 int StickyMultiLine::clampedLevel(int level) const
@@ -256,24 +299,21 @@ void StickyMultiLine::updateLevelCache()
         return;
     }
     levelsStale = false;
+    // The list is mostly in position order: each item goes in at the end of its level, after
+    // the items of the same start, as a plain insert puts it, without searching the level.
     StickyLevelMap map;
     for (QGraphicsItem* item : qAsConst(items))
     {
         auto const key = keyLevels.constFind(item);
         bool const fromKey = key != keyLevels.cend() && item != lastItem;
-        map[fromKey ? key.value() : levels.value(item, 0)].insert(item);
+        Leveler::Level& level = map[fromKey ? key.value() : levels.value(item, 0)];
+        level.insert(level.end(), item);
     }
-    levels.clear();
-    levelUse.clear();
     Leveler::ActiveSet fixed(newItems.begin(), newItems.end());
     if (lastItem)
         fixed.insert(lastItem);
     Leveler::activate(map, fixed, true);
-    for (auto const& [level, members] : map)
-    {
-        for (QGraphicsItem* item : members)
-            storeLevel(item, level);
-    }
+    storeLevels(map);
     for (QGraphicsItem* item : newItems)
         keyLevels.insert(item, levels.value(item));
     lastItem = nullptr;

@@ -82,8 +82,12 @@ protected:
     QGraphicsItem* lastItem = nullptr;
 
 private:
+    // The level's y for a level height read once by the caller.
+    qreal levelY(int level, qreal height) const;
     void storeLevel(QGraphicsItem* item, int level);
     void eraseLevel(QGraphicsItem* item);
+    // Makes the resolved map the levels of the line's items.
+    void storeLevels(StickyLevelMap const& map);
     int clampedLevel(int level) const;
     void setLevel(QGraphicsItem* item, int level);
     void updateLevelCache();
