@@ -53,6 +53,9 @@ QProcessEnvironment programEnvironment(QString const& home)
     environment.insert("TMPDIR", home + "/tmp");
     QDir().mkpath(home + "/tmp");
     environment.insert("SDL_AUDIODRIVER", "dummy");
+    // A sanitizer build's program keeps its records to the end: the system's bus library leaves
+    // some at exit, which would turn its exit code into the leak checker's.
+    environment.insert("ASAN_OPTIONS", "detect_leaks=0");
     environment.insert("PELORIN_RESOURCES", PELORIN_SOURCE_RESOURCES);
     environment.remove("QT_QPA_PLATFORM");
     return environment;
