@@ -37,7 +37,7 @@ bool installHandler()
     action.sa_handler = writeQuitByte;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    if (sigaction(SIGTERM, &action, nullptr) == 0)
+    if (sigaction(SIGTERM, &action, nullptr) == 0 && sigaction(SIGINT, &action, nullptr) == 0)
         return true;
     LOG(ERROR) << "The quit signal cannot be handled: " << std::strerror(errno);
     close(quitPipe[0]);
@@ -65,6 +65,7 @@ QuitSignal::~QuitSignal()
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
     close(quitPipe[0]);
     close(quitPipe[1]);
     quitPipe[0] = quitPipe[1] = -1;

@@ -13,6 +13,7 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <csignal>
 
 namespace {
 
@@ -159,10 +160,18 @@ QString findBelow(QString const& folder, QString const& name)
     return files.hasNext() ? files.next() : QString();
 }
 
-// The system ends the program (as at logout) right after an edit that no autosave holds yet:
-// nobody is there to answer the unsaved-work question, so the program keeps the edit in its
-// autosave copy and ends; the next start offers it.
-TEST_F(MainWindowTest, TheSystemsEndKeepsTheEditForTheNextStartToRecover)
+// The system ends the program (SIGTERM, as at logout) or the terminal that started it does
+// (SIGINT, Ctrl+C) right after an edit that no autosave holds yet: nobody is there to answer the
+// unsaved-work question, so the program keeps the edit in its autosave copy and ends; the next
+// start offers it.
+class EndSignalTest : public MainWindowTest, public testing::WithParamInterface<int>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, EndSignalTest, testing::Values(SIGTERM, SIGINT),
+                         [](auto const& info) { return std::string(info.param == SIGTERM ? "Term" : "Interrupt"); });
+
+TEST_P(EndSignalTest, KeepsTheEditForTheNextStartToRecover)
 {
     QString const home = makeFolder("home");
     QFile settings(home + "/config/Zanvel/PelorinEditor.ini");
@@ -181,7 +190,7 @@ TEST_F(MainWindowTest, TheSystemsEndKeepsTheEditForTheNextStartToRecover)
     BusPeer peer(runtimeFolder(home));
     ASSERT_TRUE(peer.addFiles({photo}));
     bool const edited = waitUntil([&] { return titleMarksAChange(program.processId()); });
-    program.terminate();
+    ::kill(static_cast<pid_t>(program.processId()), GetParam());
     bool const ended = program.waitForFinished(20000);
     if (!ended)
         program.kill();

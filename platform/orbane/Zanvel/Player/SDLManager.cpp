@@ -32,6 +32,9 @@ SDLManager::~SDLManager() = default;
 bool SDLManager::OnAudioDeviceCreate()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    // The program decides what its end signals do; SDL would turn them into quit events that
+    // nobody reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (m_devices == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     ++m_devices;
