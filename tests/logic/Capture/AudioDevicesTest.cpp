@@ -6,10 +6,15 @@
 #include "Zanvel/AudIO/SimpleAudioTiming.h"
 #include "Zanvel/Util/SteadyTime.h"
 
+#include <QtGlobal>
+
+#include <glog/logging.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -114,6 +119,37 @@ TEST_F(AudioDevices, ARecordingStreamFollowsItsClock)
     EXPECT_GE(expectedTime, before - 100);
     EXPECT_LE(expectedTime, after + 100);
     EXPECT_EQ(stream->GetDuration(), expectedTime);
+}
+
+// Counts the log lines that say no sound server was there.
+class MissingServerLines : public google::LogSink
+{
+public:
+    MissingServerLines() { google::AddLogSink(this); }
+    ~MissingServerLines() override { google::RemoveLogSink(this); }
+
+    void send(google::LogSeverity, char const*, char const*, int, google::LogMessageTime const&, char const* message,
+              size_t length) override
+    {
+        if (std::string(message, length).find("No sound server") != std::string::npos)
+            ++count;
+    }
+
+    std::atomic<int> count{0};
+};
+
+// Without a server, the level meters ask for the inputs ten times a second: the log says once
+// that there is no server, not at every question.
+TEST(AudioDevicesWithoutServer, AreToldMissingOnce)
+{
+    AudioDeviceManager::Uninitialize();
+    qputenv("PULSE_SERVER", "unix:/nonexistent/pelorin-test-pulse");
+    MissingServerLines lines;
+    for (int question = 0; question < 20; ++question)
+        EXPECT_TRUE(AudioDeviceManager::Instance()->GetInputs().empty());
+    EXPECT_EQ(lines.count, 1);
+    AudioDeviceManager::Uninitialize();
+    qunsetenv("PULSE_SERVER");
 }
 
 } // namespace

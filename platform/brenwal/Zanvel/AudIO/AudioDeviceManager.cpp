@@ -3,6 +3,7 @@
 #include "Zanvel/AudIO/AudioReader.h"
 #include "Zanvel/AudIO/PulseConnection.h"
 
+#include <glog/logging.h>
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
@@ -188,9 +189,17 @@ std::shared_ptr<PulseConnection> AudioDeviceManager::connection()
             closePeakMeter(*entry.second);
     }
     meters_.clear();
-    connection_ = PulseConnection::Connect("Pelorin");
+    std::string failure;
+    connection_ = PulseConnection::Connect("Pelorin", failure);
     if (!connection_)
+    {
+        // Told once until a server is reached again: the level meters ask ten times a second.
+        if (!serverMissingTold_)
+            LOG(ERROR) << "No sound server to connect to: " << failure;
+        serverMissingTold_ = true;
         return nullptr;
+    }
+    serverMissingTold_ = false;
     PulseConnection::Lock loopLock(*connection_);
     pa_context_set_subscribe_callback(connection_->context(), ManagerCallbacks::onServerEvent, this);
     // The server takes the subscription before the connection is handed out, so that a source

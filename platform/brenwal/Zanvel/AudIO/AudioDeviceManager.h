@@ -62,9 +62,11 @@ private:
     void notifyDevicesChanged(std::vector<AudioDeviceInfo> const& devices);
     friend struct ManagerCallbacks;
 
-    // Guards connection_ and meters_.
+    // Guards connection_, meters_ and serverMissingTold_.
     std::mutex mutex_;
     std::shared_ptr<PulseConnection> connection_;
+    // The log has said that no server was there, and none has been reached since.
+    bool serverMissingTold_ = false;
     std::map<long long, std::unique_ptr<PeakMeter>> meters_;
 
     // Guards observers_; held while they are called (on the server's loop thread).

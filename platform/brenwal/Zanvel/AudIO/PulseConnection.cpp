@@ -1,6 +1,5 @@
 #include "Zanvel/AudIO/PulseConnection.h"
 
-#include <glog/logging.h>
 #include <pulse/pulseaudio.h>
 
 namespace Zanvel {
@@ -31,7 +30,7 @@ PulseConnection::Lock::~Lock()
     pa_threaded_mainloop_unlock(loop_);
 }
 
-std::shared_ptr<PulseConnection> PulseConnection::Connect(std::string const& clientName)
+std::shared_ptr<PulseConnection> PulseConnection::Connect(std::string const& clientName, std::string& failure)
 {
     pa_threaded_mainloop* const loop = pa_threaded_mainloop_new();
     if (!loop)
@@ -46,7 +45,7 @@ std::shared_ptr<PulseConnection> PulseConnection::Connect(std::string const& cli
     pa_context_set_state_callback(context, wakeOnContextState, loop);
     if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 || pa_threaded_mainloop_start(loop) < 0)
     {
-        LOG(ERROR) << "No sound server to connect to: " << pa_strerror(pa_context_errno(context));
+        failure = pa_strerror(pa_context_errno(context));
         return nullptr;
     }
     Lock lock(*connection);
@@ -54,7 +53,7 @@ std::shared_ptr<PulseConnection> PulseConnection::Connect(std::string const& cli
         pa_threaded_mainloop_wait(loop);
     if (pa_context_get_state(context) != PA_CONTEXT_READY)
     {
-        LOG(ERROR) << "No sound server to connect to: " << pa_strerror(pa_context_errno(context));
+        failure = pa_strerror(pa_context_errno(context));
         return nullptr;
     }
     return connection;

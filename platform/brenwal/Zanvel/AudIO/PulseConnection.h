@@ -30,8 +30,9 @@ public:
         pa_threaded_mainloop* loop_;
     };
 
-    // Connects and waits for the server; null when there is none to reach.
-    static std::shared_ptr<PulseConnection> Connect(std::string const& clientName);
+    // Connects and waits for the server; null when there is none to reach, with the reason in
+    // `failure`.
+    static std::shared_ptr<PulseConnection> Connect(std::string const& clientName, std::string& failure);
 
     ~PulseConnection();
     PulseConnection(PulseConnection const&) = delete;

@@ -2,6 +2,7 @@
 
 #include "Zanvel/AudIO/PulseConnection.h"
 
+#include <glog/logging.h>
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
@@ -68,9 +69,14 @@ void collect(pa_context*, pa_sink_input_info const* input, int end, void* data)
 
 std::unique_ptr<OutputLatencyMonitor> OutputLatencyMonitor::Start()
 {
-    std::shared_ptr<AudIO::PulseConnection> connection = AudIO::PulseConnection::Connect("Pelorin output latency");
+    std::string failure;
+    std::shared_ptr<AudIO::PulseConnection> connection
+        = AudIO::PulseConnection::Connect("Pelorin output latency", failure);
     if (!connection)
+    {
+        LOG(ERROR) << "No sound server to connect to: " << failure;
         return nullptr;
+    }
     return std::unique_ptr<OutputLatencyMonitor>(new OutputLatencyMonitor(std::move(connection)));
 }
 
