@@ -95,7 +95,7 @@ void ClipPropertiesInspector::showTransitionInspector(Timeline::Clip const* clip
 {
     if (clip == nullptr || timeline() == nullptr)
         return;
-    inspectedClips.insert(clip);
+    shownClips.insert(clip);
     {
         FillingScope const scope(*this);
         form->transitionFrame->hide();
@@ -115,7 +115,7 @@ void ClipPropertiesInspector::showTransitionInspector(Timeline::Clip const* clip
     int const result = exec();
     sendTransaction(result == QDialog::Accepted ? State::Transaction<Timeline::Object>::Commit
                                                 : State::Transaction<Timeline::Object>::Rollback);
-    inspectedClips.clear();
+    shownClips.clear();
 }
 
 void ClipPropertiesInspector::sendTransaction(std::uint32_t action)
@@ -128,14 +128,14 @@ void ClipPropertiesInspector::sendTransaction(std::uint32_t action)
 
 void ClipPropertiesInspector::fillTransitionBlock()
 {
-    bool const any = std::any_of(inspectedClips.begin(), inspectedClips.end(),
+    bool const any = std::any_of(shownClips.begin(), shownClips.end(),
         [this](Timeline::Clip const* clip) { return carriesTransition(clip); });
     form->transitionFrame->setVisible(any);
     if (!any)
         return;
 
     QStringList names;
-    for (Timeline::Clip const* clip : inspectedClips)
+    for (Timeline::Clip const* clip : shownClips)
         names << (carriesTransition(clip) ? Translator::translate(clip->transition->tag) : QString());
     names.removeDuplicates();
     names.removeOne(QString());
@@ -146,7 +146,7 @@ void ClipPropertiesInspector::fillTransitionBlock()
 
     long long first = -1;
     bool uniform = true;
-    for (Timeline::Clip const* clip : inspectedClips)
+    for (Timeline::Clip const* clip : shownClips)
     {
         if (!carriesTransition(clip))
             continue;
@@ -194,17 +194,17 @@ void ClipPropertiesInspector::applySettings()
     if (pendingControls.isEmpty())
         return;
     if (pendingControls.contains(form->removeTransitionButton))
-        removeInspectedTransition();
+        removeShownTransition();
     else
-        setInspectedDurations(QTime(0, 0).msecsTo(form->transitionDurationEdit->time()));
+        setShownDurations(QTime(0, 0).msecsTo(form->transitionDurationEdit->time()));
     pendingControls.clear();
 }
 
-void ClipPropertiesInspector::removeInspectedTransition()
+void ClipPropertiesInspector::removeShownTransition()
 {
-    if (inspectedClips.empty())
+    if (shownClips.empty())
         return;
-    Timeline::Clip const* const clip = *inspectedClips.begin();
+    Timeline::Clip const* const clip = *shownClips.begin();
     if (!carriesTransition(clip))
         return;
     clipChange(clip)->transition = nullptr;
@@ -215,14 +215,14 @@ void ClipPropertiesInspector::removeInspectedTransition()
 }
 
 // With "Apply duration to all transitions" checked every transition of the project gets it.
-void ClipPropertiesInspector::setInspectedDurations(long long duration)
+void ClipPropertiesInspector::setShownDurations(long long duration)
 {
     bool const toAll = form->applyToAllTransitions->isChecked();
     Message::View<Timeline::Object>::SetterChain edit(*this, timeline());
     for (auto& [clip, timing] : edit->clips)
     {
-        bool const inspected = inspectedClips.count(clip) != 0;
-        if (clip != nullptr && clip->transition != nullptr && (toAll || inspected))
+        bool const shown = shownClips.count(clip) != 0;
+        if (clip != nullptr && clip->transition != nullptr && (toAll || shown))
             timing.transitionDuration = duration;
     }
 }
@@ -238,7 +238,7 @@ void ClipPropertiesInspector::buttonClicked(QAbstractButton* button)
     Message::View<Timeline::Object>::SetterChain edit(*this, timeline());
     for (auto& [clip, timing] : edit->clips)
     {
-        bool const chosen = toAll || inspectedClips.count(clip) != 0;
+        bool const chosen = toAll || shownClips.count(clip) != 0;
         if (chosen && clip != nullptr && clip->transition != nullptr
             && timing.transitionDuration != Timeline::Clip::DEFAULT_TRANSITION_DURATION)
             timing.transitionDuration = Timeline::Clip::DEFAULT_TRANSITION_DURATION;
@@ -262,10 +262,10 @@ void ClipPropertiesInspector::timelineChanged()
     QTimer::singleShot(0, this, &ClipPropertiesInspector::updateInspector);
 }
 
-// Once the inspected clip carries no transition any more, the dialog has done its job.
+// Once the clip shown carries no transition any more, the dialog has done its job.
 void ClipPropertiesInspector::updateInspector()
 {
-    if (inspectedClips.empty())
+    if (shownClips.empty())
         return;
     fillTransitionBlock();
     if (form->transitionFrame->isHidden())

@@ -60,12 +60,12 @@ private:
     Timeline::ClipTiming const* timingOf(Timeline::Clip const* clip) const;
     bool carriesTransition(Timeline::Clip const* clip) const;
     void markPending(QWidget* control);
-    void removeInspectedTransition();
-    void setInspectedDurations(long long duration);
+    void removeShownTransition();
+    void setShownDurations(long long duration);
     void sendTransaction(std::uint32_t action);
 
     Ui_ClipPropertiesInspector* form;
-    std::set<Timeline::Clip const*> inspectedClips;
+    std::set<Timeline::Clip const*> shownClips;
     QSet<QWidget*> pendingControls;
     Zanvel::Util::Scheduler<ClipPropertiesInspector> applyScheduler;
     bool filling = false;

@@ -93,7 +93,7 @@ protected:
     // Opens the dialog for the first clip and plays the steps from its own event loop, each
     // once the one before has run and its condition holds; the result of the run. A dialog
     // that the steps leave open, or a condition that never holds, fails the test and cancels.
-    int inspect(std::vector<Step> const& steps)
+    int runDialog(std::vector<Step> const& steps)
     {
         std::size_t next = 0;
         QDeadlineTimer deadline(10000);
@@ -185,7 +185,7 @@ std::vector<long long> const original{1500, 1200, 1800, 0};
 
 TEST_F(ClipPropertiesInspectorTest, ShowsTheTransitionOfTheClip)
 {
-    int const result = inspect({now([this] {
+    int const result = runDialog({now([this] {
         EXPECT_EQ(dialog.windowTitle(), "Transition Properties");
         EXPECT_TRUE(part<QLabel>("changesToAllLabels")->isHidden());
         EXPECT_TRUE(part<QWidget>("transitionFrame")->isVisible());
@@ -207,7 +207,7 @@ TEST_F(ClipPropertiesInspectorTest, ShowsTheTransitionOfTheClip)
 TEST_F(ClipPropertiesInspectorTest, EditsApplyCoalescedAndOkKeepsThem)
 {
     TransitionLengths lengths(document, clips[0]);
-    int const result = inspect({
+    int const result = runDialog({
         now([this] {
             stepSeconds(2);
             EXPECT_EQ(transitionDurations(), original) << "nothing is applied at once";
@@ -224,7 +224,7 @@ TEST_F(ClipPropertiesInspectorTest, EditsApplyCoalescedAndOkKeepsThem)
 
 TEST_F(ClipPropertiesInspectorTest, OkRightAfterAnEditKeepsTheEdit)
 {
-    int const result = inspect({now([this] {
+    int const result = runDialog({now([this] {
         stepSeconds(1);
         press(QDialogButtonBox::Ok);
     })});
@@ -239,7 +239,7 @@ TEST_F(ClipPropertiesInspectorTest, OkRightAfterAnEditKeepsTheEdit)
 // apply: the refresh keeps what was typed, and the apply lands it.
 TEST_F(ClipPropertiesInspectorTest, ARefreshKeepsADurationThatWaitsForItsApply)
 {
-    int const result = inspect({
+    int const result = runDialog({
         now([this] {
             stepSeconds(1);
             EditTest::TimelineEdit(editor, document)->clips.at(clips[3]).fadeInDuraion = 500;
@@ -253,7 +253,7 @@ TEST_F(ClipPropertiesInspectorTest, ARefreshKeepsADurationThatWaitsForItsApply)
 
 TEST_F(ClipPropertiesInspectorTest, CancelUndoesEverythingTheDialogDid)
 {
-    int const result = inspect({
+    int const result = runDialog({
         now([this] { stepSeconds(1); }),
         {durationsAre({2500, 1200, 1800, 0}), [this] { QTest::mouseClick(part<QWidget>("mlabel"), Qt::LeftButton); }},
         {durationsAre({2500, 2500, 2500, 0}), [this] { stepSeconds(1); }},
@@ -265,10 +265,10 @@ TEST_F(ClipPropertiesInspectorTest, CancelUndoesEverythingTheDialogDid)
 }
 
 // Every transition of the project takes the duration while the box is checked; unchecked
-// again, only the inspected clip does.
+// again, only the clip shown does.
 TEST_F(ClipPropertiesInspectorTest, TheDurationGoesToAllTransitionsWhileTheBoxIsChecked)
 {
-    inspect({
+    runDialog({
         now([this] { part<QCheckBox>("applyToAllTransitions")->click(); }),
         {durationsAre({1500, 1500, 1500, 0}),
          [this] {
@@ -290,7 +290,7 @@ TEST_F(ClipPropertiesInspectorTest, RestoreDefaultsSetsTheDefaultAtOnce)
         int typed;
         std::vector<long long> restored;
     } const cases[] = {
-        {"the inspected clip", false, 0, {2000, 1200, 1800, 0}},
+        {"the clip shown", false, 0, {2000, 1200, 1800, 0}},
         {"every transition", true, 0, {2000, 2000, 2000, 0}},
         {"over a typed duration", false, 3, {2000, 1200, 1800, 0}},
     };
@@ -301,7 +301,7 @@ TEST_F(ClipPropertiesInspectorTest, RestoreDefaultsSetsTheDefaultAtOnce)
             return !sample.toAll || transitionDurations() == std::vector<long long>{1500, 1500, 1500, 0};
         };
         QElapsedTimer sinceRestore;
-        inspect({
+        runDialog({
             now([this, &sample] {
                 if (sample.toAll)
                     part<QCheckBox>("applyToAllTransitions")->click();
@@ -327,7 +327,7 @@ TEST_F(ClipPropertiesInspectorTest, RestoreDefaultsSetsTheDefaultAtOnce)
 // The removal closes the dialog, accepted, and is one undo step.
 TEST_F(ClipPropertiesInspectorTest, RemovingTheTransitionClosesTheDialog)
 {
-    int const result = inspect({now([this] {
+    int const result = runDialog({now([this] {
         QTest::mouseClick(part<QToolButton>("removeTransitionButton"), Qt::LeftButton);
     })});
     EXPECT_EQ(result, QDialog::Accepted);
