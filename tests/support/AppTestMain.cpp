@@ -8,8 +8,8 @@
 #include "TestPlatform.h"
 
 // Code that reaches its settings through the application object runs inside one. Each test
-// program gets configuration and data folders of its own, so parallel programs never share a
-// store; fixtures may point XDG_CONFIG_HOME elsewhere for a single test.
+// program gets a home of its own, so parallel programs never share a store; fixtures may point
+// XDG_CONFIG_HOME elsewhere for a single test.
 int main(int argc, char** argv)
 {
     useOffscreenPlatform();
@@ -19,9 +19,7 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     if (!home.isValid())
         return 1;
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
+    usePrivateHome(home.path());
 
     Zanvel::App::Application application(argc, argv);
     return RUN_ALL_TESTS();

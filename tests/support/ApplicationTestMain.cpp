@@ -27,9 +27,7 @@ int runTestsInApplication(int argc, char** argv, std::initializer_list<char cons
     QTemporaryDir home;
     if (!home.isValid())
         return 1;
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
+    usePrivateHome(home.path());
     if (resources != nullptr)
         qputenv("PELORIN_RESOURCES", resources);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 // Test discovery runs the test programs without the tests' environment, so a program that
@@ -8,4 +9,15 @@ inline void useOffscreenPlatform()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// A test program's home of its own, below the folder given: its configuration, data and cache,
+// and the projects and autosave copies that live below the home, so that test programs running
+// at the same time never share a store or a project folder.
+inline void usePrivateHome(QString const& folder)
+{
+    qputenv("HOME", folder.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (folder + "/config").toUtf8());
+    qputenv("XDG_DATA_HOME", (folder + "/data").toUtf8());
+    qputenv("XDG_CACHE_HOME", (folder + "/cache").toUtf8());
 }
