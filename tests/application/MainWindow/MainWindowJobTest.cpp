@@ -142,6 +142,13 @@ public:
         return clip->pathOriginal != nullptr && QString(*clip->pathOriginal).endsWith(QString::fromLatin1(name));
     }
 
+    // Whether the button shows some of itself, not scrolled out of its page.
+    bool shows(char const* name) const
+    {
+        auto const* const button = window->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        return button != nullptr && !button->visibleRegion().isEmpty();
+    }
+
     void click(char const* name)
     {
         auto* const button = window->findChild<QAbstractButton*>(QString::fromLatin1(name));
@@ -299,6 +306,7 @@ TEST_F(MainWindowJobTest, EachEditIsOneUndoStepAndTheEditedProjectIsSavedReopene
          [](MainWindowJobTest& test) {
              test.clickOnTimeline(test.videoClip(0));
              test.click("cropButton");
+             EXPECT_TRUE(test.shows("applyButton")) << "the crop tool's Apply shows";
              test.click("applyButton");
          },
          [](MainWindowJobTest const& test) {
