@@ -31,6 +31,7 @@ MAIN_WINDOW = r"^Pelorin - "
 # Track types as the project reader prints them.
 VIDEO_TRACK = 16
 VIDEO_SOUND_TRACK = 48
+TITLE_TRACK = 80
 MUSIC_TRACK = 96
 # Screenshots and window searches never wait forever; a session's own limit is CTest's.
 WAIT_SECONDS = 60
@@ -341,16 +342,24 @@ class Session:
     # Judging what the program left.
 
     def read_project(self, path):
-        """The saved project as our project reader reads it: a list of clip records."""
+        """The saved project as our project reader reads it: a list of clip records, each with
+        the texts of its title ("texts") and the edges of its crops ("crops")."""
         output = _run([PROJECT_READER, path], self.env)
         lines = output.splitlines()
         count = int(lines[0].split()[1])
         clips = []
         for line in lines[1:]:
-            fields = line.split(" ", 7)
-            record = {"track": int(fields[1]), "start": int(fields[2]), "duration": int(fields[3]),
-                      "position": int(fields[4])}
-            for field in fields[5:]:
+            kind, rest = line.split(" ", 1)
+            if kind == "text":
+                clips[-1]["texts"].append(rest)
+                continue
+            if kind == "crop":
+                clips[-1]["crops"].append(tuple(float(edge) for edge in rest.split()))
+                continue
+            fields = rest.split(" ", 6)
+            record = {"track": int(fields[0]), "start": int(fields[1]), "duration": int(fields[2]),
+                      "position": int(fields[3]), "texts": [], "crops": []}
+            for field in fields[4:]:
                 name, value = field.split("=", 1)
                 record[name] = value
             clips.append(record)

@@ -1,7 +1,9 @@
-// The user's edits from the workspace pages, the player and the tools on one project of media
-// made by other tools: each is one undo step; the edited project is saved, reopened equal and
-// exported.
+// The user's edits from the workspace pages, the player, the tools and the timeline's handles on one
+// project of media made by other tools: each is one undo step; the edited project is saved,
+// reopened equal and exported.
 #include "MainWindowEndToEndFixture.h"
+
+#include "DefaultTheme.h"
 
 #include "Player/OverlayPresetEditor.h"
 #include "Player/TitleEditor.h"
@@ -89,7 +91,11 @@ public:
         Transition::Register();
         Effect::Register();
         Overlay::Register();
+        // The timeline's handles and the pages' pictures come from the theme, as in the program.
+        qApp->setStyleSheet(defaultTheme());
     }
+
+    ~MainWindowJobTest() override { qApp->setStyleSheet(QString()); }
 
     QGraphicsView* timelineView() const
     {
@@ -140,6 +146,25 @@ public:
     static bool plays(Timeline::Clip const* clip, char const* name)
     {
         return clip->pathOriginal != nullptr && QString(*clip->pathOriginal).endsWith(QString::fromLatin1(name));
+    }
+
+    // The length of a clip on the timeline, in ms.
+    long long lengthOf(Timeline::Clip const* clip) const { return timeline().clips.at(clip).duration; }
+
+    // Selects the clip, which shows its handles, and drags its end by `milliseconds` of the
+    // timeline, as the mouse does.
+    void dragEnd(Timeline::Clip const* clip, double milliseconds)
+    {
+        clickOnTimeline(clip);
+        QRectF const bounds = itemRect(clip);
+        dragOnTimeline({bounds.right(), bounds.center().y()}, {bounds.right() + milliseconds, bounds.center().y()});
+    }
+
+    // Whether the button shows some of itself, not scrolled out of its page.
+    bool shows(char const* name) const
+    {
+        auto const* const button = window->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        return button != nullptr && !button->visibleRegion().isEmpty();
     }
 
     void click(char const* name)
@@ -266,6 +291,11 @@ TEST_F(MainWindowJobTest, EachEditIsOneUndoStepAndTheEditedProjectIsSavedReopene
     window->findChild<QSlider*>("scaleSlider")->setValue(5);
     pumpAWhile();
 
+    // The last clip's length before its trim; the trim takes 300 ms off, give or take a pixel.
+    long long lastLength = 0;
+    auto const trimmed = [&lastLength](MainWindowJobTest const& test) {
+        return std::abs(test.lengthOf(test.videoClip(2)) - (lastLength - 300)) <= 20;
+    };
     std::vector<JobStep> const steps = {
         {"PortraitPhotoFirst",
          [](MainWindowJobTest& test) {
@@ -299,6 +329,7 @@ TEST_F(MainWindowJobTest, EachEditIsOneUndoStepAndTheEditedProjectIsSavedReopene
          [](MainWindowJobTest& test) {
              test.clickOnTimeline(test.videoClip(0));
              test.click("cropButton");
+             EXPECT_TRUE(test.shows("applyButton")) << "the crop tool's Apply shows";
              test.click("applyButton");
          },
          [](MainWindowJobTest const& test) {
@@ -306,6 +337,12 @@ TEST_F(MainWindowJobTest, EachEditIsOneUndoStepAndTheEditedProjectIsSavedReopene
              return std::any_of(effects.begin(), effects.end(),
                                 [](Effect::Object const* effect) { return dynamic_cast<Effect::Crop const*>(effect); });
          }},
+        {"TrimOfTheLastClipByItsEnd",
+         [&lastLength](MainWindowJobTest& test) {
+             lastLength = test.lengthOf(test.videoClip(2));
+             test.dragEnd(test.videoClip(2), -300);
+         },
+         trimmed},
     };
     for (JobStep const& step : steps)
     {
@@ -333,6 +370,7 @@ TEST_F(MainWindowJobTest, EachEditIsOneUndoStepAndTheEditedProjectIsSavedReopene
     window->openProject(project);
     ASSERT_TRUE(waitUntil([&] { return projectText(timeline()) == edited; }));
     EXPECT_TRUE(titleTexts().contains(QStringLiteral("Harbour lights")));
+    EXPECT_TRUE(trimmed(*this)) << lengthOf(videoClip(2)) << " ms of " << lastLength;
 
     // Inside the second photo, under the title.
     Timeline::ClipTiming const& second = timeline().clips.at(videoClip(1));

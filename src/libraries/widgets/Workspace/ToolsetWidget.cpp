@@ -163,6 +163,10 @@ void ToolsetWidget::ensureVisible()
         if (opened.isNull())
             return;
         form->verticalScrollBar->setValue(0);
+        // On a page shown for the first time the layout may not yet have given the opened
+        // header its new height: settle the column's size first, or only the header's title
+        // row would be scrolled into view.
+        form->scrollAreaWidgetContents->adjustSize();
         form->scrollArea->ensureWidgetVisible(opened, 0, 0);
         // The column never scrolls sideways, even where it is wider than the page.
         form->scrollArea->horizontalScrollBar()->setValue(0);
