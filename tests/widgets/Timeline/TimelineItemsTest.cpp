@@ -120,8 +120,8 @@ TEST_F(TimelineItems, ShowsTextFromProjectsAsTextInToolTips)
 
         TimelineScene::ClipItem* const item = itemOf(clip);
         ASSERT_NE(item, nullptr);
-        expectShownAsText(item->toolTip(), name, (where + " (video clip)").c_str());
-        expectShownAsText(itemOf(music)->toolTip(), name, (where + " (sound)").c_str());
+        expectShownAsText(toolTipAt(item->sceneBoundingRect().center()), name, (where + " (video clip)").c_str());
+        expectShownAsText(toolTipAt(itemOf(music)->sceneBoundingRect().center()), name, (where + " (sound)").c_str());
         auto* const transitionItem = childOf<TimelineScene::TransitionItem>(item);
         ASSERT_NE(transitionItem, nullptr);
         expectShownAsText(transitionItem->toolTip(), name, (where + " (transition)").c_str());
@@ -133,7 +133,7 @@ TEST_F(TimelineItems, ShowsTextFromProjectsAsTextInToolTips)
         itemOf(heading)->updateContent();
         EXPECT_FALSE(itemOf(heading)->displayName().contains(QLatin1String("<p>"))) << where;
         EXPECT_TRUE(itemOf(heading)->displayName().endsWith(QStringLiteral("Heading"))) << where;
-        ResourceWatch const titleTip(itemOf(heading)->toolTip());
+        ResourceWatch const titleTip(toolTipAt(itemOf(heading)->sceneBoundingRect().center()));
         EXPECT_TRUE(titleTip.requested.isEmpty()) << where;
         scene->setTimeline(nullptr);
     }
@@ -145,10 +145,25 @@ TEST_F(TimelineItems, ElidesLongNamesInToolTips)
     Timeline::Object* const document = draft();
     Clip const* const clip = place(*document, video(5000, longName), Timeline::VideoTrack, 0, 5000);
     show(document);
-    QString const shown = shownText(itemOf(clip)->toolTip());
+    QString const shown = shownText(toolTipAt(itemOf(clip)->sceneBoundingRect().center()));
     EXPECT_LT(shown.size(), 400);
     EXPECT_TRUE(shown.contains(QChar(0x2026)));
     EXPECT_TRUE(shown.endsWith(QStringLiteral("00:00:05.000")));
+}
+
+// Tool tips are made when the pointer rests on a clip: they show the clip as it is then.
+TEST_F(TimelineItems, ToolTipsShowTheClipAsItIsWhenAsked)
+{
+    Timeline::Object* const draftDocument = draft();
+    Clip const* const clip = place(*draftDocument, video(20000, QStringLiteral("Harbour.mp4")), Timeline::VideoTrack, 0, 5000);
+    Timeline::Object const* const document = show(draftDocument);
+    auto const shownAtClip = [&] { return shownText(toolTipAt(itemOf(clip)->sceneBoundingRect().center())); };
+    EXPECT_EQ(shownAtClip(), QStringLiteral("Harbour.mp4\n00:00:05.000"));
+    owner.change(document, [clip](Timeline::Object& copy) { copy.clips.at(clip).duration = 8000; });
+    settle();
+    EXPECT_EQ(shownAtClip(), QStringLiteral("Harbour.mp4\n00:00:08.000"));
+    EXPECT_TRUE(toolTipAt(QPointF(12000, itemOf(clip)->sceneBoundingRect().center().y())).isEmpty())
+        << "no tool tip past the last clip";
 }
 
 // Speed is the clip's own source length over its timing's; a clip without a source length plays

@@ -249,9 +249,12 @@ QBrush TimelineScene::ClipItem::backgroundBrush(QStyleOptionGraphicsItem const* 
     return QBrush(color, Qt::SolidPattern);
 }
 
-// Eliding is the costly part, and every zoom step updates every clip: the tool tip is made again
-// only when its name, its duration or the view's font changed.
 void TimelineScene::ClipItem::updateContent()
+{
+}
+
+// The tool tip is made again only when its name, its duration or the view's font changed.
+void TimelineScene::ClipItem::updateToolTip()
 {
     TimelineGraphicsView const* const view = TimelineItemGeometry::viewOf(this);
     ToolTipSource const source{name, static_cast<long long>(boundingRect().width()), view ? view->font() : QFont()};

@@ -108,8 +108,13 @@ public:
     void applyResize(ResizeContext const& context);
     void finishResize();
 
-    // Reads the clip again: the tool tip here; the kinds add their picture and indications.
+    // Reads the clip again: the kinds take their picture, colours and indications; the base has
+    // nothing to read.
     virtual void updateContent();
+    // The tool tip (the name and the duration) as they are now. Made only when a tool tip is
+    // asked for: eliding a name is costly, and a scene of thousands of clips would elide every
+    // name at every change.
+    void updateToolTip();
     virtual QPixmap leftResizeHandler() const = 0;
     virtual QPixmap rightResizeHandler() const = 0;
     virtual QColor normalBgColor() const = 0;

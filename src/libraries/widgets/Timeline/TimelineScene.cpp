@@ -21,6 +21,7 @@
 #include <QGraphicsLineItem>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
+#include <QGraphicsSceneHelpEvent>
 #include <QScrollBar>
 
 namespace {
@@ -268,6 +269,16 @@ void TimelineScene::requestEditClip(Timeline::Clip const* clip)
 void TimelineScene::requestShowTransitionInspector(Timeline::Clip const* clip)
 {
     emit transitionInspectorRequested(clip);
+}
+
+void TimelineScene::helpEvent(QGraphicsSceneHelpEvent* event)
+{
+    for (QGraphicsItem* item : QGraphicsScene::items(event->scenePos()))
+    {
+        if (auto* const clipItem = dynamic_cast<ClipItem*>(item))
+            clipItem->updateToolTip();
+    }
+    QGraphicsScene::helpEvent(event);
 }
 
 void TimelineScene::setDropExtensions(QSet<QString> const& patterns)

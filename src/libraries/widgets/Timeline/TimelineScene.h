@@ -277,6 +277,8 @@ protected:
     using Ruler::Details::ObjectViewBase::rulerChanged;
     void rulerChanged(Ruler::Object const* ruler) override;
 
+    // The clips under the pointer make their tool tips before the scene shows one.
+    void helpEvent(QGraphicsSceneHelpEvent* event) override;
     void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
     void dragEnterEvent(QGraphicsSceneDragDropEvent* event) override;
     void dragMoveEvent(QGraphicsSceneDragDropEvent* event) override;

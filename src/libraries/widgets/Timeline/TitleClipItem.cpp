@@ -62,11 +62,9 @@ QPainterPath TimelineScene::TitleClipItem::shape() const
     return path;
 }
 
-// The tool tip keeps the text the item showed before: the base goes first. The title's HTML
-// only gives up its text; nothing it names is loaded.
+// The title's HTML only gives up its text; nothing it names is loaded.
 void TimelineScene::TitleClipItem::updateContent()
 {
-    ClipItem::updateContent();
     Overlay::Preset const* const overlay = clip ? clip->overlay : nullptr;
     if (shownText.isNull() || !sameBlocks(overlay, shownBlocks))
     {

@@ -54,7 +54,6 @@ void TimelineScene::VideoClipItem::updateContent()
         contentPixmap = look->videoBrokenPreview();
     else if (clip && clip->preview)
         contentPixmap = *clip->preview;
-    ClipItem::updateContent();
     if (look)
     {
         updateTransition();
