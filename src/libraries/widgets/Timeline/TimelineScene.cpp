@@ -86,6 +86,7 @@ TimelineScene::TimelineScene(TimelineGraphicsView* graphicsView)
     , selectionRect(new QGraphicsRectItem)
     , placeholderLine(new PlaceholderLineItem)
 {
+    setItemIndexMethod(NoIndex);
     rescale();
 
     addItem(moveController);
