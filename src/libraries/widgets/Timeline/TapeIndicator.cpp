@@ -43,6 +43,13 @@ void TimelineScene::TapeIndicator::paint(QPainter* painter, QStyleOptionGraphics
         if (start.x() > end.x())
             return;
     }
+    if (from.y() == to.y())
+    {
+        // A pixel high strip fills faster than a line is stroked.
+        painter->fillRect(QRectF(start.x(), start.y(), end.x() - start.x(), 1), style->hDelimiterBorderColor());
+        painter->fillRect(QRectF(start.x(), start.y() + 1, end.x() - start.x(), 1), style->hDelimiterColor());
+        return;
+    }
     QPen pen(style->hDelimiterBorderColor(), 1);
     pen.setCosmetic(true);
     painter->setPen(pen);
