@@ -298,6 +298,15 @@ TEST_F(TimelineItems, NamesTitlesByTheirTextOrInvitesToWriteOne)
     show(document);
     EXPECT_EQ(itemOf(written)->displayName(), QStringLiteral("Once upon a time"));
     EXPECT_EQ(itemOf(pictureOnly)->displayName(), QStringLiteral("Enter text here..."));
+
+    // The text is read again once the title's text changes.
+    auto* const preset = const_cast<Overlay::Preset*>(written->overlay);
+    preset->items.front().text = "<p>The end</p>";
+    itemOf(written)->updateContent();
+    EXPECT_EQ(itemOf(written)->displayName(), QStringLiteral("The end"));
+    preset->items.front().text.clear();
+    itemOf(written)->updateContent();
+    EXPECT_EQ(itemOf(written)->displayName(), QStringLiteral("Enter text here..."));
 }
 
 // The sound of a video clip takes the colours of the track its video lies on.

@@ -257,12 +257,13 @@ void TimelineScene::ClipItem::updateContent()
 void TimelineScene::ClipItem::updateToolTip()
 {
     TimelineGraphicsView const* const view = TimelineItemGeometry::viewOf(this);
-    ToolTipSource const source{name, static_cast<long long>(boundingRect().width()), view ? view->font() : QFont()};
+    ToolTipSource const source{displayName(), static_cast<long long>(boundingRect().width()),
+                               view ? view->font() : QFont()};
     if (source.duration == toolTipSource.duration && source.name == toolTipSource.name
         && source.font == toolTipSource.font)
         return;
     toolTipSource = source;
-    QString const shownName = QFontMetrics(source.font).elidedText(name, Qt::ElideRight, toolTipNameWidth);
+    QString const shownName = QFontMetrics(source.font).elidedText(source.name, Qt::ElideRight, toolTipNameWidth);
     setToolTip(plainToolTip(QStringLiteral("%1\n%2").arg(shownName, Format::formatFull(source.duration, true))));
 }
 
@@ -325,14 +326,15 @@ void TimelineScene::ClipItem::drawImageContent(QPainter* painter, QStyleOptionGr
 void TimelineScene::ClipItem::drawTextContent(QPainter* painter, QStyleOptionGraphicsItem const*, QWidget*)
 {
     QRectF const target = textContentRect();
-    if (name.isEmpty() || target.width() < 0 || target.height() < 0)
+    QString const& text = displayName();
+    if (text.isEmpty() || target.width() < 0 || target.height() < 0)
         return;
     TimelineStyle const* const look = style();
     painter->save();
     painter->setClipRect(target, Qt::IntersectClip);
     painter->setPen(look->fontColor());
     painter->setFont(look->textFont());
-    painter->drawText(target, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
+    painter->drawText(target, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
     painter->restore();
 }
 

@@ -78,7 +78,7 @@ public:
     void setHighlight(int bits);
     int highlightBits() const;
     // The text the item shows after its picture.
-    QString const& displayName() const;
+    virtual QString const& displayName() const;
     void setDisplayName(QString const& text);
 
     // The start of the clip that the previous video clip's transition covers (ms).

@@ -325,6 +325,7 @@ private:
     void selectAdded(std::deque<Timeline::Clip const*> const& added, Timeline::Object const* current);
     void updateEditedItem();
     void updateZOrder();
+    bool showsExactly(std::set<Timeline::Clip const*> const& clips) const;
     // The first clip of the sound track linked to each clip.
     static std::map<Timeline::Clip const*, Timeline::Clip const*> videoSounds(Timeline::Object const& document);
     void sendClipboard(Timeline::Object const* document, std::uint32_t action, long long position);
