@@ -322,12 +322,15 @@ void TimelineScene::ClipItem::drawImageContent(QPainter* painter, QStyleOptionGr
     painter->drawPixmap(target, contentPixmap, QRectF(0, 0, target.width() / scale, contentPixmap.height()));
 }
 
-// Names are text, never markup; a line break in one is shown as a space.
+// Names are text, never markup; a line break in one is shown as a space. A clip zoomed out to
+// a sliver has no room for text, and laying it out would cost more than the rest of its paint.
 void TimelineScene::ClipItem::drawTextContent(QPainter* painter, QStyleOptionGraphicsItem const*, QWidget*)
 {
     QRectF const target = textContentRect();
+    if (target.width() <= 0 || target.height() <= 0)
+        return;
     QString const& text = displayName();
-    if (text.isEmpty() || target.width() < 0 || target.height() < 0)
+    if (text.isEmpty())
         return;
     TimelineStyle const* const look = style();
     painter->save();
