@@ -200,6 +200,40 @@ TEST_F(TimelineItems, MarksClipsThatPlayAtAnotherSpeed)
     }
 }
 
+// A zoom places a clip's transition and marks, which are measured in pixels, where a full
+// update of the clip puts them.
+TEST_F(TimelineItems, ZoomPlacesTransitionsAndMarksAsAnUpdateDoes)
+{
+    Timeline::Object* const document = draft();
+    Clip* const clip = video(16000);
+    clip->transition = new Transition::Object;
+    clip->effects = {effect(7, 7, "effect_blur")};
+    place(*document, clip, Timeline::VideoTrack, 0, 8000, 1500);
+    place(*document, video(6000), Timeline::VideoTrack, 6500, 6000);
+    show(document);
+    TimelineScene::ClipItem* const item = itemOf(clip);
+    Timeline::ClipTiming slower = item->timing();
+    slower.sourceDuration = 2 * clip->sourceDuration;
+    item->setTiming(slower);
+    auto const shownChildren = [item] {
+        std::vector<QRectF> rects;
+        for (QGraphicsItem* child : item->childItems())
+        {
+            if (child->isVisible())
+                rects.push_back(child->sceneBoundingRect());
+        }
+        return rects;
+    };
+    ASSERT_EQ(shownChildren().size(), 3u) << "the transition, the effects mark and the speed mark";
+    for (double const scale : {5.0, 40.0, 2.5, 100.0})
+    {
+        scene->setScaleFactor(scale);
+        std::vector<QRectF> const zoomed = shownChildren();
+        item->updateContent();
+        EXPECT_EQ(zoomed, shownChildren()) << scale << " ms a pixel";
+    }
+}
+
 TEST_F(TimelineItems, MarksStabilizedClipsAndLostCopies)
 {
     Types::String const original(QStringLiteral("/videos/walk.mp4"));

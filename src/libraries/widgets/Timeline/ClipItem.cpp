@@ -253,6 +253,11 @@ void TimelineScene::ClipItem::updateContent()
 {
 }
 
+bool TimelineScene::ClipItem::measuresInPixels() const
+{
+    return false;
+}
+
 // The tool tip is made again only when its name, its duration or the view's font changed.
 void TimelineScene::ClipItem::updateToolTip()
 {

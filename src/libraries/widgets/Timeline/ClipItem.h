@@ -111,6 +111,9 @@ public:
     // Reads the clip again: the kinds take their picture, colours and indications; the base has
     // nothing to read.
     virtual void updateContent();
+    // Whether the content has parts placed in view pixels, which a zoom places again; the rest
+    // of the content does not change with the zoom.
+    virtual bool measuresInPixels() const;
     // The tool tip (the name and the duration) as they are now. Made only when a tool tip is
     // asked for: eliding a name is costly, and a scene of thousands of clips would elide every
     // name at every change.

@@ -308,6 +308,9 @@ private:
         long long duration = 0;
     };
 
+    // The zoom, the scene rectangle and the static items, as rescale() lays them out before it
+    // updates every clip item.
+    void layOutScene();
     void alignTracks();
     void updateTrackHeaders();
     void updateTrackHeadersVisibility();

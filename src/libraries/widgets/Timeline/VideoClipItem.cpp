@@ -62,6 +62,11 @@ void TimelineScene::VideoClipItem::updateContent()
     alignStickyArea();
 }
 
+bool TimelineScene::VideoClipItem::measuresInPixels() const
+{
+    return transitionItem || speedIndication || stabilizationIndication || effectsIndicator;
+}
+
 void TimelineScene::VideoClipItem::updateTransition()
 {
     if (!clip || !clip->transition || storedTiming.transitionDuration == 0)
