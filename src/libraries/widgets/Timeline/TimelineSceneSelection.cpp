@@ -142,7 +142,11 @@ void TimelineScene::updateZOrder()
     QList<ClipItem*> const selected = selectedClips();
     QSet<ClipItem*> const raised(selected.cbegin(), selected.cend());
     for (ClipItem* item : qAsConst(items))
-        item->setZValue(raised.contains(item) ? 10 : 0);
+    {
+        qreal const z = raised.contains(item) ? 10 : 0;
+        if (item->zValue() != z)
+            item->setZValue(z);
+    }
 }
 
 void TimelineScene::selectAll()
