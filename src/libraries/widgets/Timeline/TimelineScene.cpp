@@ -86,6 +86,10 @@ TimelineScene::TimelineScene(TimelineGraphicsView* graphicsView)
     , selectionRect(new QGraphicsRectItem)
     , placeholderLine(new PlaceholderLineItem)
 {
+    // No item index: the scene rectangle changes at every zoom step (the headers' room is in
+    // pixels), and a changed rectangle throws a whole index away, as every edit that moves
+    // thousands of items along a tape would; the view finds the few items it shows by their
+    // bounds instead.
     setItemIndexMethod(NoIndex);
     rescale();
 
