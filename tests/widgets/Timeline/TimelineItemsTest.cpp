@@ -120,8 +120,8 @@ TEST_F(TimelineItems, ShowsTextFromProjectsAsTextInToolTips)
 
         TimelineScene::ClipItem* const item = itemOf(clip);
         ASSERT_NE(item, nullptr);
-        expectShownAsText(item->toolTip(), name, (where + " (video clip)").c_str());
-        expectShownAsText(itemOf(music)->toolTip(), name, (where + " (sound)").c_str());
+        expectShownAsText(toolTipAt(item->sceneBoundingRect().center()), name, (where + " (video clip)").c_str());
+        expectShownAsText(toolTipAt(itemOf(music)->sceneBoundingRect().center()), name, (where + " (sound)").c_str());
         auto* const transitionItem = childOf<TimelineScene::TransitionItem>(item);
         ASSERT_NE(transitionItem, nullptr);
         expectShownAsText(transitionItem->toolTip(), name, (where + " (transition)").c_str());
@@ -133,7 +133,7 @@ TEST_F(TimelineItems, ShowsTextFromProjectsAsTextInToolTips)
         itemOf(heading)->updateContent();
         EXPECT_FALSE(itemOf(heading)->displayName().contains(QLatin1String("<p>"))) << where;
         EXPECT_TRUE(itemOf(heading)->displayName().endsWith(QStringLiteral("Heading"))) << where;
-        ResourceWatch const titleTip(itemOf(heading)->toolTip());
+        ResourceWatch const titleTip(toolTipAt(itemOf(heading)->sceneBoundingRect().center()));
         EXPECT_TRUE(titleTip.requested.isEmpty()) << where;
         scene->setTimeline(nullptr);
     }
@@ -145,10 +145,25 @@ TEST_F(TimelineItems, ElidesLongNamesInToolTips)
     Timeline::Object* const document = draft();
     Clip const* const clip = place(*document, video(5000, longName), Timeline::VideoTrack, 0, 5000);
     show(document);
-    QString const shown = shownText(itemOf(clip)->toolTip());
+    QString const shown = shownText(toolTipAt(itemOf(clip)->sceneBoundingRect().center()));
     EXPECT_LT(shown.size(), 400);
     EXPECT_TRUE(shown.contains(QChar(0x2026)));
     EXPECT_TRUE(shown.endsWith(QStringLiteral("00:00:05.000")));
+}
+
+// Tool tips are made when the pointer rests on a clip: they show the clip as it is then.
+TEST_F(TimelineItems, ToolTipsShowTheClipAsItIsWhenAsked)
+{
+    Timeline::Object* const draftDocument = draft();
+    Clip const* const clip = place(*draftDocument, video(20000, QStringLiteral("Harbour.mp4")), Timeline::VideoTrack, 0, 5000);
+    Timeline::Object const* const document = show(draftDocument);
+    auto const shownAtClip = [&] { return shownText(toolTipAt(itemOf(clip)->sceneBoundingRect().center())); };
+    EXPECT_EQ(shownAtClip(), QStringLiteral("Harbour.mp4\n00:00:05.000"));
+    owner.change(document, [clip](Timeline::Object& copy) { copy.clips.at(clip).duration = 8000; });
+    settle();
+    EXPECT_EQ(shownAtClip(), QStringLiteral("Harbour.mp4\n00:00:08.000"));
+    EXPECT_TRUE(toolTipAt(QPointF(12000, itemOf(clip)->sceneBoundingRect().center().y())).isEmpty())
+        << "no tool tip past the last clip";
 }
 
 // Speed is the clip's own source length over its timing's; a clip without a source length plays
@@ -182,6 +197,40 @@ TEST_F(TimelineItems, MarksClipsThatPlayAtAnotherSpeed)
         item->setTiming(forced);
         EXPECT_EQ(shownToolTips(indicationsOf(item)), row.toolTips) << row.clipSource << "/" << row.timingSource;
         scene->setTimeline(nullptr);
+    }
+}
+
+// A zoom places a clip's transition and marks, which are measured in pixels, where a full
+// update of the clip puts them.
+TEST_F(TimelineItems, ZoomPlacesTransitionsAndMarksAsAnUpdateDoes)
+{
+    Timeline::Object* const document = draft();
+    Clip* const clip = video(16000);
+    clip->transition = new Transition::Object;
+    clip->effects = {effect(7, 7, "effect_blur")};
+    place(*document, clip, Timeline::VideoTrack, 0, 8000, 1500);
+    place(*document, video(6000), Timeline::VideoTrack, 6500, 6000);
+    show(document);
+    TimelineScene::ClipItem* const item = itemOf(clip);
+    Timeline::ClipTiming slower = item->timing();
+    slower.sourceDuration = 2 * clip->sourceDuration;
+    item->setTiming(slower);
+    auto const shownChildren = [item] {
+        std::vector<QRectF> rects;
+        for (QGraphicsItem* child : item->childItems())
+        {
+            if (child->isVisible())
+                rects.push_back(child->sceneBoundingRect());
+        }
+        return rects;
+    };
+    ASSERT_EQ(shownChildren().size(), 3u) << "the transition, the effects mark and the speed mark";
+    for (double const scale : {5.0, 40.0, 2.5, 100.0})
+    {
+        scene->setScaleFactor(scale);
+        std::vector<QRectF> const zoomed = shownChildren();
+        item->updateContent();
+        EXPECT_EQ(zoomed, shownChildren()) << scale << " ms a pixel";
     }
 }
 
@@ -283,6 +332,15 @@ TEST_F(TimelineItems, NamesTitlesByTheirTextOrInvitesToWriteOne)
     show(document);
     EXPECT_EQ(itemOf(written)->displayName(), QStringLiteral("Once upon a time"));
     EXPECT_EQ(itemOf(pictureOnly)->displayName(), QStringLiteral("Enter text here..."));
+
+    // The text is read again once the title's text changes.
+    auto* const preset = const_cast<Overlay::Preset*>(written->overlay);
+    preset->items.front().text = "<p>The end</p>";
+    itemOf(written)->updateContent();
+    EXPECT_EQ(itemOf(written)->displayName(), QStringLiteral("The end"));
+    preset->items.front().text.clear();
+    itemOf(written)->updateContent();
+    EXPECT_EQ(itemOf(written)->displayName(), QStringLiteral("Enter text here..."));
 }
 
 // The sound of a video clip takes the colours of the track its video lies on.

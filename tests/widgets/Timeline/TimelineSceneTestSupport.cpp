@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QtTest/QTest>
@@ -260,6 +262,18 @@ TimelineScene::ClipItem* TimelineSceneTest::itemOf(Timeline::Clip const* clip) c
 QPoint TimelineSceneTest::viewPoint(QPointF const& scenePoint) const
 {
     return view->mapFromScene(scenePoint);
+}
+
+QString TimelineSceneTest::toolTipAt(QPointF const& scenePoint)
+{
+    QWidget* const viewport = view->viewport();
+    QPoint const at = viewPoint(scenePoint);
+    QHelpEvent request(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &request);
+    // A tip that is hidden stays visible for a moment; the event says whether one was shown.
+    QString const text = request.isAccepted() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return text;
 }
 
 namespace {

@@ -168,6 +168,8 @@ protected:
     void release(QPointF const& scenePoint);
     // Press, moves in steps of at most ten pixels, release.
     void drag(QPointF const& from, QPointF const& to);
+    // The tool tip the view shows when the pointer rests at the scene point; empty for none.
+    QString toolTipAt(QPointF const& scenePoint);
 
     Connection::Synchronizer synchronizer;
     Composition::Controller compositions;

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace Selection {
 
@@ -214,47 +215,43 @@ void View<T>::observeChanges(Iterator first, Iterator last, Iterator previousFir
     }
 }
 
+namespace Details {
+
+// The objects of one ordered set that another lacks, in the sets' order: one walk over both.
+template <class T>
+std::vector<T const*> missingFrom(std::set<T const*> const& of, std::set<T const*> const& without)
+{
+    std::vector<T const*> missing;
+    auto other = without.cbegin();
+    auto const before = without.key_comp();
+    for (T const* object : of)
+    {
+        while (other != without.cend() && before(*other, object))
+            ++other;
+        if (other == without.cend() || *other != object)
+            missing.push_back(object);
+    }
+    return missing;
+}
+
+} // namespace Details
+
+// The differences are taken before any is reported: a report may change the selection.
 template <class T>
 void View<T>::changed(Object<T> const* current, Object<T> const* old)
 {
-    enum Membership
-    {
-        nowSelectable = 1,
-        wasSelectable = 2,
-        nowSelected = 4,
-        wasSelected = 8
-    };
-    std::map<T const*, int> memberships;
-    auto const note = [&memberships](std::set<T const*> const& objects, Membership membership) {
-        for (T const* object : objects)
-            memberships[object] |= membership;
-    };
-    note(current->selectable, nowSelectable);
-    note(old->selectable, wasSelectable);
-    note(current->selected, nowSelected);
-    note(old->selected, wasSelected);
-
-    auto const gained = [](int found, int now, int was) { return (found & now) != 0 && (found & was) == 0; };
-    for (auto const& [object, found] : memberships)
-    {
-        if (gained(found, nowSelectable, wasSelectable))
-            selectableAdded(object);
-    }
-    for (auto const& [object, found] : memberships)
-    {
-        if (gained(found, wasSelected, nowSelected))
-            selected(object, false);
-    }
-    for (auto const& [object, found] : memberships)
-    {
-        if (gained(found, nowSelected, wasSelected))
-            selected(object, true);
-    }
-    for (auto const& [object, found] : memberships)
-    {
-        if (gained(found, wasSelectable, nowSelectable))
-            selectableRemoved(object);
-    }
+    std::vector<T const*> const added = Details::missingFrom(current->selectable, old->selectable);
+    std::vector<T const*> const unselected = Details::missingFrom(old->selected, current->selected);
+    std::vector<T const*> const newlySelected = Details::missingFrom(current->selected, old->selected);
+    std::vector<T const*> const removed = Details::missingFrom(old->selectable, current->selectable);
+    for (T const* object : added)
+        selectableAdded(object);
+    for (T const* object : unselected)
+        selected(object, false);
+    for (T const* object : newlySelected)
+        selected(object, true);
+    for (T const* object : removed)
+        selectableRemoved(object);
     selectionChanged(nullptr);
 }
 

@@ -16,7 +16,6 @@ TimelineScene::AudioClipItem::AudioClipItem(StickyLinksSynchronizer* synchronize
 // The sound of a video clip takes the colours of its video's track.
 void TimelineScene::AudioClipItem::updateContent()
 {
-    ClipItem::updateContent();
     TimelineStyle const* const look = style();
     if (!look)
         return;

@@ -249,17 +249,26 @@ QBrush TimelineScene::ClipItem::backgroundBrush(QStyleOptionGraphicsItem const* 
     return QBrush(color, Qt::SolidPattern);
 }
 
-// Eliding is the costly part, and every zoom step updates every clip: the tool tip is made again
-// only when its name, its duration or the view's font changed.
 void TimelineScene::ClipItem::updateContent()
 {
+}
+
+bool TimelineScene::ClipItem::measuresInPixels() const
+{
+    return false;
+}
+
+// The tool tip is made again only when its name, its duration or the view's font changed.
+void TimelineScene::ClipItem::updateToolTip()
+{
     TimelineGraphicsView const* const view = TimelineItemGeometry::viewOf(this);
-    ToolTipSource const source{name, static_cast<long long>(boundingRect().width()), view ? view->font() : QFont()};
+    ToolTipSource const source{displayName(), static_cast<long long>(boundingRect().width()),
+                               view ? view->font() : QFont()};
     if (source.duration == toolTipSource.duration && source.name == toolTipSource.name
         && source.font == toolTipSource.font)
         return;
     toolTipSource = source;
-    QString const shownName = QFontMetrics(source.font).elidedText(name, Qt::ElideRight, toolTipNameWidth);
+    QString const shownName = QFontMetrics(source.font).elidedText(source.name, Qt::ElideRight, toolTipNameWidth);
     setToolTip(plainToolTip(QStringLiteral("%1\n%2").arg(shownName, Format::formatFull(source.duration, true))));
 }
 
@@ -318,18 +327,22 @@ void TimelineScene::ClipItem::drawImageContent(QPainter* painter, QStyleOptionGr
     painter->drawPixmap(target, contentPixmap, QRectF(0, 0, target.width() / scale, contentPixmap.height()));
 }
 
-// Names are text, never markup; a line break in one is shown as a space.
+// Names are text, never markup; a line break in one is shown as a space. A clip zoomed out to
+// a sliver has no room for text, and laying it out would cost more than the rest of its paint.
 void TimelineScene::ClipItem::drawTextContent(QPainter* painter, QStyleOptionGraphicsItem const*, QWidget*)
 {
     QRectF const target = textContentRect();
-    if (name.isEmpty() || target.width() < 0 || target.height() < 0)
+    if (target.width() <= 0 || target.height() <= 0)
+        return;
+    QString const& text = displayName();
+    if (text.isEmpty())
         return;
     TimelineStyle const* const look = style();
     painter->save();
     painter->setClipRect(target, Qt::IntersectClip);
     painter->setPen(look->fontColor());
     painter->setFont(look->textFont());
-    painter->drawText(target, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
+    painter->drawText(target, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
     painter->restore();
 }
 

@@ -78,7 +78,7 @@ public:
     void setHighlight(int bits);
     int highlightBits() const;
     // The text the item shows after its picture.
-    QString const& displayName() const;
+    virtual QString const& displayName() const;
     void setDisplayName(QString const& text);
 
     // The start of the clip that the previous video clip's transition covers (ms).
@@ -108,8 +108,16 @@ public:
     void applyResize(ResizeContext const& context);
     void finishResize();
 
-    // Reads the clip again: the tool tip here; the kinds add their picture and indications.
+    // Reads the clip again: the kinds take their picture, colours and indications; the base has
+    // nothing to read.
     virtual void updateContent();
+    // Whether the content has parts placed in view pixels, which a zoom places again; the rest
+    // of the content does not change with the zoom.
+    virtual bool measuresInPixels() const;
+    // The tool tip (the name and the duration) as they are now. Made only when a tool tip is
+    // asked for: eliding a name is costly, and a scene of thousands of clips would elide every
+    // name at every change.
+    void updateToolTip();
     virtual QPixmap leftResizeHandler() const = 0;
     virtual QPixmap rightResizeHandler() const = 0;
     virtual QColor normalBgColor() const = 0;

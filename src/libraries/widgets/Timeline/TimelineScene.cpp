@@ -21,6 +21,7 @@
 #include <QGraphicsLineItem>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
+#include <QGraphicsSceneHelpEvent>
 #include <QScrollBar>
 
 namespace {
@@ -85,6 +86,11 @@ TimelineScene::TimelineScene(TimelineGraphicsView* graphicsView)
     , selectionRect(new QGraphicsRectItem)
     , placeholderLine(new PlaceholderLineItem)
 {
+    // No item index: the scene rectangle changes at every zoom step (the headers' room is in
+    // pixels), and a changed rectangle throws a whole index away, as every edit that moves
+    // thousands of items along a tape would; the view finds the few items it shows by their
+    // bounds instead.
+    setItemIndexMethod(NoIndex);
     rescale();
 
     addItem(moveController);
@@ -268,6 +274,16 @@ void TimelineScene::requestEditClip(Timeline::Clip const* clip)
 void TimelineScene::requestShowTransitionInspector(Timeline::Clip const* clip)
 {
     emit transitionInspectorRequested(clip);
+}
+
+void TimelineScene::helpEvent(QGraphicsSceneHelpEvent* event)
+{
+    for (QGraphicsItem* item : QGraphicsScene::items(event->scenePos()))
+    {
+        if (auto* const clipItem = dynamic_cast<ClipItem*>(item))
+            clipItem->updateToolTip();
+    }
+    QGraphicsScene::helpEvent(event);
 }
 
 void TimelineScene::setDropExtensions(QSet<QString> const& patterns)

@@ -277,6 +277,8 @@ protected:
     using Ruler::Details::ObjectViewBase::rulerChanged;
     void rulerChanged(Ruler::Object const* ruler) override;
 
+    // The clips under the pointer make their tool tips before the scene shows one.
+    void helpEvent(QGraphicsSceneHelpEvent* event) override;
     void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
     void dragEnterEvent(QGraphicsSceneDragDropEvent* event) override;
     void dragMoveEvent(QGraphicsSceneDragDropEvent* event) override;
@@ -306,6 +308,9 @@ private:
         long long duration = 0;
     };
 
+    // The zoom, the scene rectangle and the static items, as rescale() lays them out before it
+    // updates every clip item.
+    void layOutScene();
     void alignTracks();
     void updateTrackHeaders();
     void updateTrackHeadersVisibility();
@@ -323,6 +328,7 @@ private:
     void selectAdded(std::deque<Timeline::Clip const*> const& added, Timeline::Object const* current);
     void updateEditedItem();
     void updateZOrder();
+    bool showsExactly(std::set<Timeline::Clip const*> const& clips) const;
     // The first clip of the sound track linked to each clip.
     static std::map<Timeline::Clip const*, Timeline::Clip const*> videoSounds(Timeline::Object const& document);
     void sendClipboard(Timeline::Object const* document, std::uint32_t action, long long position);

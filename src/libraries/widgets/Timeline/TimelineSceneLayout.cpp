@@ -92,7 +92,13 @@ void TimelineScene::setScaleFactor(double msPerPixel)
     if (!std::isfinite(msPerPixel) || msPerPixel <= 0)
         return;
     scaleFactor = msPerPixel;
-    rescale();
+    layOutScene();
+    // Only what is measured in pixels changes with the zoom.
+    for (ClipItem* item : QList<ClipItem*>(items.values()))
+    {
+        if (item->measuresInPixels())
+            item->updateContent();
+    }
     int const vertical = view->verticalScrollBar()->value();
     view->centerOn(markerItem);
     view->verticalScrollBar()->setValue(vertical);
@@ -110,9 +116,16 @@ void TimelineScene::setFreeSpace(int pixels)
     rescale();
 }
 
+void TimelineScene::rescale()
+{
+    layOutScene();
+    for (ClipItem* item : QList<ClipItem*>(items.values()))
+        item->updateContent();
+}
+
 // The headers' room and the free room after the longest tape are pixels; while an edit runs the
 // scene only grows, so that the view does not jump under the pointer.
-void TimelineScene::rescale()
+void TimelineScene::layOutScene()
 {
     view->setTransform(QTransform::fromScale(1.0 / scaleFactor, 1.0));
     QTransform const toScene = view->transform().inverted();
@@ -133,8 +146,6 @@ void TimelineScene::rescale()
 
     updateStaticContent();
     resizeDecoration->updateDecoration();
-    for (ClipItem* item : QList<ClipItem*>(items.values()))
-        item->updateContent();
 }
 
 void TimelineScene::updateStaticContent()

@@ -142,7 +142,11 @@ void TimelineScene::updateZOrder()
     QList<ClipItem*> const selected = selectedClips();
     QSet<ClipItem*> const raised(selected.cbegin(), selected.cend());
     for (ClipItem* item : qAsConst(items))
-        item->setZValue(raised.contains(item) ? 10 : 0);
+    {
+        qreal const z = raised.contains(item) ? 10 : 0;
+        if (item->zValue() != z)
+            item->setZValue(z);
+    }
 }
 
 void TimelineScene::selectAll()
@@ -202,6 +206,22 @@ void TimelineScene::onSelectionChanged()
         chain.select(clip);
 }
 
+// Whether the selected items are the items of those clips and nothing else: a change of what
+// can be selected tells the selection again, and thousands of items need not be selected anew.
+bool TimelineScene::showsExactly(std::set<Timeline::Clip const*> const& clips) const
+{
+    QList<QGraphicsItem*> const selected = selectedItems();
+    std::size_t shownItems = 0;
+    for (Timeline::Clip const* clip : clips)
+    {
+        ClipItem* const item = items.value(clip);
+        if (item && !item->isSelected())
+            return false;
+        shownItems += item ? 1 : 0;
+    }
+    return static_cast<std::size_t>(selected.size()) == shownItems;
+}
+
 // The model's selection is shown with the sound of every selected video or overlay clip; when
 // that widened it, the wider selection goes back to the model once the current event is done.
 void TimelineScene::selectionChanged(Timeline::Clip const*)
@@ -229,11 +249,14 @@ void TimelineScene::selectionChanged(Timeline::Clip const*)
         return;
     {
         ScopedFlagInvert const guard(selectionGuard);
-        clearSelection();
-        for (Timeline::Clip const* clip : shown)
+        if (!showsExactly(shown))
         {
-            if (ClipItem* const item = items.value(clip))
-                item->setSelected(true);
+            clearSelection();
+            for (Timeline::Clip const* clip : shown)
+            {
+                if (ClipItem* const item = items.value(clip))
+                    item->setSelected(true);
+            }
         }
         lastSelectedClip = shown.empty() ? nullptr : *shown.cbegin();
     }

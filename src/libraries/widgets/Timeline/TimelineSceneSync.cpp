@@ -219,18 +219,22 @@ void TimelineScene::deleteRemovedItems()
 std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Object const* old,
                                                                    Timeline::Object const* current)
 {
-    std::deque<Timeline::Clip const*> added;
-    for (auto const& entry : current->clips)
+    // In the clips' order (ClipOrder over current), sorted by the timings themselves.
+    std::vector<std::pair<Timeline::ClipTiming const*, Timeline::Clip const*>> arrivals;
+    for (auto const& [clip, timing] : current->clips)
     {
-        if (old->clips.count(entry.first) == 0)
-            added.push_back(entry.first);
+        if (old->clips.count(clip) == 0)
+            arrivals.emplace_back(&timing, clip);
     }
-    std::sort(added.begin(), added.end(), ClipOrder(current));
-    for (Timeline::Clip const* clip : added)
+    std::sort(arrivals.begin(), arrivals.end(),
+              [](auto const& a, auto const& b) { return ClipTimingOrder()(*a.first, *b.first); });
+    std::deque<Timeline::Clip const*> added;
+    for (auto const& [placed, clip] : arrivals)
     {
+        added.push_back(clip);
         if (items.contains(clip))
             continue;
-        Timeline::ClipTiming const& timing = current->clips.at(clip);
+        Timeline::ClipTiming const& timing = *placed;
         StickyArea* const area = tapeOfTrack(*this, timing.track);
         ClipItem* const item = area ? createClipItem(clip) : nullptr;
         if (!item)

@@ -62,27 +62,34 @@ QPainterPath TimelineScene::TitleClipItem::shape() const
     return path;
 }
 
-// The tool tip keeps the text the item showed before: the base goes first. The title's HTML
-// only gives up its text; nothing it names is loaded.
 void TimelineScene::TitleClipItem::updateContent()
 {
-    ClipItem::updateContent();
     Overlay::Preset const* const overlay = clip ? clip->overlay : nullptr;
-    if (shownText.isNull() || !sameBlocks(overlay, shownBlocks))
+    if (!sameBlocks(overlay, shownBlocks))
     {
         shownBlocks = textBlocks(overlay);
-        std::string const& blocks = shownBlocks;
+        blocksRead = false;
+    }
+    emptyText = QCoreApplication::translate("TitleClipItem", "Enter text here...");
+}
+
+// The title's HTML only gives up its text; nothing it names is loaded.
+QString const& TimelineScene::TitleClipItem::displayName() const
+{
+    if (!blocksRead)
+    {
         QStringList pieces;
-        for (std::size_t start = 0; start < blocks.size();)
+        for (std::size_t start = 0; start < shownBlocks.size();)
         {
-            std::size_t const end = blocks.find('\0', start);
-            std::string const html = blocks.substr(start, end - start);
+            std::size_t const end = shownBlocks.find('\0', start);
+            std::string const html = shownBlocks.substr(start, end - start);
             pieces.append(Zanvel::Util::PlainTextFromHtml(Zanvel::Util::Utf8ToQString(html)).simplified());
             start = end + 1;
         }
         shownText = pieces.join(QLatin1Char(' '));
+        blocksRead = true;
     }
-    name = shownText.isEmpty() ? QCoreApplication::translate("TitleClipItem", "Enter text here...") : shownText;
+    return shownText.isEmpty() ? emptyText : shownText;
 }
 
 QPixmap TimelineScene::TitleClipItem::leftResizeHandler() const

@@ -22,9 +22,16 @@ public:
     QColor selectedBgColor() const override;
     int height() const override;
 
+    // The plain text of the title's text blocks, read from their markup when first shown or
+    // asked for: a document of thousands of titles reads only those that are seen.
+    QString const& displayName() const override;
+
 private:
-    // The title's text blocks as last read, and their plain text: a zoom updates every item,
-    // and only a changed title is read from its markup again.
+    // The title's text blocks as last read, and their plain text once it is read: a zoom
+    // updates every item, and only a changed title is read from its markup again.
     std::string shownBlocks;
-    QString shownText;
+    mutable QString shownText;
+    mutable bool blocksRead = false;
+    // What a title without text shows.
+    QString emptyText;
 };

@@ -54,13 +54,17 @@ void TimelineScene::VideoClipItem::updateContent()
         contentPixmap = look->videoBrokenPreview();
     else if (clip && clip->preview)
         contentPixmap = *clip->preview;
-    ClipItem::updateContent();
     if (look)
     {
         updateTransition();
         updateIndications();
     }
     alignStickyArea();
+}
+
+bool TimelineScene::VideoClipItem::measuresInPixels() const
+{
+    return transitionItem || speedIndication || stabilizationIndication || effectsIndicator;
 }
 
 void TimelineScene::VideoClipItem::updateTransition()
@@ -84,15 +88,30 @@ void TimelineScene::VideoClipItem::updateTransition()
     transitionItem->setZValue(zValue() + 1);
 }
 
+// Most clips show no mark: they measure nothing.
 void TimelineScene::VideoClipItem::updateIndications()
 {
+    if (!effectsIndicator && clip && !clip->effects.empty())
+        effectsIndicator = new EffectsIndicator(clip, this);
+    double const speed = clip ? clipSpeed(*clip, storedTiming) : 1.0;
+    bool const atSpeed = !qFuzzyCompare(speed, 1.0);
+    bool const stabilized = clip && clip->pathStabilized && !clip->pathStabilized->isEmpty() && clip->file;
+    auto const hide = [](IndicationItem* indication) {
+        if (indication)
+            indication->hide();
+    };
+    if (!effectsIndicator && !atSpeed && !stabilized)
+    {
+        hide(speedIndication);
+        hide(stabilizationIndication);
+        return;
+    }
+
     TimelineStyle const* const look = style();
     int const pictureWidth = static_cast<int>(imageContentRect().width());
     QSizeF const indent = toItem(this, QSizeF(pixels(static_cast<qreal>(leftShiftDuration)) + look->leftContentIndent() + 0.5,
                                               look->topContentIndent() + 1));
     QPointF const column = paintedRect().topLeft() + QPointF(indent.width(), indent.height());
-    if (!effectsIndicator && clip && !clip->effects.empty())
-        effectsIndicator = new EffectsIndicator(clip, this);
     qreal offset = 0;
     if (effectsIndicator)
     {
@@ -101,10 +120,6 @@ void TimelineScene::VideoClipItem::updateIndications()
         effectsIndicator->retranslate();
         offset = effectsIndicator->isVisible() ? effectsIndicator->boundingRect().height() + 1 : 0;
     }
-    auto const hide = [](IndicationItem* indication) {
-        if (indication)
-            indication->hide();
-    };
     auto const place = [&](IndicationItem*& indication, QPixmap const& picture, QString const& text) {
         if (!indication)
             indication = new IndicationItem(this);
@@ -116,14 +131,12 @@ void TimelineScene::VideoClipItem::updateIndications()
         offset += indication->boundingRect().height() + 1;
     };
 
-    double const speed = clip ? clipSpeed(*clip, storedTiming) : 1.0;
-    if (qFuzzyCompare(speed, 1.0))
+    if (!atSpeed)
         hide(speedIndication);
     else
         place(speedIndication, look->speedIndicatorPixmap(),
               videoItemText("Speed: %1").arg(QString::number(speed, 'f', 2)));
 
-    bool const stabilized = clip && clip->pathStabilized && !clip->pathStabilized->isEmpty() && clip->file;
     if (!stabilized)
         hide(stabilizationIndication);
     else if (clip->file->path && *clip->file->path == *clip->pathStabilized)

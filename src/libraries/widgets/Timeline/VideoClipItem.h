@@ -19,6 +19,8 @@ public:
     ~VideoClipItem() override;
 
     void updateContent() override;
+    // Its transition and marks, once it has any.
+    bool measuresInPixels() const override;
     QPixmap leftResizeHandler() const override;
     QPixmap rightResizeHandler() const override;
     QColor normalBgColor() const override;
