@@ -56,7 +56,8 @@ std::atomic<bool> isLoaded{false};
 
 Loaded const& loadOnce()
 {
-    // A function-local static: the first caller loads, callers on other threads wait for it.
+    // Built by the first caller, while callers on other threads wait for it (a function-local
+    // static); read only afterwards, from any thread.
     static Loaded const loaded;
     if (loaded.error.empty())
         isLoaded.store(true, std::memory_order_release);

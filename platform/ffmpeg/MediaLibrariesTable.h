@@ -27,7 +27,8 @@ struct Signature<Result_(Arguments...)>
     using Argument = std::tuple_element_t<index, std::tuple<Arguments...>>;
 };
 
-// The real function behind a forwarding one, looked up once.
+// The real function behind a forwarding one, looked up once. The slot is read and written by
+// any thread that calls the function; all of them store the same address.
 template <class Function>
 Function* resolve(std::atomic<void*>& slot, LibraryIndex library, char const* name)
 {
