@@ -15,6 +15,8 @@
 #include "Zanvel/Ogl/OglManager.h"
 #include "Zanvel/Util/StringConversion.h"
 
+#include "MediaLibraries.h"
+
 #include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QThreadPool>
@@ -63,6 +65,16 @@ Application::Application(int& argc, char** argv)
 Application::~Application()
 {
     deinitializeCore();
+}
+
+bool Application::loadMediaLibraries()
+{
+    std::string const& error = MediaLibraries::load();
+    if (error.empty())
+        return true;
+    startError_ = Zanvel::Util::fromUtf8(error);
+    reportStartFailure();
+    return false;
 }
 
 QString Application::startError() const

@@ -75,6 +75,11 @@ public:
 
     void setQuitWaitLimit(int milliseconds);
 
+    // The media libraries load on first use: the entry loads them once the window has first
+    // painted, so that the window's first media work does not wait for them. False when they
+    // cannot be loaded, after telling the user why (startError() says it too).
+    bool loadMediaLibraries();
+
 signals:
     void openProjectRequested(QString path);
     // The system asks the program to end (SIGTERM): emitted before the windows are closed.

@@ -156,7 +156,12 @@ int main(int argc, char** argv)
     QObject::connect(&application, &Application::sessionEnding, window, &MainWindow::endSession);
     if (!application.IsStartSuppressed())
         application.Start();
-    new AfterNextPaint(window, registerStock);
+    new AfterNextPaint(window, [&application] {
+        if (application.loadMediaLibraries())
+            registerStock();
+        else
+            application.exit(2);
+    });
     window->show();
     window->restoreSettings();
 

@@ -106,10 +106,27 @@ void MainWindow::deferredInit()
 void MainWindow::paintEvent(QPaintEvent* event)
 {
     QMainWindow::paintEvent(event);
+    if (!previewsRegistered)
+    {
+        previewsRegistered = true;
+        QTimer::singleShot(0, this, &MainWindow::registerPreviews);
+    }
     if (startScheduled || !settingsRestored)
         return;
     startScheduled = true;
     QTimer::singleShot(startDelayMs, this, &MainWindow::start);
+}
+
+void MainWindow::registerPreviews()
+{
+    transitionPreviews->registerPreview();
+    overlayPreviews->registerPreview();
+    effectPreviews->registerPreview();
+    importPreviews->registerPreview();
+    form->workspaceWidget->setTransitionPreview(transitionPreviews->preview());
+    form->workspaceWidget->setOverlayPreview(overlayPreviews->preview());
+    form->workspaceWidget->setEffectPreview(effectPreviews->preview());
+    form->workspaceWidget->setImportPreview(importPreviews->preview());
 }
 
 void MainWindow::start()

@@ -142,6 +142,9 @@ private:
     void restorePage();
     void showPreviewComposition(Composition::Object const* composition);
     void setPlayerComposition(Composition::Object const* composition);
+    // After the first paint: the collection pages' previews go to their controllers, then to
+    // the workspace.
+    void registerPreviews();
 
     // Asks about unsaved changes; false when the user cancels or the chosen save fails.
     bool settleUnsavedChanges();
@@ -171,6 +174,7 @@ private:
     QTimer* projectInfoTimer;
     ClipPropertiesInspector* transitionInspector;
     bool settingsRestored = false;
+    bool previewsRegistered = false;
     // Between the prepare and the ready of a new project: files that arrive wait for its end.
     bool preparingProject = false;
     bool endingSession = false;

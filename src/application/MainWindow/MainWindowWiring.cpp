@@ -64,10 +64,7 @@ void MainWindow::wirePanels()
 
     form->timeline->setTimeline(timeline);
     form->timeline->setSupportedFileExtensions(asSet(Filesystem::supportedClipFileExtensions()));
-    form->workspaceWidget->setTransitionPreview(transitionPreviews->preview());
-    form->workspaceWidget->setOverlayPreview(overlayPreviews->preview());
-    form->workspaceWidget->setEffectPreview(effectPreviews->preview());
-    form->workspaceWidget->setImportPreview(importPreviews->preview());
+    // The previews reach the workspace once they are registered, after the first paint.
 
     form->editPanel->setTimeline(timeline);
     transitionInspector->setTimeline(timeline);

@@ -22,7 +22,13 @@ PreviewProvider<T>::PreviewProvider(MainWindow* owner, char const* agent, std::v
         record.files.push_back(file);
     }
     record.duration = duration;
-    typename Message::View<Record>::SetterChain(*this, &record, false);
+}
+
+template <class T>
+void PreviewProvider<T>::registerPreview()
+{
+    if (!this->previewIsObserved(&record))
+        typename Message::View<Record>::SetterChain(*this, &record, false);
 }
 
 template <class T>

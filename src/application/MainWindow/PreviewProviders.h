@@ -18,6 +18,8 @@ class String;
 // type T over sample pictures, registered with the preview controller of T, whose engine offers
 // the sample files to the media controller. While the record
 // has a composition the window's player shows it; when it goes, the player shows the project.
+// The window registers the record once it has first painted: reading the sample pictures
+// brings in the media libraries, which the first picture of the window does without.
 template <class T>
 class PreviewProvider
     : public QObject
@@ -32,6 +34,8 @@ public:
     ~PreviewProvider() override;
 
     Record const* preview() const { return &record; }
+    // Sends the record to the preview controller, once.
+    void registerPreview();
     // The window is going: the preview's last changes reach it no more.
     void forgetWindow() { window = nullptr; }
 

@@ -7,9 +7,12 @@
 #include "Workspace/CollectionPageWidgets.h"
 #include "Workspace/CollectionScenes.h"
 #include "Workspace/ImportCollectionWidget.h"
+#include "Workspace/ToolsetWidget.h"
 #include "Workspace/WorkspaceWidget.h"
 
+#include "Edit/AbstractTimelineTool.h"
 #include "Effect/Mask.h"
+#include "Timeline/Object.h"
 #include "EditorCollection/Controller.h"
 
 #include <QAbstractButton>
@@ -163,6 +166,31 @@ TEST_F(WorkspaceWidgetTest, ToolPanelsOpenFromElsewhereWithoutChangingThePage)
         EXPECT_TRUE(header->isExpanded()) << row.header;
     }
     workspace.hide();
+}
+
+// The tools page, the largest, is built only when it opens, by any of the ways to it, with the
+// project handed over before.
+TEST_F(WorkspaceWidgetTest, TheToolsPageIsBuiltWhenItFirstOpensWithWhatWasHandedOverBefore)
+{
+    Timeline::Object timeline;
+    void (WorkspaceWidget::*const ways[])() = {&WorkspaceWidget::gotoToolsPage, &WorkspaceWidget::gotoCropSettings,
+                                               &WorkspaceWidget::gotoRotateSettings,
+                                               &WorkspaceWidget::gotoColorCorrectionSettings};
+    for (auto const way : ways)
+    {
+        WorkspaceWidget fresh;
+        fresh.setTimeline(&timeline);
+        EXPECT_EQ(fresh.findChild<ToolsetWidget*>("toolsFrame"), nullptr);
+        (fresh.*way)();
+        auto* const tools = fresh.findChild<ToolsetWidget*>("toolsFrame");
+        ASSERT_NE(tools, nullptr);
+        EXPECT_EQ(tools->parentWidget()->objectName(), "redactingToolsPage");
+        for (AbstractTimelineTool* tool : tools->timelineTools())
+            EXPECT_EQ(tool->agent().timeline(), &timeline);
+        (fresh.*way)();
+        EXPECT_EQ(fresh.findChildren<ToolsetWidget*>().size(), 1) << "built once";
+        fresh.setTimeline(nullptr);
+    }
 }
 
 TEST_F(WorkspaceWidgetTest, TheAddMediaButtonsAskForFilesAndTheSiblingApplications)

@@ -1,18 +1,8 @@
 #include "Zanvel/Core/CoreManager.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavfilter/avfilter.h>
-#include <libavformat/avformat.h>
-#include <libavutil/avutil.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
-
 #include <glog/logging.h>
 
 #include <filesystem>
-#include <sstream>
 #include <system_error>
 
 namespace Zanvel {
@@ -21,41 +11,6 @@ namespace Core {
 namespace {
 
 std::string const notStarted = "The media core was not started";
-
-// One media library: the version found at run time beside the one the program was built with.
-struct LibraryVersion
-{
-    char const* name;
-    unsigned runtime;
-    unsigned built;
-};
-
-std::string versionText(unsigned version)
-{
-    std::ostringstream text;
-    text << AV_VERSION_MAJOR(version) << '.' << AV_VERSION_MINOR(version) << '.' << AV_VERSION_MICRO(version);
-    return text.str();
-}
-
-// An older library than the one built against lacks what the program calls.
-std::string checkLibraries()
-{
-    LibraryVersion const libraries[] = {
-        {"libavutil", avutil_version(), LIBAVUTIL_VERSION_INT},
-        {"libavcodec", avcodec_version(), LIBAVCODEC_VERSION_INT},
-        {"libavformat", avformat_version(), LIBAVFORMAT_VERSION_INT},
-        {"libavfilter", avfilter_version(), LIBAVFILTER_VERSION_INT},
-        {"libswscale", swscale_version(), LIBSWSCALE_VERSION_INT},
-        {"libswresample", swresample_version(), LIBSWRESAMPLE_VERSION_INT},
-    };
-    for (LibraryVersion const& library : libraries)
-    {
-        if (library.runtime < library.built)
-            return std::string("The media library ") + library.name + " is version " + versionText(library.runtime)
-                 + ", older than the version " + versionText(library.built) + " the program needs";
-    }
-    return std::string();
-}
 
 std::string checkLocales(ioPath const& locales)
 {
@@ -82,9 +37,8 @@ std::string CoreManager::Initialize(Completion done, ioPath const& locales, Plug
         std::lock_guard<std::mutex> lock(mutex_);
         if (startState_ == StartState::NotStarted)
         {
-            startError_ = checkLibraries();
-            if (startError_.empty())
-                startError_ = checkLocales(locales);
+            // The media libraries are checked when they load, on first use (MediaLibraries).
+            startError_ = checkLocales(locales);
             startState_ = startError_.empty() ? StartState::Started : StartState::Failed;
             locales_ = locales;
         }

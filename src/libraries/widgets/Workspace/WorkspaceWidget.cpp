@@ -3,6 +3,9 @@
 #include "ui_WorkspaceWidget.h"
 
 #include "Workspace/CollectionScenes.h"
+#include "Workspace/ToolsetWidget.h"
+
+#include <QGridLayout>
 
 #include <QEvent>
 
@@ -73,21 +76,43 @@ void WorkspaceWidget::setImportPreview(Preview::Object<Import::Object> const* pr
     handOver(preview, form->addMediaCollection->scene());
 }
 
-void WorkspaceWidget::setPlayback(Playback::Object const* playback)
+void WorkspaceWidget::setPlayback(Playback::Object const* shown)
 {
+    playback = shown;
     form->voiceOverWidget->setPlayback(playback);
-    form->toolsFrame->setPlayback(playback);
+    if (toolsFrame != nullptr)
+        toolsFrame->setPlayback(playback);
 }
 
-void WorkspaceWidget::setTimeline(Timeline::Object const* timeline)
+void WorkspaceWidget::setTimeline(Timeline::Object const* project)
 {
-    form->toolsFrame->setTimeline(timeline);
+    timeline = project;
+    if (toolsFrame != nullptr)
+        toolsFrame->setTimeline(timeline);
     form->voiceOverWidget->setTimeline(timeline);
 }
 
 void WorkspaceWidget::setSceneHelper(SceneHelper* helper)
 {
-    form->toolsFrame->setSceneHelper(helper);
+    sceneHelper = helper;
+    if (toolsFrame != nullptr)
+        toolsFrame->setSceneHelper(sceneHelper);
+}
+
+ToolsetWidget* WorkspaceWidget::tools()
+{
+    if (toolsFrame != nullptr)
+        return toolsFrame;
+    toolsFrame = new ToolsetWidget(form->redactingToolsPage);
+    toolsFrame->setObjectName(QStringLiteral("toolsFrame"));
+    form->gridLayout_6->addWidget(toolsFrame, 1, 0);
+    if (timeline != nullptr)
+        toolsFrame->setTimeline(timeline);
+    if (playback != nullptr)
+        toolsFrame->setPlayback(playback);
+    if (sceneHelper != nullptr)
+        toolsFrame->setSceneHelper(sceneHelper);
+    return toolsFrame;
 }
 
 void WorkspaceWidget::restorePage()
@@ -158,23 +183,24 @@ void WorkspaceWidget::gotoEffectsPage()
 
 void WorkspaceWidget::gotoToolsPage()
 {
+    tools();
     openPage(5, AllKinds);
     emit toolsPageOpened();
 }
 
 void WorkspaceWidget::gotoRotateSettings()
 {
-    form->toolsFrame->showCasePanel(ToolsetWidget::RotateAndFlip);
+    tools()->showCasePanel(ToolsetWidget::RotateAndFlip);
 }
 
 void WorkspaceWidget::gotoColorCorrectionSettings()
 {
-    form->toolsFrame->showCasePanel(ToolsetWidget::ColorControls);
+    tools()->showCasePanel(ToolsetWidget::ColorControls);
 }
 
 void WorkspaceWidget::gotoCropSettings()
 {
-    form->toolsFrame->showCasePanel(ToolsetWidget::Crop);
+    tools()->showCasePanel(ToolsetWidget::Crop);
 }
 
 void WorkspaceWidget::changeEvent(QEvent* event)

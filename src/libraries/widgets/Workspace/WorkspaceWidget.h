@@ -11,6 +11,7 @@
 
 class QAbstractButton;
 class SceneHelper;
+class ToolsetWidget;
 
 namespace Playback {
 class Object;
@@ -28,7 +29,8 @@ class WorkspaceWidget;
 // effects and the tools for the selected clip). It routes what the main window hands it to the
 // pages that need it, hands each preview record to the collection of its kind, and clears the
 // previews of the kinds that leave the screen when a page opens, so the player shows no stale
-// preview.
+// preview. The tools page, the largest, is built when it first opens (the tools of the selected
+// clip, "toolsFrame"), and gets what the window handed over until then.
 class WorkspaceWidget
     : public QWidget
     , public Preview::View<Transition::Object>
@@ -98,10 +100,16 @@ private:
     };
 
     void openPage(int index, int clearedKinds);
+    // The tools of the tools page, built on the first call.
+    ToolsetWidget* tools();
     template <class T>
     void clearTarget();
     template <class T, class Scene>
     void handOver(Preview::Object<T> const* preview, Scene* scene);
 
     Ui::WorkspaceWidget* const form;
+    ToolsetWidget* toolsFrame = nullptr;
+    Playback::Object const* playback = nullptr;
+    Timeline::Object const* timeline = nullptr;
+    SceneHelper* sceneHelper = nullptr;
 };
