@@ -31,6 +31,12 @@ int main(int argc, char** argv)
     if (!configFolder.isValid())
         return 1;
     qputenv("XDG_CONFIG_HOME", configFolder.path().toUtf8());
+    // The bus and the single-instance key live in the runtime folder: one of the program's own,
+    // so that a copy of the program running elsewhere on the machine never answers its tests.
+    QTemporaryDir runtimeFolder;
+    if (!runtimeFolder.isValid())
+        return 1;
+    qputenv("XDG_RUNTIME_DIR", runtimeFolder.path().toUtf8());
     Zanvel::App::SettingsManager("Shared", "Zanvel").SetString("locale", "de_DE");
 
     Workaround::DPI::apply();
