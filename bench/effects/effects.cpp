@@ -1,13 +1,15 @@
 // Draws every picture effect kind at 1080p on one core, with the settings of its first stock
-// preset (or of its editor's default for the kinds without a preset), frames 40 ms apart, and
-// beside it in the same run its peer: the libavfilter graph alone for the kinds drawn by one,
-// a plain frame copy for the kinds drawn by kernels of their own, and for a few kinds also the
-// filter that does the nearest thing (hsvkey for the chroma key, grayworld for the automatic
-// enhancement, pixelize for the mosaic, and the filters named beside the kinds that own kernels
-// replace).
-// The flying objects fly the pictures that the build draws for the previews. Prints the frames per second of both sides and their
-// ratio beside the goals: every kind at least its filter's rate and at least 60 frames per
-// second. Prints, asserts nothing. An argument measures only the effects whose names contain it.
+// preset (or of its editor's default for the kinds without a preset), frames 40 ms apart over
+// the whole first second (the kinds that wind up over time, as the twirl, draw their later
+// frames slower), and beside it in the same run its peer: the libavfilter graph alone for the
+// kinds drawn by one, a plain frame copy for the kinds drawn by kernels of their own, and for a
+// few kinds also the filter that does the nearest thing (hsvkey for the chroma key, grayworld
+// for the automatic enhancement, pixelize for the mosaic, and the filters named beside the kinds
+// that own kernels replace).
+// The flying objects fly the pictures that the build draws for the previews. Prints the frames
+// per second of both sides and their ratio beside the goals: every kind at least its filter's
+// rate and at least 60 frames per second. Prints, asserts nothing. An argument measures only the
+// effects whose names contain it.
 
 #include "Effects/Catalogue.h"
 #include "Effects/SettingsFactory.h"
@@ -60,7 +62,8 @@ using Zanvel::Proc::DataVideoFF;
 
 int constexpr kWidth = 1920;
 int constexpr kHeight = 1080;
-int constexpr kFrames = 12;
+// 0 to 0.96 s.
+int constexpr kFrames = 25;
 // Five runs, so that a moment of a shared machine's load does not stand for a kind's speed.
 int constexpr kRuns = 5;
 double constexpr kGoalFps = 60.0;
@@ -96,8 +99,11 @@ double framesPerSecond(Draw const& draw)
     double best = 1e9;
     for (int run = 0; run < kRuns; ++run) {
         Clock::time_point const start = Clock::now();
-        for (int frame = 0; frame < kFrames; ++frame)
+        for (int frame = 0; frame < kFrames; ++frame) {
+            Clock::time_point const t0 = Clock::now();
             draw(frame * kFrameStep);
+            if (getenv("TMPDBG") && run == kRuns - 1) fprintf(stderr, "f%d %.2f ms\n", frame, secondsSince(t0) * 1000);
+        }
         best = std::min(best, secondsSince(start));
     }
     return kFrames / best;
@@ -239,8 +245,8 @@ int main(int argc, char** argv)
     for (std::unique_ptr<Effect::Object> const& effect : measuredEffects())
         effects.push_back(effect.get());
 
-    std::printf("picture effects at %dx%d, one thread, %d frames 40 ms apart, best of %d runs\n", kWidth, kHeight,
-                kFrames, kRuns);
+    std::printf("picture effects at %dx%d, one thread, %d frames 40 ms apart (the first second), best of %d runs\n",
+                kWidth, kHeight, kFrames, kRuns);
     std::printf("%-26s %-22s %9s  %-44s %9s %6s  %s\n", "effect", "settings", "fps", "peer", "peer fps", "ratio",
                 "filter reference (fps)");
     int belowGoal = 0;

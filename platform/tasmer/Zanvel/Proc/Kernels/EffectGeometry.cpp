@@ -11,6 +11,25 @@ namespace Zanvel {
 namespace Proc {
 namespace Kernels {
 
+namespace {
+
+// Where a map turns the picture, a row's places cross the picture's rows every few dozen pixels:
+// short runs of lines that the processor does not foresee. The next output row reads mostly the
+// lines two rows below these places (the two rows it mixes lie one further down), which are
+// asked of the cache a row ahead, once for each line's worth of pixels.
+void fetchRowsBelow(FrameView const& in, std::int32_t const* xs, std::int32_t const* ys, int count)
+{
+    int constexpr kPixelsALine = 16;
+    int constexpr kRowsBelow = 2;
+    for (int index = 0; index < count; index += kPixelsALine) {
+        int const x = std::clamp(xs[index] >> kFixedShift, 0, in.width - 1);
+        int const y = std::clamp((ys[index] >> kFixedShift) + kRowsBelow, 0, in.height - 1);
+        __builtin_prefetch(in.row(y) + x * kBytesPerPixel);
+    }
+}
+
+} // namespace
+
 void drawMirror(PictureFrames const& frames, RowRange rows, int vertical, int horizontal)
 {
     int const width = frames.in.width;
@@ -123,6 +142,9 @@ void drawAffine(PictureFrames const& frames, RowRange rows, AffineMap const& map
                 xs[index] = fx;
                 ys[index] = fy;
             }
+            // A row whose places keep to one row of the picture reads it as a stream.
+            if (stepY != 0)
+                fetchRowsBelow(frames.in, xs, ys, count);
 #if defined(__x86_64__)
             if (fourAtATime) {
                 sampleGeometryRowAvx2(frames.in, xs, ys, count, out + left * kBytesPerPixel);

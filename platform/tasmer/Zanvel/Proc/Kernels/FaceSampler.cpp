@@ -228,13 +228,11 @@ __attribute__((target("avx2"))) inline void storeQuadAvx2(__m256i channels, std:
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(bytes));
 }
 
-// The rows that the places of `kQuads` groups of four from `index` on and those after them read,
-// fetched ahead.
-template <int kQuads>
+// The rows that the places of a group from `index` on and those after them read, fetched ahead:
+// once for the group, as one fetch reaches the line of the places around it.
 inline void fetchGroup(SampledPicture const& picture, int index)
 {
-    for (int quad = 0; quad < kQuads; ++quad)
-        picture.fetchAhead(index + 4 * quad, kFetchAhead);
+    picture.fetchAhead(index, kFetchAhead);
     picture.fetchBelow(index);
 }
 
@@ -257,12 +255,13 @@ __attribute__((target("avx2"))) inline GroupShows groupShowsAvx2(__m256i group)
 }
 
 // `kQuads` groups of four places from `index` on sampled into `out`, darkened by `shade`
-// where it is not kWeightOne (which leaves every channel as it is).
+// where it is not kWeightOne (which leaves every channel as it is). Always inlined: as a call of
+// its own it kept its held places on the stack.
 template <int kQuads, bool kShaded>
-__attribute__((target("avx2"))) inline void sampleGroupAvx2(SampledPicture const& picture, __m256i shades, int index,
-                                                            std::uint8_t* out)
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void
+sampleGroupAvx2(SampledPicture const& picture, __m256i shades, int index, std::uint8_t* out)
 {
-    fetchGroup<kQuads>(picture, index);
+    fetchGroup(picture, index);
     HeldEight const held = heldPlacesAvx2<kQuads>(picture, index);
     for (int quad = 0; quad < kQuads; ++quad) {
         __m256i channels = sampleQuadAvx2(picture, held.quads[quad]);
@@ -311,8 +310,8 @@ __attribute__((target("avx2"))) inline void mixGroupAvx2(SampledPicture const& f
         sampleGroupAvx2<kQuads, false>(to, shades, index, out);
         return;
     }
-    fetchGroup<kQuads>(from, index);
-    fetchGroup<kQuads>(to, index);
+    fetchGroup(from, index);
+    fetchGroup(to, index);
     HeldEight const heldFrom = heldPlacesAvx2<kQuads>(from, index);
     HeldEight const heldTo = heldPlacesAvx2<kQuads>(to, index);
     for (int quad = 0; quad < kQuads; ++quad) {
@@ -342,7 +341,7 @@ __attribute__((target("avx2"))) inline void mixGroupWithRowAvx2(SampledPicture c
         sampleGroupAvx2<kQuads, false>(picture, _mm256_set1_epi16(kWeightOne), index, out);
         return;
     }
-    fetchGroup<kQuads>(picture, index);
+    fetchGroup(picture, index);
     HeldEight const held = heldPlacesAvx2<kQuads>(picture, index);
     for (int quad = 0; quad < kQuads; ++quad) {
         int const pixel = index + 4 * quad;

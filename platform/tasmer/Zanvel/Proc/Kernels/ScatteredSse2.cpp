@@ -88,11 +88,14 @@ inline __m128i samplePairSse2(HeldPicture const& picture, std::uint8_t const* a,
     return downSse2(upper, lower, down);
 }
 
-// The places from `index` on, fetching the rows of those further on first.
+// The places from `index` on, fetching the rows of those further on first, for every other four
+// only: one fetch reaches the line of the places around it.
 inline FourSamples sampleFourSse2(HeldPicture const& picture, int index)
 {
-    picture.fetchAhead(index, kFetchAhead);
-    picture.fetchBelow(index);
+    if (index % 8 == 0) {
+        picture.fetchAhead(index, kFetchAhead);
+        picture.fetchBelow(index);
+    }
     HeldAxisSse2 const across(_mm_loadu_si128(reinterpret_cast<__m128i const*>(picture.x + index)), picture.lastX,
                               picture.lastLeftX);
     HeldAxisSse2 const down(_mm_loadu_si128(reinterpret_cast<__m128i const*>(picture.y + index)), picture.lastY,

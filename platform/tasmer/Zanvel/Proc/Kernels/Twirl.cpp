@@ -44,12 +44,14 @@ namespace {
         std::int32_t ys[kGeometryPiece];
     };
 
-    // Asks the cache for the rows `below` (0 or 1) every eighth place of a piece, a row before it
+    // Asks the cache for the rows `below` (0 or 1) every fourth place of a piece, a row before it
     // is sampled: for rows drawn downwards the lower rows are mostly new to the cache (the upper
-    // ones were the lower ones of the row before), for rows drawn upwards the upper ones.
+    // ones were the lower ones of the row before), for rows drawn upwards the upper ones. As the
+    // twirl winds up, a piece's places cross more of the picture's rows, whose lines the
+    // processor does not foresee: every eighth place left most of them to wait for.
     void prefetchRows(FrameView const& frame, std::int32_t const* xs, std::int32_t const* ys, int count, int below)
     {
-        int constexpr kPrefetchEvery = 8;
+        int constexpr kPrefetchEvery = 4;
         for (int index = 0; index < count; index += kPrefetchEvery) {
             int const x = std::clamp(xs[index] >> kFixedShift, 0, frame.width - 1);
             int const y = std::clamp((ys[index] >> kFixedShift) + below, 0, frame.height - 1);

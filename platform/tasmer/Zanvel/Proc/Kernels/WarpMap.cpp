@@ -60,6 +60,19 @@ namespace {
 
 #if defined(__SSE2__)
 
+    // Where a map bends the rows, a row's places cross the picture's rows in runs too short for
+    // the processor to foresee, and the next output row reads mostly the lines two rows below
+    // them (the two rows it mixes lie one further down): those are asked of the cache a row
+    // ahead, once for each line's worth of pixels, at each place `x` that is a multiple of it.
+    void fetchForNextRow(FrameView const& in, std::int32_t const* places, int x)
+    {
+        int constexpr kPixelsALine = 16;
+        if (x % kPixelsALine != 0)
+            return;
+        int const row = std::min((places[2 * x + 1] >> kPlaceShift) + 2, in.height - 1);
+        __builtin_prefetch(in.row(row) + (places[2 * x] >> kPlaceShift) * kBytesPerPixel);
+    }
+
     // Two places at once, as mixPlace gives them, in 16-bit lanes: the first's channels in
     // lanes 0 .. 3, the second's in 4 .. 7, `first` and `second` their top left pixels and
     // `places` their x0 y0 x1 y1. Every product and sum stays below 2^16: the mix down is split
@@ -121,6 +134,7 @@ namespace {
                     int const ahead = std::min(x + kPrefetchAhead, count - 1);
                     __builtin_prefetch(in.row((places[2 * ahead + 1] >> kPlaceShift) + 1) + (places[2 * ahead] >> kPlaceShift) * kBytesPerPixel);
                 }
+                fetchForNextRow(in, places, x);
                 __m128i const front = _mm_loadu_si128(reinterpret_cast<__m128i const*>(places + 2 * x));
                 __m128i const back = _mm_loadu_si128(reinterpret_cast<__m128i const*>(places + 2 * x + 4));
                 // The pixel indices x0 y0 .. x3 y3 as 16-bit words, and their byte offsets.
@@ -190,6 +204,7 @@ namespace {
         for (; x + 7 < count; x += 8) {
             int const ahead = std::min(x + kPrefetchAhead, count - 1);
             __builtin_prefetch(in.row((places[2 * ahead + 1] >> kPlaceShift) + 1) + (places[2 * ahead] >> kPlaceShift) * kBytesPerPixel);
+            fetchForNextRow(in, places, x);
             drawPlaceFourAvx2(in, places + 2 * x, out + x * kBytesPerPixel);
             drawPlaceFourAvx2(in, places + 2 * x + 8, out + (x + 4) * kBytesPerPixel);
         }
