@@ -88,7 +88,8 @@ protected:
         });
         std::unique_ptr<QTimer> const close
             = whenModal<ExportResultDialog>([](ExportResultDialog& result) { QTest::keyClick(&result, Qt::Key_Return); });
-        // A dialog still open after a minute is reported and closed, so that the test ends.
+        // A dialog still open after three minutes is reported and closed, so that the test ends
+        // (an export of a few seconds takes a minute and more when every core runs other tests).
         QTimer giveUp;
         giveUp.setSingleShot(true);
         QObject::connect(&giveUp, &QTimer::timeout, [] {
@@ -98,7 +99,7 @@ protected:
                 modal->close();
             }
         });
-        giveUp.start(60000);
+        giveUp.start(180000);
         QTest::mouseClick(window->findChild<QPushButton*>("exportButton"), Qt::LeftButton);
     }
 

@@ -232,6 +232,10 @@ public:
     // then "Apply".
     void retypeTitle(Timeline::Clip const* title, QString const& text)
     {
+        // The title's text goes to the clip when the text loses the keyboard, which only an
+        // active window's widgets take from it: as the window a person types into is.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         clickOnTimeline(title);
         click("editButton");
         auto* const editor = window->findChild<OverlayPresetEditor*>("overlayPresetEditor");
@@ -250,6 +254,8 @@ public:
         QTest::keyClicks(player->viewport(), text);
         QTest::mouseClick(editor->findChild<QTimeEdit*>("timeEdit"), Qt::LeftButton);
         QTest::mouseClick(editor->findChild<QToolButton*>("pushButtonApply"), Qt::LeftButton);
+        // The edit has ended, and its last change gone to the clip, once the editor is gone.
+        ASSERT_TRUE(waitUntil([&] { return !editor->isVisible(); }));
         pumpAWhile();
     }
 
