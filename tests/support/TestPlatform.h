@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDir>
+#include <QFile>
 #include <QString>
 #include <QtGlobal>
 
@@ -12,12 +14,17 @@ inline void useOffscreenPlatform()
 }
 
 // A test program's home of its own, below the folder given: its configuration, data and cache,
-// and the projects and autosave copies that live below the home, so that test programs running
-// at the same time never share a store or a project folder.
+// the projects and autosave copies that live below the home, and the runtime folder where the
+// bus between applications lives, so that test programs running at the same time never share a
+// store or a project folder, and never meet another program's bus.
 inline void usePrivateHome(QString const& folder)
 {
     qputenv("HOME", folder.toUtf8());
     qputenv("XDG_CONFIG_HOME", (folder + "/config").toUtf8());
     qputenv("XDG_DATA_HOME", (folder + "/data").toUtf8());
     qputenv("XDG_CACHE_HOME", (folder + "/cache").toUtf8());
+    QString const runtime = folder + "/runtime";
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
 }
