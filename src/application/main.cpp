@@ -10,6 +10,7 @@
 #include "Settings/RecentLists.h"
 #include "Types/String.h"
 #include "Zanvel/App/SingleInstance.h"
+#include "Zanvel/Core/ThreadSanitizerDefaults.h"
 
 #include "Effects/Register.h"
 #include "Import/Register.h"

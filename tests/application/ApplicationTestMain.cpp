@@ -13,9 +13,10 @@
 #include "TestPlatform.h"
 
 // There is one application object per process, so it is configured once, here, over the
-// delivered customization, an empty configuration folder and a locale stored by an earlier run;
-// the tests then look at what the configuration left behind. The display-scaling fix comes
-// first, as in the program. A probe run (ApplicationProbes.h) makes its own application object.
+// delivered customization, a home of its own with an empty configuration folder, and a locale
+// stored by an earlier run; the tests then look at what the configuration left behind. The
+// display-scaling fix comes first, as in the program. A probe run (ApplicationProbes.h) makes
+// its own application object.
 int main(int argc, char** argv)
 {
     useOffscreenPlatform();
@@ -27,16 +28,10 @@ int main(int argc, char** argv)
         return probe;
     ::testing::InitGoogleTest(&argc, argv);
 
-    QTemporaryDir configFolder;
-    if (!configFolder.isValid())
+    QTemporaryDir home;
+    if (!home.isValid())
         return 1;
-    qputenv("XDG_CONFIG_HOME", configFolder.path().toUtf8());
-    // The bus and the single-instance key live in the runtime folder: one of the program's own,
-    // so that a copy of the program running elsewhere on the machine never answers its tests.
-    QTemporaryDir runtimeFolder;
-    if (!runtimeFolder.isValid())
-        return 1;
-    qputenv("XDG_RUNTIME_DIR", runtimeFolder.path().toUtf8());
+    usePrivateHome(home.path());
     Zanvel::App::SettingsManager("Shared", "Zanvel").SetString("locale", "de_DE");
 
     Workaround::DPI::apply();

@@ -1,6 +1,8 @@
 // Runs a fuzz target's entry point over every file of the given folders, so that the seed
 // corpus and the inputs that once crashed a reader are replayed by the ordinary test build,
 // without libFuzzer.
+#include "Zanvel/Core/ThreadSanitizerDefaults.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

@@ -19,6 +19,7 @@
 #include "UserSwitch.h"
 #include "IOUtils.h"
 #include "Packet.h"
+#include "Zanvel/Core/ThreadSanitizerDefaults.h"
 
 #include <QCoreApplication>
 #include <QLocalServer>

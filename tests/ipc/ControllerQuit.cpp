@@ -1,6 +1,7 @@
 // Makes the inter-application controller and quits at once, telling on its standard error when
 // the application object has gone; the controller's engine must be gone before that.
 #include "IPCController.h"
+#include "Zanvel/Core/ThreadSanitizerDefaults.h"
 
 #include <QCoreApplication>
 #include <QTimer>

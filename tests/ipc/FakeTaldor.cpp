@@ -3,6 +3,7 @@
 // it heard to the file FAKE_TALDOR_LOG, and ends after its first message. With
 // FAKE_TALDOR_MODE=silent it ends at once without joining.
 #include "Bazaar.h"
+#include "Zanvel/Core/ThreadSanitizerDefaults.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The main of the OpenGL tests: they draw into real windows, so the program runs itself again
 // inside a virtual X display when it has no display.
-#include "ThreadSanitizerDefaults.h"
+#include "Zanvel/Core/ThreadSanitizerDefaults.h"
 #include "VirtualDisplay.h"
 
 #include <QApplication>

@@ -7,11 +7,16 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <thread>
+#include <vector>
 
 using namespace Zanvel;
 using namespace Zanvel::Player;
@@ -137,6 +142,83 @@ TEST_F(DiskSound, ADeviceThatDrainsTheRingBetweenPassesStillPlaysTheWholeTone)
     auto const samples = soundIn(path);
     EXPECT_EQ(samples.size(), static_cast<std::size_t>(blocks) * 4800 * 2);
     EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](std::int16_t s) { return s == 1000; }));
+}
+
+// Blocks of a tenth of a second in 48 kHz stereo 16-bit, each at a level of its own: 100 for
+// the first, 200 for the second, and so on, so that the order they were played in can be read
+// back from what the device wrote.
+class StepProvider : public IAudioDataProvider
+{
+public:
+    explicit StepProvider(int blocks) : m_blocks(blocks) {}
+
+    boost::intrusive_ptr<Proc::IDataAudio> GetAudioData() override
+    {
+        int const index = m_next++;
+        if (index >= m_blocks)
+            return nullptr;
+        auto block = Proc::DataAudioFF::CreateSilence(m_format.GetFormatCodec()->GetSampleInfo(), 4800);
+        auto* const samples = reinterpret_cast<std::int16_t*>(block->GetBuffer()->GetData());
+        std::fill(samples, samples + 4800 * 2, static_cast<std::int16_t>(100 * (index + 1)));
+        return block;
+    }
+    boost::intrusive_ptr<Conf::IFormatCodecAudio const> GetFormatCodec() const override { return m_format.GetFormatCodec(); }
+    int read() const { return m_next; }
+
+private:
+    int const m_blocks;
+    PlayerTest::ToneStream const m_format{0, 4800};
+    std::atomic<int> m_next{0};
+};
+
+class IgnoredStart : public IAudioRendererObserver
+{
+public:
+    void ReadyForUse() override {}
+};
+
+// The levels of the runs of equal samples, in their order.
+std::vector<std::int16_t> levelsIn(std::vector<std::int16_t> const& samples)
+{
+    std::vector<std::int16_t> levels;
+    for (std::int16_t const sample : samples)
+    {
+        if (levels.empty() || levels.back() != sample)
+            levels.push_back(sample);
+    }
+    return levels;
+}
+
+// A play that starts anew after a pause (a seek, another stream) ends the renderer's thread
+// while a wake-up may be left for it, so the new thread can make its first pass at once. The
+// first half of the ring is written before that thread runs: the sound comes in its order.
+TEST_F(DiskSound, APlayStartedAgainAfterAPauseKeepsItsSoundInOrder)
+{
+    boost::intrusive_ptr<AudioRendererSDL> renderer(new AudioRendererSDL());
+    IgnoredStart observer;
+    fileFor("before.raw");
+    StepProvider before(40);
+    ASSERT_TRUE(renderer->Initialize(&before));
+    ASSERT_TRUE(renderer->Start(&observer));
+    // The thread has filled the second half.
+    ASSERT_TRUE(eventually([&] { return before.read() > 5; }));
+    renderer->Stop();
+    // The thread, held, is woken on: once the pause lasts a few of its wake-up periods, the
+    // last wake-up is left for the end of the thread.
+    std::this_thread::sleep_for(std::chrono::milliseconds(350));
+
+    QString const path = fileFor("again.raw");
+    StepProvider again(12);
+    ASSERT_TRUE(renderer->Initialize(&again));
+    renderer->SetStartingPosition(0);
+    ASSERT_TRUE(renderer->Start(&observer));
+    ASSERT_TRUE(eventually([&] { return !renderer->IsPlaying(); }));
+    renderer.reset();
+
+    std::vector<std::int16_t> expected;
+    for (int i = 1; i <= 12; ++i)
+        expected.push_back(static_cast<std::int16_t>(100 * i));
+    EXPECT_EQ(levelsIn(soundIn(path)), expected);
 }
 
 TEST_F(DiskSound, TwoRenderersPlayAtOnceEachIntoItsOwnDevice)

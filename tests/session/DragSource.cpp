@@ -10,6 +10,8 @@
 //
 //   session_drag <file>...
 
+#include "Zanvel/Core/ThreadSanitizerDefaults.h"
+
 #include <QApplication>
 #include <QDrag>
 #include <QFileInfo>

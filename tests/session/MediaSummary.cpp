@@ -25,6 +25,7 @@
 #include "Types/String.h"
 
 #include "Zanvel/Proc/IStreamVideo.h"
+#include "Zanvel/Core/ThreadSanitizerDefaults.h"
 
 #include <QCoreApplication>
 #include <QImage>

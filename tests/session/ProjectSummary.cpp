@@ -21,6 +21,7 @@
 #include "Types/String.h"
 #include "serialize/IDeserializer.h"
 #include "serialize/ObjectStorage.h"
+#include "Zanvel/Core/ThreadSanitizerDefaults.h"
 
 #include <QGuiApplication>
 #include <QFileInfo>

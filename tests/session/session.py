@@ -174,6 +174,9 @@ class Session:
             # A sanitizer build's program and tools keep their records to the end.
             "ASAN_OPTIONS": "detect_leaks=0",
         }
+        # Where a thread sanitizer run keeps its reports, when it names a place.
+        if "TSAN_OPTIONS" in os.environ:
+            self.env["TSAN_OPTIONS"] = os.environ["TSAN_OPTIONS"]
         with open(os.path.join(self.folder, "window-manager.log"), "w") as log:
             self.manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=log,
                                             stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)

@@ -1,7 +1,7 @@
 #include "ApplicationTestMain.h"
 
 #include "TestPlatform.h"
-#include "ThreadSanitizerDefaults.h"
+#include "Zanvel/Core/ThreadSanitizerDefaults.h"
 #include "VirtualDisplay.h"
 
 #include "Zanvel/App/Application.h"

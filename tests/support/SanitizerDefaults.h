@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ThreadSanitizerDefaults.h"
+#include "Zanvel/Core/ThreadSanitizerDefaults.h"
 
 // Included once by each test program's main file.
 // Leaks that Qt's platform plugins and font handling keep until exit are not ours, nor the

@@ -14,17 +14,17 @@ inline void useOffscreenPlatform()
 }
 
 // A test program's home of its own, below the folder given: its configuration, data and cache,
-// the projects and autosave copies that live below the home, and the runtime folder of its bus
-// and its single-instance key, so that test programs running at the same time never share a
-// store or a project folder, nor answer each other's windows.
+// the projects and autosave copies that live below the home, and the runtime folder where the
+// bus between applications lives, so that test programs running at the same time never share a
+// store or a project folder, and never meet another program's bus.
 inline void usePrivateHome(QString const& folder)
 {
-    QString const runtime = folder + "/runtime";
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
     qputenv("HOME", folder.toUtf8());
     qputenv("XDG_CONFIG_HOME", (folder + "/config").toUtf8());
     qputenv("XDG_DATA_HOME", (folder + "/data").toUtf8());
     qputenv("XDG_CACHE_HOME", (folder + "/cache").toUtf8());
+    QString const runtime = folder + "/runtime";
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
 }

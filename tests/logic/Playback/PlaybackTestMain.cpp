@@ -1,7 +1,7 @@
 // The main of the playback tests. The suites that draw into real OpenGL windows run inside a
 // virtual X display (xvfb-run, Mesa's software renderer) when there is no display; the others
 // run on the offscreen platform, without the cost of starting a display.
-#include "ThreadSanitizerDefaults.h"
+#include "Zanvel/Core/ThreadSanitizerDefaults.h"
 #include "VirtualDisplay.h"
 
 #include <QApplication>

@@ -1,5 +1,6 @@
 // Saves one generation of the crash-safety project, for a parent that kills it mid-save.
 #include "SavedGeneration.h"
+#include "Zanvel/Core/ThreadSanitizerDefaults.h"
 
 #include <QCoreApplication>
 

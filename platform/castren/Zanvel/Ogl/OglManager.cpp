@@ -1,5 +1,6 @@
 #include "Zanvel/Ogl/OglManager.h"
 
+#include "Zanvel/Core/HandOff.h"
 #include "Zanvel/Ogl/ShaderStorage.h"
 
 #include <glog/logging.h>
@@ -27,7 +28,8 @@ struct OglManager::Thread : QThread
     std::deque<boost::intrusive_ptr<IOglTask>> tasks;
     // Guarded by mutex: set once by Deinitialize; the thread ends when no task is left.
     bool stopping = false;
-    // Made on the GUI thread, used on this thread only after it starts.
+    // Made on the GUI thread, used on this thread only after it starts; destroyed on the GUI
+    // thread once this thread has ended (handed back by release()).
     std::unique_ptr<QOpenGLContext> context;
     std::unique_ptr<QOffscreenSurface> offscreen;
     // Made and used on this thread.
@@ -71,6 +73,9 @@ struct OglManager::Thread : QThread
         shaders.reset();
         context->doneCurrent();
         context->moveToThread(QCoreApplication::instance()->thread());
+        // The GUI thread takes the context over once it has waited for this thread's end, a
+        // wait inside Qt that the thread sanitizer does not see.
+        Core::handOff(this);
     }
 
     void runTask(IOglTask& task)
@@ -134,6 +139,7 @@ void OglManager::Deinitialize()
         m_thread->wake.notify_one();
     }
     m_thread->wait();
+    Core::takeOver(m_thread);
     m_thread->context.reset();
     m_thread->offscreen.reset();
 }

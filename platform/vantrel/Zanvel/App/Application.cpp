@@ -9,6 +9,7 @@
 
 #include <glog/logging.h>
 
+#include <cstdio>
 #include <utility>
 
 namespace Zanvel {
@@ -34,6 +35,9 @@ Application::~Application()
 {
     if (!restartPending_)
         return;
+    // The new copy shares the output streams: what this one printed goes out first, and no
+    // process started on the way holds it in a buffer of its own.
+    std::fflush(nullptr);
     if (!QProcess::startDetached(program_, arguments_))
         LOG(ERROR) << "The program could not be started again: " << Util::toUtf8(program_);
 }

@@ -98,11 +98,12 @@ boost::intrusive_ptr<ISoundBuffer> AudioRendererSDL::GetSoundBuffer()
 
 bool AudioRendererSDL::Initialize(IAudioDataProvider* provider)
 {
+    if (provider && m_soundLib)
+        releaseAudio();
+    PlayerMutexLock data(&m_dataLock);
     m_provider = provider;
     if (!provider || !m_soundLib)
         return false;
-    releaseAudio();
-    PlayerMutexLock data(&m_dataLock);
     PlayerMutexLock time(&m_timeLock);
     auto const codec = provider->GetFormatCodec();
     if (!codec)
@@ -232,12 +233,15 @@ void AudioRendererSDL::startThread(IAudioRendererObserver* observer)
     m_threadId = id;
     PlayerSetThreadPriority(m_thread, 4);
     {
+        // The first half is written before the thread runs: a wake-up left for the thread
+        // before lets this one make its first pass at once, and that pass writes the other half.
         PlayerMutexLock data(&m_dataLock);
         m_carryOffset = 0;
         m_carryLength = 0;
         m_dataEnded = false;
+        buffer->SetCurrentPosition(0);
+        FillSoundBuffer(FirstHalf);
     }
-    buffer->SetCurrentPosition(0);
     bool const resumed = PlayerResumeThread(m_thread) != kPlayerNoThread;
     if (!resumed || buffer->SetVolume(m_volume) != 0 || startPlaying(*buffer) != 0)
     {
@@ -245,7 +249,6 @@ void AudioRendererSDL::startThread(IAudioRendererObserver* observer)
         return;
     }
     ReadyForUse();
-    FillSoundBuffer(FirstHalf);
     m_timer.reset(new SmartTimer(kWakeUpMs, m_wakeUp, nullptr, SmartTimer::kSignalEvent));
 }
 
@@ -413,7 +416,6 @@ bool AudioRendererSDL::FillSoundBuffer(Buffers half)
     unsigned int written = 0;
     if (m_buffer->Lock(half * halfSize, halfSize, &area, &locked, &filled) == 0)
     {
-        PlayerMutexLock data(&m_dataLock);
         written = copyIntoHalf(static_cast<std::uint8_t*>(area), halfSize, filled);
         m_buffer->Unlock(area, locked);
     }

@@ -1,7 +1,10 @@
 #pragma once
 
-// Included once by each test program's main file, by way of SanitizerDefaults.h or, where the
-// program has leak suppressions of its own, directly.
+#include "Zanvel/Core/HandOff.h"
+
+// The thread sanitizer's options and suppressions, for a build made with it; included once by
+// each program's main file (the test programs' by way of SanitizerDefaults.h or directly, the
+// program's own and the fuzz replays'). Other builds get nothing from it.
 // ThreadSanitizer sees no synchronisation inside the system's libraries, which are not built for
 // it: the wait conditions, signal connections and event loops of Qt and GLib, the software
 // OpenGL of Mesa, the X connection and the session bus of Qt, the sound server's client library,
@@ -9,7 +12,11 @@
 // Races inside them are theirs.
 // Their loads and stores are not instrumented, so the allocations, frees and copies they make
 // through the C library must not count as accesses either: otherwise a block that Qt allocates
-// on one thread and frees on another, handed over under Qt's own locks, reads as a race.
+// on one thread and frees on another, handed over under Qt's own locks, reads as a race. Qt's
+// own threads (the session bus connection, the network bearer watch, the X event queue, its
+// thread pool, and a QThread's end that its owner waits for) meet ours only through those locks.
+#ifdef ZANVEL_THREAD_SANITIZER
+
 extern "C" char const* __tsan_default_options()
 {
     return "ignore_noninstrumented_modules=1";
@@ -39,3 +46,5 @@ extern "C" char const* __tsan_default_suppressions()
            "race:VideoPlaybackOpenglWindow::renderLater\n"
            "race:^renderLater$\n";
 }
+
+#endif
