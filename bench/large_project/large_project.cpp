@@ -288,9 +288,10 @@ void LargeProjectRun::play()
     player->stop();
     // A frame lasts 33.3 ms: a gap of n frame times between two draws left n - 1 frames unshown,
     // and every frame of the 300 due that was never drawn is unshown too.
-    // Those of the first 0.2 s are told apart: the player starts its sound and its clock then.
+    // Those of the first 0.5 s are told apart: the player seeks again, starts its sound and its
+    // clock and uploads the frames it reads ahead then.
     double const frameNs = 1e9 / kRate;
-    double constexpr startNs = 0.2e9;
+    double constexpr startNs = 0.5e9;
     long dropped = 0;
     long droppedAtStart = 0;
     double longest = 0;
@@ -303,7 +304,7 @@ void LargeProjectRun::play()
         droppedAtStart += static_cast<double>(shown[index]) <= startNs ? unshown : 0;
     }
     std::printf("%-44s %s, the play head moved %.1f s, %zu draws (300 frames due), %ld frames unshown between "
-                "draws (%ld in the first 0.2 s), longest gap %.1f ms   (goal: none dropped)\n",
+                "draws (%ld in the first 0.5 s), longest gap %.1f ms   (goal: none dropped)\n",
                 "playback of 10 s from the middle:", started ? "started" : "did not start", (to - from) / 1000.0,
                 shown.size(), std::max(dropped, 300L - static_cast<long>(shown.size())), droppedAtStart, longest / 1e6);
 }
