@@ -60,6 +60,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -260,34 +261,52 @@ void LargeProjectRun::play()
     long long const middle = timeline().composition->range->to / 2;
     player->seekTo(middle);
     waitFor([] { return false; }, 1);
+    // The player's frames are drawn, and their draws timed, on the OpenGL manager's thread.
+    std::mutex drawsLock;
     std::vector<qint64> draws;
     QElapsedTimer clock;
-    QMetaObject::Connection const drawn = QObject::connect(
-        picture, &Zanvel::Player::VideoPlaybackOpenglWindow::imageDrawEnd, [&] { draws.push_back(clock.nsecsElapsed()); });
+    QMetaObject::Connection const drawn =
+        QObject::connect(picture, &Zanvel::Player::VideoPlaybackOpenglWindow::imageDrawEnd, [&] {
+            std::lock_guard<std::mutex> const lock(drawsLock);
+            draws.push_back(clock.nsecsElapsed());
+        });
     player->start();
     bool const started = waitFor([&] { return player->playback()->state == Playback::Object::Play; }, 10);
     long long const from = player->playback()->position != nullptr ? player->playback()->position->position : -1;
-    clock.start();
-    draws.clear();
+    {
+        std::lock_guard<std::mutex> const lock(drawsLock);
+        clock.start();
+        draws.clear();
+    }
     waitFor([&] { return clock.elapsed() >= 10000; }, 11);
     QObject::disconnect(drawn);
+    std::vector<qint64> const shown = [&] {
+        std::lock_guard<std::mutex> const lock(drawsLock);
+        return draws;
+    }();
     long long const to = player->playback()->position != nullptr ? player->playback()->position->position : -1;
     player->stop();
     // A frame lasts 33.3 ms: a gap of n frame times between two draws left n - 1 frames unshown,
     // and every frame of the 300 due that was never drawn is unshown too.
+    // Those of the first 0.5 s are told apart: the player seeks again, starts its sound and its
+    // clock and uploads the frames it reads ahead then.
     double const frameNs = 1e9 / kRate;
+    double constexpr startNs = 0.5e9;
     long dropped = 0;
+    long droppedAtStart = 0;
     double longest = 0;
-    for (std::size_t index = 1; index < draws.size(); ++index)
+    for (std::size_t index = 1; index < shown.size(); ++index)
     {
-        double const gap = static_cast<double>(draws[index] - draws[index - 1]);
+        double const gap = static_cast<double>(shown[index] - shown[index - 1]);
         longest = std::max(longest, gap);
-        dropped += std::max(0L, std::lround(gap / frameNs) - 1);
+        long const unshown = std::max(0L, std::lround(gap / frameNs) - 1);
+        dropped += unshown;
+        droppedAtStart += static_cast<double>(shown[index]) <= startNs ? unshown : 0;
     }
     std::printf("%-44s %s, the play head moved %.1f s, %zu draws (300 frames due), %ld frames unshown between "
-                "draws, longest gap %.1f ms   (goal: none dropped)\n",
+                "draws (%ld in the first 0.5 s), longest gap %.1f ms   (goal: none dropped)\n",
                 "playback of 10 s from the middle:", started ? "started" : "did not start", (to - from) / 1000.0,
-                draws.size(), std::max(dropped, 300L - static_cast<long>(draws.size())), longest / 1e6);
+                shown.size(), std::max(dropped, 300L - static_cast<long>(shown.size())), droppedAtStart, longest / 1e6);
 }
 
 void LargeProjectRun::save(QString const& path)

@@ -38,6 +38,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <algorithm>
 #include <csignal>
 #include <cmath>
@@ -240,7 +241,8 @@ Seeks seekThroughTheController(std::string const& path)
     Zanvel::Player::VideoPlaybackOpenglWindow window;
     window.resize(640, 360);
     window.show();
-    int drawn = 0;
+    // Frames from the player are drawn, and counted, on the OpenGL manager's thread.
+    std::atomic<int> drawn{0};
     boost::intrusive_ptr<FrameSpy> spy(new FrameSpy(window));
     QObject::connect(&window, &Zanvel::Player::VideoPlaybackOpenglWindow::imageDrawBegin, [&] { spy->drawBegins(); });
     QObject::connect(&window, &Zanvel::Player::VideoPlaybackOpenglWindow::imageDrawEnd, [&] {

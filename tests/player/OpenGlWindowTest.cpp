@@ -14,9 +14,12 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <future>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 using namespace Zanvel;
@@ -123,6 +126,41 @@ TEST_F(OpenGlWindow, DrawsTheFrameInItsRectangleOverTheBackground)
     ASSERT_TRUE(pumpUntil([&] { return ended > drawn; }));
     EXPECT_EQ(sizeChanges, 1);
     EXPECT_EQ(pixelAt(200, 150), (Rgb{0, 255, 0}));
+}
+
+// The player's thread hands frames over while the GUI thread does other work (here: waits for
+// the player): each reaches the screen all the same, and a frame of another size waits for the
+// GUI thread, which tells of its rectangle.
+TEST_F(OpenGlWindow, FramesFromAnotherThreadAreDrawnWhileTheGuiThreadIsBusy)
+{
+    showWindow();
+    window.DisplayImage(upload(solid(64, 32, 255, 0, 0)));
+    ASSERT_TRUE(pumpUntil([this] { return sizeChanges == 1; }));
+    settle();
+    std::atomic<int> drawn{0};
+    // Without a receiver the count runs on whichever thread draws.
+    QObject::connect(&window, &VideoPlaybackOpenglWindow::imageDrawEnd, [&drawn] { ++drawn; });
+    auto const shownWithin = [&drawn](int count) {
+        auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (drawn < count && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return drawn >= count;
+    };
+    int shownAtOnce = 0;
+    std::thread player([&] {
+        for (int frame = 1; frame <= 5; ++frame)
+        {
+            window.DisplayImage(upload(solid(64, 32, 0, static_cast<std::uint8_t>(50 * frame), 0)));
+            shownAtOnce += shownWithin(frame) ? 1 : 0;
+        }
+        window.DisplayImage(upload(solid(32, 32, 0, 0, 0)));
+    });
+    player.join();
+    EXPECT_EQ(shownAtOnce, 5);
+    EXPECT_EQ(sizeChanges, 1);
+    EXPECT_EQ(pixelAt(200, 150), (Rgb{0, 250, 0}));
+    ASSERT_TRUE(pumpUntil([this] { return sizeChanges == 2; }));
+    EXPECT_EQ(window.ImageRect(), QRect(QPoint(50, 0), QPoint(349, 299)));
 }
 
 TEST_F(OpenGlWindow, ANullFrameLeavesOnlyTheBackgroundAndTheRectangle)

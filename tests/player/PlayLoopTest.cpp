@@ -67,6 +67,28 @@ TEST_F(PlayLoop, ALagOfThreeFramesSkipsFrames)
     EXPECT_EQ(stream->seeks().size(), seeksBefore);
 }
 
+// The read-ahead thread can be inside one long read (a clip that opens) while the frames it read
+// before fall due: they are shown on time all the same.
+TEST_F(PlayLoop, BufferedFramesAreShownWhileTheReadAheadIsStuckInARead)
+{
+    playAgainstTheClock(100);
+    struct OpenAtEnd
+    {
+        PlayerTest::FrameCounterStream& stream;
+        ~OpenAtEnd() { stream.m_gateOpen = true; }
+    } const openAtEnd{*stream};
+    stream->m_blockAt = 13;
+    for (int frame = 1; frame <= 12; ++frame)
+    {
+        audio->m_clock = frame * 40000;
+        ASSERT_TRUE(shows(frame)) << "frame " << frame;
+    }
+    EXPECT_TRUE(stream->m_blocked);
+    stream->m_gateOpen = true;
+    audio->m_clock = 14 * 40000;
+    EXPECT_TRUE(shows(14));
+}
+
 TEST_F(PlayLoop, AShortVideoHoldsItsLastFrameUntilTheAudioEnds)
 {
     playAgainstTheClock(2, 10);

@@ -41,7 +41,8 @@ bool eventually(Condition condition)
 }
 
 // `count` frames of `frameDuration` each, numbered by their index in the frame's first byte.
-// Records the seeks and reads it gets; each read takes `m_readDelayMs` when set, as decoding does.
+// Records the seeks and reads it gets; each read takes `m_readDelayMs` when set, as decoding does,
+// and the read of frame `m_blockAt` waits until `m_gateOpen`, as the opening of a clip can.
 class FrameCounterStream : public Proc::StreamBase<Proc::IStreamVideo>
 {
 public:
@@ -61,6 +62,12 @@ public:
     boost::intrusive_ptr<Proc::IDataVideo> Read() override
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(m_readDelayMs));
+        if (m_next == m_blockAt)
+        {
+            m_blocked = true;
+            while (!m_gateOpen)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         std::lock_guard<std::mutex> lock(m_mutex);
         ++m_reads;
         if (m_next >= m_count)
@@ -98,6 +105,9 @@ public:
     Conf::IFormatCodecVideo& codec() { return *m_codec; }
 
     std::atomic<int> m_readDelayMs{0};
+    std::atomic<int> m_blockAt{-1};
+    std::atomic<bool> m_blocked{false};
+    std::atomic<bool> m_gateOpen{false};
 
 private:
     int const m_count;

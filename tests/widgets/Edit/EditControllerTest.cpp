@@ -246,4 +246,40 @@ TEST_F(EditControllerTest, ModelChangesReloadOnceAfterTheBurst)
     EXPECT_EQ(tool->calls, (Calls{"reset(B)", "load(B)", "load(B)"}));
 }
 
+// A clip's new picture in the timeline (they come one by one for a long timeline after an open)
+// reloads no editor; any other change of the clip does, the picture with it included.
+TEST_F(EditControllerTest, ANewPictureOfAClipAloneReloadsNothing)
+{
+    std::unique_ptr<RecordingEditor> const tool = editorOnDocument();
+    select({a});
+    pumpAWhile();
+    Types::Image const first;
+    Types::Image const second;
+    struct Row
+    {
+        char const* name;
+        Clip const* clip;
+        std::function<void(Clip&)> edit;
+        Calls calls;
+    };
+    Row const rows[] = {
+        {"a picture", a, [&](Clip& clip) { clip.preview = &first; }, {}},
+        {"another picture of the clip", a, [&](Clip& clip) { clip.preview = &second; }, {}},
+        {"a picture of another clip", b, [&](Clip& clip) { clip.preview = &first; }, {}},
+        {"a picture and a volume", a, [&](Clip& clip) { clip.preview = &second; clip.volume = 50; }, {"load(A)"}},
+        {"a volume alone", a, [](Clip& clip) { clip.volume = 70; }, {"load(A)"}},
+    };
+    for (Row const& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        tool->calls.clear();
+        {
+            EditTest::ClipEdit edit(clipEditor, row.clip);
+            row.edit(*edit);
+        }
+        pumpAWhile();
+        EXPECT_EQ(tool->calls, row.calls);
+    }
+}
+
 } // namespace

@@ -126,6 +126,11 @@ void DataVideoOGL::Execute()
     m_upload->WaitForComplete();
 }
 
+bool DataVideoOGL::IsUploaded() const
+{
+    return m_upload->IsComplete();
+}
+
 Frame DataVideoOGL::FrameData() const
 {
     Conf::FrameInfo const info = m_frame->GetFrameInfo();

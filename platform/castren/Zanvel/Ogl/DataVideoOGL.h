@@ -24,6 +24,8 @@ public:
 
     // Waits until the texture is uploaded.
     void Execute();
+    // Whether the upload is done, without waiting.
+    bool IsUploaded() const;
     // The texture; valid after Execute, on the manager's thread.
     Frame FrameData() const;
     Proc::IDataVideo const& CpuFrame() const { return *m_frame; }

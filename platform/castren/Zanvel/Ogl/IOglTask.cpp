@@ -9,6 +9,12 @@ void IOglTask::WaitForComplete()
     m_completed.wait(lock, [this] { return m_done; });
 }
 
+bool IOglTask::IsComplete()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_done;
+}
+
 void IOglTask::Complete()
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -29,6 +29,8 @@ public:
     virtual void Run(OglCapability capability, ShaderStorage const& shaders) = 0;
 
     void WaitForComplete();
+    // Whether the manager is done with the task, without waiting.
+    bool IsComplete();
     // Called by the manager once Run has returned or was skipped.
     void Complete();
     OglCapability RequiredCapability() const { return m_required; }

@@ -196,8 +196,14 @@ void PlayerCoreImpl::DisableSync(bool disable)
 
 boost::intrusive_ptr<Proc::IDataVideo> PlayerCoreImpl::GetCurrentImage() const
 {
-    PlayerMutexLock image(const_cast<PlayerMutex*>(&m_imageLock));
+    std::lock_guard<std::mutex> picture(m_pictureLock);
     return m_currentImage;
+}
+
+void PlayerCoreImpl::setCurrentImage(boost::intrusive_ptr<Proc::IDataVideo> image)
+{
+    std::lock_guard<std::mutex> picture(m_pictureLock);
+    m_currentImage = std::move(image);
 }
 
 boost::intrusive_ptr<Proc::IStreamAudio> PlayerCoreImpl::GetAudioStream() const
@@ -519,10 +525,13 @@ void PlayerCoreImpl::setVideoStream(boost::intrusive_ptr<Proc::IStreamVideo> str
         PlayerMutexLock streams(&m_streamsLock);
         PlayerMutexLock image(&m_imageLock);
         m_videoStream = adapter;
-        m_recentFrameDurations.clear();
         double const rate = adapter->GetFrameRate();
-        m_avgFromFirstFrame = !(std::isfinite(rate) && rate > 0.0);
-        m_avgFrameDuration = m_avgFromFirstFrame ? kFallbackFrameDuration : 1000000.0 / rate;
+        {
+            std::lock_guard<std::mutex> picture(m_pictureLock);
+            m_recentFrameDurations.clear();
+            m_avgFromFirstFrame = !(std::isfinite(rate) && rate > 0.0);
+            m_avgFrameDuration = m_avgFromFirstFrame ? kFallbackFrameDuration : 1000000.0 / rate;
+        }
         m_lastFrameEnd = adapter->GetCurTime();
         if (m_bufferSize != 0 && !m_readThread)
             startReadThread();
@@ -550,9 +559,9 @@ void PlayerCoreImpl::SetImageSync(boost::intrusive_ptr<Proc::IDataVideo> image)
     PlayerMutexLock imageLock(&m_imageLock);
     m_audioStream.reset();
     m_videoStream.reset();
-    m_currentImage = std::move(image);
+    setCurrentImage(image);
     if (m_videoRenderer)
-        m_videoRenderer->DisplayImage(m_currentImage);
+        m_videoRenderer->DisplayImage(std::move(image));
 }
 
 // --- Audio data --------------------------------------------------------------------------

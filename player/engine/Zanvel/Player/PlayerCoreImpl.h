@@ -188,7 +188,9 @@ private:
     long long GetCurPlayTime(bool onlyWhilePlaying);
     long long wallClockTime();
     bool audioRendererIsClock(bool onlyWhilePlaying);
+    // Under the picture lock.
     void UpdateAvgFrameDuration(long long duration);
+    void setCurrentImage(boost::intrusive_ptr<Proc::IDataVideo> image);
     bool SkipFramesByDuration(long long duration);
     bool ControlThreadVideo(ThreadAction action);
     void StopReadThread();
@@ -217,7 +219,7 @@ private:
     // the control, streams and image locks; each is read under any of its locks.
     boost::intrusive_ptr<IPlayerAudioStream> m_audioStream;
     boost::intrusive_ptr<IPlayerVideoStream> m_videoStream;
-    // Guarded by the image lock (written by reads under the seek lock too).
+    // Guarded by the picture lock (and written with the seek or image lock held as well).
     boost::intrusive_ptr<Proc::IDataVideo> m_currentImage;
     std::atomic<Statuses> m_status{Stopped};
     // Written under the control lock; read by the position timer.
@@ -259,7 +261,7 @@ private:
     // Guarded by the clock lock.
     long long m_lastPlayTime = 0;
     long long m_prevPlayTime = 0;
-    // Guarded by the image lock.
+    // Guarded by the picture lock.
     double m_avgFrameDuration = 0.0;
     // The stream gave no frame rate: the first frame's duration sets the average.
     bool m_avgFromFirstFrame = false;
@@ -275,7 +277,7 @@ private:
 
     // The locks, always taken in this order; a thread that holds one takes only later ones:
     //   control, play-loop, seek, (the audio renderer's control and data locks), position-report,
-    //   streams, image, frame-buffer, clock, (the audio renderer's time lock).
+    //   streams, image, frame-buffer, clock, (the audio renderer's time lock), picture.
     // The audio renderer's thread reads the sound under its data lock through the streams lock,
     // so the renderer is never started, stopped or told a position with the streams lock or a
     // later one held; its position is read under any of them.
@@ -287,6 +289,10 @@ private:
     PlayerMutex m_seekLock;
     PlayerMutex m_frameBufferLock;
     PlayerMutex m_positionReportLock;
+    // Only for the picture on screen and the frame durations, never held while another lock is
+    // taken: the play thread takes it while the read-ahead thread reads with the image lock
+    // held, which can last as long as a clip takes to open.
+    mutable std::mutex m_pictureLock;
 
     // Posted to from any thread; started by the constructor.
     CJobExecutor m_jobs;

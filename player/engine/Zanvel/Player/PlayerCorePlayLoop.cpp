@@ -29,14 +29,14 @@ long long constexpr kClockStep = 4000;
 
 unsigned int PlayerCoreImpl::frameTimerPeriodMs() const
 {
-    PlayerMutexLock image(const_cast<PlayerMutex*>(&m_imageLock));
+    std::lock_guard<std::mutex> picture(m_pictureLock);
     auto const frameMs = static_cast<unsigned int>(m_avgFrameDuration / 1000.0);
     return std::max(1u, frameMs >> 1);
 }
 
 double PlayerCoreImpl::GetAverageFrameDuration() const
 {
-    PlayerMutexLock image(const_cast<PlayerMutex*>(&m_imageLock));
+    std::lock_guard<std::mutex> picture(m_pictureLock);
     return m_avgFrameDuration;
 }
 
@@ -137,7 +137,7 @@ bool PlayerCoreImpl::playTurn(bool& finished)
     bool const clockStands = synced && m_status == Starting;
     if ((lag < 0 && synced) || m_hold || clockStands)
         return true;
-    if (synced && lag > 2 * m_avgFrameDuration)
+    if (synced && lag > 2 * frame)
         catchUp(lag);
     if (!m_videoEnded)
         ReadImage();
@@ -199,7 +199,7 @@ void PlayerCoreImpl::catchUp(long long lag)
         m_videoEnded = true;
         return;
     }
-    auto const surplus = static_cast<long long>(lag - m_avgFrameDuration);
+    auto const surplus = static_cast<long long>(lag - GetAverageFrameDuration());
     bool const caughtUp = surplus > kSeekInsteadOfSkip ? SeekInternal(3, m_lastFrameEnd + surplus) : SkipFramesByDuration(surplus);
     if (!caughtUp)
         m_videoEnded = true;
@@ -240,10 +240,12 @@ bool PlayerCoreImpl::ReadImage()
         return readHappened;
     }
     m_lastFrameDuration = frame->GetDuration();
-    ImageTurn image(*this);
-    UpdateAvgFrameDuration(frame->GetDuration());
+    {
+        std::lock_guard<std::mutex> picture(m_pictureLock);
+        UpdateAvgFrameDuration(frame->GetDuration());
+        m_currentImage = frame;
+    }
     m_videoEnded = false;
-    m_currentImage = frame;
     return true;
 }
 
@@ -296,7 +298,7 @@ bool PlayerCoreImpl::SkipFramesByDuration(long long duration)
     while (duration > 0 && m_bufferSize != 0 && RetrieveBufferedImage(false, frame) && frame)
     {
         m_lastFrameEnd = frame->GetTime() + frame->GetDuration();
-        m_currentImage = frame;
+        setCurrentImage(frame);
         duration -= frame->GetDuration();
     }
     if (duration < 1)
@@ -312,7 +314,7 @@ bool PlayerCoreImpl::SkipFramesByDuration(long long duration)
         gotFrame = frame != nullptr;
         if (!gotFrame)
             break;
-        m_currentImage = frame;
+        setCurrentImage(frame);
         long long const now = m_videoStream->GetCurTime();
         if (now == kNoTime || target - now < kSkipCloseEnough)
             break;
@@ -443,7 +445,7 @@ void PlayerCoreImpl::ClearImageBuffer()
     while (RetrieveBufferedImage(false, frame))
     {
     }
-    m_currentImage.reset();
+    setCurrentImage(nullptr);
 }
 
 void PlayerCoreImpl::StopReadThread()

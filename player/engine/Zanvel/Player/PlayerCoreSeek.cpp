@@ -120,10 +120,7 @@ bool PlayerCoreImpl::SetPositionSync(long long position)
     }
     else
     {
-        {
-            PlayerMutexLock image(&m_imageLock);
-            m_currentImage.reset();
-        }
+        setCurrentImage(nullptr);
         Draw();
     }
     if (pausedHere)

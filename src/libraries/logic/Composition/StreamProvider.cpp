@@ -300,19 +300,27 @@ void StreamProvider<T, IStreamT, Engine>::syncSlaves(Engine* engine)
 {
     auto const previous = engine->slaves;
     engine->slaves.clear();
+    // Looked up for every range of the composition: a set, not a walk of the slaves each time.
+    QSet<Range const*> served;
     for (SlaveType const& slave : previous)
     {
         if (isListed(engine, slave))
+        {
             engine->slaves.insert(slave.range->from, slave);
+            served.insert(slave.range);
+        }
         else
+        {
             releaseSlave(engine, slave.stream);
+        }
     }
     Object const* const composition = engine->composition;
     for (Range const* range : composition->ranges)
     {
         Source const* const source = sources.value(range);
-        if (range == nullptr || range == composition->range || source == nullptr || hasSlaveFor(engine, range))
+        if (range == nullptr || range == composition->range || source == nullptr || served.contains(range))
             continue;
+        served.insert(range);
         requestSlave(engine, range, source);
     }
 }
@@ -490,17 +498,6 @@ bool StreamProvider<T, IStreamT, Engine>::isListed(Engine const* engine, SlaveTy
 {
     return slave.range != nullptr && engine->composition != nullptr
         && engine->composition->ranges.count(slave.range) != 0;
-}
-
-template <class T, class IStreamT, class Engine>
-bool StreamProvider<T, IStreamT, Engine>::hasSlaveFor(Engine const* engine, Range const* range) const
-{
-    for (SlaveType const& slave : engine->slaves)
-    {
-        if (slave.range == range)
-            return true;
-    }
-    return false;
 }
 
 // The record is entered before it is requested: a provider that answers at once reaches

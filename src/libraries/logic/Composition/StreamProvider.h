@@ -165,7 +165,6 @@ private:
     // A slave stands for a range that its composition still lists; a range that left the
     // composition may be freed before the next sync withdraws it.
     bool isListed(Engine const* engine, SlaveType const& slave) const;
-    bool hasSlaveFor(Engine const* engine, Range const* range) const;
     void requestSlave(Engine* engine, Range const* range, Source const* source);
     void releaseSlave(Engine* engine, StreamObject* record);
     void releaseSlaves(Engine* engine);

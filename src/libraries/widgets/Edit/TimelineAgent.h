@@ -10,8 +10,9 @@
 #include <string>
 
 // Follows one timeline document for an editor: it reports when the clip selection changes and
-// when the document or any of its clips changes, and makes the editor's edits of the document
-// and its clips. At most one document is observed at a time.
+// when the document or any of its clips changes (but not for a clip's new picture in the
+// timeline), and makes the editor's edits of the document and its clips. At most one document
+// is observed at a time.
 class TimelineAgent
     : public QObject
     , protected Timeline::View
@@ -65,10 +66,12 @@ protected:
     void changed(Selection::Object<Timeline::Clip> const* current,
                  Selection::Object<Timeline::Clip> const* previous) override;
     using Timeline::ClipView::clipChanged;
-    void clipChanged(Timeline::Clip const* clip) override;
+    void clipChanged(Timeline::Clip const* clip, Timeline::Clip const* old) override;
     using Timeline::View::timelineChanged;
     void timelineChanged(Timeline::Object const* timeline) override;
 
 private:
+    // Whether the two are the same in every field but the clip's picture.
+    static bool sameButPicture(Timeline::Clip const& now, Timeline::Clip const& before);
     void sendTransaction(Timeline::Object const* document, std::uint32_t action);
 };

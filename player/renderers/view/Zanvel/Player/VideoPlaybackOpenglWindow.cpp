@@ -9,14 +9,74 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QThread>
 #include <QWidget>
 
 #include <boost/throw_exception.hpp>
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace Zanvel {
 namespace Player {
+
+namespace {
+
+// Draws from other threads on their way to the screen at once; one more frame goes through
+// the GUI thread.
+std::size_t constexpr kPresentsAhead = 2;
+
+// The rectangle of a view that the margins leave, in device pixels.
+QRect imageRectangle(ImageMargins const& margins, QSize view)
+{
+    QRect rectangle;
+    rectangle.setLeft(margins.left);
+    rectangle.setTop(margins.top);
+    rectangle.setRight(view.width() - 1 - margins.right);
+    rectangle.setBottom(view.height() - 1 - margins.bottom);
+    return rectangle;
+}
+
+Proc::Size sizeOf(QSize view)
+{
+    return Proc::Size{static_cast<std::uint32_t>(view.width()), static_cast<std::uint32_t>(view.height())};
+}
+
+} // namespace
+
+// A frame drawn on the manager's thread as soon as its turn comes; skipped when a newer frame
+// came meanwhile, which has a draw of its own. The task keeps the frames it draws.
+class VideoPlaybackOpenglWindow::Present : public DrawTask
+{
+public:
+    Present(VideoPlaybackOpenglWindow& window, boost::intrusive_ptr<Proc::IDataVideo> frame,
+            boost::intrusive_ptr<Proc::IDataVideo> overlay, AlignmentFlag alignment, QSize view, QRect imageRect,
+            Colour background)
+        : DrawTask(&window, dynamic_cast<Ogl::DataVideoOGL*>(frame.get()), dynamic_cast<Ogl::DataVideoOGL*>(overlay.get()),
+                   alignment, view, imageRect, background)
+        , m_window(window)
+        , m_frame(std::move(frame))
+        , m_overlay(std::move(overlay))
+        , m_view(view)
+    {
+    }
+
+    void Run(Ogl::OglCapability capability, Ogl::ShaderStorage const& shaders) override
+    {
+        if (!m_window.presents(m_frame.get(), m_view))
+            return;
+        emit m_window.imageDrawBegin();
+        DrawTask::Run(capability, shaders);
+        emit m_window.imageDrawEnd();
+    }
+
+private:
+    VideoPlaybackOpenglWindow& m_window;
+    boost::intrusive_ptr<Proc::IDataVideo> const m_frame;
+    boost::intrusive_ptr<Proc::IDataVideo> const m_overlay;
+    QSize const m_view;
+};
 
 VideoPlaybackOpenglWindow::VideoPlaybackOpenglWindow(QWidget* parent) : QWindow(parent ? parent->windowHandle() : nullptr)
 {
@@ -24,7 +84,17 @@ VideoPlaybackOpenglWindow::VideoPlaybackOpenglWindow(QWidget* parent) : QWindow(
     setSurfaceType(QSurface::OpenGLSurface);
 }
 
-VideoPlaybackOpenglWindow::~VideoPlaybackOpenglWindow() = default;
+VideoPlaybackOpenglWindow::~VideoPlaybackOpenglWindow()
+{
+    std::deque<boost::intrusive_ptr<Ogl::IOglTask>> handedOver;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_presentView = QSize();
+        handedOver.swap(m_presents);
+    }
+    for (boost::intrusive_ptr<Ogl::IOglTask> const& present : handedOver)
+        present->WaitForComplete();
+}
 
 void VideoPlaybackOpenglWindow::refuseFramesInMemory(Proc::IDataVideo* frame)
 {
@@ -35,11 +105,55 @@ void VideoPlaybackOpenglWindow::refuseFramesInMemory(Proc::IDataVideo* frame)
 void VideoPlaybackOpenglWindow::DisplayImage(boost::intrusive_ptr<Proc::IDataVideo> frame)
 {
     refuseFramesInMemory(frame.get());
+    bool presented = false;
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        m_currentFrame = std::move(frame);
+        m_currentFrame = frame;
+        if (QThread::currentThread() != thread())
+            presented = presentLocked(frame);
     }
-    renderLater();
+    if (!presented)
+        renderLater();
+}
+
+bool VideoPlaybackOpenglWindow::presentLocked(boost::intrusive_ptr<Proc::IDataVideo> const& frame)
+{
+    while (!m_presents.empty() && m_presents.front()->IsComplete())
+        m_presents.pop_front();
+    auto* const gpuFrame = dynamic_cast<Ogl::DataVideoOGL*>(frame.get());
+    if (gpuFrame == nullptr || m_presentView.isEmpty() || m_presents.size() >= kPresentsAhead)
+        return false;
+    QRect rectangle;
+    try
+    {
+        rectangle = imageRectangle(ComputeImageRect(m_resizeMode, m_aspectMode, gpuFrame->GetFrameInfo(), sizeOf(m_presentView)),
+                                   m_presentView);
+    }
+    catch (std::exception const&)
+    {
+        return false;
+    }
+    // A frame of another geometry goes through the GUI thread, which tells of the new rectangle.
+    if (rectangle != m_presentRect)
+        return false;
+    DrawTask::Colour const background{m_presentBackground[0], m_presentBackground[1], m_presentBackground[2]};
+    boost::intrusive_ptr<Ogl::IOglTask> const present(
+        new Present(*this, frame, m_overlayFrame, m_overlayAlignment, m_presentView, rectangle, background));
+    m_presents.push_back(present);
+    // Ahead of the uploads of the frames read ahead once its own is done; behind it otherwise.
+    Ogl::OglManager& manager = Ogl::OglManager::GetInstance();
+    auto const* const gpuOverlay = dynamic_cast<Ogl::DataVideoOGL const*>(m_overlayFrame.get());
+    if (gpuFrame->IsUploaded() && (gpuOverlay == nullptr || gpuOverlay->IsUploaded()))
+        manager.DoTaskAhead(present);
+    else
+        manager.DoBackgroundTask(present);
+    return true;
+}
+
+bool VideoPlaybackOpenglWindow::presents(Proc::IDataVideo const* frame, QSize view)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_currentFrame.get() == frame && m_presentView == view;
 }
 
 void VideoPlaybackOpenglWindow::DisplayOverlayImage(boost::intrusive_ptr<Proc::IDataVideo> frame, AlignmentFlag alignment)
@@ -99,7 +213,21 @@ bool VideoPlaybackOpenglWindow::event(QEvent* event)
 void VideoPlaybackOpenglWindow::exposeEvent(QExposeEvent*)
 {
     if (isExposed())
+    {
         renderNow();
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_presentView = QSize();
+}
+
+void VideoPlaybackOpenglWindow::resizeEvent(QResizeEvent* event)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_presentView = QSize();
+    }
+    QWindow::resizeEvent(event);
 }
 
 void VideoPlaybackOpenglWindow::renderNow()
@@ -147,14 +275,9 @@ void VideoPlaybackOpenglWindow::redraw()
         gpuOverlay->Execute();
     if (gpuFrame)
     {
-        Proc::Size const viewSize{static_cast<std::uint32_t>(view.width()), static_cast<std::uint32_t>(view.height())};
-        ImageMargins const margins = ComputeImageRect(resizeMode, aspectMode, gpuFrame->GetFrameInfo(), viewSize);
+        ImageMargins const margins = ComputeImageRect(resizeMode, aspectMode, gpuFrame->GetFrameInfo(), sizeOf(view));
         gpuFrame->Execute();
-        QRect rectangle;
-        rectangle.setLeft(margins.left);
-        rectangle.setTop(margins.top);
-        rectangle.setRight(view.width() - 1 - margins.right);
-        rectangle.setBottom(view.height() - 1 - margins.bottom);
+        QRect const rectangle = imageRectangle(margins, view);
         if (rectangle != m_imageRect)
         {
             m_imageRect = rectangle;
@@ -166,6 +289,12 @@ void VideoPlaybackOpenglWindow::redraw()
     // The frame and the overlay are uploaded by now; later frames' uploads can wait.
     Ogl::OglManager::GetInstance().DoTaskAhead(task);
     task->WaitForComplete();
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_presentView = view;
+        m_presentRect = m_imageRect;
+        std::copy(std::begin(m_background), std::end(m_background), std::begin(m_presentBackground));
+    }
     emit imageDrawEnd();
 }
 
