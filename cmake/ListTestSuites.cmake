@@ -24,11 +24,16 @@ foreach(line IN LISTS lines)
     if(suite IN_LIST TEST_TIMED_SUITES)
       set(processors 2)
     endif()
+    set(locks "")
+    if(suite IN_LIST TEST_SIBLING_SUITES)
+      set(locks "  RESOURCE_LOCK sibling_programs\n")
+    endif()
     string(APPEND script
       "add_test([==[${TEST_TARGET}:${suite}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${TEST_TARGET}:${suite}]==] PROPERTIES\n"
       "  WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]\n"
       "  PROCESSORS ${processors}\n"
+      "${locks}"
       "  ENVIRONMENT [==[${TEST_ENVIRONMENT}]==])\n")
   endif()
 endforeach()
