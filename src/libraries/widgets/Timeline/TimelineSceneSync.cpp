@@ -71,7 +71,6 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
         moveController->abortDrag();
         resizeDecoration->abortResize();
     }
-    linksSynchronizer->resetLinksForRelink();
     for (TrackEngine const& tape : QMap<Timeline::TrackType, TrackEngine>(tapes))
         tape.area->resetKeyState();
     std::deque<Timeline::Clip const*> added;
@@ -87,7 +86,6 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
     for (TrackEngine const& tape : qAsConst(tapes))
         tape.area->storeKeyState();
     holdTapes([this, current] { loadLinks(current); });
-    linksSynchronizer->dropSpareIndicators();
     hiddenByDocument.clear();
     for (auto item = items.cbegin(); item != items.cend(); ++item)
     {
@@ -274,8 +272,9 @@ void TimelineScene::processClipsMoved(Timeline::Object const* current)
     for (auto const& [placed, item] : shown)
     {
         Timeline::ClipTiming const& timing = *placed;
-        StickyArea* const from = linksSynchronizer->findArea(item);
         StickyArea* const to = tapeOfTrack(*this, timing.track);
+        // Mostly the item stays on its tape, which is asked first.
+        StickyArea* const from = to && to->contains(item) ? to : linksSynchronizer->findArea(item);
         qreal const room = item->boundingRect().width() - static_cast<qreal>(item->transitionDuration());
         item->setTiming(timing);
         item->updateLeftShift(videoTrack);
@@ -308,7 +307,7 @@ void TimelineScene::loadLinks(Timeline::Object const* document)
         if (master)
             links.push_back({item.value(), master, QPointF(static_cast<qreal>(link->offset), 0)});
     }
-    linksSynchronizer->addLinks(links);
+    linksSynchronizer->relink(links);
 }
 
 TimelineScene::ClipItem* TimelineScene::createClipItem(Timeline::Clip const* clip)

@@ -88,7 +88,6 @@ void StickyLinksSynchronizer::disconnectItem(QGraphicsItem* item)
         links.remove(slave);
     unlink(item);
     indicators.remove(item);
-    spareIndicators.remove(item);
 }
 
 void StickyLinksSynchronizer::addLink(QGraphicsItem* slave, QGraphicsItem* master, QPointF const& offset)
@@ -98,24 +97,89 @@ void StickyLinksSynchronizer::addLink(QGraphicsItem* slave, QGraphicsItem* maste
 }
 
 // Each master restores its slaves once, after its last link: in the order of their last links,
-// so that the slaves end as one addLink after another leaves them. Items laid out anew mostly
-// stand where their links put them already: when no slave would move, none is moved onto its
-// own place, which would only make its area resolve its arrangement again, and each slave is
-// only shown or hidden.
+// so that the slaves end as one addLink after another leaves them.
 void StickyLinksSynchronizer::addLinks(std::vector<NewLink> const& added)
 {
-    std::vector<QGraphicsItem*> masters;
-    QSet<QGraphicsItem*> seen;
-    for (auto entry = added.crbegin(); entry != added.crend(); ++entry)
-    {
-        if (!seen.contains(entry->master))
-        {
-            seen.insert(entry->master);
-            masters.push_back(entry->master);
-        }
-    }
     for (NewLink const& entry : added)
         link(entry.slave, entry.master, entry.offset);
+    restoreLinked(mastersByLastLink(added));
+}
+
+// After a reset, links made one by one end with each slave's last master and its first offset.
+// The wanted links and the standing ones are walked side by side in the order of their slaves.
+void StickyLinksSynchronizer::relink(std::vector<NewLink> const& wanted)
+{
+    ignoredItems.clear();
+    std::vector<NewLink> bySlave(wanted);
+    std::stable_sort(bySlave.begin(), bySlave.end(),
+                     [](NewLink const& a, NewLink const& b) { return std::less<QGraphicsItem*>()(a.slave, b.slave); });
+    std::vector<NewLink> targets;
+    for (auto group = bySlave.cbegin(); group != bySlave.cend();)
+    {
+        auto const groupEnd = std::find_if(group, bySlave.cend(),
+                                           [slave = group->slave](NewLink const& e) { return e.slave != slave; });
+        targets.push_back({group->slave, std::prev(groupEnd)->master, group->offset});
+        group = groupEnd;
+    }
+    std::vector<QGraphicsItem*> dropped;
+    std::vector<NewLink const*> changed;
+    auto target = targets.cbegin();
+    for (auto standing = links.cbegin(); standing != links.cend() || target != targets.cend();)
+    {
+        bool const unwanted =
+            target == targets.cend() || (standing != links.cend() && std::less<QGraphicsItem*>()(standing.key(), target->slave));
+        if (unwanted)
+        {
+            dropped.push_back((standing++).key());
+            continue;
+        }
+        bool const stands = standing != links.cend() && standing.key() == target->slave;
+        if (!stands || standing->master != target->master || !sameOffset(standing->offset, target->offset))
+            changed.push_back(&*target);
+        else
+            indicators.insert(target->slave, takeIndicator(target->master, target->slave));
+        if (stands)
+            ++standing;
+        ++target;
+    }
+    for (QGraphicsItem* slave : dropped)
+    {
+        unlink(slave);
+        indicators.remove(slave);
+    }
+    for (NewLink const* entry : changed)
+    {
+        unlink(entry->slave);
+        link(entry->slave, entry->master, entry->offset);
+    }
+    restoreLinked(mastersByLastLink(wanted));
+}
+
+std::vector<QGraphicsItem*> StickyLinksSynchronizer::mastersByLastLink(std::vector<NewLink> const& added)
+{
+    std::vector<std::pair<QGraphicsItem*, std::size_t>> lastLinks;
+    lastLinks.reserve(added.size());
+    for (std::size_t index = 0; index < added.size(); ++index)
+        lastLinks.emplace_back(added[index].master, index);
+    std::sort(lastLinks.begin(), lastLinks.end(), [](auto const& a, auto const& b) {
+        return a.first != b.first ? std::less<QGraphicsItem*>()(a.first, b.first) : a.second > b.second;
+    });
+    lastLinks.erase(std::unique(lastLinks.begin(), lastLinks.end(),
+                                [](auto const& a, auto const& b) { return a.first == b.first; }),
+                    lastLinks.end());
+    std::sort(lastLinks.begin(), lastLinks.end(), [](auto const& a, auto const& b) { return a.second > b.second; });
+    std::vector<QGraphicsItem*> masters;
+    masters.reserve(lastLinks.size());
+    for (auto const& entry : lastLinks)
+        masters.push_back(entry.first);
+    return masters;
+}
+
+// Items laid out anew mostly stand where their links put them already: when no slave would
+// move, none is moved onto its own place, which would only make its area resolve its
+// arrangement again, and each slave is only shown or hidden.
+void StickyLinksSynchronizer::restoreLinked(std::vector<QGraphicsItem*> const& masters)
+{
     std::vector<std::vector<AreaSlave>> slaves;
     slaves.reserve(masters.size());
     for (QGraphicsItem* master : masters)
@@ -282,25 +346,7 @@ void StickyLinksSynchronizer::resetLinks()
     masterSlaves.clear();
     links.clear();
     indicators.clear();
-    spareIndicators.clear();
     ignoredItems.clear();
-}
-
-// Taking an item out of the scene costs a walk over every scene event filter, one per movable
-// item: linking the same items again moves their indicators instead of making them anew. They
-// stay as they are meanwhile, since hiding and showing each again costs the scene as much: the
-// relink and the drop of the spares follow before anything is drawn.
-void StickyLinksSynchronizer::resetLinksForRelink()
-{
-    QMap<QGraphicsItem*, QSharedPointer<QGraphicsItem>> kept;
-    kept.swap(indicators);
-    resetLinks();
-    spareIndicators.swap(kept);
-}
-
-void StickyLinksSynchronizer::dropSpareIndicators()
-{
-    spareIndicators.clear();
 }
 
 void StickyLinksSynchronizer::updateIndicator(QGraphicsItem* item)
@@ -324,14 +370,16 @@ void StickyLinksSynchronizer::updateIndicatorOf(QGraphicsItem* item)
         indicators.insert(item, takeIndicator(better.master, item));
 }
 
+// Taking an item out of the scene costs a walk over every scene event filter, one per movable
+// item: a slave linked anew moves its indicator instead of making one.
 QSharedPointer<QGraphicsItem> StickyLinksSynchronizer::takeIndicator(QGraphicsItem* master, QGraphicsItem* slave)
 {
-    QSharedPointer<QGraphicsItem> const spare = spareIndicators.take(slave);
-    if (!spare)
+    QSharedPointer<QGraphicsItem> const standing = indicators.value(slave);
+    if (!standing)
         return QSharedPointer<QGraphicsItem>(createLinkIndicator(master, slave));
-    spare->show();
-    updateLinkIndicator(spare.data(), master, slave);
-    return spare;
+    standing->show();
+    updateLinkIndicator(standing.data(), master, slave);
+    return standing;
 }
 
 void StickyLinksSynchronizer::updateLayout(QGraphicsItem* item)

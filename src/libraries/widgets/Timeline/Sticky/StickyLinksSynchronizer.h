@@ -66,6 +66,10 @@ public:
     // items just laid out (their areas' key states stored): when no slave would move, their
     // areas are left as they are.
     void addLinks(std::vector<NewLink> const& added);
+    // Makes the links those that resetLinks and then addLinks(wanted) would leave, for items
+    // just laid out: a link that stands as it is keeps its entry and its indicator, which only
+    // follows its ends, and a slave linked anew takes its indicator again.
+    void relink(std::vector<NewLink> const& wanted);
     // Puts the master's slaves back at their offsets (as adapted by `offsetFunction`, when it
     // is set) and shows each only while its offset lies within the master's width.
     void restoreSlaves(QGraphicsItem* master, OffsetFunction const& offsetFunction = OffsetFunction());
@@ -77,10 +81,6 @@ public:
     LinkDescription findBetterMaster(QGraphicsItem* item) const;
     // Forgets every link and indicator; areas and connected items stay.
     void resetLinks();
-    // The same, but the indicators stay in the scene as they are until dropSpareIndicators
-    // deletes them, and a link made meanwhile takes its slave's indicator again.
-    void resetLinksForRelink();
-    void dropSpareIndicators();
     // Makes the indicators of the item and of its slaves show where they would link now.
     void updateIndicator(QGraphicsItem* item);
     void updateLayout(QGraphicsItem* item);
@@ -102,9 +102,12 @@ private:
     // addLink without the restore.
     void link(QGraphicsItem* slave, QGraphicsItem* master, QPointF const& offset);
     void unlink(QGraphicsItem* slave);
-    // The slave's indicator from the last reset, shown and pointing at the master; a new one
-    // when there is none.
+    // The slave's indicator, shown and pointing at the master; a new one when it has none.
     QSharedPointer<QGraphicsItem> takeIndicator(QGraphicsItem* master, QGraphicsItem* slave);
+    // Each master once, the one linked last first.
+    static std::vector<QGraphicsItem*> mastersByLastLink(std::vector<NewLink> const& added);
+    // Puts the slaves of the masters just linked back, or only shows them where none would move.
+    void restoreLinked(std::vector<QGraphicsItem*> const& masters);
     void updateIndicatorOf(QGraphicsItem* item);
     // The master's slaves that a restore puts back, with their areas, in no order.
     std::vector<AreaSlave> restoredSlaves(QGraphicsItem* master) const;
@@ -131,7 +134,5 @@ private:
     QMap<QGraphicsItem*, QSet<QGraphicsItem*>> masterSlaves;
     // Releasing the last reference deletes the indicator item.
     QMap<QGraphicsItem*, QSharedPointer<QGraphicsItem>> indicators;
-    // The indicators of the links resetLinksForRelink forgot, by slave.
-    QMap<QGraphicsItem*, QSharedPointer<QGraphicsItem>> spareIndicators;
     QSet<QGraphicsItem*> ignoredItems;
 };

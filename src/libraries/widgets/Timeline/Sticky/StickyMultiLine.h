@@ -8,6 +8,7 @@
 
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 // A scene item spans its bounding rectangle's horizontal extent in parent coordinates; the
@@ -86,8 +87,12 @@ private:
     qreal levelY(int level, qreal height) const;
     void storeLevel(QGraphicsItem* item, int level);
     void eraseLevel(QGraphicsItem* item);
-    // Makes the resolved map the levels of the line's items.
-    void storeLevels(StickyLevelMap const& map);
+    // Makes the resolved levels those of the line's items.
+    void storeLevels(std::vector<std::pair<QGraphicsItem*, int>> const& placed);
+    // Whether two items of one level overlap, or the items are not in position order.
+    bool overlapsOnALevel(std::vector<std::pair<QGraphicsItem*, int>> const& placed) const;
+    // Resolves the overlaps with the new items and the item last placed keeping their levels.
+    void resolveLevels(std::vector<std::pair<QGraphicsItem*, int>> const& placed);
     int clampedLevel(int level) const;
     void setLevel(QGraphicsItem* item, int level);
     void updateLevelCache();
