@@ -85,6 +85,12 @@ void TimelineScene::ClipItem::setTiming(Timeline::ClipTiming const& value)
     updateContent();
 }
 
+bool TimelineScene::ClipItem::showsTiming(Timeline::ClipTiming const& value) const
+{
+    return storedTiming.sameTiming(value) && pos().x() == static_cast<qreal>(value.timestamp)
+           && bounds.width() == static_cast<qreal>(value.duration);
+}
+
 void TimelineScene::ClipItem::setStickyArea(StickyArea* value)
 {
     area = value;

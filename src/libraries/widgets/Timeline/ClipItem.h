@@ -72,6 +72,8 @@ public:
     Timeline::ClipTiming timing() const;
     // Places the item by the timing (x and width; y stays) and updates its content.
     void setTiming(Timeline::ClipTiming const& timing);
+    // Whether the item shows the timing as it is: setTiming would change nothing.
+    bool showsTiming(Timeline::ClipTiming const& timing) const;
     void setStickyArea(StickyArea* area);
     StickyArea* stickyArea();
     StickyArea const* stickyArea() const;

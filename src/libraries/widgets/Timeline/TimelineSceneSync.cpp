@@ -48,6 +48,15 @@ StickyArea::StickyPoint placeOf(StickyArea* area, QGraphicsItem* item, Timeline:
     return point;
 }
 
+// Whether the item stands on the tape as the timing says. The clips of the video track and their
+// sound follow their neighbours' transitions, and never count as standing.
+bool standsAsTimed(TimelineScene::ClipItem const* item, Timeline::ClipTiming const& timing, StickyArea const* tape)
+{
+    bool const besideVideo = timing.track != Timeline::VideoTrack && timing.track != Timeline::VideoSoundTrack;
+    return besideVideo && tape && item->leftShift() == 0 && item->showsTiming(timing)
+           && tape->standsAt(static_cast<qreal>(timing.timestamp), timing.trackLevel, item);
+}
+
 } // namespace
 
 using Zanvel::Util::ScopedFlagInvert;
@@ -255,8 +264,10 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Obj
     return added;
 }
 
-// Every clip is placed again, moved or not, in the order of their timings; the tapes lay out
-// afterwards.
+// The clips are placed again in the order of their timings, and the tapes lay out afterwards.
+// A clip beside the video track that stands as its timing says is left alone: only the last
+// clip of each tape is always placed again, since the tape gives the clip it placed last the
+// first claim to its level.
 void TimelineScene::processClipsMoved(Timeline::Object const* current)
 {
     std::vector<std::pair<Timeline::ClipTiming const*, ClipItem*>> shown;
@@ -269,10 +280,14 @@ void TimelineScene::processClipsMoved(Timeline::Object const* current)
     std::sort(shown.begin(), shown.end(),
               [](auto const& a, auto const& b) { return ClipTimingOrder()(*a.first, *b.first); });
     Timeline::Object::TrackList const videoTrack = current->trackTiming(Timeline::VideoTrack);
-    for (auto const& [placed, item] : shown)
+    for (std::size_t index = 0; index < shown.size(); ++index)
     {
-        Timeline::ClipTiming const& timing = *placed;
+        Timeline::ClipTiming const& timing = *shown[index].first;
+        ClipItem* const item = shown[index].second;
         StickyArea* const to = tapeOfTrack(*this, timing.track);
+        bool const lastOnTape = index + 1 == shown.size() || shown[index + 1].first->track != timing.track;
+        if (!lastOnTape && standsAsTimed(item, timing, to))
+            continue;
         // Mostly the item stays on its tape, which is asked first.
         StickyArea* const from = to && to->contains(item) ? to : linksSynchronizer->findArea(item);
         qreal const room = item->boundingRect().width() - static_cast<qreal>(item->transitionDuration());

@@ -34,6 +34,11 @@ bool StickyFreeLine::isAt(StickyPoint const& point, QGraphicsItem const* item) c
     return point.area == this && item->pos() == point.point && levelOf(item) == point.level;
 }
 
+bool StickyFreeLine::standsAt(qreal x, int, QGraphicsItem const* item) const
+{
+    return contains(item) && item->pos() == QPointF(x, origin.y());
+}
+
 // A frozen line puts its list in order at its next layout, so that filling it costs one sort,
 // not one a placement.
 void StickyFreeLine::insertItemInternal(StickyPoint const& point, QGraphicsItem* item)

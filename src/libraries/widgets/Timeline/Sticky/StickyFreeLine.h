@@ -18,6 +18,8 @@ public:
     QGraphicsItem* itemAt(StickyPoint const& point) override;
     // At the point's position and on its level.
     bool isAt(StickyPoint const& point, QGraphicsItem const* item) const override;
+    // On the origin's line at x; the line has no levels.
+    bool standsAt(qreal x, int level, QGraphicsItem const* item) const override;
 
 protected:
     void insertItemInternal(StickyPoint const& point, QGraphicsItem* item) override;

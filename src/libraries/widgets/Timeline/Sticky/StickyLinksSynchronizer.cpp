@@ -19,6 +19,12 @@ bool sameOffset(QPointF const& a, QPointF const& b)
     return qFuzzyIsNull(d.x()) && qFuzzyIsNull(d.y());
 }
 
+// The slave's left edge goes the offset to the right of the master's left edge.
+qreal slaveX(QGraphicsItem const* master, QGraphicsItem const* slave, QPointF const& offset)
+{
+    return master->sceneBoundingRect().x() + offset.x() - slave->boundingRect().x();
+}
+
 QLineF indicatorLine(QGraphicsItem const* master, QGraphicsItem const* slave)
 {
     QPointF const from = slave->scenePos();
@@ -61,6 +67,8 @@ void StickyLinksSynchronizer::addStickyArea(StickyArea* area, bool independent)
 
 void StickyLinksSynchronizer::removeStickyArea(StickyArea* area)
 {
+    if (lastFoundArea == area)
+        lastFoundArea = nullptr;
     areas.remove(area);
     independentAreas.remove(area);
     if (masterArea == area)
@@ -251,11 +259,16 @@ std::vector<StickyLinksSynchronizer::AreaSlave> StickyLinksSynchronizer::restore
     return restored;
 }
 
+// A slave that stands at its place on its own level is found without searching its area.
 bool StickyLinksSynchronizer::movesSlaves(QGraphicsItem* master, std::vector<AreaSlave> const& restored) const
 {
     return std::any_of(restored.cbegin(), restored.cend(), [this, master](AreaSlave const& entry) {
         StickyArea* const area = entry.first;
-        return !area->isAt(slavePlace(area, master, entry.second, links.value(entry.second).offset), entry.second);
+        QGraphicsItem* const slave = entry.second;
+        QPointF const offset = links.value(slave).offset;
+        if (area->standsAt(slaveX(master, slave, offset), area->levelOf(slave), slave))
+            return false;
+        return !area->isAt(slavePlace(area, master, slave, offset), slave);
     });
 }
 
@@ -278,9 +291,7 @@ void StickyLinksSynchronizer::restoreSlave(StickyArea* area, QGraphicsItem* mast
 StickyArea::StickyPoint StickyLinksSynchronizer::slavePlace(StickyArea* area, QGraphicsItem* master,
                                                             QGraphicsItem* slave, QPointF const& offset) const
 {
-    QPointF const place(master->sceneBoundingRect().x() + offset.x() - slave->boundingRect().x(),
-                        slave->scenePos().y());
-    return area->findStickyPoint(place, slave);
+    return area->findStickyPoint(QPointF(slaveX(master, slave, offset), slave->scenePos().y()), slave);
 }
 
 void StickyLinksSynchronizer::showSlave(QGraphicsItem* master, QGraphicsItem* slave, QPointF const& offset) const
@@ -388,12 +399,18 @@ void StickyLinksSynchronizer::updateLayout(QGraphicsItem* item)
         area->updateLayout(item);
 }
 
+// Items are mostly asked for one after another along a tape: the area found last is asked first.
 StickyArea* StickyLinksSynchronizer::findArea(QGraphicsItem const* item) const
 {
+    if (lastFoundArea && lastFoundArea->contains(item))
+        return lastFoundArea;
     for (StickyArea* area : areas)
     {
         if (area->contains(item))
+        {
+            lastFoundArea = area;
             return area;
+        }
     }
     return nullptr;
 }

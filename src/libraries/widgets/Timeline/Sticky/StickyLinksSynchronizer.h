@@ -127,6 +127,8 @@ private:
     QSet<StickyArea*> independentAreas;
     StickyCompositeArea* compositeArea = nullptr;
     StickyArea* masterArea = nullptr;
+    // The area findArea found last; one of the areas or null.
+    mutable StickyArea* lastFoundArea = nullptr;
     StickyMoveController* moveController = nullptr;
     // A slave is here exactly when it is in the slave set of the master its link names.
     QMap<QGraphicsItem*, LinkDescription> links;

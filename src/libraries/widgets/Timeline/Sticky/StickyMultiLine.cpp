@@ -103,6 +103,15 @@ int StickyMultiLine::levelOf(QGraphicsItem const* item) const
     return levels.value(const_cast<QGraphicsItem*>(item), 0);
 }
 
+// A move finds the level nearest to the item's height, which is its own level where it stands on
+// that level's line, and sets the level it is given.
+bool StickyMultiLine::standsAt(qreal x, int level, QGraphicsItem const* item) const
+{
+    int const clamped = clampedLevel(level);
+    auto const stored = levels.constFind(const_cast<QGraphicsItem*>(item));
+    return stored != levels.cend() && stored.value() == clamped && item->pos() == QPointF(x, levelY(clamped));
+}
+
 void StickyMultiLine::insertItems(StickyPoint const& point, QGraphicsItem* lead, QList<QGraphicsItem*> const& group)
 {
     if (group.isEmpty())

@@ -51,6 +51,8 @@ public:
     StickyPoint findStickyPoint(QPointF const& pos, QGraphicsItem* item) override;
     StickyPoint itemPoint(QGraphicsItem* item) override;
     int levelOf(QGraphicsItem const* item) const override;
+    // At x on the level's line, the level being its own.
+    bool standsAt(qreal x, int level, QGraphicsItem const* item) const override;
     // Drops the group keeping its vertical arrangement: the lead lands on the point's level.
     void insertItems(StickyPoint const& point, QGraphicsItem* lead, QList<QGraphicsItem*> const& items) override;
     // Each item takes the level nearest to its own new position.
