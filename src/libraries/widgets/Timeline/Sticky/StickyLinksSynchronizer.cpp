@@ -114,51 +114,42 @@ void StickyLinksSynchronizer::addLinks(std::vector<NewLink> const& added)
 }
 
 // After a reset, links made one by one end with each slave's last master and its first offset.
-// The wanted links and the standing ones are walked side by side in the order of their slaves.
 void StickyLinksSynchronizer::relink(std::vector<NewLink> const& wanted)
 {
     ignoredItems.clear();
-    std::vector<NewLink> bySlave(wanted);
-    std::stable_sort(bySlave.begin(), bySlave.end(),
-                     [](NewLink const& a, NewLink const& b) { return std::less<QGraphicsItem*>()(a.slave, b.slave); });
+    auto const bySlave = [](NewLink const& a, NewLink const& b) { return std::less<QGraphicsItem*>()(a.slave, b.slave); };
+    std::vector<NewLink> sorted(wanted);
+    std::stable_sort(sorted.begin(), sorted.end(), bySlave);
     std::vector<NewLink> targets;
-    for (auto group = bySlave.cbegin(); group != bySlave.cend();)
+    targets.reserve(sorted.size());
+    for (auto group = sorted.cbegin(); group != sorted.cend();)
     {
-        auto const groupEnd = std::find_if(group, bySlave.cend(),
+        auto const groupEnd = std::find_if(group, sorted.cend(),
                                            [slave = group->slave](NewLink const& e) { return e.slave != slave; });
         targets.push_back({group->slave, std::prev(groupEnd)->master, group->offset});
         group = groupEnd;
     }
     std::vector<QGraphicsItem*> dropped;
-    std::vector<NewLink const*> changed;
-    auto target = targets.cbegin();
-    for (auto standing = links.cbegin(); standing != links.cend() || target != targets.cend();)
+    for (auto standing = links.cbegin(); standing != links.cend(); ++standing)
     {
-        bool const unwanted =
-            target == targets.cend() || (standing != links.cend() && std::less<QGraphicsItem*>()(standing.key(), target->slave));
-        if (unwanted)
-        {
-            dropped.push_back((standing++).key());
-            continue;
-        }
-        bool const stands = standing != links.cend() && standing.key() == target->slave;
-        if (!stands || standing->master != target->master || !sameOffset(standing->offset, target->offset))
-            changed.push_back(&*target);
-        else
-            indicators.insert(target->slave, takeIndicator(target->master, target->slave));
-        if (stands)
-            ++standing;
-        ++target;
+        if (!std::binary_search(targets.cbegin(), targets.cend(), NewLink{standing.key(), nullptr, QPointF()}, bySlave))
+            dropped.push_back(standing.key());
     }
     for (QGraphicsItem* slave : dropped)
     {
         unlink(slave);
         indicators.remove(slave);
     }
-    for (NewLink const* entry : changed)
+    for (NewLink const& target : targets)
     {
-        unlink(entry->slave);
-        link(entry->slave, entry->master, entry->offset);
+        auto const standing = links.constFind(target.slave);
+        if (standing != links.cend() && standing->master == target.master && sameOffset(standing->offset, target.offset))
+        {
+            indicators.insert(target.slave, takeIndicator(target.master, target.slave));
+            continue;
+        }
+        unlink(target.slave);
+        link(target.slave, target.master, target.offset);
     }
     restoreLinked(mastersByLastLink(wanted));
 }
@@ -415,7 +406,7 @@ StickyArea* StickyLinksSynchronizer::findArea(QGraphicsItem const* item) const
     return nullptr;
 }
 
-QMap<QGraphicsItem*, StickyLinksSynchronizer::LinkDescription> const& StickyLinksSynchronizer::linkMap() const
+QHash<QGraphicsItem*, StickyLinksSynchronizer::LinkDescription> const& StickyLinksSynchronizer::linkMap() const
 {
     return links;
 }

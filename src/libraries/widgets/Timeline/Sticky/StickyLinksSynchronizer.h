@@ -2,7 +2,7 @@
 
 #include "Timeline/Sticky/StickyArea.h"
 
-#include <QMap>
+#include <QHash>
 #include <QObject>
 #include <QPointF>
 #include <QSet>
@@ -86,7 +86,7 @@ public:
     void updateLayout(QGraphicsItem* item);
     StickyArea* findArea(QGraphicsItem const* item) const;
 
-    QMap<QGraphicsItem*, LinkDescription> const& linkMap() const;
+    QHash<QGraphicsItem*, LinkDescription> const& linkMap() const;
     QSharedPointer<QGraphicsItem> slaveIndicator(QGraphicsItem* slave) const;
     QSet<QGraphicsItem*> slaves(QGraphicsItem* master) const;
     QGraphicsItem* masterOf(QGraphicsItem* slave) const;
@@ -131,10 +131,10 @@ private:
     mutable StickyArea* lastFoundArea = nullptr;
     StickyMoveController* moveController = nullptr;
     // A slave is here exactly when it is in the slave set of the master its link names.
-    QMap<QGraphicsItem*, LinkDescription> links;
+    QHash<QGraphicsItem*, LinkDescription> links;
     QSet<QGraphicsItem*> connectedItems;
-    QMap<QGraphicsItem*, QSet<QGraphicsItem*>> masterSlaves;
+    QHash<QGraphicsItem*, QSet<QGraphicsItem*>> masterSlaves;
     // Releasing the last reference deletes the indicator item.
-    QMap<QGraphicsItem*, QSharedPointer<QGraphicsItem>> indicators;
+    QHash<QGraphicsItem*, QSharedPointer<QGraphicsItem>> indicators;
     QSet<QGraphicsItem*> ignoredItems;
 };
