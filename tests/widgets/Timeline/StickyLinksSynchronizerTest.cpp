@@ -235,6 +235,29 @@ TEST_F(LinksFixture, LinksMadeTogetherOverSlavesInPlaceOnlyShowThem)
     EXPECT_EQ(links.slaves(master(1)), (QSet<QGraphicsItem*>{inside, outside}));
 }
 
+// After a relink, only masters that moved since, or whose slaves moved, put their slaves back at
+// the next one; a master moved the same way without a word leaves its slaves where they stand.
+TEST_F(LinksFixture, ARelinkRestoresTheSlavesOfMastersThatMoved)
+{
+    Box* const followed = place(titles, 130);
+    Box* const still = place(titles, 20);
+    std::vector<StickyLinksSynchronizer::NewLink> const wanted{{followed, master(1), QPointF(30, 0)},
+                                                               {still, master(0), QPointF(20, 0)}};
+    links.relink(wanted);
+    masters.insertItem(pointAt(masters, 0), scene.addBox(100, 20), false);
+    masters.updateLayout();
+    for (int i = 0; i < 3; ++i)
+        links.connectItem(master(i));
+    links.noteMoved(master(2));
+    links.relink(wanted);
+    EXPECT_EQ(followed->x(), 230);
+    EXPECT_EQ(still->x(), 20);
+
+    links.noteMoved(still);
+    links.relink(wanted);
+    EXPECT_EQ(still->x(), 120);
+}
+
 TEST_F(LinksFixture, IgnoredItemsAreLeftWhereTheyAre)
 {
     Box* const first = place(titles, 10);

@@ -81,8 +81,16 @@ void TimelineScene::ClipItem::setTiming(Timeline::ClipTiming const& value)
     storedTiming = value;
     prepareGeometryChange();
     setPos(static_cast<qreal>(value.timestamp), pos().y());
-    bounds = QRectF(0, bounds.y(), static_cast<qreal>(value.duration), height());
+    setDuration(value.duration);
     updateContent();
+}
+
+void TimelineScene::ClipItem::setDuration(long long duration)
+{
+    qreal const width = static_cast<qreal>(duration);
+    if (synchronizer && width != bounds.width())
+        synchronizer->noteMoved(this);
+    bounds = QRectF(0, bounds.y(), width, height());
 }
 
 bool TimelineScene::ClipItem::showsTiming(Timeline::ClipTiming const& value) const
@@ -297,6 +305,8 @@ void TimelineScene::ClipItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* ev
 QVariant TimelineScene::ClipItem::itemChange(GraphicsItemChange change, QVariant const& value)
 {
     auto const* const timeline = qobject_cast<TimelineScene const*>(scene());
+    if (change == ItemScenePositionHasChanged && synchronizer)
+        synchronizer->noteMoved(this);
     if (change == ItemScenePositionHasChanged && synchronizer && !(timeline && timeline->placingItems()))
     {
         if (!applyingResize)

@@ -175,6 +175,9 @@ private:
         QFont font;
     };
 
+    // Makes the item as wide as the duration, and tells the links synchronizer when that
+    // changes its width.
+    void setDuration(long long duration);
     // Offsets of the linked clips that a resize keeps where they were.
     void restoreSlavesAfterResize(ResizeContext const& context, long long oldSourcePosition);
     void fadeSlavesOutside(ResizeContext const& context);

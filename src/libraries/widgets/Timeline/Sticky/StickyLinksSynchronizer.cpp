@@ -92,6 +92,7 @@ void StickyLinksSynchronizer::disconnectItem(QGraphicsItem* item)
 {
     connectedItems.remove(item);
     ignoredItems.remove(item);
+    movedItems.remove(item);
     for (QGraphicsItem* slave : masterSlaves.take(item))
         links.remove(slave);
     unlink(item);
@@ -140,10 +141,17 @@ void StickyLinksSynchronizer::relink(std::vector<NewLink> const& wanted)
         unlink(slave);
         indicators.remove(slave);
     }
+    QSet<QGraphicsItem*> restored;
     for (NewLink const& target : targets)
     {
         auto const standing = links.constFind(target.slave);
-        if (standing != links.cend() && standing->master == target.master && sameOffset(standing->offset, target.offset))
+        bool const stands = standing != links.cend() && standing->master == target.master
+                            && sameOffset(standing->offset, target.offset);
+        bool const moved = movedItems.contains(target.slave) || movedItems.contains(target.master);
+        if (stands && !moved)
+            continue;
+        restored.insert(target.master);
+        if (stands)
         {
             indicators.insert(target.slave, takeIndicator(target.master, target.slave));
             continue;
@@ -151,7 +159,18 @@ void StickyLinksSynchronizer::relink(std::vector<NewLink> const& wanted)
         unlink(target.slave);
         link(target.slave, target.master, target.offset);
     }
-    restoreLinked(mastersByLastLink(wanted));
+    movedItems.clear();
+    std::vector<QGraphicsItem*> masters = mastersByLastLink(wanted);
+    masters.erase(std::remove_if(masters.begin(), masters.end(),
+                                 [&restored](QGraphicsItem* master) { return !restored.contains(master); }),
+                  masters.end());
+    restoreLinked(masters);
+}
+
+void StickyLinksSynchronizer::noteMoved(QGraphicsItem* item)
+{
+    if (connectedItems.contains(item))
+        movedItems.insert(item);
 }
 
 std::vector<QGraphicsItem*> StickyLinksSynchronizer::mastersByLastLink(std::vector<NewLink> const& added)

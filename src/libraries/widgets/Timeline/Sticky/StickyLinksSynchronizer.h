@@ -67,9 +67,13 @@ public:
     // areas are left as they are.
     void addLinks(std::vector<NewLink> const& added);
     // Makes the links those that resetLinks and then addLinks(wanted) would leave, for items
-    // just laid out: a link that stands as it is keeps its entry and its indicator, which only
-    // follows its ends, and a slave linked anew takes its indicator again.
+    // just laid out: a link that stands as it is keeps its entry and its indicator, and a slave
+    // linked anew takes its indicator again. Only the masters of links made anew and those
+    // whose own place or slaves moved since the last relink restore their slaves: the slaves
+    // of the others still stand where the last relink left them.
     void relink(std::vector<NewLink> const& wanted);
+    // The item's place or width changed: its links need a look at the next relink.
+    void noteMoved(QGraphicsItem* item);
     // Puts the master's slaves back at their offsets (as adapted by `offsetFunction`, when it
     // is set) and shows each only while its offset lies within the master's width.
     void restoreSlaves(QGraphicsItem* master, OffsetFunction const& offsetFunction = OffsetFunction());
@@ -137,4 +141,6 @@ private:
     // Releasing the last reference deletes the indicator item.
     QHash<QGraphicsItem*, QSharedPointer<QGraphicsItem>> indicators;
     QSet<QGraphicsItem*> ignoredItems;
+    // Connected items moved or resized since the last relink.
+    QSet<QGraphicsItem*> movedItems;
 };
