@@ -175,6 +175,8 @@ private:
         QFont font;
     };
 
+    // What updateLeftShift sets.
+    long long leftShiftIn(std::multimap<long long, Timeline::Clip const*> const& videoTrack) const;
     // Makes the item as wide as the duration, and tells the links synchronizer when that
     // changes its width.
     void setDuration(long long duration);
