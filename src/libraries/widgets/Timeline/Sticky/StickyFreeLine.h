@@ -27,8 +27,8 @@ protected:
     void removeItemInternal(QGraphicsItem* item) override;
     void updateLayoutInner(QGraphicsItem* item) override;
 
-    // Restores the x order after positions changed.
-    void sortItems();
+    // Restores the x order after positions changed, and gives the least x (infinity for none).
+    qreal sortItems();
     // Pulls every item left of the origin to the origin's x.
     void keepRightOfOrigin();
 };

@@ -215,8 +215,8 @@ void StickyMultiLine::removeItemInternal(QGraphicsItem* item)
 
 void StickyMultiLine::updateLayoutInner(QGraphicsItem* item)
 {
-    sortItems();
-    keepRightOfOrigin();
+    if (sortItems() < origin.x())
+        keepRightOfOrigin();
     if (item)
         lastItem = item;
     if (item || levelsStale)

@@ -4,6 +4,7 @@
 
 #include "Timeline/MultiLineLeveler.h"
 
+#include <QHash>
 #include <QMap>
 
 #include <map>
@@ -79,8 +80,8 @@ protected:
     QMap<QGraphicsItem*, int> getLevelState(QList<QGraphicsItem*> const& group) const;
 
     // Changed only through storeLevel and eraseLevel, which keep levelUse in step.
-    QMap<QGraphicsItem*, int> levels;
-    QMap<QGraphicsItem*, int> keyLevels;
+    QHash<QGraphicsItem*, int> levels;
+    QHash<QGraphicsItem*, int> keyLevels;
     std::set<QGraphicsItem*> newItems;
     QGraphicsItem* lastItem = nullptr;
 
