@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -270,12 +271,16 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Obj
 // first claim to its level.
 void TimelineScene::processClipsMoved(Timeline::Object const* current)
 {
+    // The items and the document's clips are both in the order of the clips' addresses.
     std::vector<std::pair<Timeline::ClipTiming const*, ClipItem*>> shown;
     shown.reserve(static_cast<std::size_t>(items.size()));
+    auto item = items.cbegin();
     for (auto const& [clip, timing] : current->clips)
     {
-        if (ClipItem* const item = items.value(clip))
-            shown.emplace_back(&timing, item);
+        while (item != items.cend() && std::less<Timeline::Clip const*>()(item.key(), clip))
+            ++item;
+        if (item != items.cend() && item.key() == clip && item.value())
+            shown.emplace_back(&timing, item.value());
     }
     std::sort(shown.begin(), shown.end(),
               [](auto const& a, auto const& b) { return ClipTimingOrder()(*a.first, *b.first); });
