@@ -49,6 +49,22 @@ StickyArea::StickyPoint placeOf(StickyArea* area, QGraphicsItem* item, Timeline:
     return point;
 }
 
+// The clips of `from` that `other` lacks, in the order of their addresses, which both documents
+// keep them in.
+std::vector<Timeline::Clip const*> clipsMissingFrom(Timeline::Object const& other, Timeline::Object const& from)
+{
+    std::vector<Timeline::Clip const*> missing;
+    auto there = other.clips.cbegin();
+    for (auto const& entry : from.clips)
+    {
+        while (there != other.clips.cend() && std::less<Timeline::Clip const*>()(there->first, entry.first))
+            ++there;
+        if (there == other.clips.cend() || there->first != entry.first)
+            missing.push_back(entry.first);
+    }
+    return missing;
+}
+
 // Whether the item stands on the tape as the timing says. The clips of the video track and their
 // sound follow their neighbours' transitions, and never count as standing.
 bool standsAsTimed(TimelineScene::ClipItem const* item, Timeline::ClipTiming const& timing, StickyArea const* tape)
@@ -170,10 +186,10 @@ void TimelineScene::clipChanged(Timeline::Clip const* clip, Timeline::Clip const
 void TimelineScene::processClipsRemoved(Timeline::Object const* old, Timeline::Object const* current)
 {
     std::vector<std::pair<Timeline::ClipTiming const*, Timeline::Clip const*>> removed;
-    for (auto const& [clip, timing] : old->clips)
+    for (Timeline::Clip const* clip : clipsMissingFrom(*current, *old))
     {
-        if (current->clips.count(clip) == 0 && items.contains(clip))
-            removed.emplace_back(&timing, clip);
+        if (items.contains(clip))
+            removed.emplace_back(&old->clips.at(clip), clip);
     }
     std::sort(removed.begin(), removed.end(),
               [](auto const& a, auto const& b) { return ClipTimingOrder()(*b.first, *a.first); });
@@ -229,11 +245,8 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Obj
 {
     // In the clips' order (ClipOrder over current), sorted by the timings themselves.
     std::vector<std::pair<Timeline::ClipTiming const*, Timeline::Clip const*>> arrivals;
-    for (auto const& [clip, timing] : current->clips)
-    {
-        if (old->clips.count(clip) == 0)
-            arrivals.emplace_back(&timing, clip);
-    }
+    for (Timeline::Clip const* clip : clipsMissingFrom(*old, *current))
+        arrivals.emplace_back(&current->clips.at(clip), clip);
     std::sort(arrivals.begin(), arrivals.end(),
               [](auto const& a, auto const& b) { return ClipTimingOrder()(*a.first, *b.first); });
     std::deque<Timeline::Clip const*> added;
