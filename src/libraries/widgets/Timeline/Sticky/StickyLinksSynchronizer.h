@@ -103,6 +103,8 @@ protected:
 private:
     using AreaSlave = std::pair<StickyArea*, QGraphicsItem*>;
 
+    static bool sameOffset(QPointF const& a, QPointF const& b);
+
     // addLink without the restore.
     void link(QGraphicsItem* slave, QGraphicsItem* master, QPointF const& offset);
     void unlink(QGraphicsItem* slave);
