@@ -332,13 +332,17 @@ void TimelineScene::processClipsMoved(Timeline::Object const* current)
 
 void TimelineScene::loadLinks(Timeline::Object const* document)
 {
+    // The items and the document's links are both in the order of the clips' addresses.
     std::vector<StickyLinksSynchronizer::NewLink> links;
-    for (auto item = items.cbegin(); item != items.cend(); ++item)
+    auto item = items.cbegin();
+    for (auto const& [slave, link] : document->links)
     {
-        Timeline::Link const* const link = document->linkOf(item.key());
-        ClipItem* const master = link ? items.value(link->master) : nullptr;
-        if (master)
-            links.push_back({item.value(), master, QPointF(static_cast<qreal>(link->offset), 0)});
+        while (item != items.cend() && std::less<Timeline::Clip const*>()(item.key(), slave))
+            ++item;
+        if (item == items.cend() || item.key() != slave || !item.value())
+            continue;
+        if (ClipItem* const master = items.value(link.master))
+            links.push_back({item.value(), master, QPointF(static_cast<qreal>(link.offset), 0)});
     }
     linksSynchronizer->relink(links);
 }
