@@ -235,6 +235,29 @@ TEST_F(LinksFixture, LinksMadeTogetherOverSlavesInPlaceOnlyShowThem)
     EXPECT_EQ(links.slaves(master(1)), (QSet<QGraphicsItem*>{inside, outside}));
 }
 
+// After a relink, only masters that moved since, or whose slaves moved, put their slaves back at
+// the next one; a master moved the same way without a word leaves its slaves where they stand.
+TEST_F(LinksFixture, ARelinkRestoresTheSlavesOfMastersThatMoved)
+{
+    Box* const followed = place(titles, 130);
+    Box* const still = place(titles, 20);
+    std::vector<StickyLinksSynchronizer::NewLink> const wanted{{followed, master(1), QPointF(30, 0)},
+                                                               {still, master(0), QPointF(20, 0)}};
+    links.relink(wanted);
+    masters.insertItem(pointAt(masters, 0), scene.addBox(100, 20), false);
+    masters.updateLayout();
+    for (int i = 0; i < 3; ++i)
+        links.connectItem(master(i));
+    links.noteMoved(master(2));
+    links.relink(wanted);
+    EXPECT_EQ(followed->x(), 230);
+    EXPECT_EQ(still->x(), 20);
+
+    links.noteMoved(still);
+    links.relink(wanted);
+    EXPECT_EQ(still->x(), 120);
+}
+
 TEST_F(LinksFixture, IgnoredItemsAreLeftWhereTheyAre)
 {
     Box* const first = place(titles, 10);
@@ -273,31 +296,60 @@ TEST_F(LinksFixture, IndicatorsShowTheMasterAnItemWouldLinkToNow)
     EXPECT_FALSE(links.slaveIndicator(title));
 }
 
-// A relink takes the same indicator again for a slave linked anew; those of slaves left unlinked
-// stay in the scene until they are dropped.
-TEST_F(LinksFixture, ARelinkReusesTheIndicatorsOfSlavesLinkedAgain)
+// A relink leaves the links that stand and their indicators as they are, moves the indicator of
+// a slave linked anew, drops those of slaves left unlinked and ends as a reset and the same
+// links made together: a slave named twice takes its last master and its first offset.
+TEST_F(LinksFixture, ARelinkKeepsWhatStandsAndEndsAsLinksMadeAfresh)
 {
-    Box* const relinked = place(titles, 130);
-    Box* const dropped = place(titles, 20);
+    Box* const kept = place(titles, 130);
+    Box* const moved = place(titles, 20);
+    Box* const dropped = place(titles, 60);
+    Box* const added = place(titles, 10);
     int const before = lineItemsIn(scene.scene);
-    links.addLink(relinked, master(1), QPointF(30, 0));
-    links.addLink(dropped, master(0), QPointF(20, 0));
-    QGraphicsItem* const indicator = links.slaveIndicator(relinked).data();
-    QGraphicsItem* const droppedIndicator = links.slaveIndicator(dropped).data();
+    links.addLinks({{kept, master(1), QPointF(30, 0)},
+                    {moved, master(0), QPointF(20, 0)},
+                    {dropped, master(0), QPointF(60, 0)}});
+    QGraphicsItem* const keptIndicator = links.slaveIndicator(kept).data();
+    QGraphicsItem* const movedIndicator = links.slaveIndicator(moved).data();
 
-    links.resetLinksForRelink();
-    EXPECT_FALSE(links.slaveIndicator(relinked));
+    std::vector<StickyLinksSynchronizer::NewLink> const wanted{{added, master(0), QPointF(10, 0)},
+                                                               {kept, master(1), QPointF(30, 0)},
+                                                               {moved, master(0), QPointF(120, 0)},
+                                                               {moved, master(1), QPointF(80, 0)}};
+    links.relink(wanted);
+    EXPECT_EQ(links.slaveIndicator(kept).data(), keptIndicator);
+    EXPECT_EQ(links.slaveIndicator(moved).data(), movedIndicator);
     EXPECT_FALSE(links.slaveIndicator(dropped));
-    EXPECT_EQ(droppedIndicator->scene(), &scene.scene);
-    links.addLink(relinked, master(0), QPointF(50, 0));
-    ASSERT_EQ(links.slaveIndicator(relinked).data(), indicator);
-    EXPECT_TRUE(indicator->isVisible());
-    EXPECT_EQ(lineItemsIn(scene.scene), before + 2);
+    ASSERT_TRUE(links.slaveIndicator(added));
+    EXPECT_EQ(lineItemsIn(scene.scene), before + 3);
 
-    links.dropSpareIndicators();
-    EXPECT_EQ(lineItemsIn(scene.scene), before + 1);
+    QHash<QGraphicsItem*, StickyLinksSynchronizer::LinkDescription> const relinked = links.linkMap();
+    QList<QPointF> places;
+    QList<bool> shown;
+    for (Box* box : {kept, moved, dropped, added})
+    {
+        places.append(box->pos());
+        shown.append(links.slaveIndicator(box) && links.slaveIndicator(box)->isVisible());
+    }
     links.resetLinks();
-    EXPECT_EQ(lineItemsIn(scene.scene), before);
+    links.addLinks(wanted);
+    EXPECT_EQ(relinked.size(), links.linkMap().size());
+    for (QGraphicsItem* slave : relinked.keys())
+    {
+        EXPECT_EQ(relinked.value(slave).master, links.masterOf(slave));
+        EXPECT_EQ(relinked.value(slave).offset, links.linkMap().value(slave).offset);
+    }
+    EXPECT_EQ(relinked.value(moved).master, master(1));
+    EXPECT_EQ(relinked.value(moved).offset, QPointF(120, 0));
+    int index = 0;
+    for (Box* box : {kept, moved, dropped, added})
+    {
+        EXPECT_EQ(box->pos(), places.at(index)) << index;
+        EXPECT_EQ(links.slaveIndicator(box) && links.slaveIndicator(box)->isVisible(), shown.at(index)) << index;
+        ++index;
+    }
+    EXPECT_EQ(links.slaves(master(1)), (QSet<QGraphicsItem*>{kept, moved}));
+    EXPECT_EQ(links.slaves(master(0)), QSet<QGraphicsItem*>{added});
 }
 
 TEST_F(LinksFixture, AnIndicatorGoesWhenNoMasterWouldTakeTheItem)

@@ -76,13 +76,34 @@ Timeline::ClipTiming TimelineScene::ClipItem::timing() const
     return result;
 }
 
+// Telling the scene of a change of geometry takes the item out of the scene's index until the
+// next update, which costs a search of the index: only a change of width does, and a timing
+// that changes nothing else only repaints the item.
 void TimelineScene::ClipItem::setTiming(Timeline::ClipTiming const& value)
 {
+    bool const retimed = !storedTiming.sameTiming(value);
     storedTiming = value;
-    prepareGeometryChange();
+    if (static_cast<qreal>(value.duration) != bounds.width() || bounds.height() != height())
+        prepareGeometryChange();
+    else if (retimed)
+        update();
     setPos(static_cast<qreal>(value.timestamp), pos().y());
-    bounds = QRectF(0, bounds.y(), static_cast<qreal>(value.duration), height());
+    setDuration(value.duration);
     updateContent();
+}
+
+void TimelineScene::ClipItem::setDuration(long long duration)
+{
+    qreal const width = static_cast<qreal>(duration);
+    if (synchronizer && width != bounds.width())
+        synchronizer->noteMoved(this);
+    bounds = QRectF(0, bounds.y(), width, height());
+}
+
+bool TimelineScene::ClipItem::showsTiming(Timeline::ClipTiming const& value) const
+{
+    return storedTiming.sameTiming(value) && pos().x() == static_cast<qreal>(value.timestamp)
+           && bounds.width() == static_cast<qreal>(value.duration);
 }
 
 void TimelineScene::ClipItem::setStickyArea(StickyArea* value)
@@ -137,30 +158,37 @@ void TimelineScene::ClipItem::updateLeftShift()
 // start by its transition.
 void TimelineScene::ClipItem::updateLeftShift(Timeline::Object::TrackList const& videoTrack)
 {
+    long long const shift = leftShiftIn(videoTrack);
+    if (shift == leftShiftDuration)
+        return;
     prepareGeometryChange();
-    leftShiftDuration = 0;
+    leftShiftDuration = shift;
+}
+
+long long TimelineScene::ClipItem::leftShiftIn(Timeline::Object::TrackList const& videoTrack) const
+{
     Timeline::Object const* const timeline = document();
     Timeline::ClipTiming const* const own = timeline ? timeline->timingOf(clip) : nullptr;
     if (!own)
-        return;
+        return 0;
     Timeline::ClipTiming const* video = own;
     if (own->track == Timeline::VideoSoundTrack)
     {
         Timeline::Link const* const link = timeline->linkOf(clip);
         video = link ? timeline->timingOf(link->master) : nullptr;
         if (!video || video->track != Timeline::VideoTrack)
-            return;
+            return 0;
     }
     else if (own->track != Timeline::VideoTrack)
     {
-        return;
+        return 0;
     }
     auto next = videoTrack.lower_bound(video->timestamp);
     if (next == videoTrack.begin())
-        return;
+        return 0;
     --next;
-    if (Timeline::ClipTiming const* const previous = timeline->timingOf(next->second))
-        leftShiftDuration = previous->transitionDuration;
+    Timeline::ClipTiming const* const previous = timeline->timingOf(next->second);
+    return previous ? previous->transitionDuration : 0;
 }
 
 long long TimelineScene::ClipItem::transitionDuration() const
@@ -291,6 +319,8 @@ void TimelineScene::ClipItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* ev
 QVariant TimelineScene::ClipItem::itemChange(GraphicsItemChange change, QVariant const& value)
 {
     auto const* const timeline = qobject_cast<TimelineScene const*>(scene());
+    if (change == ItemScenePositionHasChanged && synchronizer)
+        synchronizer->noteMoved(this);
     if (change == ItemScenePositionHasChanged && synchronizer && !(timeline && timeline->placingItems()))
     {
         if (!applyingResize)

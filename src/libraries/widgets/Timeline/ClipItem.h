@@ -72,6 +72,8 @@ public:
     Timeline::ClipTiming timing() const;
     // Places the item by the timing (x and width; y stays) and updates its content.
     void setTiming(Timeline::ClipTiming const& timing);
+    // Whether the item shows the timing as it is: setTiming would change nothing.
+    bool showsTiming(Timeline::ClipTiming const& timing) const;
     void setStickyArea(StickyArea* area);
     StickyArea* stickyArea();
     StickyArea const* stickyArea() const;
@@ -173,6 +175,11 @@ private:
         QFont font;
     };
 
+    // What updateLeftShift sets.
+    long long leftShiftIn(std::multimap<long long, Timeline::Clip const*> const& videoTrack) const;
+    // Makes the item as wide as the duration, and tells the links synchronizer when that
+    // changes its width.
+    void setDuration(long long duration);
     // Offsets of the linked clips that a resize keeps where they were.
     void restoreSlavesAfterResize(ResizeContext const& context, long long oldSourcePosition);
     void fadeSlavesOutside(ResizeContext const& context);

@@ -108,7 +108,7 @@ void TimelineScene::ClipItem::applyResize(ResizeContext const& context)
     storedTiming = context.timing;
     prepareGeometryChange();
     setPos(static_cast<qreal>(context.timing.timestamp), pos().y());
-    bounds = QRectF(0, bounds.y(), static_cast<qreal>(context.timing.duration), height());
+    setDuration(context.timing.duration);
     updateContent();
     resizeBorder = context.border;
     spacing = context.spacing;

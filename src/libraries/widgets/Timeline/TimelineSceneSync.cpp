@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -46,6 +47,31 @@ StickyArea::StickyPoint placeOf(StickyArea* area, QGraphicsItem* item, Timeline:
     StickyArea::StickyPoint point = area->findStickyPoint(item->scenePos(), item);
     point.level = timing.trackLevel;
     return point;
+}
+
+// The clips of `from` that `other` lacks, in the order of their addresses, which both documents
+// keep them in.
+std::vector<Timeline::Clip const*> clipsMissingFrom(Timeline::Object const& other, Timeline::Object const& from)
+{
+    std::vector<Timeline::Clip const*> missing;
+    auto there = other.clips.cbegin();
+    for (auto const& entry : from.clips)
+    {
+        while (there != other.clips.cend() && std::less<Timeline::Clip const*>()(there->first, entry.first))
+            ++there;
+        if (there == other.clips.cend() || there->first != entry.first)
+            missing.push_back(entry.first);
+    }
+    return missing;
+}
+
+// Whether the item stands on the tape as the timing says. The clips of the video track and their
+// sound follow their neighbours' transitions, and never count as standing.
+bool standsAsTimed(TimelineScene::ClipItem const* item, Timeline::ClipTiming const& timing, StickyArea const* tape)
+{
+    bool const besideVideo = timing.track != Timeline::VideoTrack && timing.track != Timeline::VideoSoundTrack;
+    return besideVideo && tape && item->leftShift() == 0 && item->showsTiming(timing)
+           && tape->standsAt(static_cast<qreal>(timing.timestamp), timing.trackLevel, item);
 }
 
 } // namespace
@@ -71,7 +97,6 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
         moveController->abortDrag();
         resizeDecoration->abortResize();
     }
-    linksSynchronizer->resetLinksForRelink();
     for (TrackEngine const& tape : QMap<Timeline::TrackType, TrackEngine>(tapes))
         tape.area->resetKeyState();
     std::deque<Timeline::Clip const*> added;
@@ -87,7 +112,6 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
     for (TrackEngine const& tape : qAsConst(tapes))
         tape.area->storeKeyState();
     holdTapes([this, current] { loadLinks(current); });
-    linksSynchronizer->dropSpareIndicators();
     hiddenByDocument.clear();
     for (auto item = items.cbegin(); item != items.cend(); ++item)
     {
@@ -162,10 +186,10 @@ void TimelineScene::clipChanged(Timeline::Clip const* clip, Timeline::Clip const
 void TimelineScene::processClipsRemoved(Timeline::Object const* old, Timeline::Object const* current)
 {
     std::vector<std::pair<Timeline::ClipTiming const*, Timeline::Clip const*>> removed;
-    for (auto const& [clip, timing] : old->clips)
+    for (Timeline::Clip const* clip : clipsMissingFrom(*current, *old))
     {
-        if (current->clips.count(clip) == 0 && items.contains(clip))
-            removed.emplace_back(&timing, clip);
+        if (items.contains(clip))
+            removed.emplace_back(&old->clips.at(clip), clip);
     }
     std::sort(removed.begin(), removed.end(),
               [](auto const& a, auto const& b) { return ClipTimingOrder()(*b.first, *a.first); });
@@ -221,11 +245,8 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Obj
 {
     // In the clips' order (ClipOrder over current), sorted by the timings themselves.
     std::vector<std::pair<Timeline::ClipTiming const*, Timeline::Clip const*>> arrivals;
-    for (auto const& [clip, timing] : current->clips)
-    {
-        if (old->clips.count(clip) == 0)
-            arrivals.emplace_back(&timing, clip);
-    }
+    for (Timeline::Clip const* clip : clipsMissingFrom(*old, *current))
+        arrivals.emplace_back(&current->clips.at(clip), clip);
     std::sort(arrivals.begin(), arrivals.end(),
               [](auto const& a, auto const& b) { return ClipTimingOrder()(*a.first, *b.first); });
     std::deque<Timeline::Clip const*> added;
@@ -257,25 +278,36 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Obj
     return added;
 }
 
-// Every clip is placed again, moved or not, in the order of their timings; the tapes lay out
-// afterwards.
+// The clips are placed again in the order of their timings, and the tapes lay out afterwards.
+// A clip beside the video track that stands as its timing says is left alone: only the last
+// clip of each tape is always placed again, since the tape gives the clip it placed last the
+// first claim to its level.
 void TimelineScene::processClipsMoved(Timeline::Object const* current)
 {
+    // The items and the document's clips are both in the order of the clips' addresses.
     std::vector<std::pair<Timeline::ClipTiming const*, ClipItem*>> shown;
     shown.reserve(static_cast<std::size_t>(items.size()));
+    auto item = items.cbegin();
     for (auto const& [clip, timing] : current->clips)
     {
-        if (ClipItem* const item = items.value(clip))
-            shown.emplace_back(&timing, item);
+        while (item != items.cend() && std::less<Timeline::Clip const*>()(item.key(), clip))
+            ++item;
+        if (item != items.cend() && item.key() == clip && item.value())
+            shown.emplace_back(&timing, item.value());
     }
     std::sort(shown.begin(), shown.end(),
               [](auto const& a, auto const& b) { return ClipTimingOrder()(*a.first, *b.first); });
     Timeline::Object::TrackList const videoTrack = current->trackTiming(Timeline::VideoTrack);
-    for (auto const& [placed, item] : shown)
+    for (std::size_t index = 0; index < shown.size(); ++index)
     {
-        Timeline::ClipTiming const& timing = *placed;
-        StickyArea* const from = linksSynchronizer->findArea(item);
+        Timeline::ClipTiming const& timing = *shown[index].first;
+        ClipItem* const item = shown[index].second;
         StickyArea* const to = tapeOfTrack(*this, timing.track);
+        bool const lastOnTape = index + 1 == shown.size() || shown[index + 1].first->track != timing.track;
+        if (!lastOnTape && standsAsTimed(item, timing, to))
+            continue;
+        // Mostly the item stays on its tape, which is asked first.
+        StickyArea* const from = to && to->contains(item) ? to : linksSynchronizer->findArea(item);
         qreal const room = item->boundingRect().width() - static_cast<qreal>(item->transitionDuration());
         item->setTiming(timing);
         item->updateLeftShift(videoTrack);
@@ -300,15 +332,19 @@ void TimelineScene::processClipsMoved(Timeline::Object const* current)
 
 void TimelineScene::loadLinks(Timeline::Object const* document)
 {
+    // The items and the document's links are both in the order of the clips' addresses.
     std::vector<StickyLinksSynchronizer::NewLink> links;
-    for (auto item = items.cbegin(); item != items.cend(); ++item)
+    auto item = items.cbegin();
+    for (auto const& [slave, link] : document->links)
     {
-        Timeline::Link const* const link = document->linkOf(item.key());
-        ClipItem* const master = link ? items.value(link->master) : nullptr;
-        if (master)
-            links.push_back({item.value(), master, QPointF(static_cast<qreal>(link->offset), 0)});
+        while (item != items.cend() && std::less<Timeline::Clip const*>()(item.key(), slave))
+            ++item;
+        if (item == items.cend() || item.key() != slave || !item.value())
+            continue;
+        if (ClipItem* const master = items.value(link.master))
+            links.push_back({item.value(), master, QPointF(static_cast<qreal>(link.offset), 0)});
     }
-    linksSynchronizer->addLinks(links);
+    linksSynchronizer->relink(links);
 }
 
 TimelineScene::ClipItem* TimelineScene::createClipItem(Timeline::Clip const* clip)

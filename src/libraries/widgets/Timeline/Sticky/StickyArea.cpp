@@ -149,6 +149,11 @@ bool StickyArea::isAt(StickyPoint const&, QGraphicsItem const*) const
     return false;
 }
 
+bool StickyArea::standsAt(qreal, int, QGraphicsItem const*) const
+{
+    return false;
+}
+
 bool StickyArea::isPlaceholder(QGraphicsItem const* item) const
 {
     return placeholders.contains(const_cast<QGraphicsItem*>(item));

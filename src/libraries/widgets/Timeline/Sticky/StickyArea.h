@@ -64,6 +64,9 @@ public:
     // Whether the item stands at the point, so that moving it there would change nothing but
     // the area's wish to arrange itself again; never by default.
     virtual bool isAt(StickyPoint const& point, QGraphicsItem const* item) const;
+    // Whether moving the item to its point at x on the level would leave it as it stands, but
+    // for the area's wish to arrange itself again; never by default.
+    virtual bool standsAt(qreal x, int level, QGraphicsItem const* item) const;
     virtual QGraphicsItem* itemAt(StickyPoint const& point) = 0;
     // Group insertion and move led by `lead`: the group is translated so that the lead lands on
     // the point, and every member then sticks where it is by itself. Neither lays out.

@@ -3,6 +3,7 @@
 #include <QGraphicsItem>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,11 @@ QGraphicsItem* StickyFreeLine::itemAt(StickyPoint const& point)
 bool StickyFreeLine::isAt(StickyPoint const& point, QGraphicsItem const* item) const
 {
     return point.area == this && item->pos() == point.point && levelOf(item) == point.level;
+}
+
+bool StickyFreeLine::standsAt(qreal x, int, QGraphicsItem const* item) const
+{
+    return contains(item) && item->pos() == QPointF(x, origin.y());
 }
 
 // A frozen line puts its list in order at its next layout, so that filling it costs one sort,
@@ -65,18 +71,20 @@ void StickyFreeLine::updateLayoutInner(QGraphicsItem*)
 
 // A list that is still in order, the usual case after a single insert or move, is not sorted
 // again. Each item's x is read once: a scene position costs a transform.
-void StickyFreeLine::sortItems()
+qreal StickyFreeLine::sortItems()
 {
     std::vector<std::pair<qreal, QGraphicsItem*>> keyed;
     keyed.reserve(static_cast<std::size_t>(items.size()));
     for (QGraphicsItem* item : qAsConst(items))
         keyed.emplace_back(item->scenePos().x(), item);
     auto const byX = [](auto const& a, auto const& b) { return a.first < b.first; };
-    if (std::is_sorted(keyed.begin(), keyed.end(), byX))
-        return;
-    std::sort(keyed.begin(), keyed.end(), byX);
-    for (int index = 0; index < items.size(); ++index)
-        items[index] = keyed[static_cast<std::size_t>(index)].second;
+    if (!std::is_sorted(keyed.begin(), keyed.end(), byX))
+    {
+        std::sort(keyed.begin(), keyed.end(), byX);
+        for (int index = 0; index < items.size(); ++index)
+            items[index] = keyed[static_cast<std::size_t>(index)].second;
+    }
+    return keyed.empty() ? std::numeric_limits<qreal>::infinity() : keyed.front().first;
 }
 
 void StickyFreeLine::keepRightOfOrigin()

@@ -18,6 +18,8 @@ public:
     QGraphicsItem* itemAt(StickyPoint const& point) override;
     // At the point's position and on its level.
     bool isAt(StickyPoint const& point, QGraphicsItem const* item) const override;
+    // On the origin's line at x; the line has no levels.
+    bool standsAt(qreal x, int level, QGraphicsItem const* item) const override;
 
 protected:
     void insertItemInternal(StickyPoint const& point, QGraphicsItem* item) override;
@@ -25,8 +27,8 @@ protected:
     void removeItemInternal(QGraphicsItem* item) override;
     void updateLayoutInner(QGraphicsItem* item) override;
 
-    // Restores the x order after positions changed.
-    void sortItems();
+    // Restores the x order after positions changed, and gives the least x (infinity for none).
+    qreal sortItems();
     // Pulls every item left of the origin to the origin's x.
     void keepRightOfOrigin();
 };

@@ -13,10 +13,10 @@
 
 namespace {
 
-bool sameOffset(QPointF const& a, QPointF const& b)
+// The slave's left edge goes the offset to the right of the master's left edge.
+qreal slaveX(QGraphicsItem const* master, QGraphicsItem const* slave, QPointF const& offset)
 {
-    QPointF const d = a - b;
-    return qFuzzyIsNull(d.x()) && qFuzzyIsNull(d.y());
+    return master->sceneBoundingRect().x() + offset.x() - slave->boundingRect().x();
 }
 
 QLineF indicatorLine(QGraphicsItem const* master, QGraphicsItem const* slave)
@@ -26,6 +26,12 @@ QLineF indicatorLine(QGraphicsItem const* master, QGraphicsItem const* slave)
 }
 
 } // namespace
+
+bool StickyLinksSynchronizer::sameOffset(QPointF const& a, QPointF const& b)
+{
+    QPointF const d = a - b;
+    return qFuzzyIsNull(d.x()) && qFuzzyIsNull(d.y());
+}
 
 bool StickyLinksSynchronizer::LinkDescription::isLink() const
 {
@@ -61,6 +67,8 @@ void StickyLinksSynchronizer::addStickyArea(StickyArea* area, bool independent)
 
 void StickyLinksSynchronizer::removeStickyArea(StickyArea* area)
 {
+    if (lastFoundArea == area)
+        lastFoundArea = nullptr;
     areas.remove(area);
     independentAreas.remove(area);
     if (masterArea == area)
@@ -84,55 +92,17 @@ void StickyLinksSynchronizer::disconnectItem(QGraphicsItem* item)
 {
     connectedItems.remove(item);
     ignoredItems.remove(item);
+    movedItems.remove(item);
     for (QGraphicsItem* slave : masterSlaves.take(item))
         links.remove(slave);
     unlink(item);
     indicators.remove(item);
-    spareIndicators.remove(item);
 }
 
 void StickyLinksSynchronizer::addLink(QGraphicsItem* slave, QGraphicsItem* master, QPointF const& offset)
 {
     link(slave, master, offset);
     restoreSlaves(master);
-}
-
-// Each master restores its slaves once, after its last link: in the order of their last links,
-// so that the slaves end as one addLink after another leaves them. Items laid out anew mostly
-// stand where their links put them already: when no slave would move, none is moved onto its
-// own place, which would only make its area resolve its arrangement again, and each slave is
-// only shown or hidden.
-void StickyLinksSynchronizer::addLinks(std::vector<NewLink> const& added)
-{
-    std::vector<QGraphicsItem*> masters;
-    QSet<QGraphicsItem*> seen;
-    for (auto entry = added.crbegin(); entry != added.crend(); ++entry)
-    {
-        if (!seen.contains(entry->master))
-        {
-            seen.insert(entry->master);
-            masters.push_back(entry->master);
-        }
-    }
-    for (NewLink const& entry : added)
-        link(entry.slave, entry.master, entry.offset);
-    std::vector<std::vector<AreaSlave>> slaves;
-    slaves.reserve(masters.size());
-    for (QGraphicsItem* master : masters)
-        slaves.push_back(restoredSlaves(master));
-    bool moving = false;
-    for (std::size_t index = 0; index < masters.size() && !moving; ++index)
-        moving = movesSlaves(masters[index], slaves[index]);
-    for (std::size_t index = masters.size(); index-- > 0;)
-    {
-        if (moving)
-        {
-            restoreSlaves(masters[index]);
-            continue;
-        }
-        for (AreaSlave const& entry : slaves[index])
-            showSlave(masters[index], entry.second, links.value(entry.second).offset);
-    }
 }
 
 void StickyLinksSynchronizer::link(QGraphicsItem* slave, QGraphicsItem* master, QPointF const& offset)
@@ -187,11 +157,16 @@ std::vector<StickyLinksSynchronizer::AreaSlave> StickyLinksSynchronizer::restore
     return restored;
 }
 
+// A slave that stands at its place on its own level is found without searching its area.
 bool StickyLinksSynchronizer::movesSlaves(QGraphicsItem* master, std::vector<AreaSlave> const& restored) const
 {
     return std::any_of(restored.cbegin(), restored.cend(), [this, master](AreaSlave const& entry) {
         StickyArea* const area = entry.first;
-        return !area->isAt(slavePlace(area, master, entry.second, links.value(entry.second).offset), entry.second);
+        QGraphicsItem* const slave = entry.second;
+        QPointF const offset = links.value(slave).offset;
+        if (area->standsAt(slaveX(master, slave, offset), area->levelOf(slave), slave))
+            return false;
+        return !area->isAt(slavePlace(area, master, slave, offset), slave);
     });
 }
 
@@ -214,9 +189,7 @@ void StickyLinksSynchronizer::restoreSlave(StickyArea* area, QGraphicsItem* mast
 StickyArea::StickyPoint StickyLinksSynchronizer::slavePlace(StickyArea* area, QGraphicsItem* master,
                                                             QGraphicsItem* slave, QPointF const& offset) const
 {
-    QPointF const place(master->sceneBoundingRect().x() + offset.x() - slave->boundingRect().x(),
-                        slave->scenePos().y());
-    return area->findStickyPoint(place, slave);
+    return area->findStickyPoint(QPointF(slaveX(master, slave, offset), slave->scenePos().y()), slave);
 }
 
 void StickyLinksSynchronizer::showSlave(QGraphicsItem* master, QGraphicsItem* slave, QPointF const& offset) const
@@ -282,25 +255,7 @@ void StickyLinksSynchronizer::resetLinks()
     masterSlaves.clear();
     links.clear();
     indicators.clear();
-    spareIndicators.clear();
     ignoredItems.clear();
-}
-
-// Taking an item out of the scene costs a walk over every scene event filter, one per movable
-// item: linking the same items again moves their indicators instead of making them anew. They
-// stay as they are meanwhile, since hiding and showing each again costs the scene as much: the
-// relink and the drop of the spares follow before anything is drawn.
-void StickyLinksSynchronizer::resetLinksForRelink()
-{
-    QMap<QGraphicsItem*, QSharedPointer<QGraphicsItem>> kept;
-    kept.swap(indicators);
-    resetLinks();
-    spareIndicators.swap(kept);
-}
-
-void StickyLinksSynchronizer::dropSpareIndicators()
-{
-    spareIndicators.clear();
 }
 
 void StickyLinksSynchronizer::updateIndicator(QGraphicsItem* item)
@@ -324,14 +279,16 @@ void StickyLinksSynchronizer::updateIndicatorOf(QGraphicsItem* item)
         indicators.insert(item, takeIndicator(better.master, item));
 }
 
+// Taking an item out of the scene costs a walk over every scene event filter, one per movable
+// item: a slave linked anew moves its indicator instead of making one.
 QSharedPointer<QGraphicsItem> StickyLinksSynchronizer::takeIndicator(QGraphicsItem* master, QGraphicsItem* slave)
 {
-    QSharedPointer<QGraphicsItem> const spare = spareIndicators.take(slave);
-    if (!spare)
+    QSharedPointer<QGraphicsItem> const standing = indicators.value(slave);
+    if (!standing)
         return QSharedPointer<QGraphicsItem>(createLinkIndicator(master, slave));
-    spare->show();
-    updateLinkIndicator(spare.data(), master, slave);
-    return spare;
+    standing->show();
+    updateLinkIndicator(standing.data(), master, slave);
+    return standing;
 }
 
 void StickyLinksSynchronizer::updateLayout(QGraphicsItem* item)
@@ -340,17 +297,23 @@ void StickyLinksSynchronizer::updateLayout(QGraphicsItem* item)
         area->updateLayout(item);
 }
 
+// Items are mostly asked for one after another along a tape: the area found last is asked first.
 StickyArea* StickyLinksSynchronizer::findArea(QGraphicsItem const* item) const
 {
+    if (lastFoundArea && lastFoundArea->contains(item))
+        return lastFoundArea;
     for (StickyArea* area : areas)
     {
         if (area->contains(item))
+        {
+            lastFoundArea = area;
             return area;
+        }
     }
     return nullptr;
 }
 
-QMap<QGraphicsItem*, StickyLinksSynchronizer::LinkDescription> const& StickyLinksSynchronizer::linkMap() const
+QHash<QGraphicsItem*, StickyLinksSynchronizer::LinkDescription> const& StickyLinksSynchronizer::linkMap() const
 {
     return links;
 }

@@ -2,7 +2,7 @@
 
 #include "Timeline/Sticky/StickyArea.h"
 
-#include <QMap>
+#include <QHash>
 #include <QObject>
 #include <QPointF>
 #include <QSet>
@@ -66,6 +66,14 @@ public:
     // items just laid out (their areas' key states stored): when no slave would move, their
     // areas are left as they are.
     void addLinks(std::vector<NewLink> const& added);
+    // Makes the links those that resetLinks and then addLinks(wanted) would leave, for items
+    // just laid out: a link that stands as it is keeps its entry and its indicator, and a slave
+    // linked anew takes its indicator again. Only the masters of links made anew and those
+    // whose own place or slaves moved since the last relink restore their slaves: the slaves
+    // of the others still stand where the last relink left them.
+    void relink(std::vector<NewLink> const& wanted);
+    // The item's place or width changed: its links need a look at the next relink.
+    void noteMoved(QGraphicsItem* item);
     // Puts the master's slaves back at their offsets (as adapted by `offsetFunction`, when it
     // is set) and shows each only while its offset lies within the master's width.
     void restoreSlaves(QGraphicsItem* master, OffsetFunction const& offsetFunction = OffsetFunction());
@@ -77,16 +85,12 @@ public:
     LinkDescription findBetterMaster(QGraphicsItem* item) const;
     // Forgets every link and indicator; areas and connected items stay.
     void resetLinks();
-    // The same, but the indicators stay in the scene as they are until dropSpareIndicators
-    // deletes them, and a link made meanwhile takes its slave's indicator again.
-    void resetLinksForRelink();
-    void dropSpareIndicators();
     // Makes the indicators of the item and of its slaves show where they would link now.
     void updateIndicator(QGraphicsItem* item);
     void updateLayout(QGraphicsItem* item);
     StickyArea* findArea(QGraphicsItem const* item) const;
 
-    QMap<QGraphicsItem*, LinkDescription> const& linkMap() const;
+    QHash<QGraphicsItem*, LinkDescription> const& linkMap() const;
     QSharedPointer<QGraphicsItem> slaveIndicator(QGraphicsItem* slave) const;
     QSet<QGraphicsItem*> slaves(QGraphicsItem* master) const;
     QGraphicsItem* masterOf(QGraphicsItem* slave) const;
@@ -99,12 +103,17 @@ protected:
 private:
     using AreaSlave = std::pair<StickyArea*, QGraphicsItem*>;
 
+    static bool sameOffset(QPointF const& a, QPointF const& b);
+
     // addLink without the restore.
     void link(QGraphicsItem* slave, QGraphicsItem* master, QPointF const& offset);
     void unlink(QGraphicsItem* slave);
-    // The slave's indicator from the last reset, shown and pointing at the master; a new one
-    // when there is none.
+    // The slave's indicator, shown and pointing at the master; a new one when it has none.
     QSharedPointer<QGraphicsItem> takeIndicator(QGraphicsItem* master, QGraphicsItem* slave);
+    // Each master once, the one linked last first.
+    static std::vector<QGraphicsItem*> mastersByLastLink(std::vector<NewLink> const& added);
+    // Puts the slaves of the masters just linked back, or only shows them where none would move.
+    void restoreLinked(std::vector<QGraphicsItem*> const& masters);
     void updateIndicatorOf(QGraphicsItem* item);
     // The master's slaves that a restore puts back, with their areas, in no order.
     std::vector<AreaSlave> restoredSlaves(QGraphicsItem* master) const;
@@ -124,14 +133,16 @@ private:
     QSet<StickyArea*> independentAreas;
     StickyCompositeArea* compositeArea = nullptr;
     StickyArea* masterArea = nullptr;
+    // The area findArea found last; one of the areas or null.
+    mutable StickyArea* lastFoundArea = nullptr;
     StickyMoveController* moveController = nullptr;
     // A slave is here exactly when it is in the slave set of the master its link names.
-    QMap<QGraphicsItem*, LinkDescription> links;
+    QHash<QGraphicsItem*, LinkDescription> links;
     QSet<QGraphicsItem*> connectedItems;
-    QMap<QGraphicsItem*, QSet<QGraphicsItem*>> masterSlaves;
+    QHash<QGraphicsItem*, QSet<QGraphicsItem*>> masterSlaves;
     // Releasing the last reference deletes the indicator item.
-    QMap<QGraphicsItem*, QSharedPointer<QGraphicsItem>> indicators;
-    // The indicators of the links resetLinksForRelink forgot, by slave.
-    QMap<QGraphicsItem*, QSharedPointer<QGraphicsItem>> spareIndicators;
+    QHash<QGraphicsItem*, QSharedPointer<QGraphicsItem>> indicators;
     QSet<QGraphicsItem*> ignoredItems;
+    // Connected items moved or resized since the last relink.
+    QSet<QGraphicsItem*> movedItems;
 };

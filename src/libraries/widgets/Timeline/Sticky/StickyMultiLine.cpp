@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -99,6 +101,15 @@ StickyArea::StickyPoint StickyMultiLine::itemPoint(QGraphicsItem* item)
 int StickyMultiLine::levelOf(QGraphicsItem const* item) const
 {
     return levels.value(const_cast<QGraphicsItem*>(item), 0);
+}
+
+// A move finds the level nearest to the item's height, which is its own level where it stands on
+// that level's line, and sets the level it is given.
+bool StickyMultiLine::standsAt(qreal x, int level, QGraphicsItem const* item) const
+{
+    int const clamped = clampedLevel(level);
+    auto const stored = levels.constFind(const_cast<QGraphicsItem*>(item));
+    return stored != levels.cend() && stored.value() == clamped && item->pos() == QPointF(x, levelY(clamped));
 }
 
 void StickyMultiLine::insertItems(StickyPoint const& point, QGraphicsItem* lead, QList<QGraphicsItem*> const& group)
@@ -204,8 +215,8 @@ void StickyMultiLine::removeItemInternal(QGraphicsItem* item)
 
 void StickyMultiLine::updateLayoutInner(QGraphicsItem* item)
 {
-    sortItems();
-    keepRightOfOrigin();
+    if (sortItems() < origin.x())
+        keepRightOfOrigin();
     if (item)
         lastItem = item;
     if (item || levelsStale)
@@ -249,30 +260,22 @@ void StickyMultiLine::eraseLevel(QGraphicsItem* item)
 
 // The resolved levels are written over the stored ones, so that the items which keep their
 // level cost no new entry; the map is made anew only when it held items the line no longer has.
-void StickyMultiLine::storeLevels(StickyLevelMap const& map)
+void StickyMultiLine::storeLevels(std::vector<std::pair<QGraphicsItem*, int>> const& placed)
 {
     levelUse.clear();
-    int stored = 0;
-    for (auto const& [level, members] : map)
+    for (auto const& [item, level] : placed)
     {
-        for (QGraphicsItem* item : members)
-        {
-            auto const entry = levels.constFind(item);
-            if (entry == levels.cend() || entry.value() != level)
-                levels.insert(item, level);
-            ++levelUse[level];
-            ++stored;
-        }
+        auto const entry = levels.constFind(item);
+        if (entry == levels.cend() || entry.value() != level)
+            levels.insert(item, level);
+        ++levelUse[level];
     }
-    if (levels.size() == stored)
+    if (levels.size() == static_cast<int>(placed.size()))
         return;
     levels.clear();
     levelUse.clear();
-    for (auto const& [level, members] : map)
-    {
-        for (QGraphicsItem* item : members)
-            storeLevel(item, level);
-    }
+    for (auto const& [item, level] : placed)
+        storeLevel(item, level);
 }
 
 int StickyMultiLine::clampedLevel(int level) const
@@ -299,22 +302,64 @@ void StickyMultiLine::updateLevelCache()
         return;
     }
     levelsStale = false;
-    // The list is mostly in position order: each item goes in at the end of its level, after
-    // the items of the same start, as a plain insert puts it, without searching the level.
-    StickyLevelMap map;
+    std::vector<std::pair<QGraphicsItem*, int>> placed;
+    placed.reserve(static_cast<std::size_t>(items.size()));
     for (QGraphicsItem* item : qAsConst(items))
     {
         auto const key = keyLevels.constFind(item);
         bool const fromKey = key != keyLevels.cend() && item != lastItem;
-        Leveler::Level& level = map[fromKey ? key.value() : levels.value(item, 0)];
+        placed.emplace_back(item, fromKey ? key.value() : levels.value(item, 0));
+    }
+    if (!overlapsOnALevel(placed))
+        storeLevels(placed);
+    else
+        resolveLevels(placed);
+    for (QGraphicsItem* item : newItems)
+        keyLevels.insert(item, levels.value(item));
+    lastItem = nullptr;
+}
+
+// Where no two items of a level overlap, the leveler would leave every item where it starts:
+// that is seen in one walk of the list when the list is in position order, as the leveler
+// walks each level.
+bool StickyMultiLine::overlapsOnALevel(std::vector<std::pair<QGraphicsItem*, int>> const& placed) const
+{
+    std::vector<double> levelEnds(placed.size() + 1, -std::numeric_limits<double>::infinity());
+    double previousBegin = -std::numeric_limits<double>::infinity();
+    for (auto const& [item, level] : placed)
+    {
+        double const begin = Leveler::Traits::begin(item);
+        if (begin < previousBegin || level < 0 || static_cast<std::size_t>(level) >= levelEnds.size())
+            return true;
+        double& levelEnd = levelEnds[static_cast<std::size_t>(level)];
+        if (begin < levelEnd)
+            return true;
+        levelEnd = Leveler::Traits::end(item);
+        previousBegin = begin;
+    }
+    return false;
+}
+
+// The list is mostly in position order: each item goes in at the end of its level, after the
+// items of the same start, as a plain insert puts it, without searching the level.
+void StickyMultiLine::resolveLevels(std::vector<std::pair<QGraphicsItem*, int>> const& placed)
+{
+    StickyLevelMap map;
+    for (auto const& [item, start] : placed)
+    {
+        Leveler::Level& level = map[start];
         level.insert(level.end(), item);
     }
     Leveler::ActiveSet fixed(newItems.begin(), newItems.end());
     if (lastItem)
         fixed.insert(lastItem);
     Leveler::activate(map, fixed, true);
-    storeLevels(map);
-    for (QGraphicsItem* item : newItems)
-        keyLevels.insert(item, levels.value(item));
-    lastItem = nullptr;
+    std::vector<std::pair<QGraphicsItem*, int>> resolved;
+    resolved.reserve(placed.size());
+    for (auto const& [level, members] : map)
+    {
+        for (QGraphicsItem* item : members)
+            resolved.emplace_back(item, level);
+    }
+    storeLevels(resolved);
 }

@@ -4,10 +4,12 @@
 
 #include "Timeline/MultiLineLeveler.h"
 
+#include <QHash>
 #include <QMap>
 
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 // A scene item spans its bounding rectangle's horizontal extent in parent coordinates; the
@@ -50,6 +52,8 @@ public:
     StickyPoint findStickyPoint(QPointF const& pos, QGraphicsItem* item) override;
     StickyPoint itemPoint(QGraphicsItem* item) override;
     int levelOf(QGraphicsItem const* item) const override;
+    // At x on the level's line, the level being its own.
+    bool standsAt(qreal x, int level, QGraphicsItem const* item) const override;
     // Drops the group keeping its vertical arrangement: the lead lands on the point's level.
     void insertItems(StickyPoint const& point, QGraphicsItem* lead, QList<QGraphicsItem*> const& items) override;
     // Each item takes the level nearest to its own new position.
@@ -76,8 +80,8 @@ protected:
     QMap<QGraphicsItem*, int> getLevelState(QList<QGraphicsItem*> const& group) const;
 
     // Changed only through storeLevel and eraseLevel, which keep levelUse in step.
-    QMap<QGraphicsItem*, int> levels;
-    QMap<QGraphicsItem*, int> keyLevels;
+    QHash<QGraphicsItem*, int> levels;
+    QHash<QGraphicsItem*, int> keyLevels;
     std::set<QGraphicsItem*> newItems;
     QGraphicsItem* lastItem = nullptr;
 
@@ -86,8 +90,12 @@ private:
     qreal levelY(int level, qreal height) const;
     void storeLevel(QGraphicsItem* item, int level);
     void eraseLevel(QGraphicsItem* item);
-    // Makes the resolved map the levels of the line's items.
-    void storeLevels(StickyLevelMap const& map);
+    // Makes the resolved levels those of the line's items.
+    void storeLevels(std::vector<std::pair<QGraphicsItem*, int>> const& placed);
+    // Whether two items of one level overlap, or the items are not in position order.
+    bool overlapsOnALevel(std::vector<std::pair<QGraphicsItem*, int>> const& placed) const;
+    // Resolves the overlaps with the new items and the item last placed keeping their levels.
+    void resolveLevels(std::vector<std::pair<QGraphicsItem*, int>> const& placed);
     int clampedLevel(int level) const;
     void setLevel(QGraphicsItem* item, int level);
     void updateLevelCache();

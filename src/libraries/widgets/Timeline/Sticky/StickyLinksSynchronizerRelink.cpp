@@ -1,0 +1,124 @@
+// Links made many at a time: after a layout, as one addLink after another would make them, and
+// again after a change of the document, keeping the links that stand.
+
+#include "Timeline/Sticky/StickyLinksSynchronizer.h"
+
+#include <QGraphicsItem>
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+// Each master restores its slaves once, after its last link: in the order of their last links,
+// so that the slaves end as one addLink after another leaves them.
+void StickyLinksSynchronizer::addLinks(std::vector<NewLink> const& added)
+{
+    for (NewLink const& entry : added)
+        link(entry.slave, entry.master, entry.offset);
+    restoreLinked(mastersByLastLink(added));
+}
+
+// After a reset, links made one by one end with each slave's last master and its first offset.
+void StickyLinksSynchronizer::relink(std::vector<NewLink> const& wanted)
+{
+    ignoredItems.clear();
+    auto const bySlave = [](NewLink const& a, NewLink const& b) { return std::less<QGraphicsItem*>()(a.slave, b.slave); };
+    std::vector<NewLink> sorted(wanted);
+    std::stable_sort(sorted.begin(), sorted.end(), bySlave);
+    std::vector<NewLink> targets;
+    targets.reserve(sorted.size());
+    for (auto group = sorted.cbegin(); group != sorted.cend();)
+    {
+        auto const groupEnd = std::find_if(group, sorted.cend(),
+                                           [slave = group->slave](NewLink const& e) { return e.slave != slave; });
+        targets.push_back({group->slave, std::prev(groupEnd)->master, group->offset});
+        group = groupEnd;
+    }
+    std::vector<QGraphicsItem*> dropped;
+    for (auto standing = links.cbegin(); standing != links.cend(); ++standing)
+    {
+        if (!std::binary_search(targets.cbegin(), targets.cend(), NewLink{standing.key(), nullptr, QPointF()}, bySlave))
+            dropped.push_back(standing.key());
+    }
+    for (QGraphicsItem* slave : dropped)
+    {
+        unlink(slave);
+        indicators.remove(slave);
+    }
+    QSet<QGraphicsItem*> restored;
+    for (NewLink const& target : targets)
+    {
+        auto const standing = links.constFind(target.slave);
+        bool const stands = standing != links.cend() && standing->master == target.master
+                            && sameOffset(standing->offset, target.offset);
+        bool const moved = movedItems.contains(target.slave) || movedItems.contains(target.master);
+        if (stands && !moved)
+            continue;
+        restored.insert(target.master);
+        if (stands)
+        {
+            indicators.insert(target.slave, takeIndicator(target.master, target.slave));
+            continue;
+        }
+        unlink(target.slave);
+        link(target.slave, target.master, target.offset);
+    }
+    movedItems.clear();
+    std::vector<QGraphicsItem*> masters = mastersByLastLink(wanted);
+    masters.erase(std::remove_if(masters.begin(), masters.end(),
+                                 [&restored](QGraphicsItem* master) { return !restored.contains(master); }),
+                  masters.end());
+    restoreLinked(masters);
+}
+
+void StickyLinksSynchronizer::noteMoved(QGraphicsItem* item)
+{
+    if (connectedItems.contains(item))
+        movedItems.insert(item);
+}
+
+std::vector<QGraphicsItem*> StickyLinksSynchronizer::mastersByLastLink(std::vector<NewLink> const& added)
+{
+    std::vector<std::pair<QGraphicsItem*, std::size_t>> lastLinks;
+    lastLinks.reserve(added.size());
+    for (std::size_t index = 0; index < added.size(); ++index)
+        lastLinks.emplace_back(added[index].master, index);
+    std::sort(lastLinks.begin(), lastLinks.end(), [](auto const& a, auto const& b) {
+        return a.first != b.first ? std::less<QGraphicsItem*>()(a.first, b.first) : a.second > b.second;
+    });
+    lastLinks.erase(std::unique(lastLinks.begin(), lastLinks.end(),
+                                [](auto const& a, auto const& b) { return a.first == b.first; }),
+                    lastLinks.end());
+    std::sort(lastLinks.begin(), lastLinks.end(), [](auto const& a, auto const& b) { return a.second > b.second; });
+    std::vector<QGraphicsItem*> masters;
+    masters.reserve(lastLinks.size());
+    for (auto const& entry : lastLinks)
+        masters.push_back(entry.first);
+    return masters;
+}
+
+// Items laid out anew mostly stand where their links put them already: when no slave would
+// move, none is moved onto its own place, which would only make its area resolve its
+// arrangement again, and each slave is only shown or hidden.
+void StickyLinksSynchronizer::restoreLinked(std::vector<QGraphicsItem*> const& masters)
+{
+    std::vector<std::vector<AreaSlave>> slaves;
+    slaves.reserve(masters.size());
+    for (QGraphicsItem* master : masters)
+        slaves.push_back(restoredSlaves(master));
+    bool moving = false;
+    for (std::size_t index = 0; index < masters.size() && !moving; ++index)
+        moving = movesSlaves(masters[index], slaves[index]);
+    for (std::size_t index = masters.size(); index-- > 0;)
+    {
+        if (moving)
+        {
+            restoreSlaves(masters[index]);
+            continue;
+        }
+        for (AreaSlave const& entry : slaves[index])
+            showSlave(masters[index], entry.second, links.value(entry.second).offset);
+    }
+}
