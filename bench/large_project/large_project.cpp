@@ -8,8 +8,8 @@
 // (beside libx264 alone on the export's own frames, as the export bench measures it), with the
 // memory and threads of the process after the open and after the export; last, the photos are
 // given the usual 4 s and 10 s are played again. Prints each figure beside its goal; asserts
-// nothing. With --no-export the export and its peer are left out; --screenshot <png> keeps a
-// picture of the window after the open.
+// nothing. With --no-export the export and its peer are left out, with --export-only the view
+// steps and the playback; --screenshot <png> keeps a picture of the window after the open.
 
 #include "LargeMedia.h"
 #include "LargeProject.h"
@@ -386,21 +386,29 @@ int main(int argc, char** argv)
     int const shot = application.arguments().indexOf(QStringLiteral("--screenshot"));
     if (shot > 0 && shot + 1 < application.arguments().size())
         bench->window->grab().save(application.arguments().at(shot + 1));
-    bench->zoomAndScroll();
-    bench->play();
-    bench->save(work.filePath(QStringLiteral("again.") + QFileInfo(project).suffix()));
     bool const exporting = !application.arguments().contains(QStringLiteral("--no-export"));
+    bool const viewing = !application.arguments().contains(QStringLiteral("--export-only"));
+    if (viewing)
+    {
+        bench->zoomAndScroll();
+        bench->play();
+    }
+    bench->save(work.filePath(QStringLiteral("again.") + QFileInfo(project).suffix()));
     QString const movies = work.filePath(QStringLiteral("movies"));
     double const ours
         = exporting ? bench->exportTo(movies, QStringLiteral("large"), "Video", "MP4 H.264 AAC - Project Frame") : -1;
     if (exporting)
         printProcess("after the export:");
     // The same project with photos of the usual 4 s, played again.
-    bench->layOut(4000);
-    bench->play();
+    if (viewing)
+    {
+        bench->layOut(4000);
+        bench->play();
+    }
     if (!exporting)
         return 0;
-    bench->layOut(Bench::kLargePhotoMs);
+    if (viewing)
+        bench->layOut(Bench::kLargePhotoMs);
     double const exact = bench->exportTo(movies, QStringLiteral("exact"), "Bench", "BenchExact");
     bench.reset();
     int frames = 0;
