@@ -139,28 +139,33 @@ std::uint8_t* rowOf(AVFrame& frame, int plane, int row)
     return frame.data[plane] + static_cast<std::ptrdiff_t>(row) * frame.linesize[plane];
 }
 
-// One row of target luma from source luma and `share`, the chroma's part in it at each chroma
-// sample, four times its value (weighted down the rows). Across the row the shares of two
-// chroma samples are weighted 3 to 1 for a luma sample of a halved row.
-void convertLumaRow(std::uint8_t const* luma, int const* share, std::uint8_t* out, int width, bool halvedAcross,
-                    Coefficients const& k)
+// `share` (the chroma's part in the luma at each chroma sample, four times its value, weighted
+// down the rows) at each luma sample of a row: across a halved row the shares of two chroma
+// samples weighted 3 to 1, sixteen times the share in all. `share` holds a copy of its first
+// and last sample before and after the row, so that the loop runs without bounds.
+void widenShare(int const* share, int* wide, int width, bool halvedAcross)
 {
-    int const bias = (k.targetLumaOffset << (kFraction + kShareBits)) + (1 << (kFraction + kShareBits - 1));
-    int const lumaFactor = k.lumaFromLuma << kShareBits;
-    auto const converted = [&](int column, int chroma) {
-        return clampedByte((lumaFactor * (luma[column] - k.sourceLumaOffset) + chroma + bias) >> (kFraction + kShareBits));
-    };
     if (!halvedAcross) {
         for (int column = 0; column < width; ++column)
-            out[column] = converted(column, 4 * share[column]);
+            wide[column] = 4 * share[column];
         return;
     }
     int const chromaWidth = (width + 1) / 2;
     for (int sample = 0; sample < chromaWidth; ++sample) {
         int const centre = 3 * share[sample];
-        out[2 * sample] = converted(2 * sample, centre + share[std::max(sample - 1, 0)]);
-        if (2 * sample + 1 < width)
-            out[2 * sample + 1] = converted(2 * sample + 1, centre + share[std::min(sample + 1, chromaWidth - 1)]);
+        wide[2 * sample] = centre + share[sample - 1];
+        wide[2 * sample + 1] = centre + share[sample + 1];
+    }
+}
+
+// One row of target luma from source luma and the chroma's share in each sample.
+void convertLumaRow(std::uint8_t const* luma, int const* wide, std::uint8_t* out, int width, Coefficients const& k)
+{
+    int const bias = (k.targetLumaOffset << (kFraction + kShareBits)) + (1 << (kFraction + kShareBits - 1));
+    int const lumaFactor = k.lumaFromLuma << kShareBits;
+    for (int column = 0; column < width; ++column) {
+        int const value = (lumaFactor * (luma[column] - k.sourceLumaOffset) + wide[column] + bias) >> (kFraction + kShareBits);
+        out[column] = static_cast<std::uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
     }
 }
 
@@ -180,7 +185,10 @@ void convertLuma(AVFrame const& source, AVFrame& target, AVPixFmtDescriptor cons
 {
     int const chromaWidth = AV_CEIL_RSHIFT(source.width, layout.log2_chroma_w);
     int const chromaHeight = AV_CEIL_RSHIFT(source.height, layout.log2_chroma_h);
-    std::vector<int> share(static_cast<std::size_t>(chromaWidth));
+    // One sample more at either end of the row, copies of its first and last.
+    std::vector<int> shares(static_cast<std::size_t>(chromaWidth) + 2);
+    int* const share = shares.data() + 1;
+    std::vector<int> wide(2 * static_cast<std::size_t>(chromaWidth));
     for (int row = 0; row < source.height; ++row) {
         // The chroma row of this luma row and the one on its other side, weighted 3 to 1.
         int const near = row >> layout.log2_chroma_h;
@@ -192,10 +200,12 @@ void convertLuma(AVFrame const& source, AVFrame& target, AVPixFmtDescriptor cons
         std::uint8_t const* const redNear = rowOf(source, 2, near);
         std::uint8_t const* const redFar = rowOf(source, 2, far);
         for (int sample = 0; sample < chromaWidth; ++sample)
-            share[static_cast<std::size_t>(sample)] = k.lumaFromBlue * (3 * blueNear[sample] + blueFar[sample] - 4 * 128)
-                                                      + k.lumaFromRed * (3 * redNear[sample] + redFar[sample] - 4 * 128);
-        convertLumaRow(rowOf(source, 0, row), share.data(), rowOf(target, 0, row), source.width,
-                       layout.log2_chroma_w > 0, k);
+            share[sample] = k.lumaFromBlue * (3 * blueNear[sample] + blueFar[sample] - 4 * 128)
+                            + k.lumaFromRed * (3 * redNear[sample] + redFar[sample] - 4 * 128);
+        share[-1] = share[0];
+        share[chromaWidth] = share[chromaWidth - 1];
+        widenShare(share, wide.data(), source.width, layout.log2_chroma_w > 0);
+        convertLumaRow(rowOf(source, 0, row), wide.data(), rowOf(target, 0, row), source.width, k);
     }
 }
 
