@@ -451,6 +451,7 @@ int main(int argc, char** argv)
         bench->layOut(Bench::kLargePhotoMs);
     double exactProcessor = 0;
     double const exact = bench->exportTo(movies, QStringLiteral("exact"), "Bench", "BenchExact", exactProcessor);
+    printProcess("after a second export (lossless):");
     bench.reset();
     int frames = 0;
     double aloneProcessor = 0;
