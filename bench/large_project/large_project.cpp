@@ -8,8 +8,8 @@
 // (beside libx264 alone on the export's own frames, as the export bench measures it), with the
 // memory and threads of the process after the open and after the export; last, the photos are
 // given the usual 4 s and 10 s are played again. Prints each figure beside its goal; asserts
-// nothing. With --no-export the export and its peer are left out; --screenshot <png> keeps a
-// picture of the window after the open.
+// nothing. With --no-export the export and its peer are left out, with --export-only the view
+// steps and the playback; --screenshot <png> keeps a picture of the window after the open.
 
 #include "LargeMedia.h"
 #include "LargeProject.h"
@@ -58,9 +58,13 @@
 #include <QTimer>
 
 #include <cmath>
+#include <utility>
+#include <ctime>
 #include <cstdio>
 #include <memory>
 #include <mutex>
+
+#include <malloc.h>
 
 namespace {
 
@@ -84,7 +88,17 @@ bool waitFor(Condition condition, int seconds)
     return true;
 }
 
-void printProcess(char const* when)
+// The processor time of all the process's threads so far, so that a shared machine's load,
+// which stretches the wall times, shows apart from the work done.
+double processorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The resident memory in MB and the threads of the process.
+std::pair<double, int> residentAndThreads()
 {
     QFile status(QStringLiteral("/proc/self/status"));
     status.open(QIODevice::ReadOnly);
@@ -97,7 +111,17 @@ void printProcess(char const* when)
         if (line.startsWith("Threads:"))
             threads = line.mid(8).trimmed().toInt();
     }
-    std::printf("%-44s resident %6.0f MB, %d threads\n", when, residentKb / 1024.0, threads);
+    return {residentKb / 1024.0, threads};
+}
+
+// Also what stays resident once the allocator has given back the memory it keeps free, which
+// tells memory in use from memory freed but kept.
+void printProcess(char const* when)
+{
+    std::pair<double, int> const before = residentAndThreads();
+    malloc_trim(0);
+    std::printf("%-44s resident %6.0f MB (%.0f MB in use), %d threads\n", when, before.first,
+                residentAndThreads().first, before.second);
 }
 
 // The source tree's resources, with the export presets and one preset more that keeps the
@@ -158,8 +182,10 @@ public:
     // Plays 10 s from the middle of the project.
     void play();
     void save(QString const& path);
-    // The export through the dialog; its seconds, or negative when it failed.
-    double exportTo(QString const& folder, QString const& name, char const* group, char const* preset);
+    // The export through the dialog; its seconds, or negative when it failed. The processor
+    // time the process spent meanwhile goes to `processor`.
+    double exportTo(QString const& folder, QString const& name, char const* group, char const* preset,
+                    double& processor);
 
     ProgramControllers controllers;
     std::unique_ptr<MainWindow> window;
@@ -318,7 +344,8 @@ void LargeProjectRun::save(QString const& path)
                 QFileInfo(path).size() / 1e6);
 }
 
-double LargeProjectRun::exportTo(QString const& folder, QString const& name, char const* group, char const* preset)
+double LargeProjectRun::exportTo(QString const& folder, QString const& name, char const* group, char const* preset,
+                                 double& processor)
 {
     Settings::setLastUsedPresetGroup(group);
     Settings::setLastUsedPresetId(preset);
@@ -332,11 +359,13 @@ double LargeProjectRun::exportTo(QString const& folder, QString const& name, cha
         field->clear();
         QTest::keyClicks(field, name);
         clock.start();
+        processor = -processorSeconds();
         QTest::mouseClick(shown.findChild<QDialogButtonBox*>("exportButtonBox")->button(QDialogButtonBox::Ok),
                           Qt::LeftButton);
     });
     std::unique_ptr<QTimer> const close = whenModal<ExportResultDialog>([&](ExportResultDialog& result) {
         seconds = clock.elapsed() / 1000.0;
+        processor += processorSeconds();
         QTest::keyClick(&result, Qt::Key_Return);
     });
     QTest::mouseClick(window->findChild<QPushButton*>("exportButton"), Qt::LeftButton);
@@ -344,9 +373,11 @@ double LargeProjectRun::exportTo(QString const& folder, QString const& name, cha
     return QFileInfo(file).size() > 0 ? seconds : -1;
 }
 
-// libx264 alone on the frames of the lossless export, in parts held in memory.
-double encoderAlone(QString const& exact, int& frames)
+// libx264 alone on the frames of the lossless export, in parts held in memory; the processor
+// time of the encoding goes to `processor`.
+double encoderAlone(QString const& exact, int& frames, double& processor)
 {
+    processor = 0;
     Bench::LosslessFrames reader(exact.toStdString());
     std::unique_ptr<Bench::X264Alone> encoder;
     frames = 0;
@@ -354,11 +385,18 @@ double encoderAlone(QString const& exact, int& frames)
     {
         if (!encoder)
             encoder = std::make_unique<Bench::X264Alone>(part.front()->width, part.front()->height, kRate);
+        double const before = processorSeconds();
         encoder->encode(part);
+        processor += processorSeconds() - before;
         frames += static_cast<int>(part.size());
         Bench::freeFrames(part);
     }
-    return encoder ? encoder->finish() : -1;
+    if (!encoder)
+        return -1;
+    double const before = processorSeconds();
+    double const seconds = encoder->finish();
+    processor += processorSeconds() - before;
+    return seconds;
 }
 
 } // namespace
@@ -405,25 +443,38 @@ int main(int argc, char** argv)
     int const shot = application.arguments().indexOf(QStringLiteral("--screenshot"));
     if (shot > 0 && shot + 1 < application.arguments().size())
         bench->window->grab().save(application.arguments().at(shot + 1));
-    bench->zoomAndScroll();
-    bench->play();
-    bench->save(work.filePath(QStringLiteral("again.") + QFileInfo(project).suffix()));
     bool const exporting = !application.arguments().contains(QStringLiteral("--no-export"));
+    bool const viewing = !application.arguments().contains(QStringLiteral("--export-only"));
+    if (viewing)
+    {
+        bench->zoomAndScroll();
+        bench->play();
+    }
+    bench->save(work.filePath(QStringLiteral("again.") + QFileInfo(project).suffix()));
     QString const movies = work.filePath(QStringLiteral("movies"));
+    double oursProcessor = 0;
     double const ours
-        = exporting ? bench->exportTo(movies, QStringLiteral("large"), "Video", "MP4 H.264 AAC - Project Frame") : -1;
+        = exporting ? bench->exportTo(movies, QStringLiteral("large"), "Video", "MP4 H.264 AAC - Project Frame", oursProcessor)
+                    : -1;
     if (exporting)
         printProcess("after the export:");
     // The same project with photos of the usual 4 s, played again.
-    bench->layOut(4000);
-    bench->play();
+    if (viewing)
+    {
+        bench->layOut(4000);
+        bench->play();
+    }
     if (!exporting)
         return 0;
-    bench->layOut(Bench::kLargePhotoMs);
-    double const exact = bench->exportTo(movies, QStringLiteral("exact"), "Bench", "BenchExact");
+    if (viewing)
+        bench->layOut(Bench::kLargePhotoMs);
+    double exactProcessor = 0;
+    double const exact = bench->exportTo(movies, QStringLiteral("exact"), "Bench", "BenchExact", exactProcessor);
+    printProcess("after a second export (lossless):");
     bench.reset();
     int frames = 0;
-    double const alone = exact > 0 ? encoderAlone(movies + QStringLiteral("/exact.mp4"), frames) : -1;
+    double aloneProcessor = 0;
+    double const alone = exact > 0 ? encoderAlone(movies + QStringLiteral("/exact.mp4"), frames, aloneProcessor) : -1;
     if (ours < 0 || alone < 0)
     {
         std::printf("The export failed (ours %.1f s, lossless %.1f s).\n", ours, exact);
@@ -433,5 +484,7 @@ int main(int argc, char** argv)
     std::printf("%-44s %.1f s, %.2f ms per frame (%d frames)\n", "  libx264 alone on the export's own frames:", alone,
                 1000 * alone / frames, frames);
     std::printf("%-44s %.2fx   (goal: at most 1.20x)\n", "ratio export / encoder alone:", ours / alone);
+    std::printf("%-44s export %.1f s, encoder alone %.1f s, ratio %.2fx\n", "  processor time of all threads:", oursProcessor,
+                aloneProcessor, oursProcessor / aloneProcessor);
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "MediaGenerator.h"
 #include "SharedTestMedia.h"
 
+#include "Zanvel/Proc/DataVideoFF.h"
 #include "Zanvel/Proc/DecodingStreamVideo.h"
 #include "Zanvel/Proc/EffectCrossDissolve.h"
 #include "Zanvel/Proc/EffectImageBlender.h"
@@ -275,6 +276,29 @@ TEST(SmartMapVideo, ReadsADecodedPieceAtTheMapTimeLessItsStart)
         EXPECT_EQ(counter(*frame), number);
     }
     EXPECT_TRUE(Near(PixelOf(*FrameAt(*map, 500 * kMs)), kTransparent)) << "before the piece";
+}
+
+// For a reader that converts frames itself, a piece that shows alone at the map's size comes
+// in its own format; a smaller piece, or pieces under a mixing effect, come as BGRA as always.
+TEST(SmartMapVideo, KeepsTheFormatOfAPieceShownAloneWhenAskedTo)
+{
+    auto const formatAt = [](SmartMapVideo& map, long long time) {
+        boost::intrusive_ptr<IDataVideo> const frame = FrameAt(map, time);
+        EXPECT_TRUE(frame) << "at " << time;
+        return frame ? Zanvel::Proc::DataVideoFF::From(frame.get()).GetAVFrame().format : -1;
+    };
+    for (bool const keeps : {true, false}) {
+        SCOPED_TRACE(keeps ? "keeping the pieces' formats" : "in BGRA");
+        boost::intrusive_ptr<SmartMapVideo> map = SmartMapVideo::Create();
+        map->SetKeepsPieceFormat(keeps);
+        auto video = place(*map, Zanvel::Proc::DecodingStreamVideo::Open(SharedTestMedia("video_only.mp4"), 0), 0); // 3 s
+        auto small = place(*map, ColourStream(kRed, 200 * kMs, 4, 2), 4000 * kMs);
+        EXPECT_EQ(formatAt(*map, 100 * kMs), keeps ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_BGRA);
+        EXPECT_EQ(formatAt(*map, 4100 * kMs), AV_PIX_FMT_BGRA) << "the small piece is scaled to the map's size";
+        boost::intrusive_ptr<IMappedEffect> blender = map->PlaceEffect(new EffectImageBlender, 0, 1000 * kMs);
+        EXPECT_EQ(formatAt(*map, 500 * kMs), AV_PIX_FMT_BGRA) << "a mixing effect makes the picture";
+        EXPECT_EQ(formatAt(*map, 1500 * kMs), keeps ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_BGRA);
+    }
 }
 
 } // namespace

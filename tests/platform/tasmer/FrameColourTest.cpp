@@ -15,7 +15,9 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <utility>
 
 extern "C" {
 #include <libavutil/pixdesc.h>
@@ -108,6 +110,127 @@ TEST(FrameScaler, ConvertsBetweenTheColoursBothFramesAreTaggedWith)
                 boost::intrusive_ptr<IDataVideo> const seen = Converted(b, 64, 48, back);
                 EXPECT_LE(distance(pixelAt(*seen, 32, 24), shown), 3);
             }
+        }
+    }
+}
+
+// A picture of smooth ramps of red, green and blue, with a sharp-edged block of saturated
+// magenta in its middle, as BGRA.
+boost::intrusive_ptr<DataVideoFF> rampsWithABlock(int width, int height)
+{
+    boost::intrusive_ptr<DataVideoFF> const picture = DataVideoFF::Create(Zanvel::PIX_FMT_BGRA, width, height, 1, 1);
+    Zanvel::Proc::VideoPlanes const planes = picture->GetPlanes();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* const pixel = planes.data[0] + y * planes.lineSize[0] + x * 4;
+            bool const block = x >= width / 3 && x < 2 * width / 3 && y >= height / 3 && y < 2 * height / 3;
+            pixel[0] = static_cast<std::uint8_t>(block ? 230 : 255 * (x + y) / (width + height));
+            pixel[1] = static_cast<std::uint8_t>(block ? 20 : 255 * y / height);
+            pixel[2] = static_cast<std::uint8_t>(block ? 220 : 255 * x / width);
+            pixel[3] = 255;
+        }
+    }
+    return picture;
+}
+
+// Of two BGRA pictures of one size, the largest difference of a channel at a pixel away from the
+// block's edges (`margin` pixels or fewer from them), and the largest anywhere; pixels at the
+// picture's own border are left out, where scaling the halved chroma back blends in what lies
+// beside it.
+std::pair<int, int> largestDifferences(IDataVideo const& a, IDataVideo const& b, int margin)
+{
+    Zanvel::Conf::FrameInfo const size = a.GetFrameInfo();
+    int const width = static_cast<int>(size.width);
+    int const height = static_cast<int>(size.height);
+    auto const nearEdge = [margin](int position, int length) {
+        return std::abs(position - length / 3) <= margin || std::abs(position - 2 * length / 3) <= margin;
+    };
+    int away = 0;
+    int anywhere = 0;
+    for (int y = 2; y < height - 2; ++y) {
+        for (int x = 2; x < width - 2; ++x) {
+            int const difference = distance(pixelAt(a, x, y), pixelAt(b, x, y));
+            anywhere = std::max(anywhere, difference);
+            if (!nearEdge(x, width) && !nearEdge(y, height))
+                away = std::max(away, difference);
+        }
+    }
+    return {away, anywhere};
+}
+
+// A YUV picture takes another matrix and range without going through RGB, and shows the
+// original picture as faithfully as the way through RGB does: on smooth colours within the
+// roundings of the RGB way, at the sharp edges of saturated colours (where each way
+// interpolates the halved chroma differently) a little further. Into a whole frame, into a part
+// of one (the rest untouched) and while scaling.
+TEST(FrameScaler, ChangesTheMatrixOfYuvAsTheWayThroughRgbDoes)
+{
+    struct Change
+    {
+        Described from;
+        Described to;
+    } const changes[] = {
+        {{AV_PIX_FMT_YUVJ420P, colour(AVCOL_RANGE_JPEG, AVCOL_SPC_BT470BG)}, {AV_PIX_FMT_YUV420P, colour(AVCOL_RANGE_MPEG, AVCOL_SPC_BT709)}},
+        {{AV_PIX_FMT_YUV420P, colour(AVCOL_RANGE_MPEG, AVCOL_SPC_BT709)}, {AV_PIX_FMT_YUV420P, colour(AVCOL_RANGE_MPEG, AVCOL_SPC_SMPTE170M)}},
+        {{AV_PIX_FMT_YUV420P, colour(AVCOL_RANGE_MPEG, AVCOL_SPC_SMPTE170M)}, {AV_PIX_FMT_YUVJ420P, colour(AVCOL_RANGE_JPEG, AVCOL_SPC_BT709)}},
+        {{AV_PIX_FMT_YUV422P, colour(AVCOL_RANGE_MPEG, AVCOL_SPC_BT2020_NCL)}, {AV_PIX_FMT_YUV420P, colour(AVCOL_RANGE_MPEG, AVCOL_SPC_BT709)}},
+        {{AV_PIX_FMT_YUVJ444P, colour(AVCOL_RANGE_JPEG, AVCOL_SPC_BT470BG)}, {AV_PIX_FMT_YUV444P, colour(AVCOL_RANGE_MPEG, AVCOL_SPC_BT709)}},
+    };
+    struct Placement
+    {
+        int targetWidth;
+        PixelRect to;
+    } const placements[] = {{96, {0, 0, 96, 64}}, {128, {16, 0, 96, 64}}, {80, {0, 0, 80, 54}}};
+    boost::intrusive_ptr<DataVideoFF> const original = rampsWithABlock(96, 64);
+    for (Change const& change : changes) {
+        FrameScaler toSource;
+        boost::intrusive_ptr<DataVideoFF> const source =
+            DataVideoFF::Allocate(change.from.format, 96, 64, AVRational{1, 1}, change.from.colour);
+        toSource.Scale(original->GetAVFrame(), wholeOf(original->GetAVFrame()), source->GetAVFrame(),
+                       wholeOf(source->GetAVFrame()), SWS_BILINEAR);
+        for (Placement const& placement : placements) {
+            SCOPED_TRACE(nameOf(change.from.format, change.from.colour) + " to "
+                         + nameOf(change.to.format, change.to.colour) + " in a frame " + std::to_string(placement.targetWidth)
+                         + " wide at " + std::to_string(placement.to.x));
+            PixelRect const to = placement.to;
+            boost::intrusive_ptr<DataVideoFF> const direct =
+                DataVideoFF::Allocate(change.to.format, placement.targetWidth, 64, AVRational{1, 1}, change.to.colour);
+            boost::intrusive_ptr<DataVideoFF> const green =
+                DataVideoFF::Create(Zanvel::PIX_FMT_BGRA, static_cast<unsigned>(placement.targetWidth), 64, 1, 1);
+            green->Fill(0, 0, 0, 0, 0, 255, 0, 255);
+            FrameScaler().Scale(green->GetAVFrame(), wholeOf(green->GetAVFrame()), direct->GetAVFrame(),
+                                wholeOf(direct->GetAVFrame()), SWS_BILINEAR);
+            FrameScaler().Scale(source->GetAVFrame(), wholeOf(source->GetAVFrame()), direct->GetAVFrame(), to,
+                                SWS_BILINEAR);
+            EXPECT_TRUE(FrameColour::Of(direct->GetAVFrame()) == change.to.colour);
+            // The same through RGB: the source as BGRA, scaled into the target's part.
+            FrameScaler toRgb;
+            boost::intrusive_ptr<IDataVideo> const rgb = Converted(source, 96, 64, toRgb);
+            boost::intrusive_ptr<DataVideoFF> const throughRgb =
+                DataVideoFF::Allocate(change.to.format, to.width, to.height, AVRational{1, 1}, change.to.colour);
+            FrameScaler().Scale(DataVideoFF::From(rgb.get()).GetAVFrame(), wholeOf(DataVideoFF::From(rgb.get()).GetAVFrame()),
+                                throughRgb->GetAVFrame(), wholeOf(throughRgb->GetAVFrame()), SWS_BILINEAR);
+
+            FrameScaler directSeen;
+            FrameScaler throughRgbSeen;
+            boost::intrusive_ptr<IDataVideo> const seen = Converted(direct, static_cast<unsigned>(placement.targetWidth), 64, directSeen);
+            boost::intrusive_ptr<IDataVideo> const expected = Converted(throughRgb, static_cast<unsigned>(to.width),
+                                                                        static_cast<unsigned>(to.height), throughRgbSeen);
+            boost::intrusive_ptr<DataVideoFF> const part = DataVideoFF::Create(Zanvel::PIX_FMT_BGRA, static_cast<unsigned>(to.width),
+                                                                               static_cast<unsigned>(to.height), 1, 1);
+            for (int y = 0; y < to.height; ++y)
+                std::memcpy(part->GetPlanes().data[0] + y * part->GetPlanes().lineSize[0],
+                            seen->GetPlanes().data[0] + y * seen->GetPlanes().lineSize[0] + to.x * 4,
+                            static_cast<std::size_t>(to.width) * 4);
+            FrameScaler originalScaler;
+            boost::intrusive_ptr<IDataVideo> const shown =
+                Converted(original, static_cast<unsigned>(to.width), static_cast<unsigned>(to.height), originalScaler);
+            std::pair<int, int> const directWay = largestDifferences(*part, *shown, 3);
+            std::pair<int, int> const rgbWay = largestDifferences(*expected, *shown, 3);
+            EXPECT_LE(directWay.first, rgbWay.first + 1) << "on smooth colours, the way through RGB " << rgbWay.first;
+            EXPECT_LE(directWay.second, rgbWay.second + 6) << "at the block's edges, the way through RGB " << rgbWay.second;
+            if (to.x > 0)
+                EXPECT_LE(distance(pixelAt(*seen, to.x / 2, 32), Rgb{0, 255, 0}), 2) << "beside the part";
         }
     }
 }

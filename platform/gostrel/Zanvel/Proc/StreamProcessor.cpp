@@ -50,6 +50,7 @@ void StreamProcessor::Start()
         return;
     started_ = true;
     running_ = true;
+    duration_ = totalDuration();
     startTime_ = std::chrono::steady_clock::now();
     runThread_ = std::thread([this] { run(); });
 }
@@ -157,7 +158,7 @@ void StreamProcessor::run()
     if (finished)
     {
         progress_ = 100;
-        long long const duration = totalDuration();
+        long long const duration = duration_;
         auto const elapsed = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - startTime_);
         events_->OnProgress(100, duration, duration, static_cast<int>(elapsed.count()), 0);
     }
@@ -224,7 +225,7 @@ long long StreamProcessor::totalDuration() const
 
 long long StreamProcessor::slowestTime()
 {
-    long long slowest = totalDuration();
+    long long slowest = duration_;
     for (std::size_t index = 0; index < streams_.size(); ++index)
     {
         if (streamRunning_[index])
@@ -240,7 +241,7 @@ void StreamProcessor::reportProgress()
         std::lock_guard<std::mutex> lock(turnMutex_);
         position = slowestTime();
     }
-    long long const duration = totalDuration();
+    long long const duration = duration_;
     // 100 % is kept for the committed file.
     int const percent = duration > 0 ? static_cast<int>(std::clamp(position * 100 / duration, 0LL, 99LL)) : 0;
     std::lock_guard<std::mutex> lock(eventsMutex_);

@@ -63,6 +63,9 @@ private:
     std::atomic<bool> running_{false};
     std::atomic<int> progress_{-1};
     std::chrono::steady_clock::time_point startTime_; // written by Start() before the run thread
+    // The length of the longest stream, asked once by Start() before the run thread: a
+    // composition's length walks all its pieces, and the progress wants it for every packet.
+    long long duration_ = 0;
 
     // Guarded by turnMutex_: which stream threads still run, and the first failure.
     std::mutex turnMutex_;

@@ -2,6 +2,7 @@
 
 #include "Zanvel/Proc/AVFrameOwner.h"
 #include "Zanvel/Proc/ProcException.h"
+#include "Zanvel/Proc/YuvMatrix.h"
 
 #include <algorithm>
 #include <string>
@@ -94,6 +95,24 @@ bool inside(PixelRect rect, AVFrame const& frame)
            && rect.y + rect.height <= frame.height;
 }
 
+// The format of `format`'s layout whose range its tags say: the JPEG formats are read full range
+// whatever their tags.
+AVPixelFormat taggedRangeFormat(AVPixelFormat format)
+{
+    switch (format) {
+    case AV_PIX_FMT_YUVJ420P:
+        return AV_PIX_FMT_YUV420P;
+    case AV_PIX_FMT_YUVJ422P:
+        return AV_PIX_FMT_YUV422P;
+    case AV_PIX_FMT_YUVJ444P:
+        return AV_PIX_FMT_YUV444P;
+    case AV_PIX_FMT_YUVJ440P:
+        return AV_PIX_FMT_YUV440P;
+    default:
+        return format;
+    }
+}
+
 int threadsFor(PixelRect from, PixelRect to)
 {
     bool const keepsSize = from.width == to.width && from.height == to.height;
@@ -129,7 +148,10 @@ void FrameScaler::Scale(AVFrame const& source, PixelRect from, AVFrame& target, 
     int const inMatrix = swsMatrixOf(in.matrix, out.matrix);
     int const outMatrix = swsMatrixOf(out.matrix, in.matrix);
     if (isYuv(in) && isYuv(out) && inMatrix != outMatrix) {
-        scaleThroughRgb(source, from, target, to, flags);
+        if (YuvMatrix::Converts(static_cast<AVPixelFormat>(target.format)))
+            scaleChangingMatrix(source, from, target, to, flags);
+        else
+            scaleThroughRgb(source, from, target, to, flags);
         return;
     }
     prepare(Job{from.width, from.height, source.format, to.width, to.height, target.format, flags, inMatrix,
@@ -157,6 +179,39 @@ void FrameScaler::scaleThroughRgb(AVFrame const& source, PixelRect from, AVFrame
     colour.Tag(between);
     toRgb_->Scale(source, from, between, wholeOf(between), flags);
     Scale(between, wholeOf(between), target, to, flags);
+}
+
+void FrameScaler::scaleChangingMatrix(AVFrame const& source, PixelRect from, AVFrame& target, PixelRect to, int flags)
+{
+    // Scaled in the source's colours, in the target's layout.
+    auto const format = taggedRangeFormat(static_cast<AVPixelFormat>(target.format));
+    FrameColour const in = FrameColour::Of(source);
+    FrameColour const kept = in.In(format, to.height);
+    FrameColour const out = targetColour(target, in);
+    AVFrame const* const scaled = sameMatrix_ ? &sameMatrix_->GetAVFrame() : nullptr;
+    if (!scaled || scaled->format != format || scaled->width != to.width || scaled->height != to.height)
+        sameMatrix_ = DataVideoFF::Allocate(format, to.width, to.height, AVRational{1, 1}, kept);
+    AVFrame& between = sameMatrix_->GetAVFrame();
+    kept.Tag(between);
+    Scale(source, from, between, wholeOf(between), flags);
+
+    AVFrame* converted = &target;
+    if (!isWhole(to, target)) {
+        auto const targetFormat = static_cast<AVPixelFormat>(target.format);
+        AVFrame const* const part = part_ ? &part_->GetAVFrame() : nullptr;
+        if (!part || part->format != targetFormat || part->width != to.width || part->height != to.height)
+            part_ = DataVideoFF::Allocate(targetFormat, to.width, to.height, AVRational{1, 1}, out);
+        converted = &part_->GetAVFrame();
+    }
+    YuvMatrix::Convert(between, swsMatrixOf(in.matrix, out.matrix), fullRangeOf(in) != 0, *converted,
+                       swsMatrixOf(out.matrix, in.matrix), fullRangeOf(out) != 0);
+    out.Tag(*converted);
+    if (converted != &target) {
+        AVFrameOwner const targetView = viewOf(target, to);
+        if (av_frame_copy(targetView.get(), converted) < 0)
+            ZANVEL_THROW(FilterException, "Cannot copy a converted picture into its frame");
+        out.Tag(target);
+    }
 }
 
 void FrameScaler::scaleIntoPart(AVFrame const& source, AVFrame& target, PixelRect to, FrameColour const& colour)

@@ -60,8 +60,10 @@ private:
     // scaled into a frame of its own size and copied into place.
     void scaleIntoPart(AVFrame const& source, AVFrame& target, PixelRect to, FrameColour const& colour);
     void run(AVFrame const& source, AVFrame& target);
-    // libswscale turns one YUV matrix into another coarsely: the picture goes through RGB of
-    // 16 bits a channel instead, scaled on the way there.
+    // libswscale turns one YUV matrix into another coarsely. Into 8-bit planar YUV the picture
+    // is scaled in its own colours and then takes the target's matrix and range (YuvMatrix);
+    // into other formats it goes through RGB of 16 bits a channel, scaled on the way there.
+    void scaleChangingMatrix(AVFrame const& source, PixelRect from, AVFrame& target, PixelRect to, int flags);
     void scaleThroughRgb(AVFrame const& source, PixelRect from, AVFrame& target, PixelRect to, int flags);
 
     std::unique_ptr<SwsContext, FreeScaler> context_;
@@ -70,6 +72,7 @@ private:
     boost::intrusive_ptr<DataVideoFF> part_;
     boost::intrusive_ptr<DataVideoFF> rgb_;
     std::unique_ptr<FrameScaler> toRgb_;
+    boost::intrusive_ptr<DataVideoFF> sameMatrix_;
 
 };
 

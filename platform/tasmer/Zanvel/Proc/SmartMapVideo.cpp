@@ -84,6 +84,12 @@ boost::intrusive_ptr<Conf::IFormatCodecVideo const> SmartMapVideo::GetFormatCode
     return format;
 }
 
+void SmartMapVideo::SetKeepsPieceFormat(bool keeps)
+{
+    StreamLock::Guard guard(lock());
+    keepsPieceFormat_ = keeps;
+}
+
 void SmartMapVideo::setPosition(long long time)
 {
     position_ = time;
@@ -121,12 +127,18 @@ boost::intrusive_ptr<IDataVideo> SmartMapVideo::compose(std::vector<Piece*> cons
     if (shown.empty())
         return BgraFrames::Transparent(size.width, size.height);
 
+    PlacedEffect const* const effect = effectAt(time);
+    if (!effect) {
+        boost::intrusive_ptr<IDataVideo> const& top = shown.back()->reader.Current();
+        Conf::FrameInfo const topSize = top->GetFrameInfo();
+        if (keepsPieceFormat_ && topSize.width == size.width && topSize.height == size.height)
+            return top;
+        return shown.back()->reader.Converted(size.width, size.height);
+    }
     std::vector<VideoLayer> layers;
     for (Piece* piece : shown)
         layers.push_back(VideoLayer{piece->reader.Converted(size.width, size.height), piece->start});
-    if (PlacedEffect const* effect = effectAt(time))
-        return effect->effect->Mix(layers, time, effect->start, effect->end);
-    return layers.back().frame;
+    return effect->effect->Mix(layers, time, effect->start, effect->end);
 }
 
 } // namespace Proc

@@ -25,6 +25,7 @@ public:
 
     boost::intrusive_ptr<IDataVideo> Read() override;
     boost::intrusive_ptr<Conf::IFormatCodecVideo const> GetFormatCodec() const override;
+    void SetKeepsPieceFormat(bool keeps) override;
 
 private:
     SmartMapVideo() = default;
@@ -43,6 +44,7 @@ private:
     // Every field is guarded by the map's lock.
     long long position_ = 0;
     long long framesRead_ = 0;
+    bool keepsPieceFormat_ = false;
     mutable std::optional<boost::intrusive_ptr<Conf::IFormatCodecVideo const>> largest_;
 };
 

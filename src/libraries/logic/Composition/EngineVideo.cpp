@@ -47,6 +47,10 @@ EngineVideo::EngineVideo(StreamObject const* output)
     auto const factory = filterFactory();
     baseMap = factory->CreateSmartMapVideo(ImplNames::DEFAULT);
     upperMap = factory->CreateSmartMapVideo(ImplNames::DEFAULT);
+    // The encoder converts every frame into its own format: an export's maps skip the BGRA step
+    // wherever a picture shows alone.
+    baseMap->SetKeepsPieceFormat(outputFormat()->forExport);
+    upperMap->SetKeepsPieceFormat(outputFormat()->forExport);
     overlay = new Zanvel::Proc::GraphicsSceneOverlay;
     buildChain(currentShape());
 }
