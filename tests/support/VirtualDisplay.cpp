@@ -24,7 +24,8 @@ extern "C" char const* __lsan_default_suppressions()
            "leak:libLLVM\n"
            "leak:libxcb\n"
            "leak:libX11\n"
-           "leak:libdbus-1\n";
+           "leak:libdbus-1\n"
+           "leak:libsrt-gnutls\n";
 }
 
 bool runDraws(int argc, char** argv, std::initializer_list<char const*> drawingSuites)

@@ -27,17 +27,22 @@ PreviewProvider<T>::PreviewProvider(MainWindow* owner, char const* agent, std::v
 template <class T>
 void PreviewProvider<T>::registerPreview()
 {
-    if (!this->previewIsObserved(&record))
-        typename Message::View<Record>::SetterChain(*this, &record, false);
+    if (this->previewIsObserved(&record))
+        return;
+    typename Message::View<Record>::SetterChain(*this, &record, false);
+    sent = true;
 }
 
 template <class T>
 PreviewProvider<T>::~PreviewProvider()
 {
     // The preview's engine hands the sample files to the media controller, which frees them
-    // once the engine lets them go.
+    // once the engine lets them go; a window that went before its first paint never sent them.
     if (this->previewIsObserved(&record))
         this->doRemove(&record);
+    if (!sent)
+        for (Media::File const* file : record.files)
+            delete file;
 }
 
 template <class T>

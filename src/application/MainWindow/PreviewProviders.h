@@ -48,6 +48,8 @@ private:
     Show show;
     Record record;
     std::vector<std::unique_ptr<Types::String>> paths;
+    // Whether the record went to the preview controller, which then owns its sample files.
+    bool sent = false;
 };
 
 namespace Transition {

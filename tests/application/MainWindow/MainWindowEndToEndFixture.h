@@ -100,7 +100,10 @@ protected:
             }
         });
         giveUp.start(180000);
-        QTest::mouseClick(window->findChild<QPushButton*>("exportButton"), Qt::LeftButton);
+        // The button waits for the project to be loaded and laid out, as a person does.
+        auto* const button = window->findChild<QPushButton*>("exportButton");
+        ASSERT_TRUE(waitUntil([button] { return button->isEnabled(); }));
+        QTest::mouseClick(button, Qt::LeftButton);
     }
 
     // Exports the project through the export dialog to an MP4 movie, which our parser and
