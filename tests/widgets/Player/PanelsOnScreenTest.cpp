@@ -242,11 +242,15 @@ protected:
         transport->seekTo(ms);
         EXPECT_TRUE(waitUntil([&] { return showsVideo() && transport->currentPosition() == ms; }));
         auto* const container = view->findChild<QFrame*>(QStringLiteral("playerContainer"));
+        // The player draws on its own thread as frames come: the picture counts once it has
+        // stayed the same for two looks in a row.
         QImage shown;
+        QImage previous;
         EXPECT_TRUE(waitUntil([&] {
-            QTest::qWait(20);
+            QTest::qWait(40);
+            previous = shown;
             shown = shownIn(container);
-            return frameIn(shown).width() > container->width() / 2 && shown != earlier;
+            return frameIn(shown).width() > container->width() / 2 && shown != earlier && shown == previous;
         })) << "the player shows a new frame";
         return shown;
     }
