@@ -81,6 +81,18 @@ QString projectText(Timeline::Object const& timeline)
     return lines.join('\n');
 }
 
+// The lines of one project text that the other lacks, each way: what a failed comparison tells.
+std::string differingLines(QString const& expected, QString const& actual)
+{
+    QStringList const expectedLines = expected.split('\n');
+    QStringList const actualLines = actual.split('\n');
+    QSet<QString> const wanted(expectedLines.begin(), expectedLines.end());
+    QSet<QString> const found(actualLines.begin(), actualLines.end());
+    return QStringLiteral("missing:\n%1\nunexpected:\n%2")
+        .arg(QStringList((wanted - found).values()).join('\n'), QStringList((found - wanted).values()).join('\n'))
+        .toStdString();
+}
+
 // The steps of the table below drive the window through these.
 class MainWindowJobTest : public MainWindowEndToEndTest
 {
@@ -359,7 +371,8 @@ TEST_F(MainWindowJobTest, EachEditIsOneUndoStepAndTheEditedProjectIsSavedReopene
         pumpAWhile();
         QString const after = projectText(timeline());
         trigger("actionUndo");
-        EXPECT_TRUE(waitUntil([&] { return projectText(timeline()) == before; })) << "one undo takes the whole edit";
+        EXPECT_TRUE(waitUntil([&] { return projectText(timeline()) == before; }))
+            << "one undo takes the whole edit; " << differingLines(before, projectText(timeline()));
         trigger("actionRedo");
         ASSERT_TRUE(waitUntil([&] { return projectText(timeline()) == after; }));
     }
