@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPlatformSurfaceEvent>
 #include <QThread>
 #include <QWidget>
 
@@ -85,6 +86,13 @@ VideoPlaybackOpenglWindow::VideoPlaybackOpenglWindow(QWidget* parent) : QWindow(
 }
 
 VideoPlaybackOpenglWindow::~VideoPlaybackOpenglWindow()
+{
+    stopPresents();
+}
+
+// No frame goes to the screen from another thread any more until the GUI thread draws again;
+// those on their way have been drawn when this returns.
+void VideoPlaybackOpenglWindow::stopPresents()
 {
     std::deque<boost::intrusive_ptr<Ogl::IOglTask>> handedOver;
     {
@@ -207,6 +215,12 @@ bool VideoPlaybackOpenglWindow::event(QEvent* event)
         renderNow();
         return true;
     }
+    // The platform's window goes before this object does (a parent widget's native window
+    // takes its children's with it): draws on the OpenGL thread must not reach it any more.
+    if (event->type() == QEvent::PlatformSurface
+        && static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType()
+               == QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+        stopPresents();
     return QWindow::event(event);
 }
 

@@ -79,6 +79,7 @@ private:
     // Hands `frame` to the manager's thread to be drawn there, when the window shows frames of
     // its geometry and few enough are on their way; true when it did. Called with m_lock held.
     bool presentLocked(boost::intrusive_ptr<Proc::IDataVideo> const& frame);
+    void stopPresents();
     // Whether the frame is still the newest one and the view the one it was handed over for.
     bool presents(Proc::IDataVideo const* frame, QSize view);
 
