@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QtGlobal>
 
@@ -13,18 +15,26 @@ inline void useOffscreenPlatform()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-// A test program's home of its own, below the folder given: its configuration, data and cache,
-// the projects and autosave copies that live below the home, and the runtime folder where the
-// bus between applications lives, so that test programs running at the same time never share a
-// store or a project folder, and never meet another program's bus.
-inline void usePrivateHome(QString const& folder)
+// The variables that give a program a home of its own below the folder given: its
+// configuration, data and cache, the projects and autosave copies that live below the home,
+// and the runtime folder where the bus between applications lives (made here, open to its
+// owner alone), so that programs running at the same time never share a store or a project
+// folder, and never meet another program's bus.
+inline QList<QPair<char const*, QString>> privateHomeVariables(QString const& folder)
 {
-    qputenv("HOME", folder.toUtf8());
-    qputenv("XDG_CONFIG_HOME", (folder + "/config").toUtf8());
-    qputenv("XDG_DATA_HOME", (folder + "/data").toUtf8());
-    qputenv("XDG_CACHE_HOME", (folder + "/cache").toUtf8());
     QString const runtime = folder + "/runtime";
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+    return {{"HOME", folder},
+            {"XDG_CONFIG_HOME", folder + "/config"},
+            {"XDG_DATA_HOME", folder + "/data"},
+            {"XDG_CACHE_HOME", folder + "/cache"},
+            {"XDG_RUNTIME_DIR", runtime}};
+}
+
+// The test program's own home, below the folder given.
+inline void usePrivateHome(QString const& folder)
+{
+    for (auto const& [name, value] : privateHomeVariables(folder))
+        qputenv(name, value.toUtf8());
 }

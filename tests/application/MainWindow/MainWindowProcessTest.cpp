@@ -5,6 +5,7 @@
 #include "AppManager.h"
 #include "Bazaar.h"
 #include "DefaultProtocol.h"
+#include "TestPlatform.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -41,14 +42,9 @@ QString runtimeFolder(QString const& home)
 // meets it), no sound, the resources of the source tree and the test's display.
 QProcessEnvironment programEnvironment(QString const& home)
 {
-    QString const runtime = runtimeFolder(home);
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home);
-    environment.insert("XDG_CONFIG_HOME", home + "/config");
-    environment.insert("XDG_DATA_HOME", home + "/data");
-    environment.insert("XDG_RUNTIME_DIR", runtime);
+    for (auto const& [name, value] : privateHomeVariables(home))
+        environment.insert(QString::fromLatin1(name), value);
     // A temp folder of its own as well: the bus lives there, and a copy of the program running
     // elsewhere on the machine must not answer it.
     environment.insert("TMPDIR", home + "/tmp");
