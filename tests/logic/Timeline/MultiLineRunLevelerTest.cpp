@@ -25,43 +25,50 @@ bool operator<(Span const& a, Span const& b)
 
 using RunLeveler = MultiLineRunLeveler<Span>;
 using Leveler = MultiLineLeveler<Span>;
-using Line = std::vector<RunLeveler::Entry>;
 
-// The level of each item by its id, which is its place in the line.
-std::vector<int> levelsById(Line const& line)
+// An item of a line: where it is, the level it starts from and whether it keeps it.
+struct Placed
 {
-    std::vector<int> result(line.size());
-    for (auto const& entry : line)
-        result.at(static_cast<std::size_t>(entry.item.id)) = entry.level;
-    return result;
-}
+    Span span;
+    int level;
+    bool keeps = false;
+};
+
+using Line = std::vector<Placed>;
 
 // What the whole leveler gives the line's items, each put at the end of its level in the line's
-// order.
-std::vector<int> wholeLevels(Line line)
+// order, by their ids, which are their places in the line.
+std::vector<int> wholeLevels(Line const& line)
 {
     Leveler::LevelMap levels;
     Leveler::ActiveSet active;
     for (auto const& entry : line)
     {
         Leveler::Level& members = levels[entry.level];
-        members.insert(members.end(), entry.item);
+        members.insert(members.end(), entry.span);
         if (entry.keeps)
-            active.insert(entry.item);
+            active.insert(entry.span);
     }
     Leveler::activate(levels, active, true);
+    std::vector<int> result(line.size());
     for (auto const& [number, members] : levels)
     {
         for (Span const& item : members)
-            line.at(static_cast<std::size_t>(item.id)).level = number;
+            result.at(static_cast<std::size_t>(item.id)) = number;
     }
-    return levelsById(line);
+    return result;
 }
 
-std::vector<int> runLevels(Line line)
+std::vector<int> runLevels(Line const& line)
 {
-    RunLeveler::level(line);
-    return levelsById(line);
+    std::vector<RunLeveler::Entry> entries;
+    for (Placed const& placed : line)
+        entries.push_back(RunLeveler::entry(placed.span, placed.level, placed.keeps));
+    RunLeveler::level(entries);
+    std::vector<int> result(entries.size());
+    for (auto const& entry : entries)
+        result.at(static_cast<std::size_t>(entry.item.id)) = entry.level;
+    return result;
 }
 
 struct Case
@@ -100,13 +107,13 @@ TEST(MultiLineRunLeveler, MatchesTheWholeLevelerOnTheEdgesOfRuns)
 TEST(MultiLineRunLeveler, MatchesTheWholeLevelerOnRandomLines)
 {
     std::mt19937 random(52);
-    std::uniform_int_distribution<int> begin(0, 30);
+    std::uniform_int_distribution<int> begin(0, 40);
     std::uniform_int_distribution<int> length(0, 8);
     std::uniform_int_distribution<int> level(0, 3);
     std::uniform_int_distribution<int> keeps(0, 5);
     for (int round = 0; round < 2000; ++round)
     {
-        std::vector<int> begins(static_cast<std::size_t>(1 + round % 12));
+        std::vector<int> begins(static_cast<std::size_t>(1 + round % 30));
         for (int& value : begins)
             value = begin(random);
         if (round % 4 != 0)

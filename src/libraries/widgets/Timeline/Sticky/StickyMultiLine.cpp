@@ -300,7 +300,7 @@ std::vector<StickyMultiLine::RunLeveler::Entry> StickyMultiLine::startingLine() 
         auto const key = keyLevels.constFind(item);
         bool const fromKey = key != keyLevels.cend() && item != lastItem;
         bool const keeps = item == lastItem || newItems.count(item) != 0;
-        line.push_back({item, fromKey ? key.value() : levels.value(item, 0), keeps});
+        line.push_back(RunLeveler::entry(item, fromKey ? key.value() : levels.value(item, 0), keeps));
     }
     return line;
 }
