@@ -25,7 +25,7 @@ public:
 
     // An item of the line with its extent and its level: the one it starts from, and after
     // level() the one it takes. An item that keeps its level wins a conflict, as an active item
-    // of MultiLineLeveler does.
+    // of MultiLineLeveler does; a lifted item keeps its level from then on.
     struct Entry
     {
         T item;
