@@ -70,10 +70,10 @@ void TimelineScene::TitleClipItem::updateContent()
         shownBlocks = textBlocks(overlay);
         blocksRead = false;
     }
-    emptyText = QCoreApplication::translate("TitleClipItem", "Enter text here...");
 }
 
-// The title's HTML only gives up its text; nothing it names is loaded.
+// The title's HTML only gives up its text; nothing it names is loaded. What a title without
+// text shows is translated as it is shown, in the language of the moment.
 QString const& TimelineScene::TitleClipItem::displayName() const
 {
     if (!blocksRead)
@@ -89,7 +89,10 @@ QString const& TimelineScene::TitleClipItem::displayName() const
         shownText = pieces.join(QLatin1Char(' '));
         blocksRead = true;
     }
-    return shownText.isEmpty() ? emptyText : shownText;
+    if (!shownText.isEmpty())
+        return shownText;
+    emptyText = QCoreApplication::translate("TitleClipItem", "Enter text here...");
+    return emptyText;
 }
 
 QPixmap TimelineScene::TitleClipItem::leftResizeHandler() const

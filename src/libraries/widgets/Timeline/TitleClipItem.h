@@ -32,6 +32,6 @@ private:
     std::string shownBlocks;
     mutable QString shownText;
     mutable bool blocksRead = false;
-    // What a title without text shows.
-    QString emptyText;
+    // What a title without text shows, as last shown.
+    mutable QString emptyText;
 };

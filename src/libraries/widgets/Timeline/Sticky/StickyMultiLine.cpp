@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -258,26 +257,6 @@ void StickyMultiLine::eraseLevel(QGraphicsItem* item)
     levels.erase(entry);
 }
 
-// The resolved levels are written over the stored ones, so that the items which keep their
-// level cost no new entry; the map is made anew only when it held items the line no longer has.
-void StickyMultiLine::storeLevels(std::vector<std::pair<QGraphicsItem*, int>> const& placed)
-{
-    levelUse.clear();
-    for (auto const& [item, level] : placed)
-    {
-        auto const entry = levels.constFind(item);
-        if (entry == levels.cend() || entry.value() != level)
-            levels.insert(item, level);
-        ++levelUse[level];
-    }
-    if (levels.size() == static_cast<int>(placed.size()))
-        return;
-    levels.clear();
-    levelUse.clear();
-    for (auto const& [item, level] : placed)
-        storeLevel(item, level);
-}
-
 int StickyMultiLine::clampedLevel(int level) const
 {
     return std::clamp(level, 0, static_cast<int>(items.size()));
@@ -292,8 +271,9 @@ void StickyMultiLine::setLevel(QGraphicsItem* item, int level)
 
 // Items with a key level start from it, unless they are the item last placed; every other item
 // starts from its current level. The new items and the last one have priority, and the new
-// ones carry their resolved level into the key state. While the line is frozen the levels are
-// resolved once at its next layout.
+// ones carry their resolved level into the key state. Only the runs of overlapping items that
+// hold a conflict are levelled, and only the items whose level changes are written. While the
+// line is frozen the levels are resolved once at its next layout.
 void StickyMultiLine::updateLevelCache()
 {
     if (frozen)
@@ -302,64 +282,25 @@ void StickyMultiLine::updateLevelCache()
         return;
     }
     levelsStale = false;
-    std::vector<std::pair<QGraphicsItem*, int>> placed;
-    placed.reserve(static_cast<std::size_t>(items.size()));
-    for (QGraphicsItem* item : qAsConst(items))
-    {
-        auto const key = keyLevels.constFind(item);
-        bool const fromKey = key != keyLevels.cend() && item != lastItem;
-        placed.emplace_back(item, fromKey ? key.value() : levels.value(item, 0));
-    }
-    if (!overlapsOnALevel(placed))
-        storeLevels(placed);
-    else
-        resolveLevels(placed);
+    std::vector<RunLeveler::Entry> line = startingLine();
+    RunLeveler::level(line);
+    for (RunLeveler::Entry const& entry : line)
+        storeLevel(entry.item, entry.level);
     for (QGraphicsItem* item : newItems)
         keyLevels.insert(item, levels.value(item));
     lastItem = nullptr;
 }
 
-// Where no two items of a level overlap, the leveler would leave every item where it starts:
-// that is seen in one walk of the list when the list is in position order, as the leveler
-// walks each level.
-bool StickyMultiLine::overlapsOnALevel(std::vector<std::pair<QGraphicsItem*, int>> const& placed) const
+std::vector<StickyMultiLine::RunLeveler::Entry> StickyMultiLine::startingLine() const
 {
-    std::vector<double> levelEnds(placed.size() + 1, -std::numeric_limits<double>::infinity());
-    double previousBegin = -std::numeric_limits<double>::infinity();
-    for (auto const& [item, level] : placed)
+    std::vector<RunLeveler::Entry> line;
+    line.reserve(static_cast<std::size_t>(items.size()));
+    for (QGraphicsItem* item : qAsConst(items))
     {
-        double const begin = Leveler::Traits::begin(item);
-        if (begin < previousBegin || level < 0 || static_cast<std::size_t>(level) >= levelEnds.size())
-            return true;
-        double& levelEnd = levelEnds[static_cast<std::size_t>(level)];
-        if (begin < levelEnd)
-            return true;
-        levelEnd = Leveler::Traits::end(item);
-        previousBegin = begin;
+        auto const key = keyLevels.constFind(item);
+        bool const fromKey = key != keyLevels.cend() && item != lastItem;
+        bool const keeps = item == lastItem || newItems.count(item) != 0;
+        line.push_back(RunLeveler::entry(item, fromKey ? key.value() : levels.value(item, 0), keeps));
     }
-    return false;
-}
-
-// The list is mostly in position order: each item goes in at the end of its level, after the
-// items of the same start, as a plain insert puts it, without searching the level.
-void StickyMultiLine::resolveLevels(std::vector<std::pair<QGraphicsItem*, int>> const& placed)
-{
-    StickyLevelMap map;
-    for (auto const& [item, start] : placed)
-    {
-        Leveler::Level& level = map[start];
-        level.insert(level.end(), item);
-    }
-    Leveler::ActiveSet fixed(newItems.begin(), newItems.end());
-    if (lastItem)
-        fixed.insert(lastItem);
-    Leveler::activate(map, fixed, true);
-    std::vector<std::pair<QGraphicsItem*, int>> resolved;
-    resolved.reserve(placed.size());
-    for (auto const& [level, members] : map)
-    {
-        for (QGraphicsItem* item : members)
-            resolved.emplace_back(item, level);
-    }
-    storeLevels(resolved);
+    return line;
 }

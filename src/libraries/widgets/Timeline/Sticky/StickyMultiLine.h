@@ -2,7 +2,7 @@
 
 #include "Timeline/Sticky/StickyFreeLine.h"
 
-#include "Timeline/MultiLineLeveler.h"
+#include "Timeline/MultiLineRunLeveler.h"
 
 #include <QHash>
 #include <QMap>
@@ -90,12 +90,10 @@ private:
     qreal levelY(int level, qreal height) const;
     void storeLevel(QGraphicsItem* item, int level);
     void eraseLevel(QGraphicsItem* item);
-    // Makes the resolved levels those of the line's items.
-    void storeLevels(std::vector<std::pair<QGraphicsItem*, int>> const& placed);
-    // Whether two items of one level overlap, or the items are not in position order.
-    bool overlapsOnALevel(std::vector<std::pair<QGraphicsItem*, int>> const& placed) const;
-    // Resolves the overlaps with the new items and the item last placed keeping their levels.
-    void resolveLevels(std::vector<std::pair<QGraphicsItem*, int>> const& placed);
+    using RunLeveler = MultiLineRunLeveler<QGraphicsItem*>;
+    // The line's items in its order, each with the level it starts from and whether it wins a
+    // conflict.
+    std::vector<RunLeveler::Entry> startingLine() const;
     int clampedLevel(int level) const;
     void setLevel(QGraphicsItem* item, int level);
     void updateLevelCache();
