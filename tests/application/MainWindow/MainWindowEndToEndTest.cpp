@@ -2,7 +2,6 @@
 
 #include "MediaProbe.h"
 #include "ScreenGrab.h"
-#include <QElapsedTimer>
 
 #include "NewProjectDialog.h"
 #include "TimelineEditHelper.h"
@@ -21,6 +20,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QProcess>
@@ -226,10 +226,6 @@ TEST_F(MainWindowEndToEndTest, EveryConnectionOfTheFormFindsItsSignalAndSlot)
     EXPECT_EQ(connectionWarnings, QStringList());
 }
 
-} // namespace
-
-namespace {
-
 // The share of the picture's samples that are lit: near 0 on a black player.
 double litShare(QImage const& image)
 {
@@ -272,7 +268,7 @@ TEST_F(MainWindowEndToEndTest, ThePlayerShowsAPictureRightAfterAReopenAndAfterAn
     auto* const player = window->findChild<PlayerControlPanel*>("playerControlPanel");
     QWidget* const container = window->findChild<QWidget*>("playerContainer");
     player->seekTo(1000);
-    EXPECT_TRUE(blackMoments(container, player->playback()).empty()) << "after a seek";
+    EXPECT_EQ(blackMoments(container, player->playback()), std::vector<qint64>()) << "after a seek";
     QString const project = path(QStringLiteral("holiday.") + projectExtension);
     ASSERT_TRUE(provider()->save(project));
     trigger("actionNewProject");
