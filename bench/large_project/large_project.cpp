@@ -333,6 +333,7 @@ void LargeProjectRun::play()
                 "draws (%ld in the first 0.5 s), longest gap %.1f ms   (goal: none dropped)\n",
                 "playback of 10 s from the middle:", started ? "started" : "did not start", (to - from) / 1000.0,
                 shown.size(), std::max(dropped, 300L - static_cast<long>(shown.size())), droppedAtStart, longest / 1e6);
+    printProcess("after the playback:");
 }
 
 void LargeProjectRun::save(QString const& path)

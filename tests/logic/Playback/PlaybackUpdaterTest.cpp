@@ -184,6 +184,38 @@ TEST_F(UpdaterTest, APlayBeforeTheStartSeeksToZeroAndStartsAStoppedCore)
     EXPECT_NE(core->GetVideoStream(), nullptr) << "a playing core keeps its streams";
 }
 
+// After a still picture, play goes on from the frame after it when the play head is still on
+// that picture: the picture is not read and drawn again and the frames read ahead stay. Any
+// other play seeks to the play head.
+TEST_F(UpdaterTest, APlayFromTheStillAtThePlayHeadGoesOnWithoutASeek)
+{
+    struct Case
+    {
+        long long playMs;
+        bool streamsChanged;
+        long long firstNewFrame;
+    };
+    for (Case const test : {Case{1000, false, 1040000}, Case{1010, false, 1040000}, Case{2000, false, 2000000},
+                            Case{1000, true, 1000000}})
+    {
+        SCOPED_TRACE(test.playMs);
+        run(Core::PlaybackUpdater::Stop, 1000, true, true, true);
+        std::size_t const videoSeeks = video->seeks().size();
+        std::size_t const audioSeeks = audio->seeks().size();
+        std::size_t const shown = picture->count();
+        sound->m_clock = 0;
+
+        run(Core::PlaybackUpdater::Play, test.playMs, true, true, test.streamsChanged);
+        bool const seeks = test.firstNewFrame != 1040000;
+        EXPECT_EQ(video->seeks().size() > videoSeeks, seeks);
+        EXPECT_EQ(audio->seeks().size() > audioSeeks, seeks);
+        sound->m_clock = 60000;
+        ASSERT_TRUE(PlayerTest::eventually([&] { return picture->count() > shown; }));
+        EXPECT_EQ(picture->frames()[shown]->GetTime(), test.firstNewFrame);
+        core->StopSync();
+    }
+}
+
 } // namespace
 
 namespace {

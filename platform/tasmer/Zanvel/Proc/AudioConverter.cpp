@@ -38,8 +38,11 @@ boost::intrusive_ptr<AudioConverter> AudioConverter::Create(boost::intrusive_ptr
     return new AudioConverter(std::move(source));
 }
 
+// A new converter stands where its source stands, so that a player handed it without a seek
+// takes its clock from there.
 AudioConverter::AudioConverter(boost::intrusive_ptr<IStreamAudio> source)
     : FilterBase(std::move(source))
+    , position_(this->source().GetPosition())
 {
 }
 

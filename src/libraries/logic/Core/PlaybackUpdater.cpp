@@ -106,6 +106,7 @@ void PlaybackUpdater::execute()
 
 void PlaybackUpdater::update()
 {
+    bool const fromStill = continuesStill(core->GetCurrentImage().get());
     core->StopSync();
     core->GetEventSender()->RegisterEventHandler(observer);
     // A still picture and a frame step read the frames they show on demand: reading ahead
@@ -118,8 +119,8 @@ void PlaybackUpdater::update()
     {
         if (video || audio)
             setStreamsOnCore();
-        long long const shown = position + playbackShowAheadUs < 0 ? 0 : position + playbackShowAheadUs;
-        core->SetPositionSync(shown);
+        if (!fromStill)
+            core->SetPositionSync(shownTime());
         if (mode == Play)
         {
             observer->HandlePosChange(position);
@@ -135,6 +136,23 @@ void PlaybackUpdater::update()
     else if (video && mode == PreviousFrame)
         core->GoToPrevFrameSync();
     releaseStreams();
+}
+
+long long PlaybackUpdater::shownTime() const
+{
+    return position + playbackShowAheadUs < 0 ? 0 : position + playbackShowAheadUs;
+}
+
+// A play from the still picture at the play head, with the video standing right after that
+// picture, goes on from there: a seek would read the picture on screen again and throw away the
+// frames read ahead since the streams were handed over, so the first frames would come late.
+bool PlaybackUpdater::continuesStill(Zanvel::Proc::IDataVideo const* still) const
+{
+    if (mode != Play || streamsChanged || !video || still == nullptr)
+        return false;
+    long long const start = still->GetTime();
+    long long const end = start + still->GetDuration();
+    return start <= shownTime() && shownTime() < end && video->GetPosition() == end;
 }
 
 // The OpenGL windows take only uploaded frames: once a window has started the OpenGL manager,

@@ -41,6 +41,9 @@ public:
 
 private:
     void update();
+    // The play head plus 999 microseconds, not before 0: the time whose frame shows.
+    long long shownTime() const;
+    bool continuesStill(Zanvel::Proc::IDataVideo const* still) const;
     void setStreamsOnCore();
     void releaseStreams();
     // The video as the OpenGL windows take it, once a window has started the OpenGL manager.
