@@ -1,7 +1,6 @@
 #include "MainWindowEndToEndFixture.h"
 
 #include "MediaProbe.h"
-#include "ScreenGrab.h"
 
 #include "NewProjectDialog.h"
 #include "TimelineEditHelper.h"
@@ -20,7 +19,6 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QElapsedTimer>
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QProcess>
@@ -224,60 +222,6 @@ TEST_F(MainWindowEndToEndTest, EveryConnectionOfTheFormFindsItsSignalAndSlot)
     second.reset();
     qInstallMessageHandler(previous);
     EXPECT_EQ(connectionWarnings, QStringList());
-}
-
-// The share of the picture's samples that are lit: near 0 on a black player.
-double litShare(QImage const& image)
-{
-    int lit = 0;
-    int sampled = 0;
-    for (int y = 0; y < image.height(); y += 4)
-    {
-        for (int x = 0; x < image.width(); x += 4, ++sampled)
-            lit += QColor(image.pixel(x, y)).value() > 40 ? 1 : 0;
-    }
-    return sampled == 0 ? 0.0 : static_cast<double>(lit) / sampled;
-}
-
-// Looks at the player often while it comes to rest and a little longer; the moments it was
-// black, in milliseconds from the start.
-std::vector<qint64> blackMoments(QWidget const* player, Playback::Object const* record)
-{
-    std::vector<qint64> black;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 restedAt = -1;
-    while (restedAt < 0 || clock.elapsed() < restedAt + 300)
-    {
-        if (litShare(shownIn(player)) < 0.1)
-            black.push_back(clock.elapsed());
-        if (restedAt < 0 && !record->isBusy && !record->isWaiting && clock.elapsed() > 100)
-            restedAt = clock.elapsed();
-        if (clock.elapsed() > 20000)
-            break;
-        QTest::qWait(10);
-    }
-    return black;
-}
-
-// While a reopened project's streams are built, and while the project's streams come back after
-// an export, the player keeps a picture: the photo at the play head, never black.
-TEST_F(MainWindowEndToEndTest, ThePlayerShowsAPictureRightAfterAReopenAndAfterAnExport)
-{
-    addMedia();
-    auto* const player = window->findChild<PlayerControlPanel*>("playerControlPanel");
-    QWidget* const container = window->findChild<QWidget*>("playerContainer");
-    player->seekTo(1000);
-    EXPECT_EQ(blackMoments(container, player->playback()), std::vector<qint64>()) << "after a seek";
-    QString const project = path(QStringLiteral("holiday.") + projectExtension);
-    ASSERT_TRUE(provider()->save(project));
-    trigger("actionNewProject");
-    ASSERT_TRUE(waitUntil([&] { return timeline().clips.empty(); }));
-
-    window->openProject(project);
-    EXPECT_EQ(blackMoments(container, player->playback()), std::vector<qint64>()) << "after the reopen";
-    exportTo(makeFolder("movies"), "holiday");
-    EXPECT_EQ(blackMoments(container, player->playback()), std::vector<qint64>()) << "after the export";
 }
 
 } // namespace

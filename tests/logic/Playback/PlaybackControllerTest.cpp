@@ -221,6 +221,7 @@ TEST_F(ControllerTest, EngineClampsReportsToTheRangeEndAndPassesCallsOnlyToTarge
     EXPECT_EQ(bare->GetCurrentPosition(), 0);
     bare->DisplayImage(nullptr);
     bare->PrepareForRender(64, 48);
+    bare->clearRenderers();
     bare->HandlePosChange(Zanvel::Player::kNoTime);
     EXPECT_EQ(bare->position(), Zanvel::Player::kNoTime) << "no marker, no clamp";
 

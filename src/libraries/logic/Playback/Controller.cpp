@@ -266,11 +266,9 @@ void Controller::stepStreamsRequested(Engine* engine)
 {
     if (!engine->streamsObserved)
     {
-        // The picture on screen stays until the new streams' first picture replaces it: the
-        // player of a reopened project, or of the project again after an export, shows no black
-        // while the new streams are built.
         videoStreamConsumer->forget(engine);
         audioStreamConsumer->forget(engine);
+        engine->clearRenderers();
         engine->state = Engine::coreCreated;
         tryStateChange(engine);
         return;

@@ -124,6 +124,13 @@ void Controller::Engine::ping()
     controller.playerChanged(this);
 }
 
+void Controller::Engine::clearRenderers()
+{
+    std::lock_guard<std::mutex> const lock(videoRendererMutex);
+    if (videoRenderer != nullptr)
+        videoRenderer->DisplayImage(nullptr);
+}
+
 void Controller::Engine::setRenderers(Zanvel::Player::IVideoRenderer* video, Zanvel::Player::IAudioRenderer* audio)
 {
     {

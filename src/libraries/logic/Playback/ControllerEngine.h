@@ -60,6 +60,8 @@ public:
 
     // Controller side: GUI thread.
     void ping();
+    // No picture.
+    void clearRenderers();
     // Switches both targets; the old sound target is stopped first.
     void setRenderers(Zanvel::Player::IVideoRenderer* video, Zanvel::Player::IAudioRenderer* audio);
     // Where reported positions are clamped, microseconds; 0 for no clamp.
