@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -210,16 +211,27 @@ namespace {
         int const height = frames.in.height;
         BrushShape const shape = brushShapeOf(brush, frames.in.stride);
         auto const span = static_cast<std::uint32_t>(2 * brush.roughness + 1);
+        // A stroke's wandering is fixed for each block of 3 x 3 pixels: worked out once for a row
+        // of blocks, in a loop that vectorises, and read by its three rows of pixels.
+        std::vector<int> jittersX(static_cast<std::size_t>(width + 2) / 3);
+        std::vector<int> jittersY(jittersX.size());
+        int jitterRow = -1;
         for (int y = rows.begin; y < rows.end; ++y) {
             std::uint8_t const* in = frames.in.row(y);
             std::uint8_t* out = frames.out.row(y);
             // Where no point of a stroke can leave the frame, the points are read without holding.
             bool const rowInside = y - shape.reachY >= 0 && y + shape.reachY < height;
-            // A stroke's wandering is fixed for each block of 3 x 3 pixels.
+            if (y / 3 != jitterRow) {
+                jitterRow = y / 3;
+                for (std::size_t index = 0; index < jittersX.size(); ++index) {
+                    std::uint32_t const hash = positionHash(static_cast<int>(index), jitterRow);
+                    jittersX[index] = static_cast<int>((hash & 0xFF) * span >> 8) - brush.roughness;
+                    jittersY[index] = static_cast<int>(((hash >> 8) & 0xFF) * span >> 8) - brush.roughness;
+                }
+            }
             for (int block = 0; block < width; block += 3) {
-                std::uint32_t const hash = positionHash(block / 3, y / 3);
-                int const jitterX = static_cast<int>((hash & 0xFF) * span >> 8) - brush.roughness;
-                int const jitterY = static_cast<int>(((hash >> 8) & 0xFF) * span >> 8) - brush.roughness;
+                int const jitterX = jittersX[static_cast<std::size_t>(block / 3)];
+                int const jitterY = jittersY[static_cast<std::size_t>(block / 3)];
                 bool const blockInside = rowInside && block - shape.reachX >= 0;
 #if defined(__SSE2__)
                 if (kVector && blockInside && block + 3 + shape.reachX < width) {
