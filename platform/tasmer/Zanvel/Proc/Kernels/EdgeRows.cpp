@@ -13,9 +13,9 @@
 #endif
 
 // The edge detectors one row at a time: the lumas of the rows above, at and below, the strength of
-// each pixel's edge, then the picture mixed towards it. The loops over the inside of a row hold no
-// edge tests and no branches, so that the compiler vectorises them; the first and last pixels,
-// whose neighbours are held to the edge, are worked out alone.
+// each pixel's edge, then the picture mixed towards it. The vector loops take the inside of a row,
+// eight pixels at a time; the first and last pixels, whose neighbours are held to the edge, are
+// worked out alone.
 namespace Zanvel {
 namespace Proc {
 namespace Kernels {
@@ -65,10 +65,11 @@ namespace {
         return edge * 0x010101u | alpha;
     }
 
-    // into = the edge as grey with the alpha of `in`: mixing with it keeps the alpha.
+    // into = the edge as grey with the alpha of `in`: mixing with it keeps the alpha. The inside
+    // of the row is worked out from `from` on, the vector loops having drawn what lies before.
     template <bool laplace>
     [[gnu::always_inline]] inline void edgesOf(EdgeRow const& row, std::uint8_t const* __restrict in,
-                                               std::uint32_t* __restrict into)
+                                               std::uint32_t* __restrict into, int from = 1)
     {
         int const last = row.width - 1;
         auto const alphaAt = [in](int x) {
@@ -77,7 +78,7 @@ namespace {
             return pixel & 0xff000000u;
         };
         into[0] = edgePixel(row, laplace, 0, 0, std::min(1, last), alphaAt(0));
-        for (int x = 1; x < last; ++x)
+        for (int x = from; x < last; ++x)
             into[x] = edgePixel(row, laplace, x - 1, x, x + 1, alphaAt(x));
         if (last > 0)
             into[last] = edgePixel(row, laplace, last - 1, last, last, alphaAt(last));
@@ -99,19 +100,6 @@ namespace {
         edgeRowOf(row, laplace, in, into);
     }
 
-#if defined(__x86_64__)
-    // The same loops, the vectoriser taking twice the lanes at a time.
-    __attribute__((target("avx2"))) void lumasAvx2(std::uint8_t const* line, int width, std::int32_t* into)
-    {
-        lumasOf(line, width, into);
-    }
-
-    __attribute__((target("avx2"))) void edgeRowAvx2(EdgeRow const& row, bool laplace, std::uint8_t const* in,
-                                                     std::uint32_t* into)
-    {
-        edgeRowOf(row, laplace, in, into);
-    }
-#endif
 
 #if defined(__SSE2__)
     // lumasOf four pixels at a time: each pixel's weighted channels summed in two 32-bit lanes by
@@ -197,16 +185,7 @@ namespace {
             storeGreysSse2(_mm_unpacklo_epi16(edges, zero), in + x * kBytesPerPixel, into + x);
             storeGreysSse2(_mm_unpackhi_epi16(edges, zero), in + (x + 4) * kBytesPerPixel, into + x + 4);
         }
-        auto const alphaAt = [in](int at) {
-            std::uint32_t pixel;
-            std::memcpy(&pixel, in + at * kBytesPerPixel, sizeof pixel);
-            return pixel & 0xff000000u;
-        };
-        into[0] = edgePixel(row, kLaplace, 0, 0, std::min(1, last), alphaAt(0));
-        for (; x < last; ++x)
-            into[x] = edgePixel(row, kLaplace, x - 1, x, x + 1, alphaAt(x));
-        if (last > 0)
-            into[last] = edgePixel(row, kLaplace, last - 1, last, last, alphaAt(last));
+        edgesOf<kLaplace>(row, in, into, x);
     }
 
     void edgeRowSse2(EdgeRow const& row, bool laplace, std::uint8_t const* in, std::uint32_t* into)
@@ -229,14 +208,10 @@ namespace {
 
     EdgeCode edgeCode(VectorCode code)
     {
-        if (!vectorCodeRuns(code))
-            code = VectorCode::Plain;
-#if defined(__x86_64__)
-        if (includesAvx2(code))
-            return {&lumasAvx2, &edgeRowAvx2};
-#endif
 #if defined(__SSE2__)
-        if (code != VectorCode::Plain)
+        // The SSE2 loops, in 16-bit lanes, are faster than the plain loops the vectoriser
+        // widens to AVX2 in 32-bit ones.
+        if (code != VectorCode::Plain && vectorCodeRuns(code))
             return {&lumasSse2, &edgeRowSse2};
 #endif
         return {&lumasPlain, &edgeRowPlain};
