@@ -169,8 +169,9 @@ namespace {
     void resamplePlain(ResampleJob const& job) { resample<kPlainLoops>(job); }
 
 #if defined(__SSE2__)
-    // The four channels of one target pixel in 32-bit lanes, unshifted: each pair of taps' pixels
-    // interleaved channel by channel and multiplied by their pair of weights in one step.
+    // The four channels of one target pixel in 32-bit lanes, as acrossPlace rounds them: each pair
+    // of taps' pixels interleaved channel by channel and multiplied by their pair of weights in
+    // one step.
     [[gnu::always_inline]] inline __m128i acrossSumsSse2(std::uint8_t const* source, std::int32_t const* pairs,
                                                          int count)
     {
