@@ -100,9 +100,7 @@ double framesPerSecond(Draw const& draw)
     for (int run = 0; run < kRuns; ++run) {
         Clock::time_point const start = Clock::now();
         for (int frame = 0; frame < kFrames; ++frame) {
-            Clock::time_point const t0 = Clock::now();
             draw(frame * kFrameStep);
-            if (getenv("TMPDBG") && run == kRuns - 1) fprintf(stderr, "f%d %.2f ms\n", frame, secondsSince(t0) * 1000);
         }
         best = std::min(best, secondsSince(start));
     }

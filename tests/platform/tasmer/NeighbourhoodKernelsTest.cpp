@@ -380,4 +380,31 @@ TEST(Unsharp, VectorCodeEqualsThePlainCode)
     }
 }
 
+// Both detectors at no, usual and the greatest sensitivity, alone and half mixed, on widths of
+// a pixel, of the vector loops' groups and past them.
+TEST(Edges, EveryCodeGivesThePlainBytes)
+{
+    int const height = 6;
+    for (int width : {1, 2, 9, 10, 17, 40}) {
+        std::vector<std::uint8_t> const picture = neighbourhoodPicture(width, height);
+        for (bool const laplace : {false, true}) {
+            for (double const sensitivity : {0.0, 1.0, 10.0}) {
+                for (double const blend : {1.0, 0.5}) {
+                    auto const drawn = [&](Kernels::VectorCode code) {
+                        std::vector<std::uint8_t> out(picture.size());
+                        Kernels::drawEdgesWith(code, {viewOf(picture, width, height), {out.data(), width * 4, width, height}},
+                                               {0, height}, laplace, blend, sensitivity);
+                        return out;
+                    };
+                    SCOPED_TRACE(::testing::Message() << "width " << width << " laplace " << laplace << " sensitivity "
+                                                      << sensitivity << " blend " << blend);
+                    std::vector<std::uint8_t> const plain = drawn(Kernels::VectorCode::Plain);
+                    EXPECT_EQ(drawn(Kernels::VectorCode::Sse2), plain);
+                    EXPECT_EQ(drawn(Kernels::VectorCode::Avx2), plain);
+                }
+            }
+        }
+    }
+}
+
 } // namespace

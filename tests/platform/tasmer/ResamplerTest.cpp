@@ -54,10 +54,11 @@ std::uint8_t channelAt(DataVideoFF const& frame, int x, int y, int channel)
     return picture.data[0][y * picture.linesize[0] + x * kBytesPerPixel + channel];
 }
 
-boost::intrusive_ptr<DataVideoFF> resampled(DataVideoFF const& source, int width, int height)
+boost::intrusive_ptr<DataVideoFF> resampled(DataVideoFF const& source, int width, int height,
+                                            VectorCode code = fastestVectorCode())
 {
     boost::intrusive_ptr<DataVideoFF> target = paintedFrame(width, height, [](int, int) { return 0u; });
-    Resampler resampler;
+    Resampler resampler(code);
     AVFrame const& picture = source.GetAVFrame();
     resampler.Scale(viewOf(source), {0, 0, picture.width, picture.height}, mutableViewOf(*target),
                     {0, 0, width, height});
@@ -72,7 +73,7 @@ struct Sizes
 // Halved, shrunk by odd factors, enlarged, kept, and down to or up from a single row or column.
 Sizes const sizeCases[] = {
     {96, 54, 48, 27}, {97, 55, 31, 17}, {40, 30, 100, 75}, {64, 36, 64, 36},
-    {60, 9, 7, 1},    {1, 12, 9, 5},    {300, 4, 2, 4},
+    {60, 9, 7, 1},    {1, 12, 9, 5},    {300, 4, 2, 4},  {1920, 30, 960, 15}, {2000, 9, 13, 3},
 };
 
 TEST(Resampler, KeepsAFlatColourExactlyAtEverySize)
@@ -126,6 +127,32 @@ TEST(Resampler, ShrinkingAveragesDetailFinerThanAPixel)
         for (int y = 1; y < sizes.toHeight - 1; ++y) {
             for (int x = 1; x < sizes.toWidth - 1; ++x)
                 ASSERT_NEAR(channelAt(*out, x, y, 1), 128, 20) << sizes.toWidth << " at " << x << "," << y;
+        }
+    }
+}
+
+// Noise in every channel, shrunk by even and odd factors (odd and even tap counts), enlarged,
+// and to widths that leave a pixel or a few values past the vector loops.
+TEST(Resampler, EveryCodeGivesThePlainBytes)
+{
+    Paint const noise = [](int x, int y) {
+        std::uint32_t value = static_cast<std::uint32_t>(x) * 0x9E3779B1u ^ static_cast<std::uint32_t>(y) * 0x85EBCA77u;
+        value ^= value >> 13;
+        return value * 0xC2B2AE3Du;
+    };
+    for (Sizes const& sizes : sizeCases) {
+        auto const source = paintedFrame(sizes.fromWidth, sizes.fromHeight, noise);
+        auto const plain = resampled(*source, sizes.toWidth, sizes.toHeight, VectorCode::Plain);
+        for (VectorCode const code : {VectorCode::Sse2, VectorCode::Avx2}) {
+            auto const out = resampled(*source, sizes.toWidth, sizes.toHeight, code);
+            for (int y = 0; y < sizes.toHeight; ++y) {
+                for (int x = 0; x < sizes.toWidth; ++x) {
+                    for (int channel = 0; channel < kBytesPerPixel; ++channel)
+                        ASSERT_EQ(channelAt(*out, x, y, channel), channelAt(*plain, x, y, channel))
+                            << sizes.fromWidth << "x" << sizes.fromHeight << " to " << sizes.toWidth << "x"
+                            << sizes.toHeight << " code " << static_cast<int>(code) << " at " << x << "," << y;
+                }
+            }
         }
     }
 }

@@ -1,6 +1,6 @@
 // Vector code of the kernels against its plain reference: the geometry kernels' sampling, the
-// twirl, the warp maps, the noise, the worn tape, the old film, the channel matrix and the brush
-// strokes.
+// twirl, the warp maps, the noise, the worn tape, the old film, the channel matrix, the brush
+// strokes and the colour mixes.
 
 #include "Zanvel/Proc/Kernels/EffectArtistic.h"
 #include "Zanvel/Proc/Kernels/EffectColor.h"
@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -312,6 +314,44 @@ TEST(BrushStrokes, VectorCodeEqualsThePlainCode)
             Kernels::drawBrushStrokesPlain({in, {plain.data(), in.stride, width, height}}, rows, brush);
             EXPECT_EQ(fast, plain);
         }
+    }
+}
+
+// Each colour mix with dark, bright and mixed colours, and the field's threshold and contrast at
+// their ends, on a width that leaves pixels past the groups of four.
+TEST(ColourMixes, VectorCodeEqualsThePlainCode)
+{
+    int const width = 67;
+    int const height = 9;
+    std::vector<std::uint8_t> const picture = noisePicture(width, height, 41u);
+    Kernels::FrameView const in{picture.data(), static_cast<std::ptrdiff_t>(width) * 4, width, height};
+    using Draw = std::function<void(Kernels::PictureFrames const&, bool plain)>;
+    std::vector<std::pair<char const*, Draw>> mixes;
+    for (Kernels::MixColour const colour : {Kernels::MixColour{255, 128, 0}, Kernels::MixColour{0, 0, 0},
+                                            Kernels::MixColour{255, 255, 255}, Kernels::MixColour{17, 201, 90}}) {
+        mixes.emplace_back("exchange", [colour](Kernels::PictureFrames const& frames, bool plain) {
+            (plain ? Kernels::drawColourExchangePlain : Kernels::drawColourExchange)(frames, {0, height}, colour);
+        });
+        mixes.emplace_back("distinguish", [colour](Kernels::PictureFrames const& frames, bool plain) {
+            (plain ? Kernels::drawColourDistinguishPlain : Kernels::drawColourDistinguish)(
+                frames, {0, height}, colour, Kernels::MixColour{250, 3, 130});
+        });
+        for (double const threshold : {0.0, 0.5, 1.0}) {
+            for (double const contrast : {0.0, 0.37, 1.0}) {
+                mixes.emplace_back("field", [=](Kernels::PictureFrames const& frames, bool plain) {
+                    (plain ? Kernels::drawColourFieldPlain : Kernels::drawColourField)(frames, {0, height}, threshold,
+                                                                                       contrast, colour);
+                });
+            }
+        }
+    }
+    for (auto const& [name, draw] : mixes) {
+        SCOPED_TRACE(name);
+        std::vector<std::uint8_t> fast(picture.size());
+        std::vector<std::uint8_t> plain(picture.size());
+        draw({in, {fast.data(), in.stride, width, height}}, false);
+        draw({in, {plain.data(), in.stride, width, height}}, true);
+        ASSERT_EQ(fast, plain);
     }
 }
 

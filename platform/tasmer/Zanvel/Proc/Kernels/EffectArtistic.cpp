@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -16,11 +17,6 @@ namespace Zanvel {
 namespace Proc {
 namespace Kernels {
 namespace {
-
-    std::uint8_t artisticByte(int value)
-    {
-        return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
-    }
 
     // A well-mixed 32-bit hash of a position.
     std::uint32_t positionHash(int x, int y)
@@ -35,73 +31,6 @@ namespace {
     }
 
 } // namespace
-
-void drawColourExchange(PictureFrames const& frames, RowRange rows, MixColour colour)
-{
-    int const weight = kWeightOne / 4;
-    // The tint of every luma, blue, green and red.
-    std::uint8_t tints[3][256];
-    for (int luma = 0; luma < 256; ++luma) {
-        tints[0][luma] = static_cast<std::uint8_t>((colour.blue * luma + 127) / 255);
-        tints[1][luma] = static_cast<std::uint8_t>((colour.green * luma + 127) / 255);
-        tints[2][luma] = static_cast<std::uint8_t>((colour.red * luma + 127) / 255);
-    }
-    for (int y = rows.begin; y < rows.end; ++y) {
-        std::uint8_t const* in = frames.in.row(y);
-        std::uint8_t* out = frames.out.row(y);
-        for (int x = 0; x < frames.in.width; ++x, in += kBytesPerPixel, out += kBytesPerPixel) {
-            int const luma = artisticLuma(in);
-            out[0] = mixByte(in[2], tints[0][luma], weight);
-            out[1] = mixByte(in[1], tints[1][luma], weight);
-            out[2] = mixByte(in[0], tints[2][luma], weight);
-            out[3] = in[3];
-        }
-    }
-}
-
-void drawColourDistinguish(PictureFrames const& frames, RowRange rows, MixColour keep, MixColour tint)
-{
-    int constexpr kReach = 147; // a third of 255 * sqrt(3)
-    for (int y = rows.begin; y < rows.end; ++y) {
-        std::uint8_t const* in = frames.in.row(y);
-        std::uint8_t* out = frames.out.row(y);
-        for (int x = 0; x < frames.in.width; ++x, in += kBytesPerPixel, out += kBytesPerPixel) {
-            int const db = in[0] - keep.blue;
-            int const dg = in[1] - keep.green;
-            int const dr = in[2] - keep.red;
-            if (db * db + dg * dg + dr * dr <= kReach * kReach) {
-                std::memcpy(out, in, kBytesPerPixel);
-                continue;
-            }
-            int const luma = artisticLuma(in);
-            out[0] = artisticByte(luma + tint.blue / 4);
-            out[1] = artisticByte(luma + tint.green / 4);
-            out[2] = artisticByte(luma + tint.red / 4);
-            out[3] = in[3];
-        }
-    }
-}
-
-void drawColourField(PictureFrames const& frames, RowRange rows, double threshold, double contrast, MixColour field)
-{
-    int const limit = static_cast<int>(std::lround(threshold * 255.0));
-    int const gain = static_cast<int>(std::lround((1.0 + contrast) * kWeightOne));
-    for (int y = rows.begin; y < rows.end; ++y) {
-        std::uint8_t const* in = frames.in.row(y);
-        std::uint8_t* out = frames.out.row(y);
-        for (int x = 0; x < frames.in.width; ++x, in += kBytesPerPixel, out += kBytesPerPixel) {
-            if (artisticLuma(in) > limit) {
-                out[0] = field.blue;
-                out[1] = field.green;
-                out[2] = field.red;
-            } else {
-                for (int channel = 0; channel < 3; ++channel)
-                    out[channel] = artisticByte(128 + (((in[channel] - 128) * gain) >> kWeightShift));
-            }
-            out[3] = in[3];
-        }
-    }
-}
 
 namespace {
 
@@ -282,16 +211,27 @@ namespace {
         int const height = frames.in.height;
         BrushShape const shape = brushShapeOf(brush, frames.in.stride);
         auto const span = static_cast<std::uint32_t>(2 * brush.roughness + 1);
+        // A stroke's wandering is fixed for each block of 3 x 3 pixels: worked out once for a row
+        // of blocks, in a loop that vectorises, and read by its three rows of pixels.
+        std::vector<int> jittersX(static_cast<std::size_t>(width + 2) / 3);
+        std::vector<int> jittersY(jittersX.size());
+        int jitterRow = -1;
         for (int y = rows.begin; y < rows.end; ++y) {
             std::uint8_t const* in = frames.in.row(y);
             std::uint8_t* out = frames.out.row(y);
             // Where no point of a stroke can leave the frame, the points are read without holding.
             bool const rowInside = y - shape.reachY >= 0 && y + shape.reachY < height;
-            // A stroke's wandering is fixed for each block of 3 x 3 pixels.
+            if (y / 3 != jitterRow) {
+                jitterRow = y / 3;
+                for (std::size_t index = 0; index < jittersX.size(); ++index) {
+                    std::uint32_t const hash = positionHash(static_cast<int>(index), jitterRow);
+                    jittersX[index] = static_cast<int>((hash & 0xFF) * span >> 8) - brush.roughness;
+                    jittersY[index] = static_cast<int>(((hash >> 8) & 0xFF) * span >> 8) - brush.roughness;
+                }
+            }
             for (int block = 0; block < width; block += 3) {
-                std::uint32_t const hash = positionHash(block / 3, y / 3);
-                int const jitterX = static_cast<int>((hash & 0xFF) * span >> 8) - brush.roughness;
-                int const jitterY = static_cast<int>(((hash >> 8) & 0xFF) * span >> 8) - brush.roughness;
+                int const jitterX = jittersX[static_cast<std::size_t>(block / 3)];
+                int const jitterY = jittersY[static_cast<std::size_t>(block / 3)];
                 bool const blockInside = rowInside && block - shape.reachX >= 0;
 #if defined(__SSE2__)
                 if (kVector && blockInside && block + 3 + shape.reachX < width) {

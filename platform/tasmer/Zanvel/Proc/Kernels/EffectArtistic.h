@@ -13,6 +13,7 @@ namespace Zanvel {
 namespace Proc {
 namespace Kernels {
 
+// The colour mixes' plain code is the reference of their vector code, equal to the byte.
 struct MixColour
 {
     std::uint8_t red = 0, green = 0, blue = 0;
@@ -21,14 +22,17 @@ struct MixColour
 // The picture with its red and blue swapped, tinted a quarter of the way towards `colour`
 // scaled by each pixel's luma.
 void drawColourExchange(PictureFrames const& frames, RowRange rows, MixColour colour);
+void drawColourExchangePlain(PictureFrames const& frames, RowRange rows, MixColour colour);
 
 // The picture in grey, except what lies near `keep` (within a third of the colour cube's
 // diagonal), which keeps its colours; the grey is tinted by `tint` added at a quarter.
 void drawColourDistinguish(PictureFrames const& frames, RowRange rows, MixColour keep, MixColour tint);
+void drawColourDistinguishPlain(PictureFrames const& frames, RowRange rows, MixColour keep, MixColour tint);
 
 // Pixels whose luma lies above `threshold` (0 .. 1) become the field colour; the others keep
 // their colour with the contrast raised by `contrast` (0 .. 1, 0 unchanged, 1 doubled).
 void drawColourField(PictureFrames const& frames, RowRange rows, double threshold, double contrast, MixColour field);
+void drawColourFieldPlain(PictureFrames const& frames, RowRange rows, double threshold, double contrast, MixColour field);
 
 // Each pixel, with `probability` (0 .. 1), takes the pixel up to `distance` pixels away in
 // both directions; which pixels move where is fixed per position.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -280,11 +281,13 @@ void drawLookUp(PictureFrames const& frames, RowRange rows, std::uint8_t const (
         for (int y = rows.begin; y < rows.end; ++y) {
             std::uint8_t const* in = frames.in.row(y);
             std::uint8_t* out = frames.out.row(y);
+            // A pixel a word, read and written whole, so that no store waits on the next load.
             for (int x = 0; x < frames.in.width; ++x, in += kBytesPerPixel, out += kBytesPerPixel) {
-                out[0] = tables[0][in[0]];
-                out[1] = tables[1][in[1]];
-                out[2] = tables[2][in[2]];
-                out[3] = in[3];
+                std::uint32_t pixel = 0;
+                std::memcpy(&pixel, in, kBytesPerPixel);
+                std::uint32_t const looked = tables[0][pixel & 0xFF] | tables[1][(pixel >> 8) & 0xFF] << 8
+                    | tables[2][(pixel >> 16) & 0xFF] << 16 | (pixel & 0xFF000000u);
+                std::memcpy(out, &looked, kBytesPerPixel);
             }
         }
         return;

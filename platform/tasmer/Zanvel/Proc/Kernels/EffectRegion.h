@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zanvel/Proc/Kernels/PictureFrames.h"
+#include "Zanvel/Proc/Kernels/VectorCode.h"
 
 #include <cstdint>
 #include <vector>
@@ -19,7 +20,10 @@ void drawMorphology(PictureFrames const& frames, RowRange rows, int radius, bool
 
 // Edges of the luma, white on black, mixed over the picture by `blend` (0 .. 1): Sobel, or with
 // `laplace` the four-neighbour Laplacian; `sensitivity` (0 .. 10) scales the edge strength.
+// Every code draws the plain code's bytes.
 void drawEdges(PictureFrames const& frames, RowRange rows, bool laplace, double blend, double sensitivity);
+void drawEdgesWith(VectorCode code, PictureFrames const& frames, RowRange rows, bool laplace, double blend,
+                   double sensitivity);
 
 // The picture sharpened by `amount` (0 .. 5) times the difference of its luma from the luma of
 // `blurred`, added to every colour channel. The plain code is the reference of the vector
