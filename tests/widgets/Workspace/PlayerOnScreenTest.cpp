@@ -310,7 +310,8 @@ TEST_F(PlayerOnScreen, SetsThePreviewVolumeAndGoesFullScreenAndBack)
     }
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(screen));
-    QTest::qWait(300);
+    // The full-screen window draws the clip from its next frame on, later on a busy machine.
+    waitUntil([screen] { return bool(isAPicture(shownIn(screen))); });
     EXPECT_TRUE(isAPicture(shownIn(screen))) << "the clip plays full screen";
     saveScreenshot("player-full-screen.png");
 
@@ -319,7 +320,7 @@ TEST_F(PlayerOnScreen, SetsThePreviewVolumeAndGoesFullScreenAndBack)
     EXPECT_FALSE(child<QToolButton>("fullScreenButton")->isChecked());
     EXPECT_EQ(child<QFrame>("playerContainer")->window(), &window) << "the picture is back in the window";
     ASSERT_TRUE(waitUntil([this] { return view->currentPage() == PlayerView::VideoPage; }));
-    QTest::qWait(300);
+    waitUntil([this] { return bool(isAPicture(shownIn(child<QFrame>("playerContainer")))); });
     EXPECT_TRUE(isAPicture(shownIn(child<QFrame>("playerContainer"))));
     saveScreenshot("player-back-from-full-screen.png");
 }
