@@ -48,8 +48,11 @@ void Controller::addRequested(Object* timeline)
     repairDocument(*timeline);
     Message::Subscriber<FileAddRequest, FileAddCancelRequest, TitleAddRequest, SplitRequest, TransitionAddRequest,
                         ClipAddRequest, ClipPathChangeRequest>::subscribe(static_cast<Object const*>(timeline));
-    Object const empty;
-    processClipsAdded(&empty, timeline, timeline);
+    {
+        Connection::Synchronizer::Hold const linking;
+        Object const empty;
+        processClipsAdded(&empty, timeline, timeline);
+    }
     cpstEngines.insert(timeline, new CpstEngine(*this, timeline));
     ObjectView::addRequested(timeline);
 }
