@@ -263,5 +263,58 @@ TEST_F(SynchronizerTest, NestedRequestDuringAPublicationLeavesTheOtherTargetType
     EXPECT_THAT(later.targetsOf(&sources[0]), ElementsAre(&others[0]));
 }
 
+// Links that several views make under a hold reach a view listing all their sources as one
+// change when the hold ends, while each maker sees its own link at once.
+TEST_F(SynchronizerTest, LinksMadeUnderAHoldReachTheOtherViewsTogetherWhenItEnds)
+{
+    View listing("L", names, log);
+    listing.addSource(&sources[0]);
+    listing.addSource(&sources[1]);
+    View first("V1", names, log);
+    View second("V2", names, log);
+    log.clear();
+    {
+        Connection::Synchronizer::Hold const outer;
+        {
+            Connection::Synchronizer::Hold const inner;
+            first.addConnection(&sources[0], &targets[0]);
+            second.addConnection(&sources[1], &targets[1]);
+        }
+        EXPECT_THAT(first.targetsOf(&sources[0]), ElementsAre(&targets[0]));
+        EXPECT_THAT(second.targetsOf(&sources[1]), ElementsAre(&targets[1]));
+        EXPECT_THAT(entriesOf(log, "L"), IsEmpty());
+    }
+
+    EXPECT_THAT(entriesOf(log, "L"),
+        ElementsAre("targetAdded(t0)", "targetAdded(t1)", "connectionAdded(s0,t0)", "connectionAdded(s1,t1)",
+            "connectionChanged()"));
+    View later("V3", names, log);
+    later.addSource(&sources[1]);
+    EXPECT_THAT(later.targetsOf(&sources[1]), ElementsAre(&targets[1]));
+}
+
+// A link withdrawn and made again under a hold still reaches the other views as withdrawn and
+// new, which is what tells them to rebuild what it feeds; one made and withdrawn reaches none.
+TEST_F(SynchronizerTest, LinkWithdrawnUnderAHoldIsPublishedAtOnce)
+{
+    View listing("L", names, log);
+    listing.addSource(&sources[0]);
+    View connecting("V1", names, log);
+    connecting.addConnection(&sources[0], &targets[0]);
+    log.clear();
+    {
+        Connection::Synchronizer::Hold const hold;
+        connecting.removeConnection(&sources[0], &targets[0]);
+        connecting.addConnection(&sources[0], &targets[0]);
+        connecting.addConnection(&sources[0], &targets[1]);
+        connecting.removeConnection(&sources[0], &targets[1]);
+    }
+
+    EXPECT_THAT(entriesOf(log, "L"),
+        ElementsAre("connectionRemoved(s0,t0)", "targetRemoved(t0)", "connectionChanged()", "targetAdded(t0)",
+            "connectionAdded(s0,t0)", "connectionChanged()"));
+    EXPECT_THAT(listing.targetsOf(&sources[0]), ElementsAre(&targets[0]));
+}
+
 } // namespace
 } // namespace ConnectionTest

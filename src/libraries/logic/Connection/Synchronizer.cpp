@@ -1,10 +1,15 @@
 #include "Connection/Synchronizer.h"
 
 #include <functional>
+#include <set>
 
 namespace Connection {
 
 namespace {
+
+// The synchronizers alive and the holds open; both belong to the GUI thread.
+std::set<Synchronizer*> liveSynchronizers;
+int openHolds = 0;
 
 char const* nameOf(std::type_info const* type)
 {
@@ -68,14 +73,35 @@ bool Synchronizer::TypeInfoComparator::operator()(std::type_info const* left, st
     return std::less<char const*>()(nameOf(left), nameOf(right));
 }
 
+Synchronizer::Hold::Hold()
+{
+    ++openHolds;
+}
+
+// A publication may end a synchronizer or open a hold of its own: each one still alive is
+// asked in turn, and a nested hold publishes when it ends.
+Synchronizer::Hold::~Hold()
+{
+    if (--openHolds != 0)
+        return;
+    std::set<Synchronizer*> const held = liveSynchronizers;
+    for (Synchronizer* synchronizer : held)
+    {
+        if (liveSynchronizers.count(synchronizer) != 0)
+            synchronizer->publishUnlessHeld();
+    }
+}
+
 Synchronizer::Synchronizer()
     : Message::Details::Agent("Connection::Synchronizer")
 {
     owner.adder.subscribe(nullptr);
+    liveSynchronizers.insert(this);
 }
 
 Synchronizer::~Synchronizer()
 {
+    liveSynchronizers.erase(this);
     m_dirty.clear();
     m_master.clear();
     m_sourceIndex.clear();
@@ -91,7 +117,7 @@ void Synchronizer::addRequested(RawObject* table)
         RequestScope const scope(*this, table, true);
         RawView::addRequested(table);
     }
-    publishChanges();
+    publishUnlessHeld();
 }
 
 void Synchronizer::changeRequested(RawObject* table, RawObject* value)
@@ -101,7 +127,7 @@ void Synchronizer::changeRequested(RawObject* table, RawObject* value)
         RequestScope const scope(*this, table, true);
         RawView::changeRequested(table, value);
     }
-    publishChanges();
+    publishUnlessHeld();
 }
 
 // Withdraws the table's interest in its sources; their links stay for the other tables
@@ -151,6 +177,14 @@ void Synchronizer::connectionRemoved(void const* source, void const* target)
     if (entry == master.end() || entry->second.erase(target) == 0)
         return;
     mark(source, target, true, m_pendingRemovals);
+}
+
+// A withdrawn link is published at once, held or not: a link withdrawn and made again must
+// still reach the other views as a new one, which tells them to rebuild what it feeds.
+void Synchronizer::publishUnlessHeld()
+{
+    if (openHolds == 0 || !m_pendingRemovals.empty())
+        publishChanges();
 }
 
 // Requests that views send from the callbacks of a publication publish their own marks,

@@ -25,6 +25,20 @@ public:
         bool operator()(std::type_info const* left, std::type_info const* right) const;
     };
 
+    // Holds back what every synchronizer would publish to the other views while it lives: the
+    // links made meanwhile reach the views that list their sources when the last hold ends,
+    // one change per table for all of them in place of one change per link. The views that
+    // make the links see their own tables change at once, and links withdrawn are published
+    // at once too. GUI thread only.
+    class Hold
+    {
+    public:
+        Hold();
+        ~Hold();
+        Hold(Hold const&) = delete;
+        Hold& operator=(Hold const&) = delete;
+    };
+
     Synchronizer();
     ~Synchronizer();
 
@@ -44,6 +58,8 @@ private:
     void connectionAdded(void const* source, void const* target) override;
     void connectionRemoved(void const* source, void const* target) override;
 
+    // Publishes now unless a hold is open and no link is being withdrawn.
+    void publishUnlessHeld();
     void publishChanges();
     void publish(RawObject* table, Pairs const& additions, Pairs const& removals);
 

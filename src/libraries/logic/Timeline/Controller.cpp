@@ -7,6 +7,7 @@
 #include "Timeline/DocumentRepair.h"
 
 #include "Composition/Object.h"
+#include "Connection/Synchronizer.h"
 #include "Media/File.h"
 
 namespace Timeline {
@@ -17,6 +18,7 @@ Controller::Controller()
     , clipAddScheduler(this, &Controller::scheduledClipAdd)
     , cpstUpdateScheduler(this, &Controller::scheduledCpstUpdate)
     , clipSourceUpdateScheduler(this, &Controller::scheduledClipSourceUpdate)
+    , clipSourceInitScheduler(this, &Controller::scheduledClipSourceInit)
 {
     ObjectView::owner.adder.subscribe(static_cast<Object const*>(nullptr));
 }
@@ -46,22 +48,31 @@ void Controller::addRequested(Object* timeline)
     repairDocument(*timeline);
     Message::Subscriber<FileAddRequest, FileAddCancelRequest, TitleAddRequest, SplitRequest, TransitionAddRequest,
                         ClipAddRequest, ClipPathChangeRequest>::subscribe(static_cast<Object const*>(timeline));
-    Object const empty;
-    processClipsAdded(&empty, timeline, timeline);
+    {
+        Connection::Synchronizer::Hold const linking;
+        Object const empty;
+        processClipsAdded(&empty, timeline, timeline);
+    }
     cpstEngines.insert(timeline, new CpstEngine(*this, timeline));
     ObjectView::addRequested(timeline);
 }
 
+// The clips' links reach the composition's streams once for the whole change, however many
+// clips it adds, moves or removes: a loaded project links a thousand clips at once.
 void Controller::changeRequested(Object* timeline, Object* proposed)
 {
-    processClipsAdded(timeline, proposed);
-    processClipsChanges(timeline, proposed);
+    {
+        Connection::Synchronizer::Hold const linking;
+        processClipsAdded(timeline, proposed);
+        processClipsChanges(timeline, proposed);
+    }
     ObjectView::changeRequested(timeline, proposed);
     // The swap left the previous content in the proposal.
     Object const& previous = *proposed;
     // The formats travel with the document's content; their own observers hear of a change too.
     if (CpstEngine* const engine = cpstEngines.value(timeline, nullptr))
         engine->announceFormatChanges(previous, previous);
+    Connection::Synchronizer::Hold const relinking;
     updateSources(*timeline, previous);
     processClipsRemoved(&previous, timeline);
 }

@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPair>
+#include <QSet>
 
 #include <deque>
 #include <map>
@@ -121,6 +122,7 @@ private:
     void scheduledCpstUpdate();
     void scheduledClipAdd();
     void scheduledClipSourceUpdate();
+    void scheduledClipSourceInit();
 
     // Makes the engine of a clip new to the timeline and lets it take the record over, with
     // its sources filled from `timing`.
@@ -141,9 +143,12 @@ private:
     QMap<Media::File const*, QPair<int, int>> fileTracks;
     QList<Media::File const*> filesToSelect;
     QMap<Media::File const*, QList<Clip const*>> sourceUpdates;
+    // Files opened since their clips last got their sources.
+    QSet<Media::File const*> openedFiles;
     Zanvel::Util::Scheduler<Controller> clipAddScheduler;
     Zanvel::Util::Scheduler<Controller> cpstUpdateScheduler;
     Zanvel::Util::Scheduler<Controller> clipSourceUpdateScheduler;
+    Zanvel::Util::Scheduler<Controller> clipSourceInitScheduler;
 };
 
 } // namespace Timeline

@@ -24,6 +24,7 @@ void Controller::FileEngine::removeFile(Media::File const* file)
         forget(file);
     fileTimelines.remove(file);
     controller.sourceUpdates.remove(file);
+    controller.openedFiles.remove(file);
 }
 
 void Controller::FileEngine::removeFiles(Object const* timeline)

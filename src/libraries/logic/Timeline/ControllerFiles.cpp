@@ -4,6 +4,7 @@
 #include "Timeline/ControllerClipEngine.h"
 #include "Timeline/ControllerFileEngine.h"
 
+#include "Connection/Synchronizer.h"
 #include "Media/File.h"
 #include "Media/VideoTrack.h"
 #include "Types/String.h"
@@ -52,11 +53,22 @@ void Controller::fileOpened(Media::File const* file)
         clipAddScheduler.schedule();
     if (!sourceUpdates.isEmpty())
         clipSourceUpdateScheduler.schedule();
-    // Clips made before their file had opened (a loaded project, pasted clips) get their
-    // sources now.
+    openedFiles.insert(file);
+    clipSourceInitScheduler.schedule();
+}
+
+// Clips made before their file had opened (a loaded project, pasted clips) get their sources
+// once the files that opened meanwhile are known: the files of a loaded project open one by
+// one, and their clips link to the composition's streams together.
+void Controller::scheduledClipSourceInit()
+{
+    if (openedFiles.isEmpty())
+        return;
+    QSet<Media::File const*> const opened = std::exchange(openedFiles, {});
+    Connection::Synchronizer::Hold const linking;
     for (auto const& entry : ClipView::records)
     {
-        if (entry.first->file != file)
+        if (!opened.contains(entry.first->file))
             continue;
         ClipEngine* const engine = clipEngine(entry.first);
         if (engine == nullptr)
