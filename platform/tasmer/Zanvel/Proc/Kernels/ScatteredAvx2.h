@@ -200,10 +200,14 @@ mixGroupAtAvx2(SampledPicture const& from, GroupPlaces fromPlaces, SampledPictur
 {
     GroupShows const shows = groupShowsAvx2<kQuads>(group);
     __m256i const unshaded = _mm256_set1_epi16(kWeightOne);
-    if (shows.fromOnly || shows.toOnly) {
-        SampledPicture const& shown = shows.fromOnly ? from : to;
-        fetch(shown);
-        sampleGroupAtAvx2<kQuads, false>(shown, shows.fromOnly ? fromPlaces : toPlaces, unshaded, out);
+    if (shows.fromOnly) {
+        fetch(from);
+        sampleGroupAtAvx2<kQuads, false>(from, fromPlaces, unshaded, out);
+        return;
+    }
+    if (shows.toOnly) {
+        fetch(to);
+        sampleGroupAtAvx2<kQuads, false>(to, toPlaces, unshaded, out);
         return;
     }
     fetch(from);

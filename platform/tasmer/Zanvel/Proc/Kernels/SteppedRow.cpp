@@ -21,7 +21,11 @@ int constexpr kRoundedWeight = 1 << (SteppedRow::kWeightExtraBits - 1);
 // one of the picture's rows, which the row mixer samples cheaper.
 bool oneValue(std::int32_t const* steps, int count)
 {
-    return std::all_of(steps + 1, steps + count, [first = steps[0]](std::int32_t value) { return value == first; });
+    // Without early exits, so that the loop vectorises.
+    std::int32_t differences = 0;
+    for (int step = 1; step < count; ++step)
+        differences |= steps[step] ^ steps[0];
+    return differences == 0;
 }
 
 // The pixels from look step `first` to look step `last` (or to the row's end), their looks
