@@ -149,8 +149,11 @@ template <int kQuads>
 __attribute__((target("avx2"))) inline void mixGroupAvx2(SampledPicture const& from, SampledPicture const& to,
                                                          std::int32_t const* weights, int index, std::uint8_t* out)
 {
-    mixGroupAtAvx2<kQuads>(from, placesAtAvx2<kQuads>(from, index), to, placesAtAvx2<kQuads>(to, index),
-                           loadGroupAvx2<kQuads>(weights, index),
+    auto const fromPlaces = [&from, index]() __attribute__((target("avx2"))) {
+        return placesAtAvx2<kQuads>(from, index);
+    };
+    auto const toPlaces = [&to, index]() __attribute__((target("avx2"))) { return placesAtAvx2<kQuads>(to, index); };
+    mixGroupAtAvx2<kQuads>(from, fromPlaces, to, toPlaces, loadGroupAvx2<kQuads>(weights, index),
                            [index](SampledPicture const& picture) { fetchGroup(picture, index); },
                            out + index * kBytesPerPixel);
 }

@@ -192,28 +192,29 @@ sampleGroupAtAvx2(SampledPicture const& picture, GroupPlaces places, __m256i sha
 
 // `kQuads` groups of four pixels, each showing the two pictures sampled at their places and
 // mixed by its weight in `group`; a group whose pixels all show one picture samples that one
-// only. `fetch(picture)` asks for the rows ahead of each picture sampled, before it is.
-template <int kQuads, class Fetch>
+// only. `fromPlaces()` and `toPlaces()` give the places, reckoned only for a picture sampled;
+// `fetch(picture)` asks for the rows ahead of each picture sampled, before it is.
+template <int kQuads, class FromPlaces, class ToPlaces, class Fetch>
 [[gnu::always_inline]] __attribute__((target("avx2"))) inline void
-mixGroupAtAvx2(SampledPicture const& from, GroupPlaces fromPlaces, SampledPicture const& to, GroupPlaces toPlaces,
-               __m256i group, Fetch const& fetch, std::uint8_t* out)
+mixGroupAtAvx2(SampledPicture const& from, FromPlaces const& fromPlaces, SampledPicture const& to,
+               ToPlaces const& toPlaces, __m256i group, Fetch const& fetch, std::uint8_t* out)
 {
     GroupShows const shows = groupShowsAvx2<kQuads>(group);
     __m256i const unshaded = _mm256_set1_epi16(kWeightOne);
     if (shows.fromOnly) {
         fetch(from);
-        sampleGroupAtAvx2<kQuads, false>(from, fromPlaces, unshaded, out);
+        sampleGroupAtAvx2<kQuads, false>(from, fromPlaces(), unshaded, out);
         return;
     }
     if (shows.toOnly) {
         fetch(to);
-        sampleGroupAtAvx2<kQuads, false>(to, toPlaces, unshaded, out);
+        sampleGroupAtAvx2<kQuads, false>(to, toPlaces(), unshaded, out);
         return;
     }
     fetch(from);
     fetch(to);
-    HeldEight const heldFrom = heldPlacesAvx2<kQuads>(from, fromPlaces);
-    HeldEight const heldTo = heldPlacesAvx2<kQuads>(to, toPlaces);
+    HeldEight const heldFrom = heldPlacesAvx2<kQuads>(from, fromPlaces());
+    HeldEight const heldTo = heldPlacesAvx2<kQuads>(to, toPlaces());
     for (int quad = 0; quad < kQuads; ++quad) {
         __m256i const weight = quad == 0 ? spreadWeightsAvx2<0>(group) : spreadWeightsAvx2<1>(group);
         storeQuadAvx2(mixChannelsAvx2(sampleQuadAvx2(from, heldFrom.quads[quad]),

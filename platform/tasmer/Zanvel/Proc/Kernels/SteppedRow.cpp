@@ -74,9 +74,13 @@ __attribute__((target("avx2"))) bool mixEightStepsAvx2(SampledPicture const& fro
             picture.fetchAhead(step, kPlacesFetchAhead / kLookStep);
             picture.fetchBelow(step);
         };
-        mixGroupAtAvx2<2>(from, {stepLineAvx2(fromX, k), stepLineAvx2(fromY, k)}, to,
-                          {stepLineAvx2(toX, k), stepLineAvx2(toY, k)}, weights, fetch,
-                          out + step * kLookStep * kBytesPerPixel);
+        auto const fromPlaces = [&fromX, &fromY, k]() __attribute__((target("avx2"))) {
+            return GroupPlaces{stepLineAvx2(fromX, k), stepLineAvx2(fromY, k)};
+        };
+        auto const toPlaces = [&toX, &toY, k]() __attribute__((target("avx2"))) {
+            return GroupPlaces{stepLineAvx2(toX, k), stepLineAvx2(toY, k)};
+        };
+        mixGroupAtAvx2<2>(from, fromPlaces, to, toPlaces, weights, fetch, out + step * kLookStep * kBytesPerPixel);
     }
     return true;
 }
