@@ -1,6 +1,8 @@
 #include "TransitionFrames.h"
 
+#include "Zanvel/Proc/Kernels/LookSteps.h"
 #include "Zanvel/Proc/Kernels/PixelOps.h"
+#include "Zanvel/Proc/Kernels/SteppedRow.h"
 #include "Zanvel/Proc/Kernels/WarpRow.h"
 
 #include <gtest/gtest.h>
@@ -199,6 +201,111 @@ TEST(WarpRow, SamplesOnPixelCentresGiveThePixelsAndWeightsPickThePicture)
         for (int channel = 0; channel < kBytesPerPixel; ++channel)
             EXPECT_EQ(out.at(x, 2)[channel], shown.at(x, 2)[channel]) << x << " " << channel;
     }
+}
+
+// The looks of a row at its steps, of one kind for every step of a value: smooth lines, steep
+// ones, places anywhere (rises that do not fit 32-bit sums among them), or one value.
+struct StepValues
+{
+    enum Kind { Smooth, Steep, Anywhere, Flat };
+
+    StepValues(int width, int height, Kind placing, std::mt19937& random)
+        : count(lookStepCount(width))
+    {
+        std::int32_t const weightOne = kWeightOne << SteppedRow::kWeightExtraBits;
+        std::int32_t const flatY = anyPlace(random, height);
+        for (int step = 0; step < count; ++step) {
+            int const column = lookStepColumn(step, width);
+            auto const place = [&](int size, int own) {
+                switch (placing) {
+                case Smooth: return own * kFixedOne + (step % 5) * kFixedOne / 3;
+                case Steep: return own * kFixedOne * 7 - step * step * kFixedOne;
+                case Anywhere: return anyPlace(random, size);
+                case Flat: break;
+                }
+                return flatY;
+            };
+            fromX.push_back(place(width, column));
+            fromY.push_back(place(height, step));
+            toX.push_back(place(width, width - column));
+            toY.push_back(place(height, height - step));
+            std::uint32_t const kind = random() % 4;
+            weight.push_back(kind == 0 ? 0 : kind == 1 ? weightOne : static_cast<std::int32_t>(random() % weightOne));
+        }
+    }
+
+    SteppedRow stepped(int width) const
+    {
+        return SteppedRow{fromX.data(), fromY.data(), toX.data(), toY.data(), weight.data(), width};
+    }
+
+    // The row the steps fill, as the warps fill it for the row mixer.
+    WarpRow filled(int width) const
+    {
+        WarpRow row(width);
+        fillBetweenStepsWith(VectorCode::Plain, fromX.data(), width, row.fromX.data());
+        fillBetweenStepsWith(VectorCode::Plain, fromY.data(), width, row.fromY.data());
+        fillBetweenStepsWith(VectorCode::Plain, toX.data(), width, row.toX.data());
+        fillBetweenStepsWith(VectorCode::Plain, toY.data(), width, row.toY.data());
+        fillBetweenStepsWith(VectorCode::Plain, weight.data(), width, row.weight.data());
+        for (std::int32_t& value : row.weight)
+            value = (value + (1 << (SteppedRow::kWeightExtraBits - 1))) >> SteppedRow::kWeightExtraBits;
+        return row;
+    }
+
+    int count;
+    std::vector<std::int32_t> fromX;
+    std::vector<std::int32_t> fromY;
+    std::vector<std::int32_t> toX;
+    std::vector<std::int32_t> toY;
+    std::vector<std::int32_t> weight;
+};
+
+TEST(WarpRow, ARowMixedFromItsStepsIsTheRowMixedFromThePlacesTheStepsFill)
+{
+    if (!vectorCodeRuns(VectorCode::Avx2))
+        GTEST_SKIP() << "the processor has no AVX2";
+    int constexpr kHeight = 23;
+    int const widths[] = {1, 2, 9, 64, 65, 71, 130, 203, 1000};
+    StepValues::Kind const kinds[] = {StepValues::Smooth, StepValues::Steep, StepValues::Anywhere};
+    std::mt19937 random(9);
+    for (int const width : widths) {
+        SCOPED_TRACE(width);
+        Picture const from = noisePicture(37, kHeight, 10);
+        Picture const to = noisePicture(41, 19, 11);
+        Picture plain(width, kHeight);
+        Picture stepped(width, kHeight);
+        for (int y = 0; y < kHeight; ++y) {
+            StepValues::Kind const kind = kinds[y % 3];
+            StepValues const steps(width, kHeight, kind, random);
+            mixWarpedRow({from.view(), to.view(), plain.mutableView(), 0.0}, y, steps.filled(width));
+            bool const drawn = mixSteppedRowWith(VectorCode::Avx2, {from.view(), to.view(), stepped.mutableView(), 0.0}, y,
+                                                 steps.stepped(width));
+            // A row of one step has one place down in each picture; lines run across rows.
+            if (kind != StepValues::Anywhere)
+                EXPECT_EQ(drawn, steps.count > 1) << y;
+            if (!drawn)
+                mixWarpedRow({from.view(), to.view(), stepped.mutableView(), 0.0}, y, steps.filled(width));
+        }
+        EXPECT_EQ(plain.pixels, stepped.pixels);
+    }
+}
+
+TEST(WarpRow, ARowMixedFromItsStepsIsLeftToTheRowMixerWhereAPictureLooksAtOneRow)
+{
+    std::mt19937 random(12);
+    Picture const from = noisePicture(37, 23, 13);
+    Picture const to = noisePicture(37, 23, 14);
+    Picture out(203, 1);
+    std::vector<std::uint8_t> const untouched = out.pixels;
+    StepValues const flat(203, 23, StepValues::Flat, random);
+    StepValues steps(203, 23, StepValues::Smooth, random);
+    steps.toY = flat.toY;
+    EXPECT_FALSE(mixSteppedRowWith(VectorCode::Avx2, {from.view(), to.view(), out.mutableView(), 0.0}, 0,
+                                   steps.stepped(203)));
+    EXPECT_FALSE(mixSteppedRowWith(VectorCode::Sse2, {from.view(), to.view(), out.mutableView(), 0.0}, 0,
+                                   StepValues(203, 23, StepValues::Smooth, random).stepped(203)));
+    EXPECT_EQ(out.pixels, untouched);
 }
 
 } // namespace

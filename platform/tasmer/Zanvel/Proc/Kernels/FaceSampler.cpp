@@ -1,6 +1,6 @@
 #include "Zanvel/Proc/Kernels/FaceSampler.h"
 
-#include "Zanvel/Proc/Kernels/BilinearAvx2.h"
+#include "Zanvel/Proc/Kernels/ScatteredAvx2.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -113,165 +113,15 @@ void samplePlacesSse2(FrameView const& picture, int shade, Places places, std::u
 
 namespace {
 
-// How many places ahead of the sampled ones their rows are fetched.
-int constexpr kFetchAhead = 64;
-
-// Four places held to the picture as sampleBilinear holds them, each as the offset of its upper
-// left pixel from the picture's first and its weights (0 .. kWeightOne) towards the pixels right
-// of it and below it. A place on the last column or row reads the pixel before it with the
-// whole weight on the last, which gives what sampleBilinear gives there.
-struct HeldQuad
-{
-    alignas(16) std::int32_t offsets[4];
-    __m256i right;
-    __m256i down;
-};
-
-// Eight places held: the first four and the last four.
-struct HeldEight
-{
-    HeldQuad quads[2];
-};
-
-// The weight of each of four places (0 .. kWeightOne in 32-bit lanes, those of the low half of
-// `weights` or of its high half) in the four 16-bit lanes of its own quarter.
-template <int kHalf>
-__attribute__((target("avx2"))) inline __m256i spreadWeightsAvx2(__m256i weights)
-{
-    __m256i const pick = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5,
-                                          8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
-    return _mm256_shuffle_epi8(_mm256_permute2x128_si256(weights, weights, kHalf == 0 ? 0x00 : 0x11), pick);
-}
-
-// A picture and its places as the AVX2 sampler reads them, with the limits it holds the places
-// to reckoned once for the row, so that they stay in registers rather than being read again for
-// every eight places.
-struct SampledPicture : ScatteredPicture
-{
-    __attribute__((target("avx2"))) SampledPicture(FrameView const& picture, Places places)
-        : ScatteredPicture(picture, places)
-        , lastX(_mm256_set1_epi32((picture.width - 1) * kFixedOne))
-        , lastY(_mm256_set1_epi32((picture.height - 1) * kFixedOne))
-        , lastLeftX(_mm256_set1_epi32(picture.width - 2))
-        , lastUpperY(_mm256_set1_epi32(picture.height - 2))
-        , strides(_mm256_set1_epi32(static_cast<std::int32_t>(picture.stride)))
-    {
-    }
-
-    // The last column and row in fixed point, and the last that has a pixel after it.
-    __m256i lastX;
-    __m256i lastY;
-    __m256i lastLeftX;
-    __m256i lastUpperY;
-    __m256i strides;
-};
-
-// Fixed-point places held to 0 .. `last` (in fixed point), split into the pixel, `lastPixel`
-// at most, and the weight towards the next one.
-struct HeldAxis
-{
-    __m256i pixel;
-    __m256i weight;
-};
-
-__attribute__((target("avx2"))) inline HeldAxis holdAvx2(__m256i places, __m256i last, __m256i lastPixel)
-{
-    __m256i const held = _mm256_min_epi32(_mm256_max_epi32(places, _mm256_setzero_si256()), last);
-    __m256i const pixel = _mm256_min_epi32(_mm256_srai_epi32(held, kFixedShift), lastPixel);
-    __m256i const weight = _mm256_srli_epi32(_mm256_sub_epi32(held, _mm256_slli_epi32(pixel, kFixedShift)),
-                                             kFixedShift - kWeightShift);
-    return {pixel, weight};
-}
-
-// The values from `index` on for `kQuads` groups of four (one or two), the lanes past one
-// group 0.
-template <int kQuads>
-__attribute__((target("avx2"))) inline __m256i loadGroupAvx2(std::int32_t const* values, int index)
-{
-    if (kQuads == 2)
-        return _mm256_loadu_si256(reinterpret_cast<__m256i const*>(values + index));
-    return _mm256_zextsi128_si256(_mm_loadu_si128(reinterpret_cast<__m128i const*>(values + index)));
-}
-
-// The places from `index` on, `kQuads` groups of four, held.
-template <int kQuads>
-__attribute__((target("avx2"))) inline HeldEight heldPlacesAvx2(SampledPicture const& picture, int index)
-{
-    HeldAxis const across = holdAvx2(loadGroupAvx2<kQuads>(picture.x, index), picture.lastX, picture.lastLeftX);
-    HeldAxis const down = holdAvx2(loadGroupAvx2<kQuads>(picture.y, index), picture.lastY, picture.lastUpperY);
-    __m256i const offsets =
-        _mm256_add_epi32(_mm256_mullo_epi32(down.pixel, picture.strides), _mm256_slli_epi32(across.pixel, 2));
-    HeldEight held;
-    _mm_store_si128(reinterpret_cast<__m128i*>(held.quads[0].offsets), _mm256_castsi256_si128(offsets));
-    held.quads[0].right = spreadWeightsAvx2<0>(across.weight);
-    held.quads[0].down = spreadWeightsAvx2<0>(down.weight);
-    if (kQuads == 2) {
-        _mm_store_si128(reinterpret_cast<__m128i*>(held.quads[1].offsets), _mm256_extracti128_si256(offsets, 1));
-        held.quads[1].right = spreadWeightsAvx2<1>(across.weight);
-        held.quads[1].down = spreadWeightsAvx2<1>(down.weight);
-    }
-    return held;
-}
-
-// Four held places of a picture sampled bilinear: the pixels' channels in 16-bit lanes.
-__attribute__((target("avx2"))) inline __m256i sampleQuadAvx2(SampledPicture const& picture, HeldQuad const& quad)
-{
-    return downAvx2(acrossAvx2(fourPairsAvx2(picture.data, quad.offsets), quad.right),
-                    acrossAvx2(fourPairsAvx2(picture.data + picture.stride, quad.offsets), quad.right), quad.down);
-}
-
-// Four pixels' channels in 16-bit lanes stored as bytes.
-__attribute__((target("avx2"))) inline void storeQuadAvx2(__m256i channels, std::uint8_t* out)
-{
-    // The bytes come out a b a b | c d c d.
-    __m256i const bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(channels, channels), _MM_SHUFFLE(3, 1, 2, 0));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(bytes));
-}
-
-// The rows that the places of a group from `index` on and those after them read, fetched ahead:
-// once for the group, as one fetch reaches the line of the places around it.
-inline void fetchGroup(SampledPicture const& picture, int index)
-{
-    picture.fetchAhead(index, kFetchAhead);
-    picture.fetchBelow(index);
-}
-
-// Whether the weights of `kQuads` groups of four all show the outgoing picture only, or all the
-// incoming one only.
-struct GroupShows
-{
-    bool fromOnly;
-    bool toOnly;
-};
-
-template <int kQuads>
-__attribute__((target("avx2"))) inline GroupShows groupShowsAvx2(__m256i group)
-{
-    __m256i const none = _mm256_setzero_si256();
-    // The unused lanes of a single quad read as 0: they count as showing the outgoing picture.
-    __m256i const unused = kQuads == 2 ? none : _mm256_setr_epi32(0, 0, 0, 0, -1, -1, -1, -1);
-    __m256i const whole = _mm256_or_si256(_mm256_cmpeq_epi32(group, _mm256_set1_epi32(kWeightOne)), unused);
-    return {_mm256_movemask_epi8(_mm256_cmpeq_epi32(group, none)) == -1, _mm256_movemask_epi8(whole) == -1};
-}
-
 // `kQuads` groups of four places from `index` on sampled into `out`, darkened by `shade`
-// where it is not kWeightOne (which leaves every channel as it is). Always inlined: as a call of
-// its own it kept its held places on the stack.
+// where it is not kWeightOne.
 template <int kQuads, bool kShaded>
 [[gnu::always_inline]] __attribute__((target("avx2"))) inline void
 sampleGroupAvx2(SampledPicture const& picture, __m256i shades, int index, std::uint8_t* out)
 {
     fetchGroup(picture, index);
-    HeldEight const held = heldPlacesAvx2<kQuads>(picture, index);
-    for (int quad = 0; quad < kQuads; ++quad) {
-        __m256i channels = sampleQuadAvx2(picture, held.quads[quad]);
-        if (kShaded) {
-            channels = _mm256_srli_epi16(
-                _mm256_add_epi16(_mm256_mullo_epi16(channels, shades), _mm256_set1_epi16(kWeightOne / 2)),
-                kWeightShift);
-        }
-        storeQuadAvx2(channels, out + (index + 4 * quad) * kBytesPerPixel);
-    }
+    sampleGroupAtAvx2<kQuads, kShaded>(picture, placesAtAvx2<kQuads>(picture, index), shades,
+                                       out + index * kBytesPerPixel);
 }
 
 template <bool kShaded>
@@ -294,32 +144,18 @@ __attribute__((target("avx2"))) void samplePlacesWithShadeAvx2(FrameView const& 
 }
 
 // `kQuads` groups of four pixels from `index` on, each showing the two pictures mixed by its
-// weight; a group whose pixels all show one picture samples that one only.
+// weight.
 template <int kQuads>
 __attribute__((target("avx2"))) inline void mixGroupAvx2(SampledPicture const& from, SampledPicture const& to,
                                                          std::int32_t const* weights, int index, std::uint8_t* out)
 {
-    __m256i const group = loadGroupAvx2<kQuads>(weights, index);
-    GroupShows const shows = groupShowsAvx2<kQuads>(group);
-    __m256i const shades = _mm256_set1_epi16(kWeightOne);
-    if (shows.fromOnly) {
-        sampleGroupAvx2<kQuads, false>(from, shades, index, out);
-        return;
-    }
-    if (shows.toOnly) {
-        sampleGroupAvx2<kQuads, false>(to, shades, index, out);
-        return;
-    }
-    fetchGroup(from, index);
-    fetchGroup(to, index);
-    HeldEight const heldFrom = heldPlacesAvx2<kQuads>(from, index);
-    HeldEight const heldTo = heldPlacesAvx2<kQuads>(to, index);
-    for (int quad = 0; quad < kQuads; ++quad) {
-        __m256i const weight = quad == 0 ? spreadWeightsAvx2<0>(group) : spreadWeightsAvx2<1>(group);
-        storeQuadAvx2(mixChannelsAvx2(sampleQuadAvx2(from, heldFrom.quads[quad]),
-                                      sampleQuadAvx2(to, heldTo.quads[quad]), weight),
-                      out + (index + 4 * quad) * kBytesPerPixel);
-    }
+    auto const fromPlaces = [&from, index]() __attribute__((target("avx2"))) {
+        return placesAtAvx2<kQuads>(from, index);
+    };
+    auto const toPlaces = [&to, index]() __attribute__((target("avx2"))) { return placesAtAvx2<kQuads>(to, index); };
+    mixGroupAtAvx2<kQuads>(from, fromPlaces, to, toPlaces, loadGroupAvx2<kQuads>(weights, index),
+                           [index](SampledPicture const& picture) { fetchGroup(picture, index); },
+                           out + index * kBytesPerPixel);
 }
 
 // `kQuads` groups of four pixels from `index` on, each showing the places' picture mixed with
@@ -342,7 +178,7 @@ __attribute__((target("avx2"))) inline void mixGroupWithRowAvx2(SampledPicture c
         return;
     }
     fetchGroup(picture, index);
-    HeldEight const held = heldPlacesAvx2<kQuads>(picture, index);
+    HeldEight const held = heldPlacesAvx2<kQuads>(picture, placesAtAvx2<kQuads>(picture, index));
     for (int quad = 0; quad < kQuads; ++quad) {
         int const pixel = index + 4 * quad;
         __m256i const weight = quad == 0 ? spreadWeightsAvx2<0>(group) : spreadWeightsAvx2<1>(group);

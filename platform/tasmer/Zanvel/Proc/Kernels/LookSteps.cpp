@@ -1,6 +1,7 @@
 #include "Zanvel/Proc/Kernels/LookSteps.h"
 
 #include "Zanvel/Proc/Kernels/PixelOps.h"
+#include "Zanvel/Proc/Kernels/StepLinesAvx2.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -52,13 +53,6 @@ void fillPlain(std::int32_t const* steps, int width, std::int32_t* values)
     values[width - 1] = steps[count - 1];
 }
 
-// A whole step whose values 32-bit sums hold: its twice rise times any k below kLookStep stays
-// far below 2^31, and the division by 2 kLookStep is a shift, which rounds down as floorDivided.
-int constexpr kStepShift = __builtin_ctz(kLookStep) + 1;
-static_assert((kLookStep & (kLookStep - 1)) == 0, "the look step is a power of two");
-
-std::int32_t constexpr kLargestWordRise = (1 << 26) - 1;
-
 bool fitsWords(std::int64_t twiceRise)
 {
     return std::llabs(twiceRise) <= 2 * kLargestWordRise;
@@ -70,15 +64,6 @@ enum class StepRise {
     Column, // by the columns between, in fixed point: the row runs one pixel a pixel
     Other,
 };
-
-#if defined(__x86_64__)
-// A lane of ones for each of eight rises from `starts` to `ends` that wrapped in 32 bits: where
-// the ends' signs differ and the rise's sign is not the end's.
-__attribute__((target("avx2"))) inline __m256i wrappedRisesAvx2(__m256i starts, __m256i ends, __m256i rises)
-{
-    return _mm256_srai_epi32(_mm256_and_si256(_mm256_xor_si256(ends, starts), _mm256_xor_si256(ends, rises)), 31);
-}
-#endif
 
 // Whether the steps from `first` to `end` leave the row flat, or running a pixel a pixel, as far
 // as it was before them.
@@ -242,8 +227,6 @@ void fillStepsSse2(std::int32_t const* steps, int width, std::int32_t* values)
 // ...and eight at a time: eight whole steps with one load where all their rises fit words,
 // each of the others on its own.
 #if defined(__x86_64__)
-static_assert(kLookStep == 8, "a step of values fills one AVX2 register, and eight steps' ends fill one");
-
 __attribute__((target("avx2"))) void fillStepAvx2(std::int32_t const* steps, int step, int width,
                                                   std::int32_t* values)
 {
@@ -259,34 +242,14 @@ __attribute__((target("avx2"))) void fillStepAvx2(std::int32_t const* steps, int
                         _mm256_add_epi32(_mm256_set1_epi32(steps[step]), _mm256_srai_epi32(sums, kStepShift)));
 }
 
-// Whether each of eight rises from `starts` to `ends` fits words (a lane of ones where not).
-__attribute__((target("avx2"))) inline __m256i risesOutsideWords(__m256i starts, __m256i ends, __m256i rises)
-{
-    __m256i const tooHigh = _mm256_cmpgt_epi32(rises, _mm256_set1_epi32(kLargestWordRise));
-    __m256i const tooLow = _mm256_cmpgt_epi32(_mm256_set1_epi32(-kLargestWordRise), rises);
-    return _mm256_or_si256(wrappedRisesAvx2(starts, ends, rises), _mm256_or_si256(tooHigh, tooLow));
-}
-
 // The eight whole steps from `step` on; false, with nothing written, unless every rise fits.
 __attribute__((target("avx2"))) bool fillEightStepsAvx2(std::int32_t const* steps, int step, std::int32_t* values)
 {
-    __m256i const starts = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(steps + step));
-    __m256i const ends = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(steps + step + 1));
-    __m256i const rises = _mm256_sub_epi32(ends, starts);
-    __m256i const outside = risesOutsideWords(starts, ends, rises);
-    if (!_mm256_testz_si256(outside, outside))
+    EightStepLines const lines = eightStepLinesAvx2(steps + step);
+    if (!lines.fit)
         return false;
-    __m256i const twiceRises = _mm256_add_epi32(rises, rises);
-    __m256i const ks = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    __m256i const half = _mm256_set1_epi32(kLookStep);
-    for (int k = 0; k < kLookStep; ++k) {
-        __m256i const which = _mm256_set1_epi32(k);
-        __m256i const twiceRise = _mm256_permutevar8x32_epi32(twiceRises, which);
-        __m256i const start = _mm256_permutevar8x32_epi32(starts, which);
-        __m256i const sums = _mm256_add_epi32(_mm256_mullo_epi32(twiceRise, ks), half);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(values + (step + k) * kLookStep),
-                            _mm256_add_epi32(start, _mm256_srai_epi32(sums, kStepShift)));
-    }
+    for (int k = 0; k < kLookStep; ++k)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(values + (step + k) * kLookStep), stepLineAvx2(lines, k));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "Zanvel/Proc/Kernels/LookSteps.h"
 #include "Zanvel/Proc/Kernels/PixelOps.h"
 #include "Zanvel/Proc/Kernels/ScaledRows.h"
+#include "Zanvel/Proc/Kernels/SteppedRow.h"
 #include "Zanvel/Proc/Kernels/SwirlLooks.h"
 #include "Zanvel/Proc/Kernels/WarpRow.h"
 
@@ -62,7 +63,7 @@ struct LooksEight<Look, std::void_t<decltype(std::declval<Look const&>().eight(s
 class StepLooks
 {
 public:
-    static int constexpr kExtraBits = 8;
+    static int constexpr kExtraBits = SteppedRow::kWeightExtraBits;
 
     explicit StepLooks(int width)
         : m_width(width)
@@ -102,6 +103,13 @@ public:
             stepsBetweenRows(upper.m_values[value].data(), lower.m_values[value].data(),
                              static_cast<int>(values.size()), k, span, values.data());
         }
+    }
+
+    // The looks at the steps as they are.
+    SteppedRow stepped() const
+    {
+        return SteppedRow{m_values[FromX].data(), m_values[FromY].data(), m_values[ToX].data(),
+                          m_values[ToY].data(),  m_values[Weight].data(), m_width};
     }
 
     // The row's looks at every pixel. Where the row keeps the looked weights, the places of a
@@ -171,6 +179,8 @@ void smoothWarpRows(TransitionFrames const& frames, RowRange rows, Look const& l
     StepLooks steps(width);
     for (int y = rows.begin; y < rows.end; ++y) {
         steps.reckon(y, look);
+        if (mixSteppedRowWith(fastestVectorCode(), frames, y, steps.stepped()))
+            continue;
         steps.fill(row);
         mixWarpedRowFast(frames, y, row);
     }
@@ -251,13 +261,13 @@ void gridWarpRows(TransitionFrames const& frames, RowRange rows, Look const& loo
                 lower.reckon(nextGridY, look);
             upperY = gridY;
         }
-        bool constexpr weightsKept = std::is_same<Weigh, LookedWeights>::value;
-        if (y == gridY) {
-            upper.fill(row, weightsKept);
-        } else {
+        if (y != gridY)
             between.between(upper, lower, y - gridY, nextGridY - gridY);
-            between.fill(row, weightsKept);
-        }
+        StepLooks const& looks = y == gridY ? upper : between;
+        bool constexpr weightsKept = std::is_same<Weigh, LookedWeights>::value;
+        if (weightsKept && mixSteppedRowWith(fastestVectorCode(), frames, y, looks.stepped()))
+            continue;
+        looks.fill(row, weightsKept);
         weigh(y, row);
         mixWarpedRowFast(frames, y, row);
     }
