@@ -118,7 +118,9 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
         if (!item.value()->isVisible())
             hiddenByDocument.insert(item.key());
     }
-    Timeline::View::timelineChanged(object, old, current);
+    // The clips that came and went become selectable or not in the change that selects the
+    // new clips: a document of thousands of clips passes the selection tables once.
+    std::optional<Selection::View<Timeline::Clip>::Chain> clips = followClips(old, current);
     followComposition(object);
     updateMouseAnchors(SnapAnchors::Ordinary, {});
     updateTrackHeaders();
@@ -127,20 +129,30 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
     rescale();
     if (old->clips.empty() && !current->clips.empty())
         view->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    if (clips && !added.empty())
+        selectOnly(*clips, added, current);
+    clips.reset();
     if (!added.empty())
-        selectAdded(added, current);
+        moveToEarliest(added, current);
 }
 
-// The new clips become the selection, and the play head goes to the earliest of them.
-void TimelineScene::selectAdded(std::deque<Timeline::Clip const*> const& added, Timeline::Object const* current)
+// The clips that leave the document leave the selection with it: unselecting one would list
+// it again.
+void TimelineScene::selectOnly(Selection::View<Timeline::Clip>::Chain& chain,
+                               std::deque<Timeline::Clip const*> const& added, Timeline::Object const* current)
 {
+    for (Timeline::Clip const* clip : selection().selected)
     {
-        auto chain = change();
-        for (Timeline::Clip const* clip : selection().selected)
+        if (current->clips.count(clip) != 0)
             chain.unselect(clip);
-        for (Timeline::Clip const* clip : added)
-            chain.select(clip);
     }
+    for (Timeline::Clip const* clip : added)
+        chain.select(clip);
+}
+
+// The play head goes to the earliest of the new clips.
+void TimelineScene::moveToEarliest(std::deque<Timeline::Clip const*> const& added, Timeline::Object const* current)
+{
     ClipOrderT<Timeline::Clip const*, ClipTimestampOrder> const byStart(
         [current](Timeline::Clip const* clip) { return current->clips.at(clip); });
     Timeline::Clip const* const earliest = *std::min_element(added.cbegin(), added.cend(), byStart);
@@ -266,11 +278,13 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Obj
                 getTape(Timeline::VideoSoundTrack);
             compositeArea->addStickySlot(slot, item);
         }
+        // Placed by its timing first, so that the tape takes it where it starts, and before it
+        // enters the scene, which then takes it in once where it stands.
+        item->placeByTiming(timing);
         addItem(item);
+        item->updateContent();
         items.insert(clip, item);
         stepMaker.addItem(item);
-        // Placed by its timing first, so that the tape takes it where it starts.
-        item->setTiming(timing);
         area->insertItem(placeOf(area, item, timing), item, false);
         moveController->connectItem(item);
         linksSynchronizer->connectItem(item);
