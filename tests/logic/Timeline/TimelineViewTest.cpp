@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -211,6 +213,39 @@ protected:
 
 private:
     Names const& n;
+};
+
+// Selects the clips that arrive in the change that makes them selectable, and records the
+// selection's callbacks besides.
+class SelectingView : public RecordingView
+{
+public:
+    SelectingView(std::string const& name, Names const& names)
+        : Message::Details::Agent(name)
+        , RecordingView(name, names)
+    {
+    }
+
+protected:
+    void timelineChanged(Timeline::Object const*, Timeline::Object const* old, Timeline::Object const* now) override
+    {
+        std::optional<Selection::View<Clip>::Chain> chain = followClips(old, now);
+        for (auto const& entry : now->clips)
+        {
+            if (chain && old->clips.count(entry.first) == 0)
+                chain->select(entry.first);
+        }
+    }
+
+    void selected(Clip const*, bool on) override
+    {
+        calls.push_back(on ? "selected" : "unselected");
+    }
+
+    void selectionChanged() override
+    {
+        calls.push_back("selectionChanged()");
+    }
 };
 
 // Hears the split requests about the timelines it subscribes to.
@@ -536,6 +571,21 @@ TEST_F(TimelineViewTest, ClipChangeCommitsTheEditThroughTheOwner)
     empty.clipChange(nullptr)->volume = 1;
     EXPECT_EQ(owner.requestedValues.size(), 2u);
     EXPECT_EQ(a->volume, 100);
+}
+
+// Clips selected as they arrive come in the one change that lists them: the selection is
+// reported once, never with the clips listed but not selected.
+TEST_F(TimelineViewTest, ClipsSelectedAsTheyArriveComeInOneSelectionChange)
+{
+    SelectingView selecting("selecting", names);
+    selecting.timelineObserve(&timeline);
+
+    Calls reported;
+    std::copy_if(selecting.calls.begin(), selecting.calls.end(), std::back_inserter(reported),
+                 [](std::string const& call) { return call.rfind("select", 0) == 0; });
+    EXPECT_EQ(reported,
+              (Calls{"selectableAdded(A)", "selectableAdded(B)", "selected", "selected", "selectionChanged()"}));
+    EXPECT_EQ(selecting.selection().selected, (ClipSet{a, b}));
 }
 
 } // namespace

@@ -35,9 +35,10 @@ public:
     // Makes the selectable objects follow a container, given its current and its previous
     // contents: objects that appear become selectable (with the selection that other views
     // gave them), objects that disappear stop being selectable, and the others keep their
-    // state. Occurrences are counted, so duplicates are allowed.
+    // state. Occurrences are counted, so duplicates are allowed. The change commits when the
+    // chain returned ends, so that the caller can select in the same change.
     template <class Iterator>
-    void observeChanges(Iterator first, Iterator last, Iterator previousFirst, Iterator previousLast);
+    Chain observeChanges(Iterator first, Iterator last, Iterator previousFirst, Iterator previousLast);
 
     Object<T> const& selection() const
     {
@@ -197,7 +198,7 @@ typename View<T>::Chain View<T>::selectionChange()
 
 template <class T>
 template <class Iterator>
-void View<T>::observeChanges(Iterator first, Iterator last, Iterator previousFirst, Iterator previousLast)
+typename View<T>::Chain View<T>::observeChanges(Iterator first, Iterator last, Iterator previousFirst, Iterator previousLast)
 {
     std::map<T const*, int> counts;
     for (; previousFirst != previousLast; ++previousFirst)
@@ -213,6 +214,7 @@ void View<T>::observeChanges(Iterator first, Iterator last, Iterator previousFir
         else if (count < 0)
             chain->removeSource(object);
     }
+    return Chain(std::move(chain), m_group);
 }
 
 namespace Details {

@@ -64,6 +64,13 @@ void View::splitClips(Object const* timeline, std::map<Clip const*, long long> c
 
 void View::timelineChanged(Object const* timeline, Object const* old, Object const* now)
 {
+    followClips(old, now);
+    if (old->composition != now->composition)
+        compositionChanged(timeline, old->composition);
+}
+
+std::optional<Selection::View<Clip>::Chain> View::followClips(Object const* old, Object const* now)
+{
     ClipDifference const difference = clipDifference(old->clips, now->clips);
     for (auto const& [clip, change] : difference.changes)
     {
@@ -73,12 +80,10 @@ void View::timelineChanged(Object const* timeline, Object const* old, Object con
             clipForget(clip);
     }
     // An edit that keeps the clips leaves the selectable set as it is.
-    if (!difference.changes.empty())
-        observeChanges(difference.arrived.begin(), difference.arrived.end(), difference.left.begin(),
-                       difference.left.end());
-
-    if (old->composition != now->composition)
-        compositionChanged(timeline, old->composition);
+    if (difference.changes.empty())
+        return std::nullopt;
+    return observeChanges(difference.arrived.begin(), difference.arrived.end(), difference.left.begin(),
+                          difference.left.end());
 }
 
 void View::compositionChanged(Object const*, Composition::Object const*)

@@ -12,6 +12,7 @@
 #include "Selection/View.h"
 
 #include <map>
+#include <optional>
 
 namespace Composition {
 class Object;
@@ -43,6 +44,10 @@ protected:
     // Follows the clips that came and went, updates the selectable set and reports a change
     // of the composition. An override calls this first.
     void timelineChanged(Object const* timeline, Object const* old, Object const* now) override;
+    // The clips' part of it, with the change of the selectable set left open until the chain
+    // returned ends, so that an override can select clips in that one change; none when the
+    // clips stayed. A new composition is not reported.
+    std::optional<Selection::View<Clip>::Chain> followClips(Object const* old, Object const* now);
 
     // The timeline holds another composition (or none) than `previous`.
     virtual void compositionChanged(Object const* timeline, Composition::Object const* previous);

@@ -9,6 +9,7 @@
 #include "SceneHelper.h"
 #include "Timeline/Clip.h"
 #include "Timeline/Object.h"
+#include "Zanvel/Util/ExclusiveClient.h"
 
 #include <QEvent>
 #include <QGraphicsScene>

@@ -36,7 +36,6 @@ TimelineScene::ClipItem::ClipItem(StickyLinksSynchronizer* linksSynchronizer, Ti
         flags |= ItemIsMovable | ItemIsSelectable;
     setFlags(flags);
     setAcceptHoverEvents(true);
-    setCursor(Qt::ArrowCursor);
 }
 
 TimelineScene::ClipItem::~ClipItem() = default;
@@ -81,6 +80,12 @@ Timeline::ClipTiming TimelineScene::ClipItem::timing() const
 // that changes nothing else only repaints the item.
 void TimelineScene::ClipItem::setTiming(Timeline::ClipTiming const& value)
 {
+    placeByTiming(value);
+    updateContent();
+}
+
+void TimelineScene::ClipItem::placeByTiming(Timeline::ClipTiming const& value)
+{
     bool const retimed = !storedTiming.sameTiming(value);
     storedTiming = value;
     if (static_cast<qreal>(value.duration) != bounds.width() || bounds.height() != height())
@@ -89,7 +94,6 @@ void TimelineScene::ClipItem::setTiming(Timeline::ClipTiming const& value)
         update();
     setPos(static_cast<qreal>(value.timestamp), pos().y());
     setDuration(value.duration);
-    updateContent();
 }
 
 void TimelineScene::ClipItem::setDuration(long long duration)
@@ -300,6 +304,15 @@ void TimelineScene::ClipItem::updateToolTip()
     setToolTip(plainToolTip(QStringLiteral("%1\n%2").arg(shownName, Format::formatFull(source.duration, true))));
 }
 
+// The arrow over a clip, whatever the view shows elsewhere. Given when the pointer first comes:
+// a cursor costs each of thousands of items a notification of the scene and its views.
+void TimelineScene::ClipItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
+{
+    if (!hasCursor())
+        setCursor(Qt::ArrowCursor);
+    QGraphicsItem::hoverEnterEvent(event);
+}
+
 void TimelineScene::ClipItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
     update();
@@ -318,10 +331,11 @@ void TimelineScene::ClipItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* ev
 // scene places every item after a change of the document and links them afresh afterwards.
 QVariant TimelineScene::ClipItem::itemChange(GraphicsItemChange change, QVariant const& value)
 {
+    if (change != ItemScenePositionHasChanged || !synchronizer)
+        return QGraphicsItem::itemChange(change, value);
+    synchronizer->noteMoved(this);
     auto const* const timeline = qobject_cast<TimelineScene const*>(scene());
-    if (change == ItemScenePositionHasChanged && synchronizer)
-        synchronizer->noteMoved(this);
-    if (change == ItemScenePositionHasChanged && synchronizer && !(timeline && timeline->placingItems()))
+    if (!(timeline && timeline->placingItems()))
     {
         if (!applyingResize)
             synchronizer->restoreSlaves(this);

@@ -72,6 +72,8 @@ public:
     Timeline::ClipTiming timing() const;
     // Places the item by the timing (x and width; y stays) and updates its content.
     void setTiming(Timeline::ClipTiming const& timing);
+    // The same without updating the content: an item outside a scene has no style to read.
+    void placeByTiming(Timeline::ClipTiming const& timing);
     // Whether the item shows the timing as it is: setTiming would change nothing.
     bool showsTiming(Timeline::ClipTiming const& timing) const;
     void setStickyArea(StickyArea* area);
@@ -134,6 +136,7 @@ public:
     bool dragging = false;
 
 protected:
+    void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
     QVariant itemChange(GraphicsItemChange change, QVariant const& value) override;

@@ -164,8 +164,9 @@ public:
     // The context-menu actions in the order of their keys.
     QList<QAction*> menuActions() const;
 
-    // The clip items among the selected items, in the order the scene lists them.
-    QList<ClipItem*> selectedClips() const;
+    // The clip items among the selected items, in the order the scene lists them; at most the
+    // first `most` of them when that is not negative.
+    QList<ClipItem*> selectedClips(int most = -1) const;
     // A double click on a clip item or on a transition.
     void requestEditClip(Timeline::Clip const* clip);
     void requestShowTransitionInspector(Timeline::Clip const* clip);
@@ -325,7 +326,10 @@ private:
     // rescales afterwards.
     void holdTapes(std::function<void()> const& work);
     void followComposition(Timeline::Object const* timeline);
-    void selectAdded(std::deque<Timeline::Clip const*> const& added, Timeline::Object const* current);
+    // The new clips become the selection, in the change that makes them selectable.
+    void selectOnly(Selection::View<Timeline::Clip>::Chain& chain, std::deque<Timeline::Clip const*> const& added,
+                    Timeline::Object const* current);
+    void moveToEarliest(std::deque<Timeline::Clip const*> const& added, Timeline::Object const* current);
     void updateEditedItem();
     void updateZOrder();
     bool showsExactly(std::set<Timeline::Clip const*> const& clips) const;

@@ -36,11 +36,13 @@ std::map<Timeline::Clip const*, Timeline::Clip const*> TimelineScene::videoSound
     return sounds;
 }
 
-QList<TimelineScene::ClipItem*> TimelineScene::selectedClips() const
+QList<TimelineScene::ClipItem*> TimelineScene::selectedClips(int most) const
 {
     QList<ClipItem*> clips;
     for (QGraphicsItem* item : selectedItems())
     {
+        if (clips.size() == most)
+            break;
         if (auto* const clip = dynamic_cast<ClipItem*>(item))
             clips.append(clip);
     }
@@ -108,7 +110,7 @@ void TimelineScene::makeStep(StepMaker::Direction direction)
 // gets neither.
 void TimelineScene::updateEditedItem()
 {
-    QList<ClipItem*> const selected = selectedClips();
+    QList<ClipItem*> const selected = selectedClips(3);
     ClipItem* candidate = selected.size() == 1 ? selected.first() : nullptr;
     if (selected.size() == 2)
     {
@@ -139,11 +141,9 @@ void TimelineScene::updateZOrder()
 {
     if (editInProgress())
         return;
-    QList<ClipItem*> const selected = selectedClips();
-    QSet<ClipItem*> const raised(selected.cbegin(), selected.cend());
     for (ClipItem* item : qAsConst(items))
     {
-        qreal const z = raised.contains(item) ? 10 : 0;
+        qreal const z = item->isSelected() ? 10 : 0;
         if (item->zValue() != z)
             item->setZValue(z);
     }

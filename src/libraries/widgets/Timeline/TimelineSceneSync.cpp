@@ -1,6 +1,6 @@
 // The timeline scene follows its document: tapes while a document is shown, one clip item per
 // clip, placed on the tape of its track at its time and level, the links between them, and the
-// play head of the document's composition.
+// selection of the clips a change brings.
 
 #include "Timeline/TimelineScene.h"
 
@@ -8,7 +8,6 @@
 #include "Timeline/ClipLinksSynchronizer.h"
 #include "Timeline/ClipMoveController.h"
 #include "Timeline/ClipOrder.h"
-#include "Timeline/MarkerItem.h"
 #include "Timeline/ResizeDecoration.h"
 #include "Timeline/Sticky/StickyCompositeArea.h"
 #include "Timeline/Sticky/StickyMagneticLine.h"
@@ -17,7 +16,6 @@
 #include "Timeline/TransitionItem.h"
 #include "Timeline/VideoClipItem.h"
 
-#include "Composition/Object.h"
 #include "Timeline/Object.h"
 #include "Util/ScopedFlagInvert.h"
 
@@ -118,7 +116,9 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
         if (!item.value()->isVisible())
             hiddenByDocument.insert(item.key());
     }
-    Timeline::View::timelineChanged(object, old, current);
+    // The clips that came and went become selectable or not in the change that selects the
+    // new clips: a document of thousands of clips passes the selection tables once.
+    std::optional<Selection::View<Timeline::Clip>::Chain> clips = followClips(old, current);
     followComposition(object);
     updateMouseAnchors(SnapAnchors::Ordinary, {});
     updateTrackHeaders();
@@ -127,20 +127,30 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
     rescale();
     if (old->clips.empty() && !current->clips.empty())
         view->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    if (clips && !added.empty())
+        selectOnly(*clips, added, current);
+    clips.reset();
     if (!added.empty())
-        selectAdded(added, current);
+        moveToEarliest(added, current);
 }
 
-// The new clips become the selection, and the play head goes to the earliest of them.
-void TimelineScene::selectAdded(std::deque<Timeline::Clip const*> const& added, Timeline::Object const* current)
+// The clips that leave the document leave the selection with it: unselecting one would list
+// it again.
+void TimelineScene::selectOnly(Selection::View<Timeline::Clip>::Chain& chain,
+                               std::deque<Timeline::Clip const*> const& added, Timeline::Object const* current)
 {
+    for (Timeline::Clip const* clip : selection().selected)
     {
-        auto chain = change();
-        for (Timeline::Clip const* clip : selection().selected)
+        if (current->clips.count(clip) != 0)
             chain.unselect(clip);
-        for (Timeline::Clip const* clip : added)
-            chain.select(clip);
     }
+    for (Timeline::Clip const* clip : added)
+        chain.select(clip);
+}
+
+// The play head goes to the earliest of the new clips.
+void TimelineScene::moveToEarliest(std::deque<Timeline::Clip const*> const& added, Timeline::Object const* current)
+{
     ClipOrderT<Timeline::Clip const*, ClipTimestampOrder> const byStart(
         [current](Timeline::Clip const* clip) { return current->clips.at(clip); });
     Timeline::Clip const* const earliest = *std::min_element(added.cbegin(), added.cend(), byStart);
@@ -266,11 +276,13 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Obj
                 getTape(Timeline::VideoSoundTrack);
             compositeArea->addStickySlot(slot, item);
         }
+        // Placed by its timing first, so that the tape takes it where it starts, and before it
+        // enters the scene, which then takes it in once where it stands.
+        item->placeByTiming(timing);
         addItem(item);
+        item->updateContent();
         items.insert(clip, item);
         stepMaker.addItem(item);
-        // Placed by its timing first, so that the tape takes it where it starts.
-        item->setTiming(timing);
         area->insertItem(placeOf(area, item, timing), item, false);
         moveController->connectItem(item);
         linksSynchronizer->connectItem(item);
@@ -360,99 +372,4 @@ TimelineScene::ClipItem* TimelineScene::createClipItem(Timeline::Clip const* cli
     default:
         return nullptr;
     }
-}
-
-// The play head arrives with the document's composition.
-void TimelineScene::followComposition(Timeline::Object const* document)
-{
-    Composition::CompositionView& compositions = *this;
-    Composition::Object const* const followed =
-        compositions.records.empty() ? nullptr : compositions.records.begin()->first;
-    if (followed == document->composition)
-        return;
-    if (followed)
-        compositionForget(followed);
-    if (document->composition)
-        compositionObserve(document->composition);
-}
-
-void TimelineScene::markerAdded(Composition::Marker const*)
-{
-    markerItem->show();
-}
-
-void TimelineScene::markerRemoved(Composition::Marker const*)
-{
-    markerItem->hide();
-}
-
-void TimelineScene::markerChanged(Composition::Marker const* marker)
-{
-    Timeline::Object const* const document = timeline();
-    if (!document || !document->composition || marker->parent != document->composition)
-        return;
-    markerItem->setTime(marker->position);
-    updatePlaybackHighlight();
-    if (!view->horizontalScrollBar()->isSliderDown())
-        scrollToMarker(marker->user);
-}
-
-Composition::Marker const* TimelineScene::playHead() const
-{
-    Composition::MarkerView const& markers = *this;
-    return markers.records.empty() ? nullptr : markers.records.begin()->first;
-}
-
-// Both ends count; a clip of no length is never under the play head.
-void TimelineScene::updatePlaybackHighlight()
-{
-    Composition::Marker const* const marker = playHead();
-    if (!marker)
-        return;
-    for (ClipItem* item : qAsConst(items))
-    {
-        Timeline::ClipTiming const timing = item->timing();
-        bool const under = timing.duration > 0 && timing.timestamp <= marker->position
-                           && marker->position <= timing.timestamp + timing.duration;
-        int const bits = under ? item->highlightBits() | ClipItem::HighlightPlayback
-                               : item->highlightBits() & ~ClipItem::HighlightPlayback;
-        if (bits != item->highlightBits())
-            item->setHighlight(bits);
-    }
-}
-
-// The view follows the play head until the user scrolls it out of sight, and again once it
-// comes back into view or the user moves it.
-void TimelineScene::scrollToMarker(bool user)
-{
-    if (user)
-        followMarker = true;
-    QRectF const seen = markerItem->sceneBoundingRect() & visibleClipsArea();
-    bool const visible = seen.width() != 0 || seen.height() != 0;
-    if (visible)
-        followMarker = true;
-    if (editInProgress())
-    {
-        followMarker = false;
-        return;
-    }
-    if (visible || !followMarker)
-        return;
-    int const vertical = view->verticalScrollBar()->value();
-    view->centerOn(markerItem);
-    view->verticalScrollBar()->setValue(vertical);
-}
-
-void TimelineScene::markerUserChange(long long time)
-{
-    long long const position = std::max(0LL, time);
-    Composition::Marker const* const marker = playHead();
-    if (!marker || marker->position == position)
-    {
-        scrollToMarker(true);
-        return;
-    }
-    Message::View<Composition::Marker>::SetterChain chain(*this, marker);
-    chain->position = position;
-    chain->user = true;
 }
