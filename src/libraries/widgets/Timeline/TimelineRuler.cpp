@@ -128,7 +128,7 @@ void TimelineRuler::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
     QPainter painter(this);
-    painter.setRenderHints(QPainter::TextAntialiasing | QPainter::HighQualityAntialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(textFont);
     paintTicks(painter);
     paintBeats(painter);
