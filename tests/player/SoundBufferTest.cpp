@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ASSERT_TRUE(SDLManager::Get().OnAudioDeviceCreate()) << SDL_GetError();
+        SDLManager::Get().OnAudioDeviceCreate();
         format.sampleFormatCode = SoundBufferFormat::Signed16;
         format.channels = 2;
         format.samplesPerSecond = 48000;
@@ -46,6 +46,20 @@ protected:
     SoundBufferFormat format;
     SoundBufferDesc desc;
 };
+
+// Making a device connects to no sound server: SDL audio starts with the first buffer that
+// opens and stops with the last device.
+TEST_F(DummyAudio, SoundStartsWithTheFirstOpenBuffer)
+{
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    auto buffer = makeBuffer();
+    ASSERT_TRUE(buffer) << SDL_GetError();
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    buffer.reset();
+    SDLManager::Get().OnAudioDeviceDestroy();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    SDLManager::Get().OnAudioDeviceCreate();
+}
 
 TEST_F(DummyAudio, AFormatCodeOfFourGivesNoBuffer)
 {

@@ -53,16 +53,22 @@ private:
 ClipPropertiesInspector::ClipPropertiesInspector(QWidget* parent)
     : Message::Details::Agent("ClipPropertiesInspector")
     , QDialog(parent)
-    , form(new Ui_ClipPropertiesInspector)
     , applyScheduler(this, &ClipPropertiesInspector::applySettings, 200)
 {
-    form->setupUi(this);
-    Workaround::Ui::apply(this);
 }
 
 ClipPropertiesInspector::~ClipPropertiesInspector()
 {
     delete form;
+}
+
+void ClipPropertiesInspector::buildForm()
+{
+    if (form != nullptr)
+        return;
+    form = new Ui_ClipPropertiesInspector;
+    form->setupUi(this);
+    Workaround::Ui::apply(this);
 }
 
 void ClipPropertiesInspector::setTimeline(Timeline::Object const* timeline)
@@ -95,6 +101,7 @@ void ClipPropertiesInspector::showTransitionInspector(Timeline::Clip const* clip
 {
     if (clip == nullptr || timeline() == nullptr)
         return;
+    buildForm();
     shownClips.insert(clip);
     {
         FillingScope const scope(*this);
@@ -274,7 +281,7 @@ void ClipPropertiesInspector::updateInspector()
 
 void ClipPropertiesInspector::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange && form != nullptr)
     {
         QString const title = windowTitle();
         form->retranslateUi(this);

@@ -51,6 +51,10 @@ private:
     using Timeline::View::publish;
     using State::View<Timeline::Object>::publish;
 
+    // The form is built when the dialog is first shown. The main window makes the dialog
+    // before the theme applies, and the buttons would take the desktop's pictures in place of
+    // the theme's texts alone; the window also comes up sooner without it.
+    void buildForm();
     void fillTransitionBlock();
     void applySettings();
     void timelineChanged() override;
@@ -64,7 +68,8 @@ private:
     void setShownDurations(long long duration);
     void sendTransaction(std::uint32_t action);
 
-    Ui_ClipPropertiesInspector* form;
+    // Null until the dialog is first shown.
+    Ui_ClipPropertiesInspector* form = nullptr;
     std::set<Timeline::Clip const*> shownClips;
     QSet<QWidget*> pendingControls;
     Zanvel::Util::Scheduler<ClipPropertiesInspector> applyScheduler;

@@ -12,7 +12,9 @@
 #include <QElapsedTimer>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -200,6 +202,45 @@ TEST_F(ClipPropertiesInspectorTest, ShowsTheTransitionOfTheClip)
         press(QDialogButtonBox::Cancel);
     })});
     EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_EQ(transitionDurations(), original);
+}
+
+// A desktop whose dialog buttons carry pictures.
+class PicturedButtons : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, QStyleOption const* option, QWidget const* widget,
+                  QStyleHintReturn* data) const override
+    {
+        return hint == SH_DialogButtonBox_ButtonsHaveIcons ? 1 : QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+// The main window makes the dialog before the theme applies, on such a desktop; its buttons
+// still show the theme's texts alone.
+TEST_F(ClipPropertiesInspectorTest, TheButtonsAreTheThemesTextsOnly)
+{
+    QString const sheet = qApp->styleSheet();
+    qApp->setStyleSheet(QString());
+    QString const desktop = qApp->style()->objectName();
+    qApp->setStyle(new PicturedButtons(QStyleFactory::create(desktop)));
+    auto early = std::make_unique<ClipPropertiesInspector>(nullptr);
+    qApp->setStyleSheet(sheet);
+    early->setTimeline(document);
+    std::unique_ptr<QTimer> const look = whenModal<ClipPropertiesInspector>([](ClipPropertiesInspector& shown) {
+        auto* const box = MainDialogs::partOf<QDialogButtonBox>(shown, "buttonBox");
+        EXPECT_EQ(box->buttons().size(), 3);
+        for (QAbstractButton const* button : box->buttons())
+            EXPECT_TRUE(button->icon().isNull()) << button->text().toStdString();
+        box->button(QDialogButtonBox::Cancel)->click();
+    });
+    early->showTransitionInspector(clips[0]);
+    early.reset();
+    qApp->setStyleSheet(QString());
+    qApp->setStyle(QStyleFactory::create(desktop));
+    qApp->setStyleSheet(sheet);
     EXPECT_EQ(transitionDurations(), original);
 }
 

@@ -29,16 +29,10 @@ SDLManager& SDLManager::Get()
 SDLManager::SDLManager() = default;
 SDLManager::~SDLManager() = default;
 
-bool SDLManager::OnAudioDeviceCreate()
+void SDLManager::OnAudioDeviceCreate()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    // The program decides what its end signals do; SDL would turn them into quit events that
-    // nobody reads.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (m_devices == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return false;
     ++m_devices;
-    return true;
 }
 
 void SDLManager::OnAudioDeviceDestroy()
@@ -50,7 +44,9 @@ void SDLManager::OnAudioDeviceDestroy()
             return;
         if (--m_devices == 0)
         {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            if (m_audioStarted)
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            m_audioStarted = false;
             gone = std::move(m_latency);
         }
     }
@@ -62,9 +58,22 @@ int SDLManager::AudioDeviceCount() const
     return m_devices;
 }
 
+bool SDLManager::startAudio()
+{
+    if (m_audioStarted)
+        return true;
+    // The program decides what its end signals do; SDL would turn them into quit events that
+    // nobody reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    m_audioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    return m_audioStarted;
+}
+
 std::uint32_t SDLManager::OpenAudioDevice(SDL_AudioSpec const& desired)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (!startAudio())
+        return 0;
     // The name tells this stream apart among the process's streams on the sound server.
     std::string const name = "Playback " + std::to_string(++m_streamsOpened);
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, name.c_str());

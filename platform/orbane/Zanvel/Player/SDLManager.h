@@ -14,21 +14,22 @@ namespace Player {
 
 class OutputLatencyMonitor;
 
-// Keeps SDL's audio subsystem initialised from the first audio device's creation to the last
-// one's destruction, opens and closes the devices, and tells how far behind each device's
-// stream the sound reaches the speaker.
+// Keeps SDL's audio subsystem initialised from the first device's opening to the last audio
+// device's destruction, opens and closes the devices, and tells how far behind each device's
+// stream the sound reaches the speaker. A device that is made but never opened does not start
+// the subsystem, which connects to the sound server.
 class SDLManager
 {
 public:
     static SDLManager& Get();
 
-    // Initialises SDL audio for the first device; false when SDL refuses.
-    bool OnAudioDeviceCreate();
+    // Counts the audio devices; SDL audio starts with the first opening among them.
+    void OnAudioDeviceCreate();
     void OnAudioDeviceDestroy();
     int AudioDeviceCount() const;
 
     // Opens an output device for `desired` (SDL converts to what the hardware takes) as a
-    // stream of a name of its own; 0 when none opens.
+    // stream of a name of its own; 0 when none opens or SDL audio does not start.
     std::uint32_t OpenAudioDevice(SDL_AudioSpec const& desired);
     void CloseAudioDevice(std::uint32_t device);
     // Microseconds from the device's stream to the speaker as the sound server reports them;
@@ -42,9 +43,13 @@ private:
     SDLManager();
     ~SDLManager();
 
+    // Starts SDL audio unless it runs; false when SDL refuses. Called under m_mutex.
+    bool startAudio();
+
     mutable std::mutex m_mutex;
     // Guarded by m_mutex.
     int m_devices = 0;
+    bool m_audioStarted = false;
     int m_streamsOpened = 0;
     std::map<std::uint32_t, std::string> m_streamNames;
     // Made for the first device on a sound server, gone with the last device.

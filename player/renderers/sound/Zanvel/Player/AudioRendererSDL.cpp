@@ -57,14 +57,10 @@ unsigned int blockBytes(Proc::IDataAudio const& block)
 
 AudioRendererSDL::AudioRendererSDL()
 {
-    m_sdlReady = SDLManager::Get().OnAudioDeviceCreate();
     m_soundLib = CreateSoundLib();
     if (!m_soundLib)
-    {
-        if (m_sdlReady)
-            SDLManager::Get().OnAudioDeviceDestroy();
         ZANVEL_PLAYER_THROW(DeviceAudioError, "CreateSoundLib FAILED", "AudioRendererSDL::AudioRendererSDL()");
-    }
+    SDLManager::Get().OnAudioDeviceCreate();
     m_wakeUp = PlayerCreateEvent(false, false);
 }
 
@@ -76,8 +72,7 @@ AudioRendererSDL::~AudioRendererSDL()
         m_soundLib.reset();
     }
     PlayerCloseHandle(m_wakeUp);
-    if (m_sdlReady)
-        SDLManager::Get().OnAudioDeviceDestroy();
+    SDLManager::Get().OnAudioDeviceDestroy();
 }
 
 long AudioRendererSDL::Release() const

@@ -126,8 +126,6 @@ private:
     std::atomic<Buffers> m_halfBeingFilled{NoHalf};
     std::atomic<int> m_volume{100};
     std::atomic<unsigned int> m_readyCount{0};
-    // Set by the constructor; read by the destructor.
-    bool m_sdlReady = false;
 };
 
 // An audio output device over one SDL renderer.
