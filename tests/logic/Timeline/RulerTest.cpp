@@ -10,10 +10,12 @@
 #include "Timeline/Details/ClipViewBase.h"
 #include "Timeline/Details/ObjectViewBase.h"
 #include "Timeline/Object.h"
+#include "Types/Image.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <set>
@@ -271,6 +273,43 @@ TEST_F(RulerBeats, RemovedRhythmDropsTheMarksAndANewOneBringsThemBack)
 
     setRhythm(clip, makeRhythm({{3000000, 1.0}}));
     EXPECT_EQ(marksAfterUpdate(), (Marks{{11000, false}}));
+}
+
+// A clip's new picture (they come one by one for a long timeline) works out no marks: no update
+// reaches the ruler, whose views rebuild their snapping anchors on each. Any other change of the
+// clip does, the picture with it included.
+TEST_F(RulerBeats, ANewPictureOfAClipAloneUpdatesNothing)
+{
+    Timeline::Clip const* const clip = makeClip(makeRhythm(exampleBeats));
+    place(clip, playedPart());
+    Marks const marks = marksAfterUpdate();
+    ASSERT_EQ(marks, (Marks{{10500, false}, {14900, false}}));
+    Types::Image const first;
+    Types::Image const second;
+    struct Row
+    {
+        char const* name;
+        std::function<void(Timeline::Clip&)> edit;
+        int updates;
+    };
+    Row const rows[] = {
+        {"a picture", [&](Timeline::Clip& edited) { edited.preview = &first; }, 0},
+        {"another picture", [&](Timeline::Clip& edited) { edited.preview = &second; }, 0},
+        {"a picture and a volume", [&](Timeline::Clip& edited) { edited.preview = &first; edited.volume = 50; }, 1},
+        {"a volume alone", [](Timeline::Clip& edited) { edited.volume = 70; }, 1},
+    };
+    for (Row const& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        int const before = watcher.updates;
+        {
+            Timeline::ClipView::SetterChain edit(clips, clip);
+            row.edit(*edit);
+        }
+        pumpAWhile();
+        EXPECT_EQ(watcher.updates - before, row.updates);
+        EXPECT_EQ(ruler.beats, marks);
+    }
 }
 
 TEST_F(RulerBeats, ClipThatLeavesTheTimelineTakesItsMarks)

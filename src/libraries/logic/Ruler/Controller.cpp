@@ -67,8 +67,12 @@ void Controller::timelineRemoved(Timeline::Object const* timeline)
     }
 }
 
+// A clip's new picture moves no beat: the pictures of a long timeline come one by one, and its
+// marks are not worked out again for each (nor the snapping anchors of the views that show them).
 void Controller::clipChanged(Timeline::Clip const* clip, Timeline::Clip const* old)
 {
+    if (clip->sameButPicture(*old))
+        return;
     if (old->rhythm == nullptr && clip->rhythm != nullptr)
         addEngine(clip);
     else if (old->rhythm != nullptr && clip->rhythm == nullptr)

@@ -47,7 +47,8 @@ protected:
     void timelineRemoved(Timeline::Object const* timeline) override;
 
     using Timeline::Details::ClipViewBase::clipChanged;
-    // A clip that gained a rhythm gets an engine; one that lost it loses it.
+    // A clip that gained a rhythm gets an engine; one that lost it loses it. A new picture alone
+    // schedules nothing.
     void clipChanged(Timeline::Clip const* clip, Timeline::Clip const* old) override;
 
     using Selection::View<Timeline::Clip>::selectionChanged;

@@ -8,6 +8,7 @@
 #include "Transition/Object.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace Timeline {
 
@@ -17,6 +18,16 @@ Clip& Clip::removeEffect(Effect::Object const* effect)
 {
     effects.erase(std::remove(effects.begin(), effects.end(), effect), effects.end());
     return *this;
+}
+
+bool Clip::sameButPicture(Clip const& other) const
+{
+    auto const rest = [](Clip const& clip) {
+        return std::tie(clip.timeline, clip.type, clip.name, clip.overlay, clip.file, clip.pathOriginal,
+                        clip.pathStabilized, clip.volume, clip.transition, clip.range, clip.rhythm, clip.broken,
+                        clip.unlimitedDuration, clip.sourceDuration, clip.effects);
+    };
+    return rest(*this) == rest(other);
 }
 
 } // namespace Timeline

@@ -89,6 +89,10 @@ public:
 
     // Removes every occurrence of the effect from `effects`; the effect is not deleted.
     Clip& removeEffect(Effect::Object const* effect);
+    // Whether the other is the same in every field but the picture: a clip's engine keeps the
+    // picture in one holder, so a new picture can come under the pointer of the old one, and a
+    // new picture alone changes nothing that the clip plays or that its tools show.
+    bool sameButPicture(Clip const& other) const;
 
     Object const* timeline = nullptr;
     // A Type value.

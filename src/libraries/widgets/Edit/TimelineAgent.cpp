@@ -1,7 +1,5 @@
 #include "Edit/TimelineAgent.h"
 
-#include <tuple>
-
 TimelineAgent::Transaction::Transaction(TimelineAgent& owner)
     : agent(owner)
     , document(owner.timeline())
@@ -79,23 +77,12 @@ void TimelineAgent::changed(Selection::Object<Timeline::Clip> const* current,
 
 // A clip's new picture in the timeline changes nothing an editor shows or writes: the pictures
 // of a long timeline come one by one after an open or an edit, and a reload for each would keep
-// the GUI thread busy the whole time (the player's picture with it). The clip's engine keeps the
-// picture in one holder, so a new picture can come under the pointer of the old one.
+// the GUI thread busy the whole time (the player's picture with it).
 void TimelineAgent::clipChanged(Timeline::Clip const* clip, Timeline::Clip const* old)
 {
-    if (old != nullptr && clip != nullptr && sameButPicture(*clip, *old))
+    if (old != nullptr && clip != nullptr && clip->sameButPicture(*old))
         return;
     emit dataUpdated();
-}
-
-bool TimelineAgent::sameButPicture(Timeline::Clip const& now, Timeline::Clip const& before)
-{
-    auto const rest = [](Timeline::Clip const& clip) {
-        return std::tie(clip.timeline, clip.type, clip.name, clip.overlay, clip.file, clip.pathOriginal,
-                        clip.pathStabilized, clip.volume, clip.transition, clip.range, clip.rhythm, clip.broken,
-                        clip.unlimitedDuration, clip.sourceDuration, clip.effects);
-    };
-    return rest(now) == rest(before);
 }
 
 void TimelineAgent::timelineChanged(Timeline::Object const*)

@@ -71,7 +71,5 @@ protected:
     void timelineChanged(Timeline::Object const* timeline) override;
 
 private:
-    // Whether the two are the same in every field but the clip's picture.
-    static bool sameButPicture(Timeline::Clip const& now, Timeline::Clip const& before);
     void sendTransaction(Timeline::Object const* document, std::uint32_t action);
 };
