@@ -66,6 +66,10 @@ bool SDLManager::startAudio()
     // nobody reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     m_audioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    // The first device may open on a player thread. SDL keeps data of its own for each thread
+    // that calls it and frees it only at the end of the threads it made itself, so that thread's
+    // share is given back here.
+    SDL_TLSCleanup();
     return m_audioStarted;
 }
 
