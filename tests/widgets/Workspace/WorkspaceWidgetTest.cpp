@@ -193,6 +193,17 @@ TEST_F(WorkspaceWidgetTest, TheToolsPageIsBuiltWhenItFirstOpensWithWhatWasHanded
     }
 }
 
+// The voice-over page takes its content in when it first opens, once.
+TEST_F(WorkspaceWidgetTest, TheVoiceOverPageTakesItsContentInWhenItFirstOpens)
+{
+    EXPECT_EQ(workspace.findChild<QWidget*>("voiceOverWidget"), nullptr);
+    workspace.gotoVoiceOverPage();
+    workspace.gotoVoiceOverPage();
+    QList<QWidget*> const placed = workspace.findChildren<QWidget*>("voiceOverWidget");
+    ASSERT_EQ(placed.size(), 1);
+    EXPECT_EQ(placed[0]->parentWidget()->objectName(), "voiceOverPage");
+}
+
 TEST_F(WorkspaceWidgetTest, TheAddMediaButtonsAskForFilesAndTheSiblingApplications)
 {
     QList<QAbstractButton*> const siblings = workspace.actionButtons();

@@ -4,10 +4,10 @@
 
 #include "Workspace/CollectionScenes.h"
 #include "Workspace/ToolsetWidget.h"
-
-#include <QGridLayout>
+#include "Workspace/VoiceOverWidget.h"
 
 #include <QEvent>
+#include <QGridLayout>
 
 namespace {
 
@@ -20,8 +20,10 @@ WorkspaceWidget::WorkspaceWidget(QWidget* parent)
     : Message::Details::Agent("WorkspaceWidget")
     , QWidget(parent)
     , form(new Ui::WorkspaceWidget)
+    , voiceOverWidget(new VoiceOverWidget)
 {
     form->setupUi(this);
+    voiceOverWidget->setObjectName(QStringLiteral("voiceOverWidget"));
     connect(form->addMediaButton, &QToolButton::clicked, this, &WorkspaceWidget::addFilesRequested);
     connect(form->addDirectoryButton, &QToolButton::clicked, this, &WorkspaceWidget::addDirectoryRequested);
     connect(form->stack, &QStackedWidget::currentChanged, this, &WorkspaceWidget::currentPageChanged);
@@ -31,12 +33,14 @@ WorkspaceWidget::WorkspaceWidget(QWidget* parent)
 
 WorkspaceWidget::~WorkspaceWidget()
 {
+    if (voiceOverWidget->parent() == nullptr)
+        delete voiceOverWidget;
     delete form;
 }
 
 void WorkspaceWidget::init()
 {
-    form->voiceOverWidget->init();
+    voiceOverWidget->init();
 }
 
 template <class T, class Scene>
@@ -79,7 +83,7 @@ void WorkspaceWidget::setImportPreview(Preview::Object<Import::Object> const* pr
 void WorkspaceWidget::setPlayback(Playback::Object const* shown)
 {
     playback = shown;
-    form->voiceOverWidget->setPlayback(playback);
+    voiceOverWidget->setPlayback(playback);
     if (toolsFrame != nullptr)
         toolsFrame->setPlayback(playback);
 }
@@ -89,7 +93,7 @@ void WorkspaceWidget::setTimeline(Timeline::Object const* project)
     timeline = project;
     if (toolsFrame != nullptr)
         toolsFrame->setTimeline(timeline);
-    form->voiceOverWidget->setTimeline(timeline);
+    voiceOverWidget->setTimeline(timeline);
 }
 
 void WorkspaceWidget::setSceneHelper(SceneHelper* helper)
@@ -171,6 +175,8 @@ void WorkspaceWidget::gotoTitlesPage()
 
 void WorkspaceWidget::gotoVoiceOverPage()
 {
+    if (voiceOverWidget->parent() == nullptr)
+        form->gridLayout_2->addWidget(voiceOverWidget, 1, 0, 1, 2);
     openPage(3, 0);
     emit voiceOverPageOpened();
 }

@@ -12,6 +12,7 @@
 class QAbstractButton;
 class SceneHelper;
 class ToolsetWidget;
+class VoiceOverWidget;
 
 namespace Playback {
 class Object;
@@ -29,8 +30,10 @@ class WorkspaceWidget;
 // effects and the tools for the selected clip). It routes what the main window hands it to the
 // pages that need it, hands each preview record to the collection of its kind, and clears the
 // previews of the kinds that leave the screen when a page opens, so the player shows no stale
-// preview. The tools page, the largest, is built when it first opens (the tools of the selected
-// clip, "toolsFrame"), and gets what the window handed over until then.
+// preview. The voice-over page's content ("voiceOverWidget") is built with the workspace, so that
+// it follows the playback and the recording from the start, but enters its page, and is styled,
+// only when the page first opens. The tools page, the largest, is built when it first opens (the
+// tools of the selected clip, "toolsFrame"), and gets what the window handed over until then.
 class WorkspaceWidget
     : public QWidget
     , public Preview::View<Transition::Object>
@@ -108,6 +111,8 @@ private:
     void handOver(Preview::Object<T> const* preview, Scene* scene);
 
     Ui::WorkspaceWidget* const form;
+    // Without a parent until its page first opens; the workspace deletes it if it never did.
+    VoiceOverWidget* const voiceOverWidget;
     ToolsetWidget* toolsFrame = nullptr;
     Playback::Object const* playback = nullptr;
     Timeline::Object const* timeline = nullptr;
