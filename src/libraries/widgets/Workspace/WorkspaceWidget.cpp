@@ -2,6 +2,7 @@
 
 #include "ui_WorkspaceWidget.h"
 
+#include "Workspace/CollectionPageWidgets.h"
 #include "Workspace/CollectionScenes.h"
 #include "Workspace/ToolsetWidget.h"
 #include "Workspace/VoiceOverWidget.h"
@@ -14,16 +15,25 @@ namespace {
 // The stock media category of the user's own files, under which the add-media buttons show.
 char const userFilesCategory[] = "user_files";
 
+template <class Widget>
+Widget* named(Widget* widget, char const* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
 } // namespace
 
 WorkspaceWidget::WorkspaceWidget(QWidget* parent)
     : Message::Details::Agent("WorkspaceWidget")
     , QWidget(parent)
     , form(new Ui::WorkspaceWidget)
-    , voiceOverWidget(new VoiceOverWidget)
+    , transitionCollection(named(new TransitionCollectionWidget, "transitionCollection"))
+    , tileCollection(named(new TitleCollectionWidget, "tileCollection"))
+    , voiceOverWidget(named(new VoiceOverWidget, "voiceOverWidget"))
+    , effectsCollection(named(new EffectCollectionWidget, "effectsCollection"))
 {
     form->setupUi(this);
-    voiceOverWidget->setObjectName(QStringLiteral("voiceOverWidget"));
     connect(form->addMediaButton, &QToolButton::clicked, this, &WorkspaceWidget::addFilesRequested);
     connect(form->addDirectoryButton, &QToolButton::clicked, this, &WorkspaceWidget::addDirectoryRequested);
     connect(form->stack, &QStackedWidget::currentChanged, this, &WorkspaceWidget::currentPageChanged);
@@ -33,8 +43,12 @@ WorkspaceWidget::WorkspaceWidget(QWidget* parent)
 
 WorkspaceWidget::~WorkspaceWidget()
 {
-    if (voiceOverWidget->parent() == nullptr)
-        delete voiceOverWidget;
+    QWidget* const contents[] = {transitionCollection, tileCollection, voiceOverWidget, effectsCollection};
+    for (QWidget* const content : contents)
+    {
+        if (content->parent() == nullptr)
+            delete content;
+    }
     delete form;
 }
 
@@ -62,17 +76,17 @@ void WorkspaceWidget::handOver(Preview::Object<T> const* preview, Scene* scene)
 
 void WorkspaceWidget::setTransitionPreview(Preview::Object<Transition::Object> const* preview)
 {
-    handOver(preview, form->transitionCollection->scene());
+    handOver(preview, transitionCollection->scene());
 }
 
 void WorkspaceWidget::setOverlayPreview(Preview::Object<Overlay::Preset> const* preview)
 {
-    handOver(preview, form->tileCollection->scene());
+    handOver(preview, tileCollection->scene());
 }
 
 void WorkspaceWidget::setEffectPreview(Preview::Object<Effect::Object> const* preview)
 {
-    handOver(preview, form->effectsCollection->scene());
+    handOver(preview, effectsCollection->scene());
 }
 
 void WorkspaceWidget::setImportPreview(Preview::Object<Import::Object> const* preview)
@@ -101,6 +115,12 @@ void WorkspaceWidget::setSceneHelper(SceneHelper* helper)
     sceneHelper = helper;
     if (toolsFrame != nullptr)
         toolsFrame->setSceneHelper(sceneHelper);
+}
+
+void WorkspaceWidget::place(QWidget* content, QWidget* page, int columns)
+{
+    if (content->parent() == nullptr)
+        static_cast<QGridLayout*>(page->layout())->addWidget(content, 1, 0, 1, columns);
 }
 
 ToolsetWidget* WorkspaceWidget::tools()
@@ -163,26 +183,28 @@ void WorkspaceWidget::gotoAddMediaPage()
 
 void WorkspaceWidget::gotoTransitionsPage()
 {
+    place(transitionCollection, form->transitionCollectionPage, 1);
     openPage(1, TitleKind | EffectKind | ImportKind);
     emit transitionsPageOpened();
 }
 
 void WorkspaceWidget::gotoTitlesPage()
 {
+    place(tileCollection, form->titleCollectionPage, 1);
     openPage(2, TransitionKind | EffectKind | ImportKind);
     emit titlesPageOpened();
 }
 
 void WorkspaceWidget::gotoVoiceOverPage()
 {
-    if (voiceOverWidget->parent() == nullptr)
-        form->gridLayout_2->addWidget(voiceOverWidget, 1, 0, 1, 2);
+    place(voiceOverWidget, form->voiceOverPage, 2);
     openPage(3, 0);
     emit voiceOverPageOpened();
 }
 
 void WorkspaceWidget::gotoEffectsPage()
 {
+    place(effectsCollection, form->effectsCollectionPage, 1);
     openPage(4, TransitionKind | TitleKind | ImportKind);
     emit effectsPageOpened();
 }
