@@ -98,6 +98,10 @@ void MainWindow::wire()
     Action::parse(form->workspaceWidget->actionButtons());
     Update::autoCheck(this);
     availability->parse(static_cast<QWidget*>(this));
+    // The voice-over page takes its content in when it first opens; its start button follows its
+    // condition from then on.
+    connect(form->workspaceWidget, &WorkspaceWidget::voiceOverPageOpened, this,
+            [this] { availability->parse(form->workspaceWidget); });
     availability->parse(form->menubar);
     availability->parse(timelineActions);
     availability->setEditingEnabled(true);

@@ -176,6 +176,18 @@ TEST_F(MainWindowTest, LeavingTheVoiceOverPageReturnsToThePageShownBefore)
     EXPECT_FALSE(voiceOver->isChecked());
 }
 
+// The voice-over page takes its content in when it first opens, after the window registered its
+// controls: its start button follows the voice-over's condition all the same.
+TEST_F(MainWindowTest, TheVoiceOverPageStartsRecordingOnlyOverSomething)
+{
+    window->gotoVoiceOverPage(true);
+    auto* const start = window->findChild<QWidget*>("voiceOverWidget")->findChild<QToolButton*>("startButton");
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return !start->isEnabled(); })) << "nothing to record over";
+    editProject();
+    EXPECT_TRUE(waitUntil([&] { return start->isEnabled(); }));
+}
+
 TEST_F(MainWindowTest, ClosingWithoutSavingLetsTheWindowGo)
 {
     editProject();

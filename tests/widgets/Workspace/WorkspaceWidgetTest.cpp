@@ -124,6 +124,7 @@ TEST_F(WorkspaceWidgetTest, EveryPageSlotSignalsButOnlyAChangeOfPageIsAPageChang
 
 TEST_F(WorkspaceWidgetTest, APreviewRecordIsSharedWithItsCollectionUntilItIsTakenBack)
 {
+    workspace.gotoEffectsPage();
     auto* const effectsPage = workspace.findChild<EffectCollectionWidget*>("effectsCollection");
     ASSERT_NE(effectsPage, nullptr);
     EXPECT_TRUE(effectsPage->scene()->previewIsObserved(&effects.record));
@@ -190,6 +191,47 @@ TEST_F(WorkspaceWidgetTest, TheToolsPageIsBuiltWhenItFirstOpensWithWhatWasHanded
         (fresh.*way)();
         EXPECT_EQ(fresh.findChildren<ToolsetWidget*>().size(), 1) << "built once";
         fresh.setTimeline(nullptr);
+    }
+}
+
+// Only the add-media page is built with the workspace; each other page builds its content when it
+// first opens, once, and its collection gets the preview handed over before.
+TEST_F(WorkspaceWidgetTest, EachHiddenPageIsBuiltWhenItFirstOpensWithThePreviewHandedOverBefore)
+{
+    struct Row
+    {
+        void (WorkspaceWidget::*open)();
+        char const* page;
+        char const* content;
+        // Whether the content got the preview of its kind; the voice-over page shows none.
+        std::function<bool(QWidget*)> seesItsPreview;
+    };
+    Row const rows[] = {
+        {&WorkspaceWidget::gotoTransitionsPage, "transitionCollectionPage", "transitionCollection",
+         [this](QWidget* w) {
+             return static_cast<TransitionCollectionWidget*>(w)->scene()->previewIsObserved(&transitions.record);
+         }},
+        {&WorkspaceWidget::gotoTitlesPage, "titleCollectionPage", "tileCollection",
+         [this](QWidget* w) {
+             return static_cast<TitleCollectionWidget*>(w)->scene()->previewIsObserved(&titles.record);
+         }},
+        {&WorkspaceWidget::gotoEffectsPage, "effectsCollectionPage", "effectsCollection",
+         [this](QWidget* w) {
+             return static_cast<EffectCollectionWidget*>(w)->scene()->previewIsObserved(&effects.record);
+         }},
+        {&WorkspaceWidget::gotoVoiceOverPage, "voiceOverPage", "voiceOverWidget", nullptr},
+    };
+    EXPECT_NE(workspace.findChild<ImportCollectionWidget*>("addMediaCollection"), nullptr);
+    for (Row const& row : rows)
+    {
+        EXPECT_EQ(workspace.findChild<QWidget*>(row.content), nullptr) << row.content;
+        (workspace.*row.open)();
+        (workspace.*row.open)();
+        QList<QWidget*> const built = workspace.findChildren<QWidget*>(row.content);
+        ASSERT_EQ(built.size(), 1) << row.content;
+        EXPECT_EQ(built[0]->parentWidget()->objectName(), row.page);
+        if (row.seesItsPreview)
+            EXPECT_TRUE(row.seesItsPreview(built[0])) << row.content;
     }
 }
 

@@ -46,6 +46,11 @@ void CollectionView::setErroredPixmap(QPixmap const& value)
     erroredPixmapValue = value;
 }
 
+QSize CollectionView::sizeHint() const
+{
+    return {2 * frameWidth(), 2 * frameWidth()};
+}
+
 void CollectionView::resizeEvent(QResizeEvent* event)
 {
     QGraphicsView::resizeEvent(event);

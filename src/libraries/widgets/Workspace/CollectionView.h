@@ -44,6 +44,11 @@ signals:
     // The scene's items must be laid out again.
     void needArrangeItems();
 
+public:
+    // The grid fits any width its page gives it: the view asks for its frame only, not for the
+    // scene as last laid out, so the page divides its width alike whenever the items came.
+    QSize sizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

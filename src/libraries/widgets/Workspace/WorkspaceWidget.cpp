@@ -2,17 +2,25 @@
 
 #include "ui_WorkspaceWidget.h"
 
+#include "Workspace/CollectionPageWidgets.h"
 #include "Workspace/CollectionScenes.h"
 #include "Workspace/ToolsetWidget.h"
-
-#include <QGridLayout>
+#include "Workspace/VoiceOverWidget.h"
 
 #include <QEvent>
+#include <QGridLayout>
 
 namespace {
 
 // The stock media category of the user's own files, under which the add-media buttons show.
 char const userFilesCategory[] = "user_files";
+
+template <class Widget>
+Widget* named(Widget* widget, char const* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
 
 } // namespace
 
@@ -20,6 +28,10 @@ WorkspaceWidget::WorkspaceWidget(QWidget* parent)
     : Message::Details::Agent("WorkspaceWidget")
     , QWidget(parent)
     , form(new Ui::WorkspaceWidget)
+    , transitionCollection(named(new TransitionCollectionWidget, "transitionCollection"))
+    , tileCollection(named(new TitleCollectionWidget, "tileCollection"))
+    , voiceOverWidget(named(new VoiceOverWidget, "voiceOverWidget"))
+    , effectsCollection(named(new EffectCollectionWidget, "effectsCollection"))
 {
     form->setupUi(this);
     connect(form->addMediaButton, &QToolButton::clicked, this, &WorkspaceWidget::addFilesRequested);
@@ -31,12 +43,18 @@ WorkspaceWidget::WorkspaceWidget(QWidget* parent)
 
 WorkspaceWidget::~WorkspaceWidget()
 {
+    QWidget* const contents[] = {transitionCollection, tileCollection, voiceOverWidget, effectsCollection};
+    for (QWidget* const content : contents)
+    {
+        if (content->parent() == nullptr)
+            delete content;
+    }
     delete form;
 }
 
 void WorkspaceWidget::init()
 {
-    form->voiceOverWidget->init();
+    voiceOverWidget->init();
 }
 
 template <class T, class Scene>
@@ -58,17 +76,17 @@ void WorkspaceWidget::handOver(Preview::Object<T> const* preview, Scene* scene)
 
 void WorkspaceWidget::setTransitionPreview(Preview::Object<Transition::Object> const* preview)
 {
-    handOver(preview, form->transitionCollection->scene());
+    handOver(preview, transitionCollection->scene());
 }
 
 void WorkspaceWidget::setOverlayPreview(Preview::Object<Overlay::Preset> const* preview)
 {
-    handOver(preview, form->tileCollection->scene());
+    handOver(preview, tileCollection->scene());
 }
 
 void WorkspaceWidget::setEffectPreview(Preview::Object<Effect::Object> const* preview)
 {
-    handOver(preview, form->effectsCollection->scene());
+    handOver(preview, effectsCollection->scene());
 }
 
 void WorkspaceWidget::setImportPreview(Preview::Object<Import::Object> const* preview)
@@ -79,7 +97,7 @@ void WorkspaceWidget::setImportPreview(Preview::Object<Import::Object> const* pr
 void WorkspaceWidget::setPlayback(Playback::Object const* shown)
 {
     playback = shown;
-    form->voiceOverWidget->setPlayback(playback);
+    voiceOverWidget->setPlayback(playback);
     if (toolsFrame != nullptr)
         toolsFrame->setPlayback(playback);
 }
@@ -89,7 +107,7 @@ void WorkspaceWidget::setTimeline(Timeline::Object const* project)
     timeline = project;
     if (toolsFrame != nullptr)
         toolsFrame->setTimeline(timeline);
-    form->voiceOverWidget->setTimeline(timeline);
+    voiceOverWidget->setTimeline(timeline);
 }
 
 void WorkspaceWidget::setSceneHelper(SceneHelper* helper)
@@ -97,6 +115,12 @@ void WorkspaceWidget::setSceneHelper(SceneHelper* helper)
     sceneHelper = helper;
     if (toolsFrame != nullptr)
         toolsFrame->setSceneHelper(sceneHelper);
+}
+
+void WorkspaceWidget::place(QWidget* content, QWidget* page, int columns)
+{
+    if (content->parent() == nullptr)
+        static_cast<QGridLayout*>(page->layout())->addWidget(content, 1, 0, 1, columns);
 }
 
 ToolsetWidget* WorkspaceWidget::tools()
@@ -159,24 +183,28 @@ void WorkspaceWidget::gotoAddMediaPage()
 
 void WorkspaceWidget::gotoTransitionsPage()
 {
+    place(transitionCollection, form->transitionCollectionPage, 1);
     openPage(1, TitleKind | EffectKind | ImportKind);
     emit transitionsPageOpened();
 }
 
 void WorkspaceWidget::gotoTitlesPage()
 {
+    place(tileCollection, form->titleCollectionPage, 1);
     openPage(2, TransitionKind | EffectKind | ImportKind);
     emit titlesPageOpened();
 }
 
 void WorkspaceWidget::gotoVoiceOverPage()
 {
+    place(voiceOverWidget, form->voiceOverPage, 2);
     openPage(3, 0);
     emit voiceOverPageOpened();
 }
 
 void WorkspaceWidget::gotoEffectsPage()
 {
+    place(effectsCollection, form->effectsCollectionPage, 1);
     openPage(4, TransitionKind | TitleKind | ImportKind);
     emit effectsPageOpened();
 }

@@ -9,9 +9,13 @@
 #include <QList>
 #include <QWidget>
 
+class EffectCollectionWidget;
 class QAbstractButton;
 class SceneHelper;
+class TitleCollectionWidget;
 class ToolsetWidget;
+class TransitionCollectionWidget;
+class VoiceOverWidget;
 
 namespace Playback {
 class Object;
@@ -29,8 +33,12 @@ class WorkspaceWidget;
 // effects and the tools for the selected clip). It routes what the main window hands it to the
 // pages that need it, hands each preview record to the collection of its kind, and clears the
 // previews of the kinds that leave the screen when a page opens, so the player shows no stale
-// preview. The tools page, the largest, is built when it first opens (the tools of the selected
-// clip, "toolsFrame"), and gets what the window handed over until then.
+// preview. Only the add-media page, shown first, is styled with the window. The content of the
+// transitions, titles, voice-over and effects pages ("transitionCollection", "tileCollection",
+// "voiceOverWidget", "effectsCollection") is built with the workspace, since the stock items
+// fill the collections from the start, but enters its page only when the page first opens. The
+// tools page, the largest, is built when it first opens (the tools of the selected clip,
+// "toolsFrame"), and gets what the window handed over until then.
 class WorkspaceWidget
     : public QWidget
     , public Preview::View<Transition::Object>
@@ -100,6 +108,8 @@ private:
     };
 
     void openPage(int index, int clearedKinds);
+    // Puts a page's content into the page's content row unless it is there.
+    static void place(QWidget* content, QWidget* page, int columns);
     // The tools of the tools page, built on the first call.
     ToolsetWidget* tools();
     template <class T>
@@ -108,6 +118,11 @@ private:
     void handOver(Preview::Object<T> const* preview, Scene* scene);
 
     Ui::WorkspaceWidget* const form;
+    // Without a parent until their pages first open; the workspace deletes those never placed.
+    TransitionCollectionWidget* const transitionCollection;
+    TitleCollectionWidget* const tileCollection;
+    VoiceOverWidget* const voiceOverWidget;
+    EffectCollectionWidget* const effectsCollection;
     ToolsetWidget* toolsFrame = nullptr;
     Playback::Object const* playback = nullptr;
     Timeline::Object const* timeline = nullptr;
