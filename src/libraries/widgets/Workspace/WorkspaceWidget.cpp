@@ -127,9 +127,8 @@ ToolsetWidget* WorkspaceWidget::tools()
 {
     if (toolsFrame != nullptr)
         return toolsFrame;
-    toolsFrame = new ToolsetWidget(form->redactingToolsPage);
-    toolsFrame->setObjectName(QStringLiteral("toolsFrame"));
-    form->gridLayout_6->addWidget(toolsFrame, 1, 0);
+    toolsFrame = named(new ToolsetWidget, "toolsFrame");
+    place(toolsFrame, form->redactingToolsPage, 1);
     if (timeline != nullptr)
         toolsFrame->setTimeline(timeline);
     if (playback != nullptr)
