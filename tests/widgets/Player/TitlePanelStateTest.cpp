@@ -110,6 +110,26 @@ TEST_F(TitlePanelStateTest, DurationAndSpeedReachTheClip)
     EXPECT_EQ(document->clips.at(clip).duration, 7250);
 }
 
+// Opening a title is not an edit of it: the values the panel loaded reach the clip as they were,
+// and no undo step.
+TEST_F(TitlePanelStateTest, OpeningATitleChangesNothing)
+{
+    Clip const* const clip = offerWithTitle(stockPreset<Overlay::PresetDiamondLabel>());
+    Overlay::Preset const before = *clip->overlay;
+    int const steps = undoSteps();
+    open(clip);
+    waitForApply();
+    waitForApply();
+    EXPECT_EQ(undoSteps(), steps);
+    EXPECT_EQ(*clip->overlay, before);
+
+    nudgeSpeed();
+    EXPECT_EQ(undoSteps(), steps + 1) << "a change of the user's is one step";
+    undo();
+    waitForApply();
+    EXPECT_EQ(*clip->overlay, before);
+}
+
 // Editors follow the elements there are: none writes back an element that went, and one whose
 // kind changed gets an editor of its kind.
 TEST_F(TitlePanelStateTest, EditorsAreRebuiltWhenTheElementsChangeTheirNumberOrKinds)
@@ -199,6 +219,7 @@ TEST_F(TitlePanelStateTest, PagesAreFreedWithTheirEditors)
     EXPECT_EQ(QApplication::allWidgets().size(), widgets);
 }
 
+// The edit follows the timeline's selection, and a selection of two titles is not edited.
 TEST_F(TitlePanelStateTest, OnlyOneSelectedTitleIsEdited)
 {
     Clip* const second = title();
@@ -206,9 +227,10 @@ TEST_F(TitlePanelStateTest, OnlyOneSelectedTitleIsEdited)
     place(*content, second, Timeline::TitleTrack, 5000, 3000);
     Clip const* const first = offerWithTitle(stockPreset<Overlay::PresetSimpleText>());
     Overlay::Preset const untouched = *second->overlay;
+    open(first);
+    waitForApply();
+    ASSERT_TRUE(strip->isVisible());
     select({first, second});
-    pumpAWhile();
-    strip->edit(first);
     waitForApply();
     EXPECT_FALSE(strip->isVisible()) << "a set of two titles is not edited";
     EXPECT_TRUE(titlePanel()->itemEditors().empty());

@@ -132,6 +132,9 @@ void OverlayPresetEditor::load()
     showElements(state);
     showDurationAndSpeed(state);
     updateZOrder();
+    storedAtLoad.clear();
+    for (auto const& [index, editor] : editors)
+        storedAtLoad.emplace(index, editor->store());
 }
 
 void OverlayPresetEditor::showElements(OverlayState const& state)
@@ -200,12 +203,14 @@ void OverlayPresetEditor::apply()
     OverlayState state = OverlayState::of(clip->overlay != nullptr ? *clip->overlay : Overlay::Preset(), 0);
     state.items.clear();
     for (auto const& [index, element] : shownState->items)
-    {
-        auto const found = editors.find(index);
-        state.items.emplace(index, found != editors.end() ? found->second->store() : element);
-    }
+        state.items.emplace(index, storedElement(index, element));
     state.duration = durationOf(ui->timeEdit->time());
     state.preset.scriptSpeed = ui->animationSpeed->value() / 100.0;
+    if (changesNothing(state, clip))
+    {
+        cachedState = std::make_unique<OverlayState>(state);
+        return;
+    }
 
     TimelineAgent::Transaction const transaction(timelineAgent);
     timelineAgent.clipChange(clip)->overlay = new Overlay::Preset(state.assembled());
@@ -213,11 +218,30 @@ void OverlayPresetEditor::apply()
     timelineAgent.timelineChange()->timingOf(clip)->duration = state.duration;
 }
 
+// An editor stores its element anew: the text as its document writes it, the place as its
+// item's transform gives it back.
+Overlay::Item OverlayPresetEditor::storedElement(int index, Overlay::Item const& shown) const
+{
+    auto const editor = editors.find(index);
+    if (editor == editors.end())
+        return shown;
+    Overlay::Item stored = editor->second->store();
+    auto const atLoad = storedAtLoad.find(index);
+    return atLoad != storedAtLoad.end() && atLoad->second == stored ? shown : stored;
+}
+
+bool OverlayPresetEditor::changesNothing(OverlayState const& state, Timeline::Clip const* clip) const
+{
+    return clip->overlay != nullptr && state.assembled() == *clip->overlay
+        && state.duration == timingOf(clip)->duration;
+}
+
 void OverlayPresetEditor::reset()
 {
     dropEditors();
     cachedState.reset();
     shownState.reset();
+    storedAtLoad.clear();
 }
 
 // The pages go with their editors.

@@ -22,7 +22,9 @@ class OverlayPresetEditor;
 // clip's duration and animation speed, and the font and colour pages of the selected element.
 // It keeps the state it last loaded or applied, so that its own apply coming back rebuilds
 // nothing; another state updates the editors in place when the elements keep their number and
-// types, and rebuilds them otherwise. Elements of a kind no editor knows are carried through.
+// types, and rebuilds them otherwise. Elements of a kind no editor knows are carried through, and
+// so is an element its editor still stores as it did right after the load: opening a title, and
+// the apply of the loaded values that follows, change nothing.
 class OverlayPresetEditor
     : public AbstractPlayerPanel
     , public Composition::SnapshotConsumer
@@ -59,6 +61,10 @@ private:
     AbstractItemEditor* makeEditor(int index, Overlay::Item const& element);
     void dropEditors();
     void showDurationAndSpeed(OverlayState const& state);
+    // The element of the index as its editor stores it, the loaded one while it stores it as
+    // it did after the load.
+    Overlay::Item storedElement(int index, Overlay::Item const& shown) const;
+    bool changesNothing(OverlayState const& state, Timeline::Clip const* clip) const;
     void onSelectionChanged(QSet<QGraphicsItem*> const& selection);
 
     std::unique_ptr<Ui::OverlayPresetEditor> ui;
@@ -67,5 +73,7 @@ private:
     std::unique_ptr<OverlayState> cachedState;
     // The elements last shown, the ones without an editor included; null before a load.
     std::unique_ptr<OverlayState> shownState;
+    // What each editor stored right after the load, by the index of its element.
+    std::map<int, Overlay::Item> storedAtLoad;
     SelectionGroup selectionGroup{nullptr};
 };
