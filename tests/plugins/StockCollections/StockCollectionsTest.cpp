@@ -4,6 +4,7 @@
 #include "EditorCollection/Controller.h"
 #include "EditorCollection/GetStockCollectionNotification.h"
 #include "EditorCollection/GetStockCollectionRequest.h"
+#include "EditorCollection/Translator.h"
 #include "Effect/Object.h"
 #include "Effects/Catalogue.h"
 #include "Effects/Register.h"
@@ -169,6 +170,10 @@ TYPED_TEST(StockNames, EveryRegisteredIdHasADisplayText)
     ASSERT_NE(stock, nullptr);
     ASSERT_FALSE(stock->items.empty());
     EXPECT_EQ(DisplayTexts::withoutText(DisplayTexts::shownIds(*stock)), std::vector<std::string>());
+    // Lists that go by the name, as the slideshow's choice of transition, keep every item.
+    std::set<QString> names;
+    for (auto const* item : stock->items)
+        EXPECT_TRUE(names.insert(Translator::translate(item->tag)).second) << item->tag;
 }
 
 // Effects put on a clip by a tool, not from the stock, show their kind's own name.
