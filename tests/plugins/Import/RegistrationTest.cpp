@@ -9,6 +9,7 @@
 
 #include "Connection/Synchronizer.h"
 
+#include "DisplayTexts.h"
 #include "LogCapture.h"
 
 #include <gmock/gmock.h>
@@ -43,6 +44,14 @@ TEST_F(StockRegistration, FourCategoriesInOrderAndOneDescription)
     EXPECT_EQ(page.container->category2desc,
               (std::map<std::string, std::string> {{"sample_video", "sample_video description"}}));
     EXPECT_EQ(page.container->category2items.count("user_files"), 0u);
+}
+
+TEST_F(StockRegistration, EveryRegisteredIdHasADisplayText)
+{
+    Import::Registrator::instance()->registerImports();
+
+    ASSERT_FALSE(page.container->items.empty());
+    EXPECT_EQ(DisplayTexts::withoutText(DisplayTexts::shownIds(*page.container)), std::vector<std::string>());
 }
 
 TEST_F(StockRegistration, TwentyNineItemsEachKindLedByItsLink)

@@ -1,8 +1,10 @@
 // The collection controllers of transitions, effects and titles take in what their stock groups
-// register at start-up, and answer the stock query with it.
+// register at start-up, and answer the stock query with it. Every name a stock group registers,
+// and every effect kind's name, has a display text.
 #include "EditorCollection/Controller.h"
 #include "EditorCollection/GetStockCollectionNotification.h"
 #include "EditorCollection/GetStockCollectionRequest.h"
+#include "EditorCollection/Translator.h"
 #include "Effect/Object.h"
 #include "Effects/Catalogue.h"
 #include "Effects/Register.h"
@@ -14,9 +16,15 @@
 #include "Transition/Register.h"
 
 #include "Connection/Synchronizer.h"
+#include "serialize/ISerializable.h"
+#include "serialize/ObjectFactory.h"
+
+#include "DisplayTexts.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -144,6 +152,55 @@ TYPED_TEST(StockCollection, TheRegisteredCatalogueBecomesTheStockCollectionInOrd
         EXPECT_EQ(stock->item2status.at(stock->items[index]), 3) << index;
     }
     EXPECT_EQ(stock->category2items.at("category_all").size(), catalogue.size());
+}
+
+template <class Group>
+class StockNames : public StockCollection<Group>
+{
+};
+
+using NamedGroups = testing::Types<TransitionGroup, EffectGroup, TitleGroup>;
+TYPED_TEST_SUITE(StockNames, NamedGroups, );
+
+TYPED_TEST(StockNames, EveryRegisteredIdHasADisplayText)
+{
+    TypeParam::registerStock();
+
+    auto const* stock = this->query.ask();
+    ASSERT_NE(stock, nullptr);
+    ASSERT_FALSE(stock->items.empty());
+    EXPECT_EQ(DisplayTexts::withoutText(DisplayTexts::shownIds(*stock)), std::vector<std::string>());
+    // Lists that go by the name, as the slideshow's choice of transition, keep every item.
+    std::set<QString> names;
+    for (auto const* item : stock->items)
+        EXPECT_TRUE(names.insert(Translator::translate(item->tag)).second) << item->tag;
+}
+
+// Effects put on a clip by a tool, not from the stock, show their kind's own name.
+TEST(EffectKindNames, EveryKindHasADisplayText)
+{
+    char const* const kinds[] = {
+        "AutoEnhance", "Sharpen", "RetroArtefacts", "RetroColors", "Flip", "Mirror", "Blur", "CameraShake",
+        "AddNoize", "Invert", "FlyingObjects", "PictureInPicture", "SideBySide", "Cutaway", "ChromaKey",
+        "Opacity", "PopArt", "Twirl", "Vertigo", "VHS", "Stripes", "Mosaic", "ManualEnhance", "Posterize",
+        "FindEdges", "OilPaint", "GlassMosaic", "Erosion", "Diffuse", "TiltShift", "Crop", "Mask", "Zoom",
+        "PanAndZoom", "Transpose", "FishEye", "ColorBrush", "FilmStrip", "ColorMixBurn", "ColorMixDistinguish",
+        "ColorMixExchange", "ColorMixField"};
+    std::set<std::uint32_t> kindIds;
+    std::set<std::string> tags;
+    for (char const* kind : kinds)
+    {
+        std::string const name = std::string("Effect::") + kind;
+        std::unique_ptr<Serialize::ISerializable> const object(Serialize::ObjectFactory().CreateObject(name.c_str()));
+        auto const* const effect = dynamic_cast<Effect::Object const*>(object.get());
+        ASSERT_NE(effect, nullptr) << name;
+        kindIds.insert(effect->id);
+        tags.insert(effect->tag);
+    }
+    // The list holds every kind: their type ids run from 1 to 42.
+    ASSERT_EQ(kindIds.size(), 42u);
+    EXPECT_EQ(*kindIds.rbegin(), 42u);
+    EXPECT_EQ(DisplayTexts::withoutText(tags), std::vector<std::string>());
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 #include "Transition/Object.h"
 #include "Transition/Register.h"
 
+#include "Zanvel/Core/LocalizationManager.h"
+
 #include <QCoreApplication>
 #include <QGraphicsView>
 #include <QLabel>
@@ -174,16 +176,19 @@ TEST_F(StockMediaPage, ASecondWidgetForTheCategoryReplacesTheFirstWithoutDeletin
 }
 
 // Each stock group registers its catalogue into the page made for it, in its own order, under
-// "category_all" first, which the page chooses.
+// "category_all" first, which the page chooses. Categories and items show their display names.
 template <class Page>
 void expectStockShown(void (*registerStock)())
 {
+    Zanvel::Core::GetLocalizationManager().AddDomain("editorModel");
     Page page;
     page.show();
     registerStock();
     auto* const list = page.template findChild<QListWidget*>(QStringLiteral("categories"));
     ASSERT_GT(list->count(), 1);
     EXPECT_EQ(list->item(0)->data(Qt::UserRole).toString(), QStringLiteral("category_all"));
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("All"));
+    EXPECT_FALSE(list->item(1)->text().startsWith(QStringLiteral("category_")));
     ASSERT_EQ(list->selectedItems().size(), 1);
     auto const& items = page.scene()->collectionItems();
     ASSERT_GT(items.size(), 5);
@@ -193,6 +198,7 @@ void expectStockShown(void (*registerStock)())
         shown += item->isVisible() ? 1 : 0;
         EXPECT_FALSE(item->thumbnail().isNull()) << item->name().toStdString();
         EXPECT_FALSE(item->name().isEmpty());
+        EXPECT_NE(item->name().toStdString(), item->item()->tag);
     }
     EXPECT_EQ(shown, items.size());
     // The second category shows a part of the whole.
