@@ -106,6 +106,52 @@ TEST(FrameRateFilter, RepeatsAStillFrameOverItsSourcesDuration)
     EXPECT_EQ(count, 30);
 }
 
+// Passes a source on, counting how often it is asked for its duration, which a test may cut.
+class DurationCounter : public Zanvel::Proc::FilterBase<IStreamVideo>
+{
+public:
+    using FilterBase::FilterBase;
+
+    long long GetDuration() const override
+    {
+        ++asked;
+        return cut > 0 ? cut : source().GetDuration();
+    }
+    long long GetPosition() override { return source().GetPosition(); }
+    void RequestSeek(long long time, boost::intrusive_ptr<Zanvel::Proc::IStream> reference) override
+    {
+        source().RequestSeek(time, std::move(reference));
+    }
+    boost::intrusive_ptr<IDataVideo> Read() override { return source().Read(); }
+
+    mutable int asked = 0;
+    long long cut = 0;
+};
+
+// A still source frame repeated at the output rate costs one question for the source's length,
+// not one per output frame; a seek asks again and finds a length the source has changed.
+TEST(FrameRateFilter, AsksItsSourcesDurationAgainOnlyAfterReadingOrSeekingIt)
+{
+    boost::intrusive_ptr<DataVideoFF> black = DataVideoFF::Create(Zanvel::PIX_FMT_BGRA, 16, 8, 1, 1);
+    black->SetDuration(1000000);
+    auto still = Zanvel::Proc::StreamOneFrameVideo::Create(black);
+    still->SetSettings(Zanvel::Proc::SettingsStreamOneFrame(1));
+    boost::intrusive_ptr<DurationCounter> const counter(new DurationCounter(still));
+    boost::intrusive_ptr<IStreamVideo> const stream = atFrameRate(counter, 30, 1);
+    int count = 0;
+    while (stream->Read())
+        ++count;
+    EXPECT_EQ(count, 30);
+    EXPECT_LE(counter->asked, 3);
+
+    counter->cut = 500000;
+    seek(*stream, 0);
+    count = 0;
+    while (stream->Read())
+        ++count;
+    EXPECT_EQ(count, 15);
+}
+
 TEST(FrameRateFilter, ReleasedFilterStartsAgainAtZero)
 {
     boost::intrusive_ptr<IStreamVideo> stream = atFrameRate(decodedVideo(), 50, 1);

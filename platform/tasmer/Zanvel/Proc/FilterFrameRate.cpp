@@ -48,6 +48,7 @@ void FilterFrameRate::RequestSeek(long long time, boost::intrusive_ptr<IStream> 
     current_.reset();
     following_.reset();
     sourceEnded_ = false;
+    sourceDuration_.reset();
     source().RequestSeek(timeOfFrame(nextFrame_), std::move(reference));
 }
 
@@ -58,23 +59,24 @@ void FilterFrameRate::ReleaseInternalData()
     current_.reset();
     following_.reset();
     sourceEnded_ = false;
+    sourceDuration_.reset();
 }
 
 boost::intrusive_ptr<IDataVideo> FilterFrameRate::Read()
 {
     long long const time = timeOfFrame(nextFrame_);
-    long long const duration = GetDuration();
+    long long const duration = sourceDuration();
     if (IsTerminated() || (duration > 0 && time >= duration))
         return nullptr;
     if (!current_) {
-        current_ = source().Read();
+        current_ = readSource();
         sourceEnded_ = !current_;
         if (!current_)
             return nullptr;
     }
     while (true) {
         if (!following_ && !sourceEnded_) {
-            following_ = source().Read();
+            following_ = readSource();
             sourceEnded_ = !following_;
         }
         if (!following_ || following_->GetTime() > time)
@@ -98,6 +100,19 @@ boost::intrusive_ptr<IDataVideo> FilterFrameRate::Read()
 boost::intrusive_ptr<Conf::IFormatCodecVideo const> FilterFrameRate::GetFormatCodec() const
 {
     return format_;
+}
+
+long long FilterFrameRate::sourceDuration()
+{
+    if (!sourceDuration_)
+        sourceDuration_ = source().GetDuration();
+    return *sourceDuration_;
+}
+
+boost::intrusive_ptr<IDataVideo> FilterFrameRate::readSource()
+{
+    sourceDuration_.reset();
+    return source().Read();
 }
 
 long long FilterFrameRate::timeOfFrame(long long frame) const

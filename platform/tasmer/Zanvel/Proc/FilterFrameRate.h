@@ -5,6 +5,8 @@
 
 #include <boost/rational.hpp>
 
+#include <optional>
+
 namespace Zanvel {
 namespace Proc {
 
@@ -27,6 +29,11 @@ public:
     boost::intrusive_ptr<Conf::IFormatCodecVideo const> GetFormatCodec() const override;
 
 private:
+    // The source's duration as it was at its last read or seek: a source (a map being edited)
+    // may change its length, but only what it reads next shows that, and asking is a walk over
+    // all its pieces.
+    long long sourceDuration();
+    boost::intrusive_ptr<IDataVideo> readSource();
     long long timeOfFrame(long long frame) const;
     long long frameAt(long long time) const;
 
@@ -37,6 +44,7 @@ private:
     boost::intrusive_ptr<IDataVideo> current_;
     boost::intrusive_ptr<IDataVideo> following_;
     bool sourceEnded_ = false;
+    std::optional<long long> sourceDuration_;
 };
 
 } // namespace Proc
