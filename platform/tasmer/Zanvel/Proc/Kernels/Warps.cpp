@@ -113,7 +113,8 @@ public:
     }
 
     // The row's looks at every pixel. Where the row keeps the looked weights, the places of a
-    // picture that no pixel of the row shows are left as they were.
+    // picture that no pixel of the row shows are left as they were; where it does not, its
+    // weights are left as they are.
     void fill(WarpRow& row, bool weightsKept = true) const
     {
         std::vector<std::int32_t> const& weights = m_values[Weight];
@@ -124,11 +125,13 @@ public:
         bool const showsTo = shows([](std::int32_t w) { return w > 0; });
         std::vector<std::int32_t>* const targets[kValueCount] = {&row.fromX, &row.fromY, &row.toX, &row.toY,
                                                                  &row.weight};
-        bool const needed[kValueCount] = {showsFrom, showsFrom, showsTo, showsTo, true};
+        bool const needed[kValueCount] = {showsFrom, showsFrom, showsTo, showsTo, weightsKept};
         for (int value = 0; value < kValueCount; ++value) {
             if (needed[value])
                 fillBetweenSteps(m_values[value].data(), m_width, targets[value]->data());
         }
+        if (!weightsKept)
+            return;
         for (std::int32_t& weight : row.weight)
             weight = (weight + (1 << (kExtraBits - 1))) >> kExtraBits;
     }
@@ -265,10 +268,10 @@ void gridWarpRows(TransitionFrames const& frames, RowRange rows, Look const& loo
             between.between(upper, lower, y - gridY, nextGridY - gridY);
         StepLooks const& looks = y == gridY ? upper : between;
         bool constexpr weightsKept = std::is_same<Weigh, LookedWeights>::value;
-        if (weightsKept && mixSteppedRowWith(fastestVectorCode(), frames, y, looks.stepped()))
+        weigh(y, row);
+        if (mixSteppedRowWith(fastestVectorCode(), frames, y, looks.stepped(), weightsKept ? nullptr : row.weight.data()))
             continue;
         looks.fill(row, weightsKept);
-        weigh(y, row);
         mixWarpedRowFast(frames, y, row);
     }
 }
