@@ -268,7 +268,8 @@ void gridWarpRows(TransitionFrames const& frames, RowRange rows, Look const& loo
         StepLooks const& looks = y == gridY ? upper : between;
         bool constexpr weightsKept = std::is_same<Weigh, LookedWeights>::value;
         weigh(y, row);
-        if (mixSteppedRowWith(fastestVectorCode(), frames, y, looks.stepped(), weightsKept ? nullptr : row.weight.data()))
+        std::int32_t const* const pixelWeights = weightsKept ? nullptr : row.weight.data();
+        if (mixSteppedRowWith(fastestVectorCode(), frames, y, looks.stepped(), pixelWeights))
             continue;
         looks.fill(row, weightsKept);
         mixWarpedRowFast(frames, y, row);
