@@ -8,8 +8,9 @@
 // that own kernels replace).
 // The flying objects fly the pictures that the build draws for the previews. Prints the frames
 // per second of both sides and their ratio beside the goals: every kind at least its filter's
-// rate and at least 60 frames per second. Prints, asserts nothing. An argument measures only the
-// effects whose names contain it.
+// rate and at least 60 frames per second; beside each kind's rate by the wall clock, its rate by
+// the processor time of its thread, which a crowded machine lowers less. Prints, asserts nothing.
+// An argument measures only the effects whose names contain it.
 
 #include "Effects/Catalogue.h"
 #include "Effects/SettingsFactory.h"
@@ -40,6 +41,8 @@
 #include "Zanvel/Proc/EffectFilterGraph.h"
 #include "Zanvel/Proc/PictureEffects.h"
 #include "Zanvel/Proc/TimeToProgress.h"
+
+#include "ThreadClock.h"
 
 #include <glog/logging.h>
 
@@ -92,18 +95,24 @@ boost::intrusive_ptr<DataVideoFF> benchPicture()
     return frame;
 }
 
-// Frames per second of `draw` over frames 40 ms apart, the best of the runs.
+// Frames per second of `draw` over frames 40 ms apart, the best of the runs; where asked, also
+// by the thread's processor time into `processorFps`.
 template <class Draw>
-double framesPerSecond(Draw const& draw)
+double framesPerSecond(Draw const& draw, double* processorFps = nullptr)
 {
     double best = 1e9;
+    double bestProcessor = 1e9;
     for (int run = 0; run < kRuns; ++run) {
         Clock::time_point const start = Clock::now();
+        double const processorStart = Bench::threadSeconds();
         for (int frame = 0; frame < kFrames; ++frame) {
             draw(frame * kFrameStep);
         }
         best = std::min(best, secondsSince(start));
+        bestProcessor = std::min(bestProcessor, Bench::threadSeconds() - processorStart);
     }
+    if (processorFps != nullptr)
+        *processorFps = kFrames / bestProcessor;
     return kFrames / best;
 }
 
@@ -174,6 +183,7 @@ struct Row
     std::string name;
     std::string classId;
     double fps = 0.0;
+    double processorFps = 0.0;
     std::string peer;
     double peerFps = 0.0;
     std::string reference;
@@ -195,7 +205,7 @@ Row measure(Effect::Object const& effect, boost::intrusive_ptr<DataVideoFF> cons
         picture->SetTime(time);
         boost::intrusive_ptr<Zanvel::Proc::IDataVideo> frame = picture;
         engine->Apply(frame);
-    });
+    }, &row.processorFps);
 
     std::unique_ptr<Zanvel::Proc::PictureRenderer> const renderer = [&] {
         for (Zanvel::Proc::PictureEffectKind const& kind : Zanvel::Proc::PictureEffectKindTable()) {
@@ -245,11 +255,12 @@ int main(int argc, char** argv)
 
     std::printf("picture effects at %dx%d, one thread, %d frames 40 ms apart (the first second), best of %d runs\n",
                 kWidth, kHeight, kFrames, kRuns);
-    std::printf("%-26s %-22s %9s  %-44s %9s %6s  %s\n", "effect", "settings", "fps", "peer", "peer fps", "ratio",
-                "filter reference (fps)");
+    std::printf("%-26s %-22s %9s %8s  %-44s %9s %6s  %s\n", "effect", "settings", "fps", "cpu fps", "peer",
+                "peer fps", "ratio", "filter reference (fps)");
     int belowGoal = 0;
     int belowReference = 0;
     double slowest = 1e9;
+    double slowestProcessor = 1e9;
     std::string slowestName;
     for (Effect::Object const* effect : effects) {
         if (effect->tag.find(only) == std::string::npos)
@@ -268,8 +279,9 @@ int main(int argc, char** argv)
             reference = text;
             belowReference += row.fps < row.referenceFps ? 1 : 0;
         }
-        std::printf("%-26s %-22s %9.1f  %-44.44s %9.1f %6.2f  %s\n", row.name.c_str(), row.classId.c_str(), row.fps,
-                    row.peer.c_str(), row.peerFps, row.fps / row.peerFps, reference.c_str());
+        std::printf("%-26s %-22s %9.1f %8.1f  %-44.44s %9.1f %6.2f  %s\n", row.name.c_str(), row.classId.c_str(),
+                    row.fps, row.processorFps, row.peer.c_str(), row.peerFps, row.fps / row.peerFps, reference.c_str());
+        slowestProcessor = std::min(slowestProcessor, row.processorFps);
         belowGoal += row.fps < kGoalFps ? 1 : 0;
         if (row.fps < slowest) {
             slowest = row.fps;
@@ -279,5 +291,6 @@ int main(int argc, char** argv)
     std::printf("slowest: %s at %.1f fps (goal: every kind at least %.0f fps); %d below the goal; %d below their "
                 "filter reference (goal: 0)\n",
                 slowestName.c_str(), slowest, kGoalFps, belowGoal, belowReference);
+    std::printf("slowest by processor time: %.1f fps (goal: at least %.0f fps)\n", slowestProcessor, kGoalFps);
     return 0;
 }

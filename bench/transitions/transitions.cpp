@@ -3,13 +3,17 @@
 // GBRAP frames with one thread doing the nearest transition it has (zoomin for the warps and
 // the kinds drawn in perspective, dissolve for the patterns), in the same run. Prints the
 // frames per second of both sides, their ratio and the slowest kernel; the goal is every ratio
-// at least 1 and the slowest kernel at least 100 frames per second. Prints, asserts nothing.
+// at least 1 and the slowest kernel at least 100 frames per second. Beside each kernel's rate by
+// the wall clock it prints its rate by the processor time of its thread, which a crowded machine
+// lowers less. Prints, asserts nothing.
 
 #include "Transition/Catalogue.h"
 #include "Transition/SettingsFactory.h"
 #include "Transition/SettingsRequester.h"
 
 #include "Zanvel/Proc/TransitionKernels.h"
+
+#include "ThreadClock.h"
 
 extern "C" {
 #include <libavfilter/avfilter.h>
@@ -86,8 +90,15 @@ std::vector<std::uint8_t> picture(int seed)
     return pixels;
 }
 
-// Frames per second of one kernel over the sweep, the best of the runs.
-double kernelFps(Zanvel::Proc::TransitionRenderer& renderer, std::vector<std::uint8_t> const& from,
+// Frames per second of one kernel over the sweep, the best of the runs, by the wall clock and by
+// the thread's processor time.
+struct KernelRate
+{
+    double wall;
+    double processor;
+};
+
+KernelRate kernelFps(Zanvel::Proc::TransitionRenderer& renderer, std::vector<std::uint8_t> const& from,
                  std::vector<std::uint8_t> const& to)
 {
     std::vector<std::uint8_t> out(from.size());
@@ -98,15 +109,18 @@ double kernelFps(Zanvel::Proc::TransitionRenderer& renderer, std::vector<std::ui
                                                     0.0};
     renderer.prepare(kWidth, kHeight);
     double best = 1e9;
+    double bestProcessor = 1e9;
     for (int run = 0; run < kRuns; ++run) {
         Clock::time_point const start = Clock::now();
+        double const processorStart = Bench::threadSeconds();
         for (int frame = 0; frame < kFrames; ++frame) {
             frames.progress = static_cast<double>(frame) / (kFrames - 1);
             renderer.render(frames);
         }
         best = std::min(best, secondsSince(start));
+        bestProcessor = std::min(bestProcessor, Bench::threadSeconds() - processorStart);
     }
-    return kFrames / best;
+    return {kFrames / best, kFrames / bestProcessor};
 }
 
 AVFrame* gbrapFrame(int seed)
@@ -201,8 +215,10 @@ int main(int argc, char** argv)
     std::set<std::string> measured;
     std::string slowest;
     double slowestFps = 1e9;
+    double slowestProcessorFps = 1e9;
     int belowOne = 0;
-    std::printf("%-26s %-28s %10s %12s %8s\n", "settings class", "first preset", "kernel fps", "xfade fps", "ratio");
+    std::printf("%-26s %-28s %10s %8s %12s %8s\n", "settings class", "first preset", "kernel fps", "cpu fps",
+                "xfade fps", "ratio");
     for (Transition::CatalogueEntry const& entry : Transition::catalogue()) {
         Transition::SettingsRequester const requester(entry.preset.get());
         if (requester.settings == nullptr || !measured.insert(requester.settings->GetClassId()).second)
@@ -212,7 +228,8 @@ int main(int argc, char** argv)
             continue;
         Zanvel::Proc::TransitionRenderer renderer(*Zanvel::Proc::FindTransitionKernel(classId));
         renderer.setSettings(*requester.settings);
-        double const ours = kernelFps(renderer, from, to);
+        KernelRate const rate = kernelFps(renderer, from, to);
+        double const ours = rate.wall;
         std::string const peer = peerOf(classId);
         double const theirs = xfadeFps(peer, peerFrom, peerTo);
         double const ratio = theirs > 0 ? ours / theirs : 0.0;
@@ -221,13 +238,15 @@ int main(int argc, char** argv)
             slowestFps = ours;
             slowest = classId;
         }
-        std::printf("%-26s %-28s %10.1f %8.1f %-3s %8.2f\n", classId.c_str(), entry.preset->tag.c_str(), ours, theirs,
-                    peer.substr(0, 3).c_str(), ratio);
+        slowestProcessorFps = std::min(slowestProcessorFps, rate.processor);
+        std::printf("%-26s %-28s %10.1f %8.1f %8.1f %-3s %8.2f\n", classId.c_str(), entry.preset->tag.c_str(), ours,
+                    rate.processor, theirs, peer.substr(0, 3).c_str(), ratio);
     }
     std::printf("\n%zu classes, %d frames of %dx%d each side per run, best of %d runs, one thread each\n",
                 measured.size(), kFrames, kWidth, kHeight, kRuns);
     std::printf("ratios below 1: %d (goal: none)\n", belowOne);
     std::printf("slowest kernel: %s at %.1f fps (goal: at least %.0f)\n", slowest.c_str(), slowestFps, kGoalFps);
+    std::printf("slowest by processor time: %.1f fps (goal: at least %.0f)\n", slowestProcessorFps, kGoalFps);
     AVFrame* frames[2] = {peerFrom, peerTo};
     av_frame_free(&frames[0]);
     av_frame_free(&frames[1]);

@@ -291,6 +291,42 @@ TEST(WarpRow, ARowMixedFromItsStepsIsTheRowMixedFromThePlacesTheStepsFill)
     }
 }
 
+// Rows whose incoming picture stands still, as the pinwheel's and the waterbrush's do, with the
+// weights of the steps and with a weight a pixel given for the row, which the hard edges of a
+// threshold map make.
+TEST(WarpRow, ARowMixedFromItsStepsOverAStillIncomingPictureIsTheRowMixedFromThePlacesTheStepsFill)
+{
+    if (!vectorCodeRuns(VectorCode::Avx2))
+        GTEST_SKIP() << "the processor has no AVX2";
+    int constexpr kHeight = 23;
+    int const widths[] = {9, 65, 130, 203, 1000};
+    std::mt19937 random(15);
+    for (int const width : widths) {
+        for (bool const pixelWeights : {false, true}) {
+            SCOPED_TRACE(testing::Message() << width << (pixelWeights ? " pixel weights" : " step weights"));
+            Picture const from = noisePicture(37, kHeight, 16);
+            Picture const to = noisePicture(width + 3, kHeight, 17);
+            Picture plain(width, kHeight);
+            Picture stepped(width, kHeight);
+            for (int y = 0; y < kHeight; ++y) {
+                StepValues steps(width, kHeight, y % 2 == 0 ? StepValues::Smooth : StepValues::Anywhere, random);
+                for (int step = 0; step < steps.count; ++step) {
+                    steps.toX[static_cast<std::size_t>(step)] = fixedOf(lookStepColumn(step, width));
+                    steps.toY[static_cast<std::size_t>(step)] = fixedOf(y);
+                }
+                WarpRow filled = steps.filled(width);
+                if (pixelWeights)
+                    std::generate(filled.weight.begin(), filled.weight.end(), [&] { return anyWeight(random); });
+                mixWarpedRow({from.view(), to.view(), plain.mutableView(), 0.0}, y, filled);
+                EXPECT_TRUE(mixSteppedRowWith(VectorCode::Avx2, {from.view(), to.view(), stepped.mutableView(), 0.0},
+                                              y, steps.stepped(width), pixelWeights ? filled.weight.data() : nullptr))
+                    << y;
+            }
+            EXPECT_EQ(plain.pixels, stepped.pixels);
+        }
+    }
+}
+
 TEST(WarpRow, ARowMixedFromItsStepsIsLeftToTheRowMixerWhereAPictureLooksAtOneRow)
 {
     std::mt19937 random(12);

@@ -167,27 +167,12 @@ __attribute__((target("avx2"))) inline void mixGroupWithRowAvx2(SampledPicture c
                                                                 std::int32_t const* weights, int index,
                                                                 std::uint8_t* out)
 {
-    __m256i const group = loadGroupAvx2<kQuads>(weights, index);
-    GroupShows const shows = groupShowsAvx2<kQuads>(group);
-    if (kPlacesOfFrom ? shows.toOnly : shows.fromOnly) {
-        std::memcpy(out + index * kBytesPerPixel, others + index * kBytesPerPixel, 4 * kQuads * kBytesPerPixel);
-        return;
-    }
-    if (kPlacesOfFrom ? shows.fromOnly : shows.toOnly) {
-        sampleGroupAvx2<kQuads, false>(picture, _mm256_set1_epi16(kWeightOne), index, out);
-        return;
-    }
-    fetchGroup(picture, index);
-    HeldEight const held = heldPlacesAvx2<kQuads>(picture, placesAtAvx2<kQuads>(picture, index));
-    for (int quad = 0; quad < kQuads; ++quad) {
-        int const pixel = index + 4 * quad;
-        __m256i const weight = quad == 0 ? spreadWeightsAvx2<0>(group) : spreadWeightsAvx2<1>(group);
-        __m256i const sampled = sampleQuadAvx2(picture, held.quads[quad]);
-        __m256i const other =
-            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<__m128i const*>(others + pixel * kBytesPerPixel)));
-        storeQuadAvx2(kPlacesOfFrom ? mixChannelsAvx2(sampled, other, weight) : mixChannelsAvx2(other, sampled, weight),
-                      out + pixel * kBytesPerPixel);
-    }
+    auto const places = [&picture, index]() __attribute__((target("avx2"))) {
+        return placesAtAvx2<kQuads>(picture, index);
+    };
+    mixGroupWithRowAtAvx2<kQuads, kPlacesOfFrom>(
+        picture, places, others + index * kBytesPerPixel, loadGroupAvx2<kQuads>(weights, index),
+        [&picture, index] { fetchGroup(picture, index); }, out + index * kBytesPerPixel);
 }
 
 template <bool kPlacesOfFrom>

@@ -7,6 +7,7 @@
 #include <immintrin.h>
 
 #include <cstdint>
+#include <cstring>
 
 // The AVX2 sampler's steps for places scattered over a picture, eight at a time: the places held
 // to the picture, sampled bilinear, and two pictures' samples mixed by a weight a pixel. The
@@ -219,6 +220,37 @@ mixGroupAtAvx2(SampledPicture const& from, FromPlaces const& fromPlaces, Sampled
         __m256i const weight = quad == 0 ? spreadWeightsAvx2<0>(group) : spreadWeightsAvx2<1>(group);
         storeQuadAvx2(mixChannelsAvx2(sampleQuadAvx2(from, heldFrom.quads[quad]),
                                       sampleQuadAvx2(to, heldTo.quads[quad]), weight),
+                      out + 4 * quad * kBytesPerPixel);
+    }
+}
+
+// `kQuads` groups of four pixels, each showing `picture` sampled at its places mixed with the
+// pixels of `others` by its weight in `group`, `picture` being the outgoing one where
+// kPlacesOfFrom; a group whose pixels all show one picture takes that one only. `places()` gives
+// the places, reckoned only where the picture is sampled; `fetch()` asks for the picture's rows
+// ahead before it is sampled.
+template <int kQuads, bool kPlacesOfFrom, class PlacesOf, class Fetch>
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void
+mixGroupWithRowAtAvx2(SampledPicture const& picture, PlacesOf const& places, std::uint8_t const* others, __m256i group,
+                      Fetch const& fetch, std::uint8_t* out)
+{
+    GroupShows const shows = groupShowsAvx2<kQuads>(group);
+    if (kPlacesOfFrom ? shows.toOnly : shows.fromOnly) {
+        std::memcpy(out, others, 4 * kQuads * kBytesPerPixel);
+        return;
+    }
+    fetch();
+    if (kPlacesOfFrom ? shows.fromOnly : shows.toOnly) {
+        sampleGroupAtAvx2<kQuads, false>(picture, places(), _mm256_set1_epi16(kWeightOne), out);
+        return;
+    }
+    HeldEight const held = heldPlacesAvx2<kQuads>(picture, places());
+    for (int quad = 0; quad < kQuads; ++quad) {
+        __m256i const weight = quad == 0 ? spreadWeightsAvx2<0>(group) : spreadWeightsAvx2<1>(group);
+        __m256i const sampled = sampleQuadAvx2(picture, held.quads[quad]);
+        __m256i const other = _mm256_cvtepu8_epi16(
+            _mm_loadu_si128(reinterpret_cast<__m128i const*>(others + 4 * quad * kBytesPerPixel)));
+        storeQuadAvx2(kPlacesOfFrom ? mixChannelsAvx2(sampled, other, weight) : mixChannelsAvx2(other, sampled, weight),
                       out + 4 * quad * kBytesPerPixel);
     }
 }

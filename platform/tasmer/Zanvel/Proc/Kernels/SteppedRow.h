@@ -29,8 +29,12 @@ struct SteppedRow
 // fillBetweenSteps fills from its steps, but reckons each pixel's places and weight as it
 // samples them, a step of pixels at a time, instead of writing a row of them and reading it
 // back. Only with AVX2, for rows where both pictures' places leave their rows, which the row
-// mixer draws by no cheaper way: false, and nothing drawn, for any other row or code.
-bool mixSteppedRowWith(VectorCode code, TransitionFrames const& frames, int y, SteppedRow const& row);
+// mixer draws by no cheaper way, and rows where the outgoing picture's places leave their row and
+// the incoming picture stands still, each pixel looking at its own: false, and nothing drawn, for
+// any other row or code. `pixelWeights`, where given, are the weights of the row's pixels, as a
+// WarpRow keeps them, in place of those of the steps.
+bool mixSteppedRowWith(VectorCode code, TransitionFrames const& frames, int y, SteppedRow const& row,
+                       std::int32_t const* pixelWeights = nullptr);
 
 } // namespace Kernels
 } // namespace Proc
