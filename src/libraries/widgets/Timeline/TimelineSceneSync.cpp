@@ -124,7 +124,9 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
     updateTrackHeaders();
     updateEditedItem();
     updateZOrder();
-    rescale();
+    // The items that came or were placed again showed their content as they were placed, and
+    // the rest show what they showed: the scale is the same, so only the scene's room follows.
+    layOutScene();
     if (old->clips.empty() && !current->clips.empty())
         view->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
     if (clips && !added.empty())
