@@ -76,8 +76,8 @@ TEST(SnapAnchors, AddsBeatsOnlyToAnchoredTracks)
 
     SnapAnchors anchors;
     anchors.rebuild(document, SnapAnchors::Ordinary, resizing, {}, &beats);
-    EXPECT_EQ(*anchors.anchorsOf(Timeline::TitleTrack), (std::set<long long>{100, 250, 500, 900}));
-    EXPECT_EQ(*anchors.anchorsOf(Timeline::VideoTrack), (std::set<long long>{250, 900}));
+    EXPECT_EQ(*anchors.anchorsOf(Timeline::TitleTrack), (std::vector<long long>{100, 250, 500, 900}));
+    EXPECT_EQ(*anchors.anchorsOf(Timeline::VideoTrack), (std::vector<long long>{250, 900}));
     EXPECT_EQ(anchors.anchorsOf(Timeline::MusicTrack), nullptr);
 
     anchors.rebuild(document, SnapAnchors::Ordinary, {}, [&title](Clip const* clip) { return clip == &title; }, &beats);
@@ -95,8 +95,8 @@ TEST(SnapAnchors, AddsThePlayHeadToAnchoredTracksAndTheVideoTrack)
 
     SnapAnchors anchors;
     anchors.rebuild(document, SnapAnchors::Ordinary, {}, {}, &beats, 700);
-    EXPECT_EQ(*anchors.anchorsOf(Timeline::TitleTrack), (std::set<long long>{100, 250, 500, 700}));
-    EXPECT_EQ(*anchors.anchorsOf(Timeline::VideoTrack), (std::set<long long>{700}));
+    EXPECT_EQ(*anchors.anchorsOf(Timeline::TitleTrack), (std::vector<long long>{100, 250, 500, 700}));
+    EXPECT_EQ(*anchors.anchorsOf(Timeline::VideoTrack), (std::vector<long long>{700}));
 
     anchors.rebuild(document, SnapAnchors::Ordinary, {}, [&title](Clip const* clip) { return clip == &title; }, &beats,
                     700);

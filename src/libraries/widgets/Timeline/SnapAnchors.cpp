@@ -3,22 +3,23 @@
 #include "Timeline/ClipTiming.h"
 #include "Timeline/Object.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 
 namespace {
 
 // The times of one clip that the kinds select.
-void insertClipAnchors(std::set<long long>& into, Timeline::ClipTiming const& timing, int flags)
+void addClipAnchors(std::vector<long long>& into, Timeline::ClipTiming const& timing, int flags)
 {
     long long const end = timing.timestamp + timing.duration;
     long long const transitionStart = end - timing.transitionDuration;
     if (flags & (SnapAnchors::Starts | SnapAnchors::StartsAndTransitionStarts))
-        into.insert(timing.timestamp);
+        into.push_back(timing.timestamp);
     if (flags & SnapAnchors::Ends)
-        into.insert(end);
+        into.push_back(end);
     if (flags & (SnapAnchors::TransitionStarts | SnapAnchors::StartsAndTransitionStarts))
-        into.insert(transitionStart);
+        into.push_back(transitionStart);
 }
 
 unsigned long long distance(long long a, long long b)
@@ -34,41 +35,49 @@ void SnapAnchors::clear()
     anchors.clear();
 }
 
+// The times are gathered as they come and put in order once at the end.
 void SnapAnchors::rebuild(Timeline::Object const& document, int flags, Exclusion const& exclusion, Skip const& skip,
                           std::map<long long, bool> const* beats, std::optional<long long> playHead)
 {
-    anchors.clear();
+    for (auto& entry : anchors)
+        entry.second.clear();
     std::set<int> anchored = exclusion.anchoredTracks;
     for (auto const& [clip, timing] : document.clips)
     {
         if (exclusion.clips.count(clip) != 0 || (skip && skip(clip)))
             continue;
         anchored.insert(timing.track);
-        insertClipAnchors(anchors[timing.track], timing, flags);
+        addClipAnchors(anchors[timing.track], timing, flags);
     }
     if ((flags & Beats) && beats)
     {
         for (int track : anchored)
         {
-            std::set<long long>& times = anchors[track];
+            std::vector<long long>& times = anchors[track];
             for (auto const& beat : *beats)
-                times.insert(times.end(), beat.first);
+                times.push_back(beat.first);
         }
     }
     if ((flags & PlayHead) && playHead)
     {
         anchored.insert(Timeline::VideoTrack);
         for (int track : anchored)
-            anchors[track].insert(*playHead);
+            anchors[track].push_back(*playHead);
+    }
+    for (auto& entry : anchors)
+    {
+        std::vector<long long>& times = entry.second;
+        std::sort(times.begin(), times.end());
+        times.erase(std::unique(times.begin(), times.end()), times.end());
     }
 }
 
 long long SnapAnchors::nearestOn(int track, long long time) const
 {
-    std::set<long long> const* const times = anchorsOf(track);
+    std::vector<long long> const* const times = anchorsOf(track);
     if (!times)
         return time;
-    auto const after = times->lower_bound(time);
+    auto const after = std::lower_bound(times->begin(), times->end(), time);
     if (after == times->begin())
         return *after;
     long long const before = *std::prev(after);
@@ -85,7 +94,7 @@ long long SnapAnchors::nearest(int track, long long time) const
     return ownWins ? own : video;
 }
 
-std::set<long long> const* SnapAnchors::anchorsOf(int track) const
+std::vector<long long> const* SnapAnchors::anchorsOf(int track) const
 {
     auto const entry = anchors.find(track);
     return entry == anchors.end() || entry->second.empty() ? nullptr : &entry->second;

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace Timeline {
 class Clip;
@@ -15,8 +16,9 @@ class Object;
 
 // The times per track that a dragged or resized clip edge snaps to, collected once per gesture
 // (and again when the document or the ruler changes) and searched on every pointer move: one
-// ordered set per track, so that a search is one lower-bound lookup on the own track and one on
-// the video track.
+// sorted list of distinct times per track, so that a search is one lower-bound lookup on the own
+// track and one on the video track. The lists keep their room from one collection to the next,
+// as every change of a long timeline collects them all again.
 class SnapAnchors
 {
 public:
@@ -60,8 +62,8 @@ public:
     // not the time itself), else the video track's.
     long long nearest(int track, long long time) const;
     // The anchors of a track; null when it has none.
-    std::set<long long> const* anchorsOf(int track) const;
+    std::vector<long long> const* anchorsOf(int track) const;
 
 private:
-    std::map<int, std::set<long long>> anchors;
+    std::map<int, std::vector<long long>> anchors;
 };

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -70,6 +71,35 @@ bool standsAsTimed(TimelineScene::ClipItem const* item, Timeline::ClipTiming con
     bool const besideVideo = timing.track != Timeline::VideoTrack && timing.track != Timeline::VideoSoundTrack;
     return besideVideo && tape && item->leftShift() == 0 && item->showsTiming(timing)
            && tape->standsAt(static_cast<qreal>(timing.timestamp), timing.trackLevel, item);
+}
+
+// An item of the scene with its clip's timing in the document, and the timing's place in the
+// timeline order (ClipTimingOrder: track, level, start) copied beside it, so that sorting
+// thousands of them reads no timing.
+struct ShownClip
+{
+    std::tuple<int, int, long long> order;
+    Timeline::ClipTiming const* timing;
+    TimelineScene::ClipItem* item;
+};
+
+// The items of the document's clips in timeline order. The items and the document's clips are
+// both in the order of the clips' addresses.
+std::vector<ShownClip> shownInTimingOrder(QMap<Timeline::Clip const*, TimelineScene::ClipItem*> const& items,
+                                          Timeline::Object const& document)
+{
+    std::vector<ShownClip> shown;
+    shown.reserve(static_cast<std::size_t>(items.size()));
+    auto item = items.cbegin();
+    for (auto const& [clip, timing] : document.clips)
+    {
+        while (item != items.cend() && std::less<Timeline::Clip const*>()(item.key(), clip))
+            ++item;
+        if (item != items.cend() && item.key() == clip && item.value())
+            shown.push_back({{timing.track, timing.trackLevel, timing.timestamp}, &timing, item.value()});
+    }
+    std::sort(shown.begin(), shown.end(), [](ShownClip const& a, ShownClip const& b) { return a.order < b.order; });
+    return shown;
 }
 
 } // namespace
@@ -124,7 +154,9 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
     updateTrackHeaders();
     updateEditedItem();
     updateZOrder();
-    rescale();
+    // The items that came or were placed again showed their content as they were placed, and
+    // the rest show what they showed: the scale is the same, so only the scene's room follows.
+    layOutScene();
     if (old->clips.empty() && !current->clips.empty())
         view->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
     if (clips && !added.empty())
@@ -296,26 +328,14 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Obj
 // first claim to its level.
 void TimelineScene::processClipsMoved(Timeline::Object const* current)
 {
-    // The items and the document's clips are both in the order of the clips' addresses.
-    std::vector<std::pair<Timeline::ClipTiming const*, ClipItem*>> shown;
-    shown.reserve(static_cast<std::size_t>(items.size()));
-    auto item = items.cbegin();
-    for (auto const& [clip, timing] : current->clips)
-    {
-        while (item != items.cend() && std::less<Timeline::Clip const*>()(item.key(), clip))
-            ++item;
-        if (item != items.cend() && item.key() == clip && item.value())
-            shown.emplace_back(&timing, item.value());
-    }
-    std::sort(shown.begin(), shown.end(),
-              [](auto const& a, auto const& b) { return ClipTimingOrder()(*a.first, *b.first); });
+    std::vector<ShownClip> const shown = shownInTimingOrder(items, *current);
     Timeline::Object::TrackList const videoTrack = current->trackTiming(Timeline::VideoTrack);
     for (std::size_t index = 0; index < shown.size(); ++index)
     {
-        Timeline::ClipTiming const& timing = *shown[index].first;
-        ClipItem* const item = shown[index].second;
+        Timeline::ClipTiming const& timing = *shown[index].timing;
+        ClipItem* const item = shown[index].item;
         StickyArea* const to = tapeOfTrack(*this, timing.track);
-        bool const lastOnTape = index + 1 == shown.size() || shown[index + 1].first->track != timing.track;
+        bool const lastOnTape = index + 1 == shown.size() || shown[index + 1].timing->track != timing.track;
         if (!lastOnTape && standsAsTimed(item, timing, to))
             continue;
         // Mostly the item stays on its tape, which is asked first.

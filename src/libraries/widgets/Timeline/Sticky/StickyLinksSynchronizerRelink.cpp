@@ -66,11 +66,11 @@ void StickyLinksSynchronizer::relink(std::vector<NewLink> const& wanted)
         link(target.slave, target.master, target.offset);
     }
     movedItems.clear();
-    std::vector<QGraphicsItem*> masters = mastersByLastLink(wanted);
-    masters.erase(std::remove_if(masters.begin(), masters.end(),
-                                 [&restored](QGraphicsItem* master) { return !restored.contains(master); }),
-                  masters.end());
-    restoreLinked(masters);
+    // Only the links of the masters that restore their slaves order them: mostly a few of many.
+    std::vector<NewLink> restoring;
+    std::copy_if(wanted.cbegin(), wanted.cend(), std::back_inserter(restoring),
+                 [&restored](NewLink const& entry) { return restored.contains(entry.master); });
+    restoreLinked(mastersByLastLink(restoring));
 }
 
 void StickyLinksSynchronizer::noteMoved(QGraphicsItem* item)
