@@ -126,6 +126,11 @@ private:
     Clock::duration longest_{0};
 };
 
+// The dripping peers send one byte every 200 ms, so a thread that waited for the next one would
+// hold its loop for most of that. Half of it leaves room for the pauses of a crowded machine,
+// among them the time a virtual processor is stolen from, which counts as running.
+constexpr long long stallBoundMs = 100;
+
 using BusMembership = BusFixture;
 using BusDelivery = BusFixture;
 using BusElection = BusFixture;
@@ -383,7 +388,7 @@ TEST_F(BusSafety, PeerThatSendsPartOfAPacketIsDroppedWithoutStallingTheHost)
         dripper->send(QStringLiteral("drip %1 30").arg(QLatin1String(c.packet)));
         EXPECT_EQ(dripper->expect(QStringLiteral("closed")), QStringLiteral("closed"));
         auto const dropped = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(watch.LongestMs(), 50);
+        EXPECT_LT(watch.LongestMs(), stallBoundMs);
         EXPECT_GE(dropped, std::chrono::milliseconds(1000));
         EXPECT_LT(dropped, std::chrono::milliseconds(3000));
         EXPECT_TRUE(host.waitMembers({QStringLiteral("H")}));
@@ -546,7 +551,7 @@ TEST_F(BusJoining, ServerThatAnswersByTheByteReleasesTheJoinerWithoutStallingIt)
     auto const start = std::chrono::steady_clock::now();
     Participant joiner(QStringLiteral("J"));
     auto const released = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(watch.LongestMs(), 50);
+    EXPECT_LT(watch.LongestMs(), stallBoundMs);
     EXPECT_LT(released, std::chrono::milliseconds(3000));
     EXPECT_TRUE(loggedStart(log, "No answer of the server to the registration of J"));
     EXPECT_TRUE(joiner.context.Members().isEmpty());

@@ -100,6 +100,16 @@ TEST_F(PlayLoop, AShortVideoHoldsItsLastFrameUntilTheAudioEnds)
     EXPECT_EQ(video->lastIndex(), 1);
 }
 
+// A busy machine can leave the loop so far behind that it skips past the last frame and past
+// the end of the sound at once: the play still ends on the last frame.
+TEST_F(PlayLoop, APlayThatFallsBehindPastItsEndEndsOnItsLastFrame)
+{
+    playAgainstTheClock(3, 5);
+    audio->m_clock = 1000000;
+    ASSERT_TRUE(statusBecomes(IPlayerControl::Finished));
+    EXPECT_EQ(video->lastIndex(), 2);
+}
+
 TEST_F(PlayLoop, TheAverageFrameDurationFollowsTheFramesInSteps)
 {
     core->SetBufferSize(0);

@@ -150,8 +150,11 @@ class Session:
 
     def __enter__(self):
         read, write = os.pipe()
+        # By default the server resets whenever its last client leaves, and refuses the
+        # connections made meanwhile: a look at the screen before the window manager has
+        # connected would then make the window manager fail to open the display.
         self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", SCREEN,
-                                        "-nolisten", "tcp"], pass_fds=(write,),
+                                        "-nolisten", "tcp", "-noreset"], pass_fds=(write,),
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         with os.fdopen(read) as display:

@@ -102,6 +102,14 @@ Phase killWhileWriting(QProcess& child, QString const& folder, QString const& pr
     return Phase::Ended;
 }
 
+// Kills a save once it has told that it is complete, before it exits.
+Phase killOnceSaved(QProcess& child, QString const& folder, QString const& project)
+{
+    while (!child.canReadLine() && child.waitForReadyRead(60000)) {
+    }
+    return killNow(child, folder, project);
+}
+
 class CrashSafety : public ::testing::Test
 {
 protected:
@@ -169,7 +177,8 @@ protected:
 // the complete new one, and no file of its own beside it. The kills are spread over a little
 // more than the time a whole save takes, so that some land after the save is complete; each
 // save is stopped before its kill to see whether the kill lands while it writes. Should the
-// spread miss the writing, saves run in short slices until one is caught in it.
+// spread miss the writing, saves run in short slices until one is caught in it; should every
+// save outlast the spread, as on a crowded machine, one is killed once it tells it is complete.
 TEST_F(CrashSafety, aKilledSaveLeavesTheOldOrTheNewProject)
 {
     QElapsedTimer clock;
@@ -191,6 +200,8 @@ TEST_F(CrashSafety, aKilledSaveLeavesTheOldOrTheNewProject)
     }
     for (int attempt = 0; attempt < 20 && keptOldWhileWriting == 0; ++attempt)
         killOneSave([&](QProcess& child) { return killWhileWriting(child, folderPath(), project); });
+    if (leftNew == 0)
+        killOneSave([&](QProcess& child) { return killOnceSaved(child, folderPath(), project); });
 
     std::cout << "kills: " << kills << ", killed while writing and left the old project: " << keptOldWhileWriting
               << ", left the new project: " << leftNew

@@ -5,6 +5,8 @@
 
 #include "Message/Subscriber.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QSemaphore>
 
 #include <glog/logging.h>
@@ -258,6 +260,36 @@ TEST_F(TaskLifecycle, BusyWhenTheFirstEngineStartsAndIdleWhenTheLastEnds)
     EXPECT_EQ(idle, 1);
     for (Task::Object const* record : {longTask, shortTask, quickTask, lateTask})
         requester.remove(record);
+}
+
+// Each executor reports once and returns at once, so that its report is often still pending
+// when the worker thread ends the engine: the GUI thread, spinning its event loop, then reads
+// the end early and must not free the engine before the worker thread has let go of it.
+TEST_F(TaskLifecycle, AnEndReadThroughAPendingReportFreesTheEngineOnlyOnceTheWorkerLetGoOfIt)
+{
+    int const rounds = 1000;
+    int const tasksAtOnce = 4;
+    QDeadlineTimer const deadline(30000);
+    for (int round = 0; round < rounds; ++round)
+    {
+        Probe probes[tasksAtOnce];
+        Task::Object const* records[tasksAtOnce];
+        for (int task = 0; task < tasksAtOnce; ++task)
+            records[task] = requester.add(new ProbeExecutor(probes[task], [](Task::Object::Reporter* reporter) {
+                reporter->report(0.5);
+            }));
+        for (Task::Object const* record : records)
+        {
+            // Without the pauses of waitUntil, which would let every worker end first.
+            while (!requester.hasEnded(record))
+            {
+                ASSERT_FALSE(deadline.hasExpired()) << "round " << round;
+                QCoreApplication::processEvents();
+            }
+            EXPECT_EQ(requester.finished[record], 1);
+            requester.remove(record);
+        }
+    }
 }
 
 struct FailureCase

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -146,19 +148,20 @@ TEST(DecodingStreamVideo, HoldsAFewDecoderThreadsOnlyWhileRead)
 {
     int constexpr streamCount = 6;
     int constexpr threadsPerDecoder = 4;
-    int const before = ProcessUsage::threadCount();
+    // By their ids: a thread of an earlier test that is still ending counts neither way.
+    std::set<std::string> const before = ProcessUsage::threadIds();
     std::vector<boost::intrusive_ptr<IStreamVideo>> streams;
     for (int index = 0; index < streamCount; ++index)
         streams.push_back(openVideo(TestMedia::Get().eightSeconds));
-    EXPECT_EQ(ProcessUsage::threadCount(), before) << "streams not read yet";
+    EXPECT_EQ(ProcessUsage::threadsLeftBeyond(before), 0) << "streams not read yet";
 
     for (auto const& stream : streams)
         ASSERT_TRUE(readAt(*stream, 100 * kFrameDuration));
-    EXPECT_LE(ProcessUsage::threadCount(), before + streamCount * threadsPerDecoder) << "streams being read";
+    EXPECT_LE(ProcessUsage::threadsBeyond(before), streamCount * threadsPerDecoder) << "streams being read";
 
     for (auto const& stream : streams)
         stream->ReleaseInternalData();
-    EXPECT_EQ(ProcessUsage::threadCount(), before) << "released streams";
+    EXPECT_EQ(ProcessUsage::threadsLeftBeyond(before), 0) << "released streams";
 }
 
 TEST(DecodingStreamVideo, TerminatedStreamReadsNothing)

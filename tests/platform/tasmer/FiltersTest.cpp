@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -364,13 +366,13 @@ TEST(EffectFilter, ReleasedResizingChainsHoldNoThreads)
          }},
     };
     for (Chain const& chain : chains) {
-        int const before = ProcessUsage::threadCount();
+        std::set<std::string> const before = ProcessUsage::threadIds();
         boost::intrusive_ptr<IStreamVideo> const stream = chain.make();
         boost::intrusive_ptr<IDataVideo> const frame = stream->Read();
         ASSERT_TRUE(frame) << chain.name;
         EXPECT_EQ(frame->GetFrameInfo().width, 1280u) << chain.name;
         stream->ReleaseInternalData();
-        EXPECT_EQ(ProcessUsage::threadCount(), before) << chain.name;
+        EXPECT_EQ(ProcessUsage::threadsLeftBeyond(before), 0) << chain.name;
     }
 }
 

@@ -201,8 +201,12 @@ void PlayerCoreImpl::catchUp(long long lag)
     }
     auto const surplus = static_cast<long long>(lag - GetAverageFrameDuration());
     bool const caughtUp = surplus > kSeekInsteadOfSkip ? SeekInternal(3, m_lastFrameEnd + surplus) : SkipFramesByDuration(surplus);
-    if (!caughtUp)
-        m_videoEnded = true;
+    if (caughtUp)
+        return;
+    // The frames ran out on the way: the last one passed is drawn, since the play may end in
+    // this very turn.
+    m_videoEnded = true;
+    Draw();
 }
 
 bool PlayerCoreImpl::SkipTime(long long duration)

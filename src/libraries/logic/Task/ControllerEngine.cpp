@@ -67,14 +67,21 @@ void Controller::Engine::customEvent(QEvent* run)
     Zanvel::Core::takeOver(run);
     if (!isCancelled())
         runExecutor();
-    {
-        std::lock_guard<std::mutex> const lock(m_mutex);
-        m_finished = true;
-    }
     // A QObject may only be deleted on its own thread, and the GUI thread deletes the engine
     // once it has ended: hand the engine back before telling the GUI thread.
     moveToThread(m_controller.thread());
     // Must stay the last statement: from here on the GUI thread may delete the engine.
+    announceEnd();
+}
+
+// The GUI thread deletes the engine as soon as it reads the end, and a request still pending
+// from a report may have it read the flag at any moment. Setting the flag and posting the last
+// request under the lock keeps it from deleting the engine before this thread is done with
+// it; releasing the lock is this thread's last touch of the engine.
+void Controller::Engine::announceEnd()
+{
+    std::lock_guard<std::mutex> const lock(m_mutex);
+    m_finished = true;
     m_scheduler.schedule();
 }
 

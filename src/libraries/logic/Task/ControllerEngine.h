@@ -35,6 +35,7 @@ protected:
 
 private:
     void runExecutor();
+    void announceEnd();
     bool isCancelled() const;
     void scheduled();
 
