@@ -349,6 +349,23 @@ TEST_F(BusSafety, PeerThatStopsReadingIsClosedWithoutBlockingTheHost)
     EXPECT_TRUE(waitUntil([&] { return host.recorder->heard(QStringLiteral("result %1 OK").arg(id)); }));
 }
 
+// A host whose thread turns its loop slowly, as on a crowded machine, still takes in a large
+// message that its peer sends at once: only a packet that stops coming is dropped.
+TEST_F(BusSafety, LargeMessageReachesASlowHost)
+{
+    Participant host(QStringLiteral("H"));
+    HelperProcess* sender = peer(participant(QStringLiteral("S")));
+    ASSERT_EQ(sender->expect(QStringLiteral("ready")), QStringLiteral("ready H,S"));
+    QTimer slowLoop;
+    QObject::connect(&slowLoop, &QTimer::timeout, [] { QThread::msleep(8); });
+    slowLoop.start(0);
+    int const size = 12 * 1024 * 1024;
+    sender->send(QStringLiteral("say H big:%1").arg(size));
+    QString const expected = QStringLiteral("message S ") + QString(size, QLatin1Char('b'));
+    EXPECT_TRUE(waitUntil([&] { return host.recorder->heard(expected); }));
+    EXPECT_FALSE(host.recorder->heard(QStringLiteral("quit S")));
+}
+
 TEST_F(BusRegistration, ConnectionThatNeverRegistersNeitherStopsTheHostNorStays)
 {
     Participant host(QStringLiteral("H"));

@@ -317,6 +317,15 @@ TEST(BusPacketBuffer, StallsOnlyInsideAPacketAndOnlyPastTheLimit)
     EXPECT_TRUE(read.IsComplete());
     EXPECT_FALSE(buffer.Stalled(start + milliseconds(5000), limit));
 
+    // A packet still coming at a megabyte a second or more has the time it needs.
+    QByteArray const large = CreatePacket("x", commandMessage, CreateBodyMessage(1, "to", QByteArray(3 * 1000 * 1000, 'b')));
+    buffer.Append(large.left(2 * 1000 * 1000), start);
+    EXPECT_FALSE(buffer.Stalled(start + milliseconds(2900), limit));
+    EXPECT_TRUE(buffer.Stalled(start + milliseconds(3100), limit));
+    buffer.Append(large.mid(2 * 1000 * 1000), start + milliseconds(2900));
+    EXPECT_TRUE(buffer.Next(read));
+    EXPECT_TRUE(read.IsComplete());
+
     // Bytes that cannot begin a packet are not kept waiting.
     buffer.Append("no signature here", start);
     EXPECT_FALSE(buffer.Next(read));

@@ -38,8 +38,9 @@ bool Inbox::Next(Packet& packet)
     return found;
 }
 
-bool Inbox::Stalled() const
+bool Inbox::Stalled()
 {
+    take();
     return buffer_.Stalled(PacketBuffer::Clock::now(), stallLimit);
 }
 

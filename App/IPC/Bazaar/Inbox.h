@@ -26,8 +26,9 @@ public:
 
     // The next packet whose bytes have all come; false while none has.
     bool Next(Packet& packet);
-    // Whether a packet under way has stayed incomplete beyond the limit.
-    bool Stalled() const;
+    // Whether a packet under way has stayed incomplete beyond the limit, with the bytes the
+    // socket already holds taken in first.
+    bool Stalled();
 
 private:
     explicit Inbox(QLocalSocket* socket);

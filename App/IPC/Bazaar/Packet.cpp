@@ -310,7 +310,9 @@ bool PacketBuffer::Next(Packet& packet)
 
 bool PacketBuffer::Stalled(Clock::time_point now, Clock::duration limit) const
 {
-    return !bytes_.isEmpty() && now - since_ > limit;
+    // A microsecond a byte: a megabyte a second.
+    Clock::duration const earned = std::chrono::microseconds(bytes_.size());
+    return !bytes_.isEmpty() && now - since_ > limit + earned;
 }
 
 QByteArray CreateBodyMessage(long long id, QByteArray const& name, QByteArray const& data)

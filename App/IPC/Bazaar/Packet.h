@@ -78,7 +78,9 @@ public:
     // The next packet whose bytes have all come, complete or not; false while the bytes end
     // inside one. Bytes before a signature are dropped.
     bool Next(Packet& packet);
-    // Whether the bytes end inside a packet whose first byte came more than `limit` ago.
+    // Whether the bytes end inside a packet whose first byte came more than `limit` ago, and
+    // that has not kept coming at a megabyte a second since: a large packet sent at once may
+    // take longer than the limit on a busy machine, a packet that drips may not.
     bool Stalled(Clock::time_point now, Clock::duration limit) const;
     int Size() const { return bytes_.size(); }
 
