@@ -510,8 +510,8 @@ bool StreamProvider<T, IStreamT, Engine>::slavesReady(Engine const* engine) cons
 {
     bool const deferred = defersSlaves(engine);
     int needed = unansweredRequestLimit;
-    for (auto slave = engine->slaves.lowerBound(deferred ? engine->requestFrom : 0); slave != engine->slaves.end();
-         ++slave)
+    auto slave = deferred ? engine->slaves.lowerBound(engine->requestFrom) : engine->slaves.begin();
+    for (; slave != engine->slaves.end(); ++slave)
     {
         if (!isReady(*slave))
             return false;
