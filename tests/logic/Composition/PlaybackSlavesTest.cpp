@@ -23,8 +23,10 @@ int constexpr pieceCount = 40;
 long long constexpr pieceMs = 100;
 // The piece that a reader seeks to plays a track of its own, so that its request can be told.
 int constexpr soughtPiece = 30;
-// As many requests as a playback output leaves unanswered at a time.
-int constexpr unansweredLimit = 8;
+// As many requests as a playback output leaves unanswered at a time, and as many first
+// pieces as it waits for.
+int constexpr unansweredLimit = 2;
+int constexpr firstPieces = 8;
 
 // 40 pieces of 100 ms under a running controller, with a track provider that answers only
 // when told to.
@@ -82,10 +84,16 @@ TEST_F(PlaybackSlaves, AskForAFewAtATimeAndPublishOnceTheFirstHaveCome)
     EXPECT_EQ(requests(), unansweredLimit);
     EXPECT_FALSE(consumer.isAvailable());
 
+    for (int answered = unansweredLimit; answered < firstPieces; answered += unansweredLimit)
+    {
+        tracks.answerWaiting();
+        settle();
+        EXPECT_FALSE(consumer.isAvailable()) << answered << " pieces have their streams";
+        EXPECT_EQ(requests(), answered + unansweredLimit) << "each answer asks for the next";
+    }
     tracks.answerWaiting();
     ASSERT_TRUE(pumpUntil([&] { return consumer.isAvailable(); }));
     consumer.use(true);
-    EXPECT_EQ(requests(), 2 * unansweredLimit) << "each answer asks for the next";
     while (requests() < pieceCount)
     {
         tracks.answerWaiting();
@@ -101,9 +109,10 @@ TEST_F(PlaybackSlaves, AskForAFewAtATimeAndPublishOnceTheFirstHaveCome)
 TEST_F(PlaybackSlaves, ThePieceAReaderSeeksToIsAskedForBeforeThoseBetween)
 {
     VideoConsumer consumer(&timeline.video);
-    ASSERT_TRUE(pumpUntil([this] { return requests() > 0; }));
-    tracks.answerWaiting();
-    ASSERT_TRUE(pumpUntil([&] { return consumer.isAvailable(); }));
+    ASSERT_TRUE(pumpUntil([&] {
+        tracks.answerWaiting();
+        return consumer.isAvailable();
+    }));
     consumer.use(true);
     ASSERT_EQ(tracks.requestsFor(&soughtTrack), 0);
 

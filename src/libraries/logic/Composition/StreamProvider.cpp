@@ -509,7 +509,7 @@ template <class T, class IStreamT, class Engine>
 bool StreamProvider<T, IStreamT, Engine>::slavesReady(Engine const* engine) const
 {
     bool const deferred = defersSlaves(engine);
-    int needed = unansweredRequestLimit;
+    int needed = firstSlaveCount;
     auto slave = deferred ? engine->slaves.lowerBound(engine->requestFrom) : engine->slaves.begin();
     for (; slave != engine->slaves.end(); ++slave)
     {

@@ -68,8 +68,11 @@ public:
     static int constexpr schedulingDelayMs = 10;
     // The longest a playback reader waits after a seek for a pending piece's clip stream.
     static int constexpr pendingPieceWaitMs = 500;
-    // Unanswered slave requests of a playback output at a time, besides those its reader wants.
-    static int constexpr unansweredRequestLimit = 8;
+    // How many slaves from where its reader last was a playback output waits for.
+    static int constexpr firstSlaveCount = 8;
+    // Unanswered slave requests of a playback output at a time, besides those its reader wants:
+    // few, so that the decoders leave processor time to the play.
+    static int constexpr unansweredRequestLimit = 2;
 
     ~StreamProvider() override;
 
@@ -179,8 +182,8 @@ private:
     Engine* createEngine(StreamObject* record);
     // Runs under the engine's lock.
     Build assemble(Engine* engine);
-    // Every slave has its decoded stream; for a playback output, the first few from where its
-    // reader last wanted a piece, in start order (all of them when there are fewer).
+    // Every slave has its decoded stream; for a playback output, the first firstSlaveCount
+    // from where its reader last wanted a piece, in start order (all when there are fewer).
     bool slavesReady(Engine const* engine) const;
     static bool isReady(SlaveType const& slave);
     // A playback output: built before its slaves are ready, and asking for them a few at a time.
