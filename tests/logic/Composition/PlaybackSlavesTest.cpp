@@ -19,6 +19,7 @@ using namespace StreamTest;
 using VideoTracks = TrackProvider<Media::Video, Zanvel::Proc::IStreamVideo>;
 
 int constexpr videoLevel = 16;
+int constexpr overlayLevel = 32;
 int constexpr pieceCount = 40;
 long long constexpr pieceMs = 100;
 // The piece that a reader seeks to plays a track of its own, so that its request can be told.
@@ -127,6 +128,24 @@ TEST_F(PlaybackSlaves, ThePieceAReaderSeeksToIsAskedForBeforeThoseBetween)
     EXPECT_LT(requests(), soughtPiece) << "the pieces before it are not all asked for yet";
     tracks.answerWaiting();
     EXPECT_TRUE(pumpUntil([&] { return read.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+}
+
+// Its reader asks for the pieces it needs, wherever an edit moved them.
+TEST_F(PlaybackSlaves, ALaterBuildWaitsForNone)
+{
+    VideoConsumer consumer(&timeline.video);
+    ASSERT_TRUE(pumpUntil([&] {
+        tracks.answerWaiting();
+        return consumer.isAvailable();
+    }));
+    int const asked = requests();
+    ASSERT_LT(asked, pieceCount);
+
+    // An overlay clip over the first piece: the first of the pieces in start order has no stream.
+    timeline.connect(timeline.addRange(0, pieceMs, overlayLevel), &clip);
+
+    ASSERT_TRUE(pumpUntil([&] { return consumer.isAvailable() && consumer.record->version == 2; }));
+    EXPECT_EQ(requests(), asked) << "nothing was answered meanwhile";
 }
 
 TEST_F(PlaybackSlaves, AnExportsOutputAsksForEveryOneAndWaitsForAll)

@@ -104,6 +104,9 @@ public:
     // Where the latest piece a reader wanted starts (ms): unrequested slaves from there on
     // are asked for first. GUI thread only.
     long long requestFrom = 0;
+    // Whether a build of this engine was published: a playback output's later builds wait for
+    // no slave, as its reader asks for the pieces it needs. GUI thread only.
+    bool published = false;
     // Set and cleared by the provider: the engine must be rebuilt, slave previews remade.
     bool dirty = false;
     bool previewDirty = false;

@@ -509,11 +509,12 @@ template <class T, class IStreamT, class Engine>
 bool StreamProvider<T, IStreamT, Engine>::slavesReady(Engine const* engine) const
 {
     bool const deferred = defersSlaves(engine);
+    if (deferred && engine->published)
+        return true;
     int needed = firstSlaveCount;
-    auto slave = deferred ? engine->slaves.lowerBound(engine->requestFrom) : engine->slaves.begin();
-    for (; slave != engine->slaves.end(); ++slave)
+    for (SlaveType const& slave : engine->slaves)
     {
-        if (!isReady(*slave))
+        if (!isReady(slave))
             return false;
         if (deferred && --needed == 0)
             return true;
@@ -701,6 +702,7 @@ template <class T, class IStreamT, class Engine>
 void StreamProvider<T, IStreamT, Engine>::publish(Engine* engine, StreamPointer const& stream)
 {
     engine->dirty = false;
+    engine->published = true;
     StreamObject const* const record = engine->stream;
     RecordChain chain(*this, record);
     chain->impl = stream;

@@ -37,9 +37,9 @@ namespace Composition {
 // prepared) publishes its failure: the record loses its stream and stays unavailable until
 // the engine is scheduled again.
 //
-// A playback output (video not for an export) waits only for the first few slaves from where
-// its reader last was: the build publishes the stream with a pending piece for each slave
-// still without a decoded stream, and each decoded stream that comes fills its piece's clip
+// A playback output (video not for an export) waits at its first build only for the first
+// few slaves, and at later builds for none: the build publishes the stream with a pending
+// piece for each slave still without a decoded stream, and each decoded stream that comes fills its piece's clip
 // stream in without a rebuild. Its
 // slaves are requested a few at a time, those whose pieces the reader wants first, then on
 // from there in start order, so that the decoders open where the play head is. An export's
@@ -182,8 +182,8 @@ private:
     Engine* createEngine(StreamObject* record);
     // Runs under the engine's lock.
     Build assemble(Engine* engine);
-    // Every slave has its decoded stream; for a playback output, the first firstSlaveCount
-    // from where its reader last wanted a piece, in start order (all when there are fewer).
+    // Every slave has its decoded stream; for a playback output, the first firstSlaveCount in
+    // start order (all when there are fewer), and none once a build was published.
     bool slavesReady(Engine const* engine) const;
     static bool isReady(SlaveType const& slave);
     // A playback output: built before its slaves are ready, and asking for them a few at a time.
