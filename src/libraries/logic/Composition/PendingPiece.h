@@ -63,9 +63,11 @@ private:
     // Reader side: switches to the clip stream once it came, waiting for it first when allowed.
     void takeClipStream();
 
+    // Set at construction, then only read.
     StreamPointer const standIn;
     std::chrono::milliseconds const wait;
     std::thread::id const filler;
+    // Set by the reader or the GUI thread, read by the GUI thread: atomic.
     std::atomic<bool> wanted{false};
 
     std::mutex mutex;

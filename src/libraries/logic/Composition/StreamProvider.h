@@ -39,11 +39,11 @@ namespace Composition {
 //
 // A playback output (video not for an export) waits at its first build only for the first
 // few slaves, and at later builds for none: the build publishes the stream with a pending
-// piece for each slave still without a decoded stream, and each decoded stream that comes fills its piece's clip
-// stream in without a rebuild. Its
-// slaves are requested a few at a time, those whose pieces the reader wants first, then on
-// from there in start order, so that the decoders open where the play head is. An export's
-// output, and the audio, wait for every slave as above.
+// piece for each slave still without a decoded stream, and each decoded stream that comes
+// fills its piece's clip stream in without a rebuild. Its slaves are requested a few at a
+// time, those whose pieces the reader wants first, then on from there in start order, so
+// that the decoders open where the play head is. An export's output, and the audio, wait for
+// every slave as above.
 //
 // Engines are rebuilt only from updateDirty, at most once per 10 ms however many changes
 // scheduled them, and previews are produced one per engine per 10 ms. GUI thread only; the
@@ -68,7 +68,7 @@ public:
     static int constexpr schedulingDelayMs = 10;
     // The longest a playback reader waits after a seek for a pending piece's clip stream.
     static int constexpr pendingPieceWaitMs = 500;
-    // How many slaves from where its reader last was a playback output waits for.
+    // How many slaves, from the start, a playback output's first build waits for.
     static int constexpr firstSlaveCount = 8;
     // Unanswered slave requests of a playback output at a time, besides those its reader wants:
     // few, so that the decoders leave processor time to the play.
