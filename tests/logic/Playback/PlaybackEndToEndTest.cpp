@@ -8,13 +8,16 @@
 #include "Media/SourceController.h"
 
 #include "Zanvel/Ogl/OglManager.h"
+#include "Zanvel/Player/VideoPlaybackOpenglWindow.h"
 #include "Zanvel/Proc/DecodingStreamAudio.h"
 #include "Zanvel/Proc/DecodingStreamVideo.h"
 
 #include <gtest/gtest.h>
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -22,6 +25,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <atomic>
+#include <deque>
 #include <fstream>
 #include <iterator>
 
@@ -60,6 +65,59 @@ private:
     T const* track;
     std::string path;
     int index;
+};
+
+// Answers the stream requests of a track with decoded streams of a file one at a time, 10 ms
+// apart, as decoders opening one clip after another do.
+class PacedVideoTracks : public Stream::View<Media::Video, Zanvel::Proc::IStreamVideo>
+{
+public:
+    using Request = Stream::Object<Media::Video, Zanvel::Proc::IStreamVideo>;
+
+    PacedVideoTracks(Media::Video const* served, std::string file)
+        : Message::Details::Agent("PacedVideoTracks")
+        , track(served)
+        , path(std::move(file))
+    {
+        owner.adder.subscribe(nullptr);
+        QObject::connect(&pace, &QTimer::timeout, [this] { answerOldest(); });
+        pace.start(10);
+    }
+
+    int answered = 0;
+
+protected:
+    void addRequested(Request* request) override
+    {
+        if (request->source != track)
+            return;
+        waiting.push_back(request);
+        Stream::View<Media::Video, Zanvel::Proc::IStreamVideo>::addRequested(request);
+    }
+
+    void removeRequested(Request* request) override
+    {
+        waiting.erase(std::remove(waiting.begin(), waiting.end(), request), waiting.end());
+        Stream::View<Media::Video, Zanvel::Proc::IStreamVideo>::removeRequested(request);
+    }
+
+private:
+    void answerOldest()
+    {
+        if (waiting.empty())
+            return;
+        Request const* const request = waiting.front();
+        waiting.pop_front();
+        SetterChain chain(*this, request);
+        chain->impl = Zanvel::Proc::DecodingStreamVideo::Open(path, 0);
+        chain->isAvailable = true;
+        ++answered;
+    }
+
+    Media::Video const* track;
+    std::string path;
+    std::deque<Request const*> waiting;
+    QTimer pace;
 };
 
 // The sound the disk driver wrote: 16-bit stereo at 48 kHz. The frequency from the rises
@@ -185,6 +243,93 @@ TEST_F(PlaybackEndToEnd, AClipPlaysThroughTheControllerIntoAWindowAndASoundFileT
     EXPECT_EQ(marker->position, 4000) << "the marker stands at the end of the range";
     settle();
     EXPECT_NEAR(toneFrequency(soundFile), 440.0, 30.0);
+}
+
+// A composition of 400 pieces of 100 ms of a generated clip, whose decoded streams come one at
+// a time over 4 s, played by the real executors into an OpenGL window.
+class ManyShortPiecesPlay : public testing::Test
+{
+protected:
+    static int constexpr pieceCount = 400;
+    static long long constexpr pieceMs = 100;
+    static long long constexpr lengthMs = pieceCount * pieceMs;
+
+    ManyShortPiecesPlay()
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        videoTrack.width = 320;
+        videoTrack.height = 240;
+        videoTrack.frameRateN = 25;
+        videoTrack.frameRateD = 1;
+        timeline.video.width = 320;
+        timeline.video.height = 240;
+        timeline.video.frameRateN = 25;
+        timeline.video.frameRateD = 1;
+        for (int piece = 0; piece < pieceCount; ++piece)
+            timeline.connect(timeline.addRange(piece * pieceMs, (piece + 1) * pieceMs, 16), &videoClip);
+        marker = markers.add(0, timeline.composition());
+        frame->setLayout(new QVBoxLayout);
+        host.setLayout(new QVBoxLayout);
+        host.layout()->addWidget(frame);
+        host.resize(320, 240);
+        host.show();
+    }
+
+    ~ManyShortPiecesPlay() override
+    {
+        client.removeAll();
+        pumpUntil([this] { return idle; });
+    }
+
+    // Counts the frames the player's window draws, on whichever thread it draws them.
+    void countDraws()
+    {
+        for (QWindow* shown : QGuiApplication::allWindows())
+        {
+            if (auto* const window = qobject_cast<Zanvel::Player::VideoPlaybackOpenglWindow*>(shown))
+                QObject::connect(window, &Zanvel::Player::VideoPlaybackOpenglWindow::imageDrawEnd, window,
+                                 [this] { ++draws; }, Qt::DirectConnection);
+        }
+    }
+
+    std::string const clip = SharedTestMedia("playback_4s.mp4");
+    Connection::Synchronizer synchronizer;
+    Core::ExecutorFactory executors;
+    Task::Controller tasks;
+    Media::Video videoTrack;
+    PacedVideoTracks videoFile{&videoTrack, clip};
+    Media::SourceController sourceController;
+    Composition::Controller compositions;
+    StreamTest::CompositionBuilder timeline{lengthMs, false};
+    Media::Source<Media::Video> videoClip = StreamTest::clipOf(&videoTrack, pieceMs);
+    PlaybackTest::MarkerOwner markers{0, lengthMs};
+    Composition::Marker const* marker = nullptr;
+    QWidget host;
+    QFrame* frame = new QFrame;
+    PlaybackTest::Client client;
+    PlaybackTest::Outputs outputs;
+    Device::Controller devices;
+    Playback::Controller controller{&executors, &executors, &executors};
+    std::atomic<int> draws{0};
+    bool idle = false;
+};
+
+// The play must not wait for the decoded stream of every piece: it shows its first second
+// while most of them are still to come.
+TEST_F(ManyShortPiecesPlay, ShowsItsFirstSecondBeforeEveryPieceHasItsDecodedStream)
+{
+    QObject::connect(&controller, &Playback::Controller::isIdle, [this] { idle = true; });
+    Playback::Object const* const record = client.add(&timeline.video, &timeline.audio, marker);
+    outputs.linkFrame(outputs.addVideo(record), frame);
+    outputs.addAudio(record);
+    ASSERT_TRUE(pumpUntil([] { return Zanvel::Ogl::OglManager::GetInstance().IsInitialized(); }));
+    countDraws();
+
+    client.setState(record, Playback::Object::Play);
+    ASSERT_TRUE(pumpUntil([this] { return draws >= 25 || videoFile.answered == pieceCount; }, 20000));
+
+    EXPECT_GE(draws, 25);
+    EXPECT_LT(videoFile.answered, pieceCount) << "the first second was shown only once every piece had its stream";
 }
 
 } // namespace

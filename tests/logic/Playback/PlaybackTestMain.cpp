@@ -12,7 +12,7 @@
 
 int main(int argc, char** argv)
 {
-    bool const draws = runDraws(argc, argv, {"DeviceController", "PlaybackEndToEnd"});
+    bool const draws = runDraws(argc, argv, {"DeviceController", "PlaybackEndToEnd", "ManyShortPiecesPlay"});
     if (draws && needsVirtualDisplay())
         return runInsideVirtualDisplay(argc, argv);
     if (draws)

@@ -38,7 +38,9 @@
 #include <QImage>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <string>
 #include <cstdlib>
 #include <vector>
@@ -183,9 +185,15 @@ public:
             SetterChain chain(*this, &record);
             chain->isUsing = true;
         }
-        record.impl->RequestSeek(ms * 1000, nullptr);
-        record.impl->DoSeek();
-        boost::intrusive_ptr<Zanvel::Proc::IDataVideo> const frame = record.impl->Read();
+        // Read as the player reads, off this thread, which meanwhile answers the stream's requests.
+        boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> const stream = record.impl;
+        std::future<boost::intrusive_ptr<Zanvel::Proc::IDataVideo>> read = std::async(std::launch::async, [stream, ms] {
+            stream->RequestSeek(ms * 1000, nullptr);
+            stream->DoSeek();
+            return stream->Read();
+        });
+        waitUntil([&read] { return read.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        boost::intrusive_ptr<Zanvel::Proc::IDataVideo> const frame = read.get();
         if (!frame)
             return -3;
         QImage const image = frameToQImage(frame, Qt::black).convertToFormat(QImage::Format_RGB888);

@@ -102,6 +102,22 @@ VideoStreamPtr streamAt(EngineVideo& engine, CompositionSnapshotRequest::Level l
     }
 }
 
+// Marks the pending pieces that play at `timeMs` as wanted, so that their clip streams are
+// asked for first; whether there are any.
+bool wantPendingPiecesAt(EngineVideo const& engine, long long timeMs)
+{
+    bool pending = false;
+    for (VideoSlave const& slave : engine.slaves)
+    {
+        auto const piece = engine.pendingPieces.value(slave.stream);
+        if (!piece || slave.range == nullptr || slave.range->from > timeMs || slave.range->to <= timeMs)
+            continue;
+        piece->want();
+        pending = true;
+    }
+    return pending;
+}
+
 // Takes the pieces of `range` off their map; whether there were any.
 bool dropPiecesOf(EngineVideo& engine, Range const* range)
 {
@@ -168,6 +184,13 @@ Types::Image* SnapshotReader::compositionSnapshot(Media::Video const* video, lon
                 return engine == nullptr || !engine->dirty;
             },
             waitLimitMs, "the rebuild of the composition's stream");
+        // A playback stream may show a piece whose clip stream comes later.
+        waitUntil(
+            [this, video, time] {
+                EngineVideo const* const engine = engineOf(video);
+                return engine == nullptr || !wantPendingPiecesAt(*engine, time);
+            },
+            waitLimitMs, "the clip streams at the snapshot's time");
         EngineVideo* const engine = engineOf(video);
         if (engine == nullptr)
             throw std::runtime_error("The composition's video engine went away while waiting");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Composition/PendingPiece.h"
 #include "Composition/Range.h"
 #include "Composition/Slave.h"
 
@@ -12,6 +13,7 @@
 #include <QMap>
 #include <QMultiMap>
 #include <QPair>
+#include <QSet>
 
 #include <string>
 
@@ -91,6 +93,20 @@ public:
     QList<boost::intrusive_ptr<IMappedStreamT>> extraStreams;
     // Placements of the transition, blending and mixing effects.
     QList<boost::intrusive_ptr<Zanvel::Proc::IMappedEffect>> mappedEffects;
+    // A playback output is built before its slaves have their decoded streams: each slave
+    // still without one lies on its map as a pending piece, kept here by its record, until
+    // its clip stream is filled in. GUI thread only; the media core reads the pieces through
+    // the maps.
+    QMap<StreamObject const*, boost::intrusive_ptr<PendingPiece<IStreamT>>> pendingPieces;
+    // Slave records made but not yet requested from their owners; a playback output asks for
+    // a few at a time, those its reader wants first. GUI thread only.
+    QSet<StreamObject*> unrequested;
+    // Where the latest piece a reader wanted starts (ms): unrequested slaves from there on
+    // are asked for first. GUI thread only.
+    long long requestFrom = 0;
+    // Whether a build of this engine was published: a playback output's later builds wait for
+    // no slave, as its reader asks for the pieces it needs. GUI thread only.
+    bool published = false;
     // Set and cleared by the provider: the engine must be rebuilt, slave previews remade.
     bool dirty = false;
     bool previewDirty = false;

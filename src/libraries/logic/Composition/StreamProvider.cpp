@@ -1,11 +1,16 @@
 #include "Composition/StreamProvider.h"
 
+#include "Composition/AssemblyTimes.h"
+#include "Composition/SlaveRequestOrder.h"
+
 #include "Zanvel/Exception.h"
 #include "Zanvel/Util/ScopedFunctionCall.h"
 
 #include <glog/logging.h>
 
+#include <chrono>
 #include <exception>
+#include <type_traits>
 
 namespace Composition {
 
@@ -13,6 +18,7 @@ template <class T, class IStreamT, class Engine>
 StreamProvider<T, IStreamT, Engine>::StreamProvider()
     : updateScheduler(this, &StreamProvider::updateDirty, schedulingDelayMs)
     , previewScheduler(this, &StreamProvider::updatePreviews, schedulingDelayMs)
+    , requestScheduler(this, &StreamProvider::requestWantedSlaves, schedulingDelayMs)
 {
     StreamView::owner.adder.subscribe(nullptr);
 }
@@ -163,7 +169,12 @@ void StreamProvider<T, IStreamT, Engine>::changed(StreamObject const* record, St
     if (engine == nullptr)
         return;
     if (old->impl == nullptr && now->impl != nullptr)
-        scheduleEngine(engine);
+    {
+        if (!fillPendingPiece(engine, record))
+            scheduleEngine(engine);
+        if (slaveStreams.value(record) == engine)
+            requestNextSlaves(engine);
+    }
     if (now->preview != nullptr && now->preview != old->preview && slaveStreams.value(record) == engine)
     {
         engine->previewDirty = true;
@@ -291,6 +302,11 @@ void StreamProvider<T, IStreamT, Engine>::updateEngine(Engine* engine)
     case Build::Done:
         if (stream != nullptr && stream->GetDuration() != 0)
             publish(engine, stream);
+        if (isLive(engine, record) && !engine->unrequested.isEmpty())
+        {
+            requestNextSlaves(engine);
+            requestScheduler.schedule();
+        }
         return;
     }
 }
@@ -329,9 +345,11 @@ template <class T, class IStreamT, class Engine>
 void StreamProvider<T, IStreamT, Engine>::fillStreams(Engine* engine)
 {
     engine->mappedSlaves.clear();
+    engine->pendingPieces.clear();
     for (SlaveType const& slave : engine->slaves)
     {
-        StreamPointer const stream = prepareStream(slave, engine);
+        StreamPointer const stream =
+            isReady(slave) || !defersSlaves(engine) ? prepareStream(slave, engine) : createPendingPiece(slave, engine);
         if (stream == nullptr)
             continue;
         auto const placement = engine->level2map(slave.range->level)->PlaceStream(stream);
@@ -467,6 +485,11 @@ template <class T, class IStreamT, class Engine>
 typename StreamProvider<T, IStreamT, Engine>::Build StreamProvider<T, IStreamT, Engine>::assemble(Engine* engine)
 {
     syncSlaves(engine);
+    if (defersSlaves(engine))
+    {
+        engine->pendingPieces.clear();
+        requestNextSlaves(engine);
+    }
     if (!slavesReady(engine))
         return Build::Waiting;
     fillStreams(engine);
@@ -485,12 +508,113 @@ typename StreamProvider<T, IStreamT, Engine>::Build StreamProvider<T, IStreamT, 
 template <class T, class IStreamT, class Engine>
 bool StreamProvider<T, IStreamT, Engine>::slavesReady(Engine const* engine) const
 {
+    bool const deferred = defersSlaves(engine);
+    if (deferred && engine->published)
+        return true;
+    int needed = firstSlaveCount;
     for (SlaveType const& slave : engine->slaves)
     {
-        if (slave.stream->source == nullptr || !slave.stream->isAvailable)
+        if (!isReady(slave))
             return false;
+        if (deferred && --needed == 0)
+            return true;
     }
     return true;
+}
+
+template <class T, class IStreamT, class Engine>
+bool StreamProvider<T, IStreamT, Engine>::isReady(SlaveType const& slave)
+{
+    return slave.stream->source != nullptr && slave.stream->isAvailable;
+}
+
+template <class T, class IStreamT, class Engine>
+bool StreamProvider<T, IStreamT, Engine>::defersSlaves(Engine const* engine)
+{
+    if constexpr (std::is_same_v<T, Media::Video>)
+    {
+        Media::Video const* const format = engine->outputFormat();
+        return format != nullptr && !format->forExport;
+    }
+    return false;
+}
+
+template <class T, class IStreamT, class Engine>
+auto StreamProvider<T, IStreamT, Engine>::createPendingPiece(SlaveType const& slave, Engine* engine) -> StreamPointer
+{
+    boost::intrusive_ptr<PendingPiece<IStreamT>> const piece(new PendingPiece<IStreamT>(
+        engine->createEmptyStream(lengthUs(*slave.range)), std::chrono::milliseconds(pendingPieceWaitMs)));
+    engine->pendingPieces.insert(slave.stream, piece);
+    return piece;
+}
+
+template <class T, class IStreamT, class Engine>
+bool StreamProvider<T, IStreamT, Engine>::fillPendingPiece(Engine* engine, StreamObject const* record)
+{
+    auto const piece = engine->pendingPieces.take(record);
+    if (!piece)
+        return false;
+    for (SlaveType const& slave : engine->slaves)
+    {
+        if (slave.stream != record)
+            continue;
+        if (!isListed(engine, slave) || !isReady(slave))
+            return false;
+        StreamPointer const stream = prepareStream(slave, engine);
+        if (stream == nullptr)
+            return false;
+        piece->fill(stream);
+        return true;
+    }
+    return false;
+}
+
+// Answers that come at once may ask for more while the requests are issued: those are
+// issued here, round after round, rather than from inside the answer.
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::requestNextSlaves(Engine* engine)
+{
+    if (issuingRequests || engine->unrequested.isEmpty())
+        return;
+    StreamObject const* const output = engine->stream;
+    Zanvel::Util::ScopedFunctionCall const guard([this] { issuingRequests = true; },
+                                                 [this] { issuingRequests = false; }, true);
+    bool answeredAtOnce = true;
+    while (answeredAtOnce)
+    {
+        answeredAtOnce = false;
+        for (StreamObject* record : nextSlaveRequests(*engine, unansweredRequestLimit))
+        {
+            if (!isLive(engine, output))
+                return;
+            if (!engine->unrequested.remove(record))
+                continue;
+            issueRequest(record);
+            answeredAtOnce = answeredAtOnce || (slaveStreams.contains(record) && record->impl != nullptr);
+        }
+    }
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::requestWantedSlaves()
+{
+    bool unrequested = false;
+    for (StreamObject const* record : engines.keys())
+    {
+        if (Engine* const engine = engines.value(record))
+            requestNextSlaves(engine);
+        if (Engine* const engine = engines.value(record))
+            unrequested = unrequested || !engine->unrequested.isEmpty();
+    }
+    if (unrequested)
+        requestScheduler.schedule();
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::issueRequest(StreamObject* record)
+{
+    if (record->source != nullptr)
+        StreamView::doAdd(record, false);
 }
 
 template <class T, class IStreamT, class Engine>
@@ -511,8 +635,10 @@ void StreamProvider<T, IStreamT, Engine>::requestSlave(Engine* engine, Range con
     record->isUsing = true;
     slaveStreams.insert(record, engine);
     engine->slaves.insert(range->from, SlaveType{record, range});
-    if (record->source != nullptr)
-        StreamView::doAdd(record, false);
+    if (defersSlaves(engine))
+        engine->unrequested.insert(record);
+    else
+        issueRequest(record);
 }
 
 template <class T, class IStreamT, class Engine>
@@ -520,6 +646,8 @@ void StreamProvider<T, IStreamT, Engine>::releaseSlave(Engine* engine, StreamObj
 {
     slaveStreams.remove(record);
     engine->mappedSlaves.remove(record);
+    engine->pendingPieces.remove(record);
+    engine->unrequested.remove(record);
     if (this->streamIsObserved(record))
         StreamView::doRemove(record);
     // An owner that did not answer the removal must not leave the record behind here.
@@ -563,6 +691,7 @@ void StreamProvider<T, IStreamT, Engine>::deleteEngine(Engine* engine)
     {
         Zanvel::Util::ScopedFunctionCall const lock([engine] { engine->lock(); }, [engine] { engine->unlock(); }, true);
         engine->mappedSlaves.clear();
+        engine->pendingPieces.clear();
         engine->extraStreams.clear();
         engine->mappedEffects.clear();
     }
@@ -573,6 +702,7 @@ template <class T, class IStreamT, class Engine>
 void StreamProvider<T, IStreamT, Engine>::publish(Engine* engine, StreamPointer const& stream)
 {
     engine->dirty = false;
+    engine->published = true;
     StreamObject const* const record = engine->stream;
     RecordChain chain(*this, record);
     chain->impl = stream;

@@ -37,6 +37,14 @@ namespace Composition {
 // prepared) publishes its failure: the record loses its stream and stays unavailable until
 // the engine is scheduled again.
 //
+// A playback output (video not for an export) waits at its first build only for the first
+// few slaves, and at later builds for none: the build publishes the stream with a pending
+// piece for each slave still without a decoded stream, and each decoded stream that comes
+// fills its piece's clip stream in without a rebuild. Its slaves are requested a few at a
+// time, those whose pieces the reader wants first, then on from there in start order, so
+// that the decoders open where the play head is. An export's output, and the audio, wait for
+// every slave as above.
+//
 // Engines are rebuilt only from updateDirty, at most once per 10 ms however many changes
 // scheduled them, and previews are produced one per engine per 10 ms. GUI thread only; the
 // media core reads the published streams on its own threads, so every rebuild runs between
@@ -58,6 +66,13 @@ public:
     using StreamPointer = boost::intrusive_ptr<IStreamT>;
 
     static int constexpr schedulingDelayMs = 10;
+    // The longest a playback reader waits after a seek for a pending piece's clip stream.
+    static int constexpr pendingPieceWaitMs = 500;
+    // How many slaves, from the start, a playback output's first build waits for.
+    static int constexpr firstSlaveCount = 8;
+    // Unanswered slave requests of a playback output at a time, besides those its reader wants:
+    // few, so that the decoders leave processor time to the play.
+    static int constexpr unansweredRequestLimit = 2;
 
     ~StreamProvider() override;
 
@@ -73,6 +88,8 @@ public:
 
     Zanvel::Util::Scheduler<StreamProvider> updateScheduler;
     Zanvel::Util::Scheduler<StreamProvider> previewScheduler;
+    // Looks for pieces that readers want while playback outputs have unrequested slaves.
+    Zanvel::Util::Scheduler<StreamProvider> requestScheduler;
     // Every output served, with its composition; entered by the controller before the first
     // sync of the composition.
     QMap<T const*, Object const*> outputs;
@@ -128,6 +145,7 @@ protected:
     void syncSlaves(Engine* engine);
     // Places the clip stream of every slave on the map of its level; a slave whose stream
     // could not be prepared stays off the maps (the engine then reports itself incomplete).
+    // A playback output places a pending piece for each slave not yet ready.
     void fillStreams(Engine* engine);
     void updatePreviews();
     void updatePreview(Engine* engine);
@@ -143,6 +161,9 @@ private:
     };
 
     using RecordChain = typename Message::View<StreamObject>::SetterChain;
+
+    // Set while requestNextSlaves issues requests, whose answers may come at once.
+    bool issuingRequests = false;
 
     // Callbacks and messages may remove records and destroy engines while an operation runs,
     // so every walk over the engines looks each one up again before it uses it.
@@ -161,7 +182,19 @@ private:
     Engine* createEngine(StreamObject* record);
     // Runs under the engine's lock.
     Build assemble(Engine* engine);
+    // Every slave has its decoded stream; for a playback output, the first firstSlaveCount in
+    // start order (all when there are fewer), and none once a build was published.
     bool slavesReady(Engine const* engine) const;
+    static bool isReady(SlaveType const& slave);
+    // A playback output: built before its slaves are ready, and asking for them a few at a time.
+    static bool defersSlaves(Engine const* engine);
+    StreamPointer createPendingPiece(SlaveType const& slave, Engine* engine);
+    // Builds the clip stream of a slave whose decoded stream came into its pending piece;
+    // false when no piece waited for it or no clip stream could be built.
+    bool fillPendingPiece(Engine* engine, StreamObject const* record);
+    void requestNextSlaves(Engine* engine);
+    void requestWantedSlaves();
+    void issueRequest(StreamObject* record);
     // A slave stands for a range that its composition still lists; a range that left the
     // composition may be freed before the next sync withdraws it.
     bool isListed(Engine const* engine, SlaveType const& slave) const;

@@ -1,0 +1,164 @@
+// How a playback output of a long composition asks for its clips' decoded streams: a few at a
+// time, those its reader wants first, publishing before all have come; and how an export's
+// output still waits for all of them.
+#include "StreamTestSupport.h"
+
+#include "Composition/Controller.h"
+#include "Connection/Synchronizer.h"
+#include "Media/SourceController.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <set>
+
+namespace PlaybackSlavesTest {
+
+using namespace StreamTest;
+
+using VideoTracks = TrackProvider<Media::Video, Zanvel::Proc::IStreamVideo>;
+
+int constexpr videoLevel = 16;
+int constexpr overlayLevel = 32;
+int constexpr pieceCount = 40;
+long long constexpr pieceMs = 100;
+// The piece that a reader seeks to plays a track of its own, so that its request can be told.
+int constexpr soughtPiece = 30;
+// As many requests as a playback output leaves unanswered at a time, and as many first
+// pieces as it waits for.
+int constexpr unansweredLimit = 2;
+int constexpr firstPieces = 8;
+
+// 40 pieces of 100 ms under a running controller, with a track provider that answers only
+// when told to.
+class PlaybackSlaves : public testing::Test
+{
+protected:
+    PlaybackSlaves()
+    {
+        for (Media::Video* track : {&track, &soughtTrack})
+        {
+            track->width = 64;
+            track->height = 48;
+            tracks.serve(track);
+        }
+        tracks.answerAtOnce = false;
+        for (int piece = 0; piece < pieceCount; ++piece)
+        {
+            Composition::Range const* const range = timeline.addRange(piece * pieceMs, (piece + 1) * pieceMs, videoLevel);
+            timeline.connect(range, piece == soughtPiece ? &soughtClip : &clip);
+        }
+    }
+
+    int requests() const
+    {
+        return tracks.requestsFor(&track) + tracks.requestsFor(&soughtTrack);
+    }
+
+    static std::set<long long> publishedVersions(VideoConsumer const& consumer)
+    {
+        std::set<long long> versions;
+        for (VideoConsumer::Seen const& seen : consumer.seen)
+        {
+            if (seen.isAvailable)
+                versions.insert(seen.version);
+        }
+        return versions;
+    }
+
+    Connection::Synchronizer synchronizer;
+    std::unique_ptr<Media::SourceController> sourceController = std::make_unique<Media::SourceController>();
+    Media::Video track;
+    Media::Video soughtTrack;
+    VideoTracks tracks;
+    Composition::Controller controller;
+    CompositionBuilder timeline{pieceCount * pieceMs, false};
+    Media::Source<Media::Video> clip = clipOf(&track, pieceMs);
+    Media::Source<Media::Video> soughtClip = clipOf(&soughtTrack, pieceMs);
+};
+
+TEST_F(PlaybackSlaves, AskForAFewAtATimeAndPublishOnceTheFirstHaveCome)
+{
+    VideoConsumer consumer(&timeline.video);
+    ASSERT_TRUE(pumpUntil([this] { return requests() > 0; }));
+    settle();
+    EXPECT_EQ(requests(), unansweredLimit);
+    EXPECT_FALSE(consumer.isAvailable());
+
+    for (int answered = unansweredLimit; answered < firstPieces; answered += unansweredLimit)
+    {
+        tracks.answerWaiting();
+        settle();
+        EXPECT_FALSE(consumer.isAvailable()) << answered << " pieces have their streams";
+        EXPECT_EQ(requests(), answered + unansweredLimit) << "each answer asks for the next";
+    }
+    tracks.answerWaiting();
+    ASSERT_TRUE(pumpUntil([&] { return consumer.isAvailable(); }));
+    consumer.use(true);
+    while (requests() < pieceCount)
+    {
+        tracks.answerWaiting();
+        settle();
+    }
+    tracks.answerWaiting();
+    settle();
+
+    EXPECT_TRUE(consumer.isAvailable()) << "the later streams come in without a rebuild";
+    EXPECT_EQ(publishedVersions(consumer), std::set<long long>{1});
+}
+
+TEST_F(PlaybackSlaves, ThePieceAReaderSeeksToIsAskedForBeforeThoseBetween)
+{
+    VideoConsumer consumer(&timeline.video);
+    ASSERT_TRUE(pumpUntil([&] {
+        tracks.answerWaiting();
+        return consumer.isAvailable();
+    }));
+    consumer.use(true);
+    ASSERT_EQ(tracks.requestsFor(&soughtTrack), 0);
+
+    boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> const stream = consumer.record->impl;
+    std::future<bool> const read = std::async(std::launch::async, [stream] {
+        stream->RequestSeek((soughtPiece * pieceMs + pieceMs / 2) * 1000, nullptr);
+        stream->DoSeek();
+        return stream->Read() != nullptr;
+    });
+
+    EXPECT_TRUE(pumpUntil([this] { return tracks.requestsFor(&soughtTrack) == 1; }));
+    EXPECT_LT(requests(), soughtPiece) << "the pieces before it are not all asked for yet";
+    tracks.answerWaiting();
+    EXPECT_TRUE(pumpUntil([&] { return read.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+}
+
+// Its reader asks for the pieces it needs, wherever an edit moved them.
+TEST_F(PlaybackSlaves, ALaterBuildWaitsForNone)
+{
+    VideoConsumer consumer(&timeline.video);
+    ASSERT_TRUE(pumpUntil([&] {
+        tracks.answerWaiting();
+        return consumer.isAvailable();
+    }));
+    int const asked = requests();
+    ASSERT_LT(asked, pieceCount);
+
+    // An overlay clip over the first piece: the first of the pieces in start order has no stream.
+    timeline.connect(timeline.addRange(0, pieceMs, overlayLevel), &clip);
+
+    ASSERT_TRUE(pumpUntil([&] { return consumer.isAvailable() && consumer.record->version == 2; }));
+    EXPECT_EQ(requests(), asked) << "nothing was answered meanwhile";
+}
+
+TEST_F(PlaybackSlaves, AnExportsOutputAsksForEveryOneAndWaitsForAll)
+{
+    timeline.video.forExport = true;
+    VideoConsumer consumer(&timeline.video);
+    ASSERT_TRUE(pumpUntil([this] { return requests() == pieceCount; }));
+    settle();
+    EXPECT_FALSE(consumer.isAvailable());
+
+    tracks.answerWaiting();
+    ASSERT_TRUE(pumpUntil([&] { return consumer.isAvailable(); }));
+    EXPECT_EQ(publishedVersions(consumer), std::set<long long>{1});
+}
+
+} // namespace PlaybackSlavesTest
