@@ -92,16 +92,15 @@ Zanvel::Core::Property PendingPiece<IStreamT>::GetStatistic() const
 template <class IStreamT>
 void PendingPiece<IStreamT>::Terminate()
 {
-    StreamPointer filledClip;
+    // Ended before a waiting reader wakes, so that it reads the end and not a stand-in frame.
+    standIn->Terminate();
     {
         std::lock_guard<std::mutex> const lock(mutex);
         terminated = true;
-        filledClip = clip;
+        if (clip)
+            clip->Terminate();
     }
     filled.notify_all();
-    standIn->Terminate();
-    if (filledClip)
-        filledClip->Terminate();
 }
 
 template <class IStreamT>
