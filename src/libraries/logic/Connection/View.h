@@ -58,8 +58,9 @@ protected:
 
     // Replays the difference of the notification being handled as the typed callbacks
     // below, then calls connectionChanged(nullptr, nullptr). An override that wants the
-    // typed callbacks calls this base.
-    virtual void changed(Mirror const* current, Mirror const* old);
+    // typed callbacks calls this base; one that needs what changed notes it from them, as
+    // the mirror keeps no copy of what it was.
+    virtual void changed(Mirror const* current);
 
     virtual void sourceAdded(A const*)
     {
@@ -207,7 +208,7 @@ typename View<A, B>::Targets const& View<A, B>::targetsOf(A const* source) const
 }
 
 template <class A, class B>
-void View<A, B>::changed(Mirror const*, Mirror const*)
+void View<A, B>::changed(Mirror const*)
 {
     {
         Zanvel::Util::ScopedFunctionCall const replay([this] { ++m_replaying; }, [this] { --m_replaying; }, true);
@@ -237,11 +238,10 @@ void View<A, B>::changed(RawObject const* table, RawObject const* old)
 template <class A, class B>
 void View<A, B>::handleNotification(RawObject const* current, RawObject const* old)
 {
-    Mirror const snapshot = m_mirror;
     updateMirror(current, old);
     RawObject const* const outerOld = std::exchange(m_pendingOld, old);
     Zanvel::Util::ScopedFunctionCall const restoreOld([] {}, [this, outerOld] { m_pendingOld = outerOld; }, false);
-    changed(&m_mirror, &snapshot);
+    changed(&m_mirror);
 }
 
 // The mirror always follows the table, also for a notification that arrives in the middle
