@@ -259,7 +259,9 @@ void TimelineScene::updateInvitationItem()
     invitationItem->setVisible(empty);
     if (!empty)
         return;
-    invitationItem->setPixmap(view->invitationPixmap());
+    QPixmap const picture = view->invitationPixmap();
+    if (picture.cacheKey() != invitationItem->pixmap().cacheKey())
+        invitationItem->setPixmap(picture);
     QRectF const visible = visibleClipsArea();
     auto const video = tapes.constFind(Timeline::VideoTrack);
     QPointF const anchor(visible.left(), video != tapes.cend() ? video->header->scenePos().y() : visible.top());
