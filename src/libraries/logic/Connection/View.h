@@ -45,6 +45,7 @@ public:
         return m_table;
     }
 
+    // Empty for a view made without it.
     Mirror const& mirror() const
     {
         return m_mirror;
@@ -55,6 +56,16 @@ public:
 
 protected:
     using RawView::changed;
+
+    // A view whose callbacks keep all it needs can go without the mirror: its notifications
+    // then take one pass over the table instead of two, and mirror() stays empty.
+    struct WithoutMirror
+    {
+    };
+    explicit View(WithoutMirror)
+        : m_mirrored(false)
+    {
+    }
 
     // Replays the difference of the notification being handled as the typed callbacks
     // below, then calls connectionChanged(nullptr, nullptr). An override that wants the
@@ -133,6 +144,7 @@ private:
 
     RawObject m_table;
     RawObject const* m_pendingOld = nullptr;
+    bool const m_mirrored = true;
     Mirror m_mirror;
     bool m_registered = false;
     // Depth of the typed replays in progress: an edit committed from a typed callback brings
@@ -238,7 +250,8 @@ void View<A, B>::changed(RawObject const* table, RawObject const* old)
 template <class A, class B>
 void View<A, B>::handleNotification(RawObject const* current, RawObject const* old)
 {
-    updateMirror(current, old);
+    if (m_mirrored)
+        updateMirror(current, old);
     RawObject const* const outerOld = std::exchange(m_pendingOld, old);
     Zanvel::Util::ScopedFunctionCall const restoreOld([] {}, [this, outerOld] { m_pendingOld = outerOld; }, false);
     changed(&m_mirror);

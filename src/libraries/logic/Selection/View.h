@@ -98,8 +98,10 @@ class View<T>::Impl : public Connection::View<T, Group>
 public:
     using Mirror = typename Connection::View<T, Group>::Mirror;
 
+    // The three sets are the view's mirror.
     explicit Impl(View& owningView)
         : Message::Details::Agent(owningView.name)
+        , Connection::View<T, Group>(typename Connection::View<T, Group>::WithoutMirror())
         , m_view(owningView)
     {
     }
