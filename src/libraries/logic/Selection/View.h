@@ -4,7 +4,8 @@
 #include "Selection/Group.h"
 #include "Selection/Object.h"
 
-#include <map>
+#include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -208,19 +209,26 @@ typename View<T>::Chain View<T>::selectionChange()
     return change();
 }
 
+// The occurrences are counted in one sorted list, each run of one object summed.
 template <class T>
 template <class Iterator>
 typename View<T>::Chain View<T>::observeChanges(Iterator first, Iterator last, Iterator previousFirst, Iterator previousLast)
 {
-    std::map<T const*, int> counts;
+    std::vector<std::pair<T const*, int>> occurrences;
     for (; previousFirst != previousLast; ++previousFirst)
-        --counts[*previousFirst];
+        occurrences.emplace_back(*previousFirst, -1);
     for (; first != last; ++first)
-        ++counts[*first];
+        occurrences.emplace_back(*first, 1);
+    auto const before = [](auto const& a, auto const& b) { return std::less<T const*>()(a.first, b.first); };
+    std::sort(occurrences.begin(), occurrences.end(), before);
 
     auto chain = m_impl.change();
-    for (auto const& [object, count] : counts)
+    for (auto run = occurrences.cbegin(); run != occurrences.cend();)
     {
+        T const* const object = run->first;
+        int count = 0;
+        for (; run != occurrences.cend() && run->first == object; ++run)
+            count += run->second;
         if (count > 0)
             chain->addSource(object);
         else if (count < 0)
