@@ -56,6 +56,15 @@ public:
     {
     }
 
+    using typename Connection::View<Source, B>::WithoutMirror;
+    RecordingView(WithoutMirror without, std::string const& name, Names const& names, Log& log)
+        : Message::Details::Agent(name)
+        , Connection::View<Source, B>(without)
+        , m_names(names)
+        , m_log(log)
+    {
+    }
+
     // Runs at the end of the callback connectionAdded.
     std::function<void(Source const*, B const*)> onConnectionAdded;
 

@@ -151,5 +151,39 @@ TEST_F(ConnectionViewTest, EditFromATypedCallbackKeepsMirrorAndReplayInStep)
         EXPECT_THAT(view.targetsOf(&source), ElementsAre(&targets[0]));
 }
 
+// A view without the mirror hears what a view with one hears, also of an edit made from one of
+// its callbacks, and keeps its mirror empty.
+TEST_F(ConnectionViewTest, ViewWithoutMirrorHearsTheSameCallbacks)
+{
+    using View = RecordingView<Target>;
+    auto const run = [this](View& view) {
+        log.clear();
+        view.onConnectionAdded = [&view, this](Source const* source, Target const*) {
+            if (source == &sources[0])
+                view.removeConnection(&sources[1], &targets[0]);
+        };
+        view.addConnection(&sources[1], &targets[0]);
+        {
+            auto chain = view.change();
+            chain->addConnection(&sources[0], &targets[1]);
+            chain->removeSource(&sources[2]);
+        }
+        view.removeSource(&sources[0]);
+        return log;
+    };
+    Log withMirror;
+    {
+        View mirrored("V", names, log);
+        withMirror = run(mirrored);
+        EXPECT_THAT(mirrored.mirror().sources, ElementsAre(&sources[1]));
+    }
+    View unmirrored(View::WithoutMirror(), "V", names, log);
+    Log const withoutMirror = run(unmirrored);
+
+    EXPECT_EQ(withoutMirror, withMirror);
+    EXPECT_THAT(unmirrored.mirror().sources, IsEmpty());
+    EXPECT_THAT(unmirrored.table().src2tgt, ElementsAre(testing::Key(&sources[1])));
+}
+
 } // namespace
 } // namespace ConnectionTest

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -53,6 +54,9 @@ public:
         EXPECT_EQ(all, sets.selectable) << name;
     }
 
+    // Runs in the callback of every selection or unselection, after it is written down.
+    std::function<void(Item const*, bool)> onSelected;
+
 private:
     void selectableAdded(Item const* item) override
     {
@@ -64,6 +68,8 @@ private:
     {
         write("selected(" + nameOf(item) + "," + (isSelected ? "true" : "false") + ")");
         EXPECT_EQ(selection().selected.count(item), isSelected ? 1u : 0u);
+        if (onSelected)
+            onSelected(item, isSelected);
     }
 
     void selectableRemoved(Item const* item) override
@@ -266,6 +272,25 @@ TEST_F(SelectionViewTest, SelectedAndUnselectedAlwaysMakeUpTheSelectable)
     EXPECT_THAT(view->selection().selectable, ElementsAre(&items[1], &items[3]));
     EXPECT_THAT(view->selection().selected, IsEmpty());
     EXPECT_THAT(other->selection().selected, ElementsAre(&items[2]));
+}
+
+// A callback that edits the selection hears that edit reported at once, and the edit that
+// called it goes on with the reports it had left.
+TEST_F(SelectionViewTest, EditFromACallbackIsReportedInsideTheReportOfTheEditThatCalledIt)
+{
+    auto view = makeView("V");
+    view->observe({&items[0], &items[1]}, {});
+    view->onSelected = [&view, this](Item const* item, bool isSelected) {
+        if (item == &items[0] && isSelected)
+            view->change().unselect(&items[0]);
+    };
+    log.clear();
+
+    view->change().select(&items[0]).select(&items[1]);
+
+    EXPECT_THAT(log, ElementsAre("V: selected(i0,true)", "V: selected(i0,false)", "V: selectionChanged(null)",
+        "V: selected(i1,true)", "V: selectionChanged(null)"));
+    EXPECT_THAT(view->selection().selected, ElementsAre(&items[1]));
 }
 
 } // namespace

@@ -446,12 +446,18 @@ TEST_F(SceneBuild, LeavesTheStartOfAClipToThePreviousTransition)
     Clip const* const next = place(*document, video(6000, QStringLiteral("Next.mp4")), Timeline::VideoTrack, 3800, 6000);
     Clip const* const nextSound = place(*document, sound(6000), Timeline::VideoSoundTrack, 3800, 6000);
     link(*document, nextSound, next);
+    // Clips after them, so that neither is the last of its tape.
+    Clip const* const last = place(*document, video(4000, QStringLiteral("Last.mp4")), Timeline::VideoTrack, 9800, 4000);
+    link(*document, place(*document, sound(4000), Timeline::VideoSoundTrack, 9800, 4000), last);
     Clip const* const music = place(*document, sound(9000), Timeline::MusicTrack, 0, 9000);
     show(document);
     EXPECT_EQ(itemOf(opening)->leftShift(), 0);
     EXPECT_EQ(itemOf(next)->leftShift(), 1200);
     EXPECT_EQ(itemOf(nextSound)->leftShift(), 1200);
+    EXPECT_EQ(itemOf(last)->leftShift(), 0);
     EXPECT_EQ(itemOf(music)->leftShift(), 0);
+    EXPECT_EQ(itemOf(next)->scenePos().x(), 3800);
+    EXPECT_EQ(itemOf(last)->scenePos().x(), 9800);
     // The shifted start does not catch the mouse.
     EXPECT_FALSE(itemOf(next)->shape().contains(QPointF(600, 10)));
     EXPECT_TRUE(itemOf(next)->shape().contains(QPointF(1300, 10)));

@@ -113,6 +113,22 @@ TEST(TimelineView, ReadsTheInvitationOnlyFromResourcesForALocaleCode)
     QFile::remove(QString(outside).arg(QStringLiteral("en")));
 }
 
+// The picture is kept between calls, and a new template reads it again.
+TEST(TimelineView, ReadsTheInvitationAgainForANewTemplateOrLocale)
+{
+    QString const theme = QStringLiteral(":/themes/Default/images/Timeline/invitation_%1.png");
+    TimelineGraphicsView view;
+    view.setInvitationPixmapTpl(theme);
+    QPixmap const first = view.invitationPixmap();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(view.invitationPixmap().cacheKey(), first.cacheKey());
+
+    view.setInvitationPixmapTpl(QStringLiteral(":/themes/Default/images/Timeline/missing_%1.png"));
+    EXPECT_TRUE(view.invitationPixmap().isNull());
+    view.setInvitationPixmapTpl(theme);
+    EXPECT_FALSE(view.invitationPixmap().isNull());
+}
+
 // Control alone asks for a zoom step; Shift alone scrolls vertically; anything else scrolls
 // horizontally. The scene never sees the wheel.
 TEST(TimelineView, TurnsTheWheelIntoScrollingAndZoom)

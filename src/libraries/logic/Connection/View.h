@@ -45,6 +45,7 @@ public:
         return m_table;
     }
 
+    // Empty for a view made without it.
     Mirror const& mirror() const
     {
         return m_mirror;
@@ -56,10 +57,21 @@ public:
 protected:
     using RawView::changed;
 
+    // A view whose callbacks keep all it needs can go without the mirror: its notifications
+    // then take one pass over the table instead of two, and mirror() stays empty.
+    struct WithoutMirror
+    {
+    };
+    explicit View(WithoutMirror)
+        : m_mirrored(false)
+    {
+    }
+
     // Replays the difference of the notification being handled as the typed callbacks
     // below, then calls connectionChanged(nullptr, nullptr). An override that wants the
-    // typed callbacks calls this base.
-    virtual void changed(Mirror const* current, Mirror const* old);
+    // typed callbacks calls this base; one that needs what changed notes it from them, as
+    // the mirror keeps no copy of what it was.
+    virtual void changed(Mirror const* current);
 
     virtual void sourceAdded(A const*)
     {
@@ -132,6 +144,7 @@ private:
 
     RawObject m_table;
     RawObject const* m_pendingOld = nullptr;
+    bool const m_mirrored = true;
     Mirror m_mirror;
     bool m_registered = false;
     // Depth of the typed replays in progress: an edit committed from a typed callback brings
@@ -207,7 +220,7 @@ typename View<A, B>::Targets const& View<A, B>::targetsOf(A const* source) const
 }
 
 template <class A, class B>
-void View<A, B>::changed(Mirror const*, Mirror const*)
+void View<A, B>::changed(Mirror const*)
 {
     {
         Zanvel::Util::ScopedFunctionCall const replay([this] { ++m_replaying; }, [this] { --m_replaying; }, true);
@@ -237,11 +250,11 @@ void View<A, B>::changed(RawObject const* table, RawObject const* old)
 template <class A, class B>
 void View<A, B>::handleNotification(RawObject const* current, RawObject const* old)
 {
-    Mirror const snapshot = m_mirror;
-    updateMirror(current, old);
+    if (m_mirrored)
+        updateMirror(current, old);
     RawObject const* const outerOld = std::exchange(m_pendingOld, old);
     Zanvel::Util::ScopedFunctionCall const restoreOld([] {}, [this, outerOld] { m_pendingOld = outerOld; }, false);
-    changed(&m_mirror, &snapshot);
+    changed(&m_mirror);
 }
 
 // The mirror always follows the table, also for a notification that arrives in the middle

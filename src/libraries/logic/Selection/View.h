@@ -4,8 +4,8 @@
 #include "Selection/Group.h"
 #include "Selection/Object.h"
 
-#include <map>
-#include <set>
+#include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -55,10 +55,10 @@ protected:
     View(View const&) = delete;
     View& operator=(View const&) = delete;
 
-    // Reports the difference of two selections: first every object that became selectable,
-    // then every unselection, every selection and every object that stopped being
+    // Reports what one notification of the table changed: first every object that became
+    // selectable, then every unselection, every selection and every object that stopped being
     // selectable, each in ascending address order, then selectionChanged(nullptr) once.
-    virtual void changed(Object<T> const* current, Object<T> const* old);
+    virtual void changed(Object<T> const* current, Change<T> const& change);
 
     virtual void selectableAdded(T const*)
     {
@@ -90,31 +90,39 @@ private:
 };
 
 // The connection view behind a selection: it keeps the owning view's sets in step with the
-// table and reports every notification of the table to it once.
+// table, notes what each notification of the table changed as it goes, and reports that to
+// the owning view once. The table's diff comes in ascending address order, so the notes are
+// in that order too.
 template <class T>
 class View<T>::Impl : public Connection::View<T, Group>
 {
 public:
     using Mirror = typename Connection::View<T, Group>::Mirror;
 
+    // The three sets are the view's mirror.
     explicit Impl(View& owningView)
         : Message::Details::Agent(owningView.name)
+        , Connection::View<T, Group>(typename Connection::View<T, Group>::WithoutMirror())
         , m_view(owningView)
     {
     }
 
 private:
-    void changed(Mirror const* current, Mirror const* old) override
+    // A report may commit again, which brings a nested notification with notes of its own.
+    void changed(Mirror const* current) override
     {
-        Object<T> const before = m_view.m_selection;
-        Connection::View<T, Group>::changed(current, old);
-        m_view.changed(&m_view.m_selection, &before);
+        Change<T> change;
+        Change<T>* const outer = std::exchange(m_change, &change);
+        Connection::View<T, Group>::changed(current);
+        m_change = outer;
+        m_view.changed(&m_view.m_selection, change);
     }
 
     void sourceAdded(T const* object) override
     {
         m_view.m_selection.selectable.insert(object);
         m_view.m_selection.unselected.insert(object);
+        m_change->added.push_back(object);
     }
 
     void connectionAdded(T const* object, Group const* group) override
@@ -123,6 +131,7 @@ private:
             return;
         m_view.m_selection.unselected.erase(object);
         m_view.m_selection.selected.insert(object);
+        m_change->selected.push_back(object);
     }
 
     void connectionRemoved(T const* object, Group const* group) override
@@ -131,6 +140,7 @@ private:
             return;
         m_view.m_selection.selected.erase(object);
         m_view.m_selection.unselected.insert(object);
+        m_change->unselected.push_back(object);
     }
 
     void sourceRemoved(T const* object) override
@@ -138,9 +148,12 @@ private:
         m_view.m_selection.selectable.erase(object);
         m_view.m_selection.selected.erase(object);
         m_view.m_selection.unselected.erase(object);
+        m_change->removed.push_back(object);
     }
 
     View& m_view;
+    // The notes of the notification being replayed; GUI thread only, like the whole view.
+    Change<T>* m_change = nullptr;
 };
 
 // A scoped edit of the selection; it commits once when it ends (a moved-from chain commits
@@ -196,19 +209,26 @@ typename View<T>::Chain View<T>::selectionChange()
     return change();
 }
 
+// The occurrences are counted in one sorted list, each run of one object summed.
 template <class T>
 template <class Iterator>
 typename View<T>::Chain View<T>::observeChanges(Iterator first, Iterator last, Iterator previousFirst, Iterator previousLast)
 {
-    std::map<T const*, int> counts;
+    std::vector<std::pair<T const*, int>> occurrences;
     for (; previousFirst != previousLast; ++previousFirst)
-        --counts[*previousFirst];
+        occurrences.emplace_back(*previousFirst, -1);
     for (; first != last; ++first)
-        ++counts[*first];
+        occurrences.emplace_back(*first, 1);
+    auto const before = [](auto const& a, auto const& b) { return std::less<T const*>()(a.first, b.first); };
+    std::sort(occurrences.begin(), occurrences.end(), before);
 
     auto chain = m_impl.change();
-    for (auto const& [object, count] : counts)
+    for (auto run = occurrences.cbegin(); run != occurrences.cend();)
     {
+        T const* const object = run->first;
+        int count = 0;
+        for (; run != occurrences.cend() && run->first == object; ++run)
+            count += run->second;
         if (count > 0)
             chain->addSource(object);
         else if (count < 0)
@@ -217,42 +237,17 @@ typename View<T>::Chain View<T>::observeChanges(Iterator first, Iterator last, I
     return Chain(std::move(chain), m_group);
 }
 
-namespace Details {
-
-// The objects of one ordered set that another lacks, in the sets' order: one walk over both.
+// The notes are taken whole before any is reported: a report may change the selection.
 template <class T>
-std::vector<T const*> missingFrom(std::set<T const*> const& of, std::set<T const*> const& without)
+void View<T>::changed(Object<T> const*, Change<T> const& change)
 {
-    std::vector<T const*> missing;
-    auto other = without.cbegin();
-    auto const before = without.key_comp();
-    for (T const* object : of)
-    {
-        while (other != without.cend() && before(*other, object))
-            ++other;
-        if (other == without.cend() || *other != object)
-            missing.push_back(object);
-    }
-    return missing;
-}
-
-} // namespace Details
-
-// The differences are taken before any is reported: a report may change the selection.
-template <class T>
-void View<T>::changed(Object<T> const* current, Object<T> const* old)
-{
-    std::vector<T const*> const added = Details::missingFrom(current->selectable, old->selectable);
-    std::vector<T const*> const unselected = Details::missingFrom(old->selected, current->selected);
-    std::vector<T const*> const newlySelected = Details::missingFrom(current->selected, old->selected);
-    std::vector<T const*> const removed = Details::missingFrom(old->selectable, current->selectable);
-    for (T const* object : added)
+    for (T const* object : change.added)
         selectableAdded(object);
-    for (T const* object : unselected)
+    for (T const* object : change.unselected)
         selected(object, false);
-    for (T const* object : newlySelected)
+    for (T const* object : change.selected)
         selected(object, true);
-    for (T const* object : removed)
+    for (T const* object : change.removed)
         selectableRemoved(object);
     selectionChanged(nullptr);
 }

@@ -68,10 +68,10 @@ void TimelineAgent::sendTransaction(Timeline::Object const* document, std::uint3
 }
 
 void TimelineAgent::changed(Selection::Object<Timeline::Clip> const* current,
-                            Selection::Object<Timeline::Clip> const* previous)
+                            Selection::Change<Timeline::Clip> const& change)
 {
-    Selection::View<Timeline::Clip>::changed(current, previous);
-    if (current->selected != previous->selected)
+    Selection::View<Timeline::Clip>::changed(current, change);
+    if (change.selectionDiffers())
         emit selectionUpdated();
 }
 

@@ -64,7 +64,7 @@ signals:
 protected:
     using Selection::View<Timeline::Clip>::changed;
     void changed(Selection::Object<Timeline::Clip> const* current,
-                 Selection::Object<Timeline::Clip> const* previous) override;
+                 Selection::Change<Timeline::Clip> const& change) override;
     using Timeline::ClipView::clipChanged;
     void clipChanged(Timeline::Clip const* clip, Timeline::Clip const* old) override;
     using Timeline::View::timelineChanged;

@@ -55,13 +55,14 @@ QPixmap TimelineGraphicsView::invitationPixmap() const
     if (!invitationTemplate.startsWith(QLatin1String(":/")))
         return QPixmap();
     QString const locale = QCoreApplication::translate("TimelineGraphicsView", "currentLocale");
-    if (isLocaleCode(locale))
-    {
-        QPixmap const picture = templatePicture(invitationTemplate, locale);
-        if (!picture.isNull())
-            return picture;
-    }
-    return templatePicture(invitationTemplate, QLatin1String(defaultInvitationLocale));
+    QString const readFor = invitationTemplate + QLatin1Char('\n') + locale;
+    if (readFor == invitationReadFor)
+        return invitationRead;
+    invitationReadFor = readFor;
+    invitationRead = isLocaleCode(locale) ? templatePicture(invitationTemplate, locale) : QPixmap();
+    if (invitationRead.isNull())
+        invitationRead = templatePicture(invitationTemplate, QLatin1String(defaultInvitationLocale));
+    return invitationRead;
 }
 
 QString TimelineGraphicsView::invitationPixmapTpl() const

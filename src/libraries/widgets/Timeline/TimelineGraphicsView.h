@@ -39,7 +39,7 @@ public:
     // The template's picture for the locale that the translation of "currentLocale" names. Only
     // compiled-in resources (":/") are read, and only a locale code of letters and underscores
     // goes into the path; a template without a picture for the locale gives the default
-    // locale's. Read anew at each call.
+    // locale's. Read again only when the template or the locale changed since the last call.
     QPixmap invitationPixmap() const override;
     QString invitationPixmapTpl() const;
     void setInvitationPixmapTpl(QString const& value);
@@ -59,4 +59,7 @@ private:
     PELORIN_TIMELINE_STYLE_VALUES(PELORIN_TIMELINE_STYLE_MEMBER)
 #undef PELORIN_TIMELINE_STYLE_MEMBER
     QString invitationTemplate;
+    // The last picture given, with the template and the locale it was read for; GUI thread.
+    mutable QString invitationReadFor;
+    mutable QPixmap invitationRead;
 };

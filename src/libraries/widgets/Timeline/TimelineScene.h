@@ -319,8 +319,9 @@ private:
 
     void processClipsRemoved(Timeline::Object const* old, Timeline::Object const* current);
     void deleteRemovedItems();
-    std::deque<Timeline::Clip const*> processClipsAdded(Timeline::Object const* old, Timeline::Object const* current);
-    void processClipsMoved(Timeline::Object const* current);
+    std::deque<Timeline::Clip const*> processClipsAdded(Timeline::Object const* old, Timeline::Object const* current,
+                                                        std::vector<ClipItem const*>& made);
+    void processClipsMoved(Timeline::Object const* current, std::vector<ClipItem const*> const& made);
     void loadLinks(Timeline::Object const* timeline);
     // Runs the work with every tape holding still, then lays each out once; the caller
     // rescales afterwards.

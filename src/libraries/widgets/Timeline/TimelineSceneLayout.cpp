@@ -83,7 +83,7 @@ void TimelineScene::retranslate()
 {
     updateTrackHeaders();
     updateInvitationItem();
-    for (ClipItem* item : QList<ClipItem*>(items.values()))
+    for (ClipItem* item : qAsConst(items))
         item->updateContent();
 }
 
@@ -94,7 +94,7 @@ void TimelineScene::setScaleFactor(double msPerPixel)
     scaleFactor = msPerPixel;
     layOutScene();
     // Only what is measured in pixels changes with the zoom.
-    for (ClipItem* item : QList<ClipItem*>(items.values()))
+    for (ClipItem* item : qAsConst(items))
     {
         if (item->measuresInPixels())
             item->updateContent();
@@ -119,7 +119,7 @@ void TimelineScene::setFreeSpace(int pixels)
 void TimelineScene::rescale()
 {
     layOutScene();
-    for (ClipItem* item : QList<ClipItem*>(items.values()))
+    for (ClipItem* item : qAsConst(items))
         item->updateContent();
 }
 
@@ -259,7 +259,9 @@ void TimelineScene::updateInvitationItem()
     invitationItem->setVisible(empty);
     if (!empty)
         return;
-    invitationItem->setPixmap(view->invitationPixmap());
+    QPixmap const picture = view->invitationPixmap();
+    if (picture.cacheKey() != invitationItem->pixmap().cacheKey())
+        invitationItem->setPixmap(picture);
     QRectF const visible = visibleClipsArea();
     auto const video = tapes.constFind(Timeline::VideoTrack);
     QPointF const anchor(visible.left(), video != tapes.cend() ? video->header->scenePos().y() : visible.top());

@@ -133,8 +133,10 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
         ScopedFlagInvert const placing(placingGuard);
         holdTapes([this, old, current, &added] {
             processClipsRemoved(old, current);
-            added = processClipsAdded(old, current);
-            processClipsMoved(current);
+            std::vector<ClipItem const*> made;
+            added = processClipsAdded(old, current, made);
+            std::sort(made.begin(), made.end());
+            processClipsMoved(current, made);
         });
     }
     for (TrackEngine const& tape : qAsConst(tapes))
@@ -282,8 +284,11 @@ void TimelineScene::deleteRemovedItems()
     }
 }
 
+// The items made for the new clips are placed where their timings and the video track say, and
+// go to `made`.
 std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Object const* old,
-                                                                   Timeline::Object const* current)
+                                                                   Timeline::Object const* current,
+                                                                   std::vector<ClipItem const*>& made)
 {
     // In the clips' order (ClipOrder over current), sorted by the timings themselves.
     std::vector<std::pair<Timeline::ClipTiming const*, Timeline::Clip const*>> arrivals;
@@ -292,6 +297,8 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Obj
     std::sort(arrivals.begin(), arrivals.end(),
               [](auto const& a, auto const& b) { return ClipTimingOrder()(*a.first, *b.first); });
     std::deque<Timeline::Clip const*> added;
+    Timeline::Object::TrackList const videoTrack =
+        arrivals.empty() ? Timeline::Object::TrackList() : current->trackTiming(Timeline::VideoTrack);
     for (auto const& [placed, clip] : arrivals)
     {
         added.push_back(clip);
@@ -312,21 +319,24 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Obj
         // enters the scene, which then takes it in once where it stands.
         item->placeByTiming(timing);
         addItem(item);
+        item->updateLeftShift(videoTrack);
         item->updateContent();
         items.insert(clip, item);
         stepMaker.addItem(item);
         area->insertItem(placeOf(area, item, timing), item, false);
         moveController->connectItem(item);
         linksSynchronizer->connectItem(item);
+        made.push_back(item);
     }
     return added;
 }
 
 // The clips are placed again in the order of their timings, and the tapes lay out afterwards.
-// A clip beside the video track that stands as its timing says is left alone: only the last
-// clip of each tape is always placed again, since the tape gives the clip it placed last the
-// first claim to its level.
-void TimelineScene::processClipsMoved(Timeline::Object const* current)
+// A clip beside the video track that stands as its timing says is left alone, and so is a clip
+// whose item was just made (sorted in `made`), which stands where its timing and the video
+// track say: only the last clip of each tape is always placed again, since the tape gives the
+// clip it placed last the first claim to its level.
+void TimelineScene::processClipsMoved(Timeline::Object const* current, std::vector<ClipItem const*> const& made)
 {
     std::vector<ShownClip> const shown = shownInTimingOrder(items, *current);
     Timeline::Object::TrackList const videoTrack = current->trackTiming(Timeline::VideoTrack);
@@ -336,7 +346,8 @@ void TimelineScene::processClipsMoved(Timeline::Object const* current)
         ClipItem* const item = shown[index].item;
         StickyArea* const to = tapeOfTrack(*this, timing.track);
         bool const lastOnTape = index + 1 == shown.size() || shown[index + 1].timing->track != timing.track;
-        if (!lastOnTape && standsAsTimed(item, timing, to))
+        if (!lastOnTape
+            && (standsAsTimed(item, timing, to) || std::binary_search(made.cbegin(), made.cend(), item)))
             continue;
         // Mostly the item stays on its tape, which is asked first.
         StickyArea* const from = to && to->contains(item) ? to : linksSynchronizer->findArea(item);
