@@ -102,6 +102,9 @@ void MainWindow::wire()
     // condition from then on.
     connect(form->workspaceWidget, &WorkspaceWidget::voiceOverPageOpened, this,
             [this] { availability->parse(form->workspaceWidget); });
+    // So do the player's panels, built at the first edit on the player.
+    connect(form->playerEditWidget, &PlayerEditWidget::panelsBuilt, this,
+            [this] { availability->parse(form->playerEditWidget); });
     availability->parse(form->menubar);
     availability->parse(timelineActions);
     availability->setEditingEnabled(true);

@@ -1,5 +1,8 @@
 #include "MainWindowFixture.h"
 
+#include "Player/AbstractPlayerPanel.h"
+#include "Workspace/PlayerEditWidget.h"
+
 #include "Progress/Object.h"
 #include "Progress/View.h"
 #include "Types/String.h"
@@ -186,6 +189,27 @@ TEST_F(MainWindowTest, TheVoiceOverPageStartsRecordingOnlyOverSomething)
     EXPECT_TRUE(waitUntil([&] { return !start->isEnabled(); })) << "nothing to record over";
     editProject();
     EXPECT_TRUE(waitUntil([&] { return start->isEnabled(); }));
+}
+
+// The player's panels are built at the first edit on the player, after the window registered its
+// controls: their Undo buttons follow the undo condition all the same.
+TEST_F(MainWindowTest, ThePlayerPanelsUndoFollowsItsConditionOnceThePanelsAreBuilt)
+{
+    auto* const strip = window->findChild<PlayerEditWidget*>("playerEditWidget");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->findChild<AbstractPlayerPanel*>(), nullptr) << "the window comes up without them";
+    for (AbstractPlayerPanel* const panel : strip->playerPanels())
+    {
+        auto* const undo = panel->findChild<QToolButton*>("pushButtonUndo");
+        ASSERT_NE(undo, nullptr) << panel->objectName().toStdString();
+        EXPECT_TRUE(waitUntil([&] { return !undo->isEnabled(); })) << "nothing to undo";
+    }
+    editProject();
+    for (AbstractPlayerPanel* const panel : strip->playerPanels())
+    {
+        auto* const undo = panel->findChild<QToolButton*>("pushButtonUndo");
+        EXPECT_TRUE(waitUntil([&] { return undo->isEnabled(); })) << panel->objectName().toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, ClosingWithoutSavingLetsTheWindowGo)

@@ -174,7 +174,12 @@ TEST_F(OverlayPanelTest, TheStripShowsThePanelThatHoldsThePlayer)
               QStringLiteral("overlayPage"));
     QSignalSpy const started(strip, &PlayerEditWidget::editStarted);
     QSignalSpy const finished(strip, &PlayerEditWidget::editFinished);
+    QSignalSpy const built(strip, &PlayerEditWidget::panelsBuilt);
+    EXPECT_TRUE(strip->findChildren<AbstractPlayerPanel*>().isEmpty()) << "the panels come with the first edit";
     strip->edit(background);
+    ASSERT_EQ(built.count(), 1);
+    EXPECT_EQ(titlePanel()->parentWidget(), control<QWidget>(strip, "overlayPage"));
+    EXPECT_EQ(overlayPanel()->parentWidget(), control<QWidget>(strip, "pipPage"));
     strip->edit(nullptr);
     pumpAWhile();
     EXPECT_FALSE(strip->isVisible());
@@ -183,6 +188,7 @@ TEST_F(OverlayPanelTest, TheStripShowsThePanelThatHoldsThePlayer)
     open(clip);
     EXPECT_EQ(control<QStackedWidget>(strip, "panelStackedWidget")->currentWidget()->objectName(),
               QStringLiteral("pipPage"));
+    EXPECT_TRUE(overlayPanel()->isVisible());
     Clip* const text = title();
     text->overlay = new Overlay::Preset(stockPreset<Overlay::PresetSimpleText>());
     Clip const* const added = addTo(document, text, Timeline::TitleTrack, 0, 3000);
@@ -192,6 +198,7 @@ TEST_F(OverlayPanelTest, TheStripShowsThePanelThatHoldsThePlayer)
               QStringLiteral("overlayPage"));
     EXPECT_EQ(started.count(), 2);
     EXPECT_EQ(picture(), nullptr) << "the overlay panel's edit ended";
+    EXPECT_EQ(built.count(), 1) << "once";
 
     strip->setTimeline(nullptr);
     EXPECT_EQ(titlePanel()->timelineAgent.timeline(), nullptr);

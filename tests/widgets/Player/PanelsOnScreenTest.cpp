@@ -367,8 +367,11 @@ TEST_F(PanelsOnScreen, TheOverlayDraggedToTheBottomLeftShowsThereInThePlayer)
     EXPECT_GT(count(before, partOf(frame, topRight), isBlue).share(), 0.9) << "the default place";
     EXPECT_EQ(count(before, partOf(frame, bottomLeft), isBlue).pixels, 0);
 
-    auto* const panel = strip->findChild<PiPEditor*>();
-    auto const picture = [panel]() -> PixmapItem* {
+    // The panel enters the strip when it takes the player.
+    auto const picture = [this]() -> PixmapItem* {
+        auto* const panel = strip->findChild<PiPEditor*>();
+        if (panel == nullptr)
+            return nullptr;
         auto* const editor = dynamic_cast<PictureInPictureEditor*>(panel->modeEditors().value(12));
         return editor != nullptr ? editor->pictureItem() : nullptr;
     };

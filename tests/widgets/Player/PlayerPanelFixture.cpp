@@ -85,14 +85,31 @@ void PlayerPanelFixture::pressApply(QWidget* panel)
     pumpAWhile();
 }
 
+namespace {
+
+// The strip's panel of the kind, built if the strip has not built its panels yet.
+template <class Panel>
+Panel* panelOf(PlayerEditWidget* strip)
+{
+    for (AbstractPlayerPanel* const panel : strip->playerPanels())
+    {
+        if (auto* const found = qobject_cast<Panel*>(panel))
+            return found;
+    }
+    ADD_FAILURE() << Panel::staticMetaObject.className();
+    return nullptr;
+}
+
+} // namespace
+
 OverlayPresetEditor* PlayerPanelFixture::titlePanel() const
 {
-    return control<OverlayPresetEditor>(strip, "overlayPresetEditor");
+    return panelOf<OverlayPresetEditor>(strip);
 }
 
 PiPEditor* PlayerPanelFixture::overlayPanel() const
 {
-    return control<PiPEditor>(strip, "pipEditor");
+    return panelOf<PiPEditor>(strip);
 }
 
 namespace {

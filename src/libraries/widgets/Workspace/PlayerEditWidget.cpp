@@ -8,49 +8,78 @@
 #include "Zanvel/Util/ExclusiveClient.h"
 #include "Zanvel/Util/ExclusiveService.h"
 
+#include <QLayout>
+
 PlayerEditWidget::PlayerEditWidget(QWidget* parent)
     : QFrame(parent)
     , ui(new Ui::PlayerEditWidget)
     , service(new Zanvel::Util::ExclusiveService(this))
 {
     ui->setupUi(this);
-    pages.insert(ui->overlayPresetEditor->playerEditor.playerClient(), ui->overlayPage);
-    pages.insert(ui->pipEditor->playerEditor.playerClient(), ui->pipPage);
-    panels = {ui->overlayPresetEditor, ui->pipEditor};
-    for (AbstractPlayerPanel* panel : panels)
-    {
-        panel->playerEditor.setPlayerService(service);
-        connect(panel, &AbstractPlayerPanel::undoRequested, this, &PlayerEditWidget::undoRequested);
-    }
     connect(service, &Zanvel::Util::ExclusiveService::clientChanged, this, &PlayerEditWidget::onPlayerClientChanged);
     hide();
 }
 
 PlayerEditWidget::~PlayerEditWidget() = default;
 
-void PlayerEditWidget::setTimeline(Timeline::Object const* timeline)
+std::vector<AbstractPlayerPanel*> const& PlayerEditWidget::playerPanels()
 {
+    if (!panels.empty())
+        return panels;
+    add(new OverlayPresetEditor(ui->overlayPage), "overlayPresetEditor");
+    add(new PiPEditor(ui->pipPage), "pipEditor");
+    handOver();
+    emit panelsBuilt();
+    return panels;
+}
+
+void PlayerEditWidget::add(AbstractPlayerPanel* panel, char const* name)
+{
+    panel->setObjectName(QLatin1String(name));
+    panel->parentWidget()->layout()->addWidget(panel);
+    panels.push_back(panel);
+    panel->playerEditor.setPlayerService(service);
+    connect(panel, &AbstractPlayerPanel::undoRequested, this, &PlayerEditWidget::undoRequested);
+}
+
+void PlayerEditWidget::handOver()
+{
+    for (AbstractPlayerPanel* panel : panels)
+        panel->timelineAgent.setTimeline(timeline);
+    for (AbstractPlayerPanel* panel : panels)
+    {
+        panel->sceneEditor.setVideo(timeline);
+        panel->sceneEditor.setSceneHelper(sceneHelper);
+        panel->playbackTracker.setPlayback(playback);
+    }
+}
+
+void PlayerEditWidget::setTimeline(Timeline::Object const* edited)
+{
+    timeline = edited;
     for (AbstractPlayerPanel* panel : panels)
         panel->timelineAgent.setTimeline(timeline);
     for (AbstractPlayerPanel* panel : panels)
         panel->sceneEditor.setVideo(timeline);
 }
 
-void PlayerEditWidget::setPlayback(Playback::Object const* playback)
+void PlayerEditWidget::setPlayback(Playback::Object const* shown)
 {
+    playback = shown;
     for (AbstractPlayerPanel* panel : panels)
         panel->playbackTracker.setPlayback(playback);
 }
 
 void PlayerEditWidget::setSceneHelper(SceneHelper* helper)
 {
+    sceneHelper = helper;
     for (AbstractPlayerPanel* panel : panels)
-        panel->sceneEditor.setSceneHelper(helper);
+        panel->sceneEditor.setSceneHelper(sceneHelper);
 }
 
 void PlayerEditWidget::edit(Timeline::Clip const* clip)
 {
-    for (AbstractPlayerPanel* panel : panels)
+    for (AbstractPlayerPanel* panel : playerPanels())
     {
         if (panel->canAccept(clip))
         {
@@ -62,10 +91,11 @@ void PlayerEditWidget::edit(Timeline::Clip const* clip)
 
 void PlayerEditWidget::onPlayerClientChanged(QObject* client)
 {
-    QWidget* const page = pages.value(client);
-    if (page != nullptr)
+    for (AbstractPlayerPanel* panel : panels)
     {
-        ui->panelStackedWidget->setCurrentWidget(page);
+        if (panel->playerEditor.playerClient() != client)
+            continue;
+        ui->panelStackedWidget->setCurrentWidget(panel->parentWidget());
         show();
         emit editStarted();
         return;

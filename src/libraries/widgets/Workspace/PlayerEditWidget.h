@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QFrame>
-#include <QMap>
-#include <QSet>
 
 #include <memory>
+#include <vector>
 
 class AbstractPlayerPanel;
 class SceneHelper;
@@ -31,7 +30,9 @@ class ExclusiveService;
 // The strip above the player picture that hosts the player panels (the title panel and the
 // overlay panel). It owns the player's exclusive service and shows exactly the panel that holds
 // it, hidden while nobody does; it hands the shared inputs to every panel and reports when an
-// edit on the player starts and finishes.
+// edit on the player starts and finishes. The panels ("overlayPresetEditor" on "overlayPage",
+// "pipEditor" on "pipPage") are built at the first edit, so that the window comes up without
+// them, and get what the strip was handed until then.
 class PlayerEditWidget : public QFrame
 {
     Q_OBJECT
@@ -47,9 +48,13 @@ public:
     void edit(Timeline::Clip const* clip);
 
     Zanvel::Util::ExclusiveService* playerService() const { return service; }
+    // The panels, in the order in which they are offered a clip; built on the first call.
+    std::vector<AbstractPlayerPanel*> const& playerPanels();
 
 signals:
     void editStarted();
+    // The panels are built and on their pages.
+    void panelsBuilt();
     void editFinished();
     void undoRequested();
 
@@ -60,9 +65,16 @@ private slots:
     void onPlayerClientChanged(QObject* client);
 
 private:
+    // Puts the panel, made on its page, into the page's layout and the chain of the strip.
+    void add(AbstractPlayerPanel* panel, char const* name);
+    // Hands what the strip was given to the panels.
+    void handOver();
+
     std::unique_ptr<Ui::PlayerEditWidget> ui;
     Zanvel::Util::ExclusiveService* const service;
-    // The player client of each panel, to the page that holds the panel.
-    QMap<QObject const*, QWidget*> pages;
-    QSet<AbstractPlayerPanel*> panels;
+    // Empty until the first edit.
+    std::vector<AbstractPlayerPanel*> panels;
+    Timeline::Object const* timeline = nullptr;
+    Playback::Object const* playback = nullptr;
+    SceneHelper* sceneHelper = nullptr;
 };
