@@ -155,6 +155,25 @@ double toneFrequency(QString const& path)
     return soundingBlocks < 50 ? 0.0 : rises / (soundingBlocks * 0.01);
 }
 
+// The picture of the plays: 320 x 240 at 25 frames a second.
+void useSmallPicture(Media::Video& video)
+{
+    video.width = 320;
+    video.height = 240;
+    video.frameRateN = 25;
+    video.frameRateD = 1;
+}
+
+// The window the player draws into: the frame, shown in its host.
+void showFrame(QWidget& host, QFrame* frame)
+{
+    frame->setLayout(new QVBoxLayout);
+    host.setLayout(new QVBoxLayout);
+    host.layout()->addWidget(frame);
+    host.resize(320, 240);
+    host.show();
+}
+
 // A composition of one generated 4 s clip, played by the real executors into an OpenGL window
 // in a frame and an SDL output writing to a file.
 class PlaybackEndToEnd : public testing::Test
@@ -165,26 +184,16 @@ protected:
         setenv("SDL_AUDIODRIVER", "disk", 1);
         unsetenv("SDL_DISKAUDIODELAY");
         setenv("SDL_DISKAUDIOFILE", soundFile.toLocal8Bit().constData(), 1);
-        videoTrack.width = 320;
-        videoTrack.height = 240;
-        videoTrack.frameRateN = 25;
-        videoTrack.frameRateD = 1;
+        useSmallPicture(videoTrack);
         audioTrack.sampleRate = 48000;
-        timeline.video.width = 320;
-        timeline.video.height = 240;
-        timeline.video.frameRateN = 25;
-        timeline.video.frameRateD = 1;
+        useSmallPicture(timeline.video);
         Composition::Range const* const videoRange = timeline.addRange(0, 4000, 16);
         timeline.connect(videoRange, &videoClip);
         Composition::Range const* const audioRange = timeline.addRange(0, 4000, 48);
         timeline.connect(audioRange, &audioClip);
         marker = markers.add(0, timeline.composition());
 
-        frame->setLayout(new QVBoxLayout);
-        host.setLayout(new QVBoxLayout);
-        host.layout()->addWidget(frame);
-        host.resize(320, 240);
-        host.show();
+        showFrame(host, frame);
     }
 
     ~PlaybackEndToEnd() override
@@ -257,22 +266,12 @@ protected:
     ManyShortPiecesPlay()
     {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        videoTrack.width = 320;
-        videoTrack.height = 240;
-        videoTrack.frameRateN = 25;
-        videoTrack.frameRateD = 1;
-        timeline.video.width = 320;
-        timeline.video.height = 240;
-        timeline.video.frameRateN = 25;
-        timeline.video.frameRateD = 1;
+        useSmallPicture(videoTrack);
+        useSmallPicture(timeline.video);
         for (int piece = 0; piece < pieceCount; ++piece)
             timeline.connect(timeline.addRange(piece * pieceMs, (piece + 1) * pieceMs, 16), &videoClip);
         marker = markers.add(0, timeline.composition());
-        frame->setLayout(new QVBoxLayout);
-        host.setLayout(new QVBoxLayout);
-        host.layout()->addWidget(frame);
-        host.resize(320, 240);
-        host.show();
+        showFrame(host, frame);
     }
 
     ~ManyShortPiecesPlay() override
