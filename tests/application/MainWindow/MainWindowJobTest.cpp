@@ -26,6 +26,7 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QGraphicsView>
+#include <QMap>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QSlider>
@@ -33,6 +34,7 @@
 #include <QTimeEdit>
 #include <QWindow>
 
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -81,16 +83,23 @@ QString projectText(Timeline::Object const& timeline)
     return lines.join('\n');
 }
 
-// The lines of one project text that the other lacks, each way: what a failed comparison tells.
+// The lines of one project text that the other lacks, each way, as often as it lacks them (a
+// line may stand more than once): what a failed comparison tells.
 std::string differingLines(QString const& expected, QString const& actual)
 {
-    QStringList const expectedLines = expected.split('\n');
-    QStringList const actualLines = actual.split('\n');
-    QSet<QString> const wanted(expectedLines.begin(), expectedLines.end());
-    QSet<QString> const found(actualLines.begin(), actualLines.end());
-    return QStringLiteral("missing:\n%1\nunexpected:\n%2")
-        .arg(QStringList((wanted - found).values()).join('\n'), QStringList((found - wanted).values()).join('\n'))
-        .toStdString();
+    QMap<QString, int> surplus;
+    for (QString const& line : expected.split('\n'))
+        ++surplus[line];
+    for (QString const& line : actual.split('\n'))
+        --surplus[line];
+    QStringList missing;
+    QStringList unexpected;
+    for (auto line = surplus.cbegin(); line != surplus.cend(); ++line)
+    {
+        for (int time = 0; time < std::abs(line.value()); ++time)
+            (line.value() > 0 ? missing : unexpected) << line.key();
+    }
+    return QStringLiteral("missing:\n%1\nunexpected:\n%2").arg(missing.join('\n'), unexpected.join('\n')).toStdString();
 }
 
 // The steps of the table below drive the window through these.
