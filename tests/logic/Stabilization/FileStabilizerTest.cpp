@@ -253,9 +253,11 @@ TEST_F(FileStabilizerTest, AnInvalidCopyUnderTheNameIsMadeAgain)
     EXPECT_TRUE(ProbeMediaFile(output.toStdString()).find("video"));
 }
 
+// The stabilizer looks at its task every tenth of a second; the clip is long enough that it is
+// still at work then, however fast the machine.
 TEST_F(FileStabilizerTest, ACancelLeavesNoFileBehind)
 {
-    EXPECT_EQ(stabilize("shaky_clip.mp4", nullptr, true), FileStabilizer::ResultCancelled);
+    EXPECT_EQ(stabilize("eight_seconds.mp4", nullptr, true), FileStabilizer::ResultCancelled);
     EXPECT_TRUE(files().isEmpty()) << files().join(QLatin1Char(' ')).toStdString();
 }
 
