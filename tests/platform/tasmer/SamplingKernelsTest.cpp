@@ -276,8 +276,8 @@ TEST(ChannelLookUp, EveryCodeLooksUpEachChannelInItsOwnTable)
     }
     Kernels::ChannelLookUp const lookUp(tables);
     std::uint8_t constexpr kUntouched = 0xA5;
-    for (int width : {1, 3, 15, 16, 17, 33, 67}) {
-        // Enough pixels that each channel takes every byte value.
+    for (int width : {1, 3, 15, 16, 17, 32, 33, 67}) {
+        // Enough pixels that each channel takes every byte value in the rows drawn.
         int const height = 256 / width + 2;
         int const stride = (width + 3) * 4;
         std::vector<std::uint8_t> picture(static_cast<std::size_t>(stride) * height);

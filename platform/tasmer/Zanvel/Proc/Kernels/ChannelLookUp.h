@@ -10,11 +10,12 @@ namespace Proc {
 namespace Kernels {
 
 // Each colour channel of a picture looked up in a table of its own; alpha stays. The tables are
-// laid out once for the loops: for the plain loop each byte moved into its channel's place of
-// a pixel's word, so that a pixel is its three words or'ed; the AVX-512 loop looks up sixty-four
-// bytes at a time with byte permutes, which take AVX-512 VBMI besides the code's own
-// instructions; where the processor lacks it, and for the narrower codes, the plain loop draws.
-// Every code gives the same bytes.
+// laid out once for the loops: for the plain loop each byte moved into its channel's place of a
+// pixel's word, so that a pixel is its three words or'ed. The AVX2 loop sorts thirty-two pixels
+// into a register a channel and looks them up with byte shuffles, a sixteenth of the table at a
+// time; the AVX-512 loop looks sixteen pixels up with byte permutes, which take AVX-512 VBMI
+// besides the code's own instructions (without it the AVX2 loop draws). The SSE2 code draws with
+// the plain loop. Every code gives the same bytes.
 class ChannelLookUp
 {
 public:
@@ -22,12 +23,10 @@ public:
     explicit ChannelLookUp(std::uint8_t const (&tables)[3][256]);
 
     void draw(PictureFrames const& frames, RowRange rows) const;
-    // With `code` where it runs here, with the plain loop otherwise.
+    // With the loops of `code` where this processor runs them, with narrower ones otherwise.
     void drawWith(VectorCode code, PictureFrames const& frames, RowRange rows) const;
 
 private:
-    void drawPlain(PictureFrames const& frames, RowRange rows) const;
-
     // Blue, green, red, as given.
     std::uint8_t bytes_[3][256];
     // The same bytes shifted to their channel's place in a little-endian BGRA word.
