@@ -27,6 +27,7 @@ public:
     void drawWith(VectorCode code, PictureFrames const& frames, RowRange rows) const;
 
 private:
+    // Both written by the constructor only; threads drawing parts of a frame share them.
     // Blue, green, red, as given.
     std::uint8_t bytes_[3][256];
     // The same bytes shifted to their channel's place in a little-endian BGRA word.
