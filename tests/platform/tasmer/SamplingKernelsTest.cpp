@@ -1,7 +1,8 @@
 // Vector code of the kernels against its plain reference: the geometry kernels' sampling, the
-// twirl, the warp maps, the noise, the worn tape, the old film, the channel matrix, the brush
-// strokes and the colour mixes.
+// twirl, the warp maps, the noise, the worn tape, the old film, the channel look-up, the channel
+// matrix, the brush strokes and the colour mixes.
 
+#include "Zanvel/Proc/Kernels/ChannelLookUp.h"
 #include "Zanvel/Proc/Kernels/EffectArtistic.h"
 #include "Zanvel/Proc/Kernels/EffectColor.h"
 #include "Zanvel/Proc/Kernels/EffectFilm.h"
@@ -259,6 +260,52 @@ TEST(ChannelMatrix, VectorCodeEqualsThePlainCode)
             Kernels::drawChannelMatrix({in, {fast.data(), in.stride, width, height}}, {0, height}, *matrix);
             Kernels::drawChannelMatrixPlain({in, {plain.data(), in.stride, width, height}}, {0, height}, *matrix);
             EXPECT_EQ(fast, plain);
+        }
+    }
+}
+
+// Every code looks each channel's every byte value up in the channel's own table and keeps
+// alpha, whatever it is; widths that leave the vector loops no pixel, a whole register's worth,
+// and some over; rows padded, their padding left as it was, and rows outside the range too.
+TEST(ChannelLookUp, EveryCodeLooksUpEachChannelInItsOwnTable)
+{
+    std::uint8_t tables[3][256];
+    for (int channel = 0; channel < 3; ++channel) {
+        for (int value = 0; value < 256; ++value)
+            tables[channel][value] = static_cast<std::uint8_t>(value * (64 * channel + 167) + 29 * channel + (value >> 3));
+    }
+    Kernels::ChannelLookUp const lookUp(tables);
+    std::uint8_t constexpr kUntouched = 0xA5;
+    for (int width : {1, 3, 15, 16, 17, 32, 33, 67}) {
+        // Enough pixels that each channel takes every byte value in the rows drawn.
+        int const height = 256 / width + 2;
+        int const stride = (width + 3) * 4;
+        std::vector<std::uint8_t> picture(static_cast<std::size_t>(stride) * height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                int const pixel = y * width + x;
+                std::uint8_t* bytes = &picture[static_cast<std::size_t>(y) * stride + x * 4];
+                for (int channel = 0; channel < 3; ++channel)
+                    bytes[channel] = static_cast<std::uint8_t>(pixel * (2 * channel + 1) + 85 * channel);
+                bytes[3] = static_cast<std::uint8_t>(pixel * 89 + 7);
+            }
+        }
+        Kernels::FrameView const in{picture.data(), stride, width, height};
+        for (Kernels::VectorCode const code : {Kernels::VectorCode::Plain, Kernels::VectorCode::Sse2,
+                                               Kernels::VectorCode::Avx2, Kernels::VectorCode::Avx512}) {
+            SCOPED_TRACE(::testing::Message() << "width " << width << " code " << static_cast<int>(code));
+            std::vector<std::uint8_t> out(picture.size(), kUntouched);
+            lookUp.drawWith(code, {in, {out.data(), stride, width, height}}, {1, height});
+            for (int y = 0; y < height; ++y) {
+                for (int index = 0; index < stride; ++index) {
+                    std::size_t const at = static_cast<std::size_t>(y) * stride + index;
+                    int const channel = index % 4;
+                    std::uint8_t const expected = y == 0 || index >= width * 4 ? kUntouched
+                        : channel == 3                                     ? picture[at]
+                                                                           : tables[channel][picture[at]];
+                    ASSERT_EQ(out[at], expected) << "row " << y << " byte " << index;
+                }
+            }
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "Zanvel/Proc/EffectFilterGraph.h"
 #include "Zanvel/Proc/FramePool.h"
 #include "Zanvel/Proc/Kernels/BoxBlur.h"
+#include "Zanvel/Proc/Kernels/ChannelLookUp.h"
 #include "Zanvel/Proc/Kernels/EffectArtistic.h"
 #include "Zanvel/Proc/Kernels/EffectColor.h"
 #include "Zanvel/Proc/Kernels/EffectFilm.h"
@@ -76,12 +77,6 @@ int heldTo(long long value, int low, int high)
     return static_cast<int>(std::clamp<long long>(value, low, high));
 }
 
-// Blue, green and red tables of one byte per byte, kept by value in a kernel.
-struct LookUpTables
-{
-    std::uint8_t values[3][256] = {};
-};
-
 template <class SettingsClass>
 SettingsClass const& settingsAs(Settings const& settings)
 {
@@ -136,6 +131,14 @@ private:
 std::unique_ptr<PictureRenderer> ownKernel(KernelRenderer::Draw draw)
 {
     return std::make_unique<KernelRenderer>(std::move(draw));
+}
+
+// Each colour channel looked up in its table (blue, green, red); the tables are laid out for
+// the kernel's loops once, here.
+std::unique_ptr<PictureRenderer> lookUpKernel(std::uint8_t const (&tables)[3][256])
+{
+    Kernels::ChannelLookUp const lookUp(tables);
+    return ownKernel([lookUp](PictureFrames const& frames, RowRange rows) { lookUp.draw(frames, rows); });
 }
 
 std::unique_ptr<PictureRenderer> filterGraph(std::string filters)
@@ -665,16 +668,14 @@ std::unique_ptr<PictureRenderer> createTranspose(Settings const& settings)
 std::unique_ptr<PictureRenderer> createPosterize(Settings const& settings)
 {
     int const levels = heldTo(settingsAs<SettingsEffectPosterize>(settings).GetColorsNumber(), 2, 256);
-    LookUpTables tables;
+    std::uint8_t tables[3][256];
     for (int value = 0; value < 256; ++value) {
         int const level = value * levels / 256;
         auto const byte = static_cast<std::uint8_t>((level * 255 + (levels - 1) / 2) / (levels - 1));
-        for (auto& table : tables.values)
+        for (auto& table : tables)
             table[value] = byte;
     }
-    return ownKernel([tables](PictureFrames const& frames, RowRange rows) {
-        Kernels::drawLookUp(frames, rows, tables.values, 1.0);
-    });
+    return lookUpKernel(tables);
 }
 
 // The Sobel or the Laplace detector; blend 0 .. 1 (NaN 1) mixes the edges over the picture,
@@ -980,15 +981,13 @@ std::unique_ptr<PictureRenderer> createFilmStrip(Settings const& settings)
 std::unique_ptr<PictureRenderer> createColorMixBurn(Settings const& settings)
 {
     double const strength = heldTo(settingsAs<SettingsEffectColorMixBurn>(settings).GetStrength(), 0.0, 4.0, 1.0);
-    LookUpTables tables;
+    std::uint8_t tables[3][256];
     for (int value = 0; value < 256; ++value) {
         auto const byte = static_cast<std::uint8_t>(std::lround(255.0 * std::pow(value / 255.0, 1.0 + strength)));
-        for (auto& table : tables.values)
+        for (auto& table : tables)
             table[value] = byte;
     }
-    return ownKernel([tables](PictureFrames const& frames, RowRange rows) {
-        Kernels::drawLookUp(frames, rows, tables.values, 1.0);
-    });
+    return lookUpKernel(tables);
 }
 
 // A length in pixels of a 1080-line frame, scaled to the frame's height.

@@ -1,10 +1,10 @@
 #include "Zanvel/Proc/Kernels/EffectColor.h"
 
+#include "Zanvel/Proc/Kernels/ChannelLookUp.h"
 #include "Zanvel/Proc/Kernels/PixelOps.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -278,18 +278,7 @@ void drawLookUp(PictureFrames const& frames, RowRange rows, std::uint8_t const (
 {
     int const gain = static_cast<int>(std::lround(saturation * kWeightOne));
     if (gain == kWeightOne) {
-        for (int y = rows.begin; y < rows.end; ++y) {
-            std::uint8_t const* in = frames.in.row(y);
-            std::uint8_t* out = frames.out.row(y);
-            // A pixel a word, read and written whole, so that no store waits on the next load.
-            for (int x = 0; x < frames.in.width; ++x, in += kBytesPerPixel, out += kBytesPerPixel) {
-                std::uint32_t pixel = 0;
-                std::memcpy(&pixel, in, kBytesPerPixel);
-                std::uint32_t const looked = tables[0][pixel & 0xFF] | tables[1][(pixel >> 8) & 0xFF] << 8
-                    | tables[2][(pixel >> 16) & 0xFF] << 16 | (pixel & 0xFF000000u);
-                std::memcpy(out, &looked, kBytesPerPixel);
-            }
-        }
+        ChannelLookUp(tables).draw(frames, rows);
         return;
     }
     for (int y = rows.begin; y < rows.end; ++y) {
