@@ -327,7 +327,7 @@ TEST(LookUpMatrix, EqualsTheLookUpThenThePlainMatrix)
         std::vector<std::uint8_t> const picture = noisePicture(width, height, 7u + static_cast<std::uint32_t>(width));
         Kernels::FrameView const in{picture.data(), static_cast<std::ptrdiff_t>(width) * 4, width, height};
         std::vector<std::uint8_t> looked(picture.size());
-        Kernels::drawLookUp({in, {looked.data(), in.stride, width, height}}, {0, height}, tables, 1.0);
+        Kernels::ChannelLookUp(tables).draw({in, {looked.data(), in.stride, width, height}}, {0, height});
         Kernels::FrameView const lookedView{looked.data(), in.stride, width, height};
         for (auto const* matrix : {&turned, &beyond}) {
             SCOPED_TRACE(::testing::Message() << "width " << width << " matrix " << (*matrix)[0][0]);

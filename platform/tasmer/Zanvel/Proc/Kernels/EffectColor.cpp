@@ -1,6 +1,5 @@
 #include "Zanvel/Proc/Kernels/EffectColor.h"
 
-#include "Zanvel/Proc/Kernels/ChannelLookUp.h"
 #include "Zanvel/Proc/Kernels/PixelOps.h"
 
 #include <algorithm>
@@ -270,29 +269,6 @@ void drawPopArt(PictureFrames const& frames, RowRange rows, PopArtParameters con
             target[1] = colour[1];
             target[2] = colour[2];
             target[3] = pixel[3];
-        }
-    }
-}
-
-void drawLookUp(PictureFrames const& frames, RowRange rows, std::uint8_t const (&tables)[3][256], double saturation)
-{
-    int const gain = static_cast<int>(std::lround(saturation * kWeightOne));
-    if (gain == kWeightOne) {
-        ChannelLookUp(tables).draw(frames, rows);
-        return;
-    }
-    for (int y = rows.begin; y < rows.end; ++y) {
-        std::uint8_t const* in = frames.in.row(y);
-        std::uint8_t* out = frames.out.row(y);
-        for (int x = 0; x < frames.in.width; ++x, in += kBytesPerPixel, out += kBytesPerPixel) {
-            int const blue = tables[0][in[0]];
-            int const green = tables[1][in[1]];
-            int const red = tables[2][in[2]];
-            int const grey = (29 * blue + 150 * green + 77 * red) >> 8;
-            out[0] = static_cast<std::uint8_t>(std::clamp(grey + (((blue - grey) * gain) >> kWeightShift), 0, 255));
-            out[1] = static_cast<std::uint8_t>(std::clamp(grey + (((green - grey) * gain) >> kWeightShift), 0, 255));
-            out[2] = static_cast<std::uint8_t>(std::clamp(grey + (((red - grey) * gain) >> kWeightShift), 0, 255));
-            out[3] = in[3];
         }
     }
 }

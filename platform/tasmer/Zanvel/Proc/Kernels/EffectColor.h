@@ -61,10 +61,6 @@ struct PopArtParameters
 // The picture shrunk into tiles, each posterised and coloured by a hue of its own.
 void drawPopArt(PictureFrames const& frames, RowRange rows, PopArtParameters const& art);
 
-// Each colour channel looked up in its table, then the colour moved away from its grey by
-// `saturation` (1 unchanged); alpha stays. `tables` holds blue, green, red.
-void drawLookUp(PictureFrames const& frames, RowRange rows, std::uint8_t const (&tables)[3][256], double saturation);
-
 // Each colour channel looked up in its table, then the colour taken through `matrix` (rows
 // blue, green, red out; columns blue, green, red in; 4096 is one); alpha stays.
 void drawLookUpMatrix(PictureFrames const& frames, RowRange rows, std::uint8_t const (&tables)[3][256],
