@@ -19,6 +19,8 @@
 #include <QMap>
 #include <QSet>
 
+#include <utility>
+
 namespace Composition {
 
 // Answers the stream requests for the outputs of compositions. A consumer adds a stream
@@ -188,6 +190,9 @@ private:
     static bool isReady(SlaveType const& slave);
     // A playback output: built before its slaves are ready, and asking for them a few at a time.
     static bool defersSlaves(Engine const* engine);
+    // The size a still picture's decoded stream must cover: a playback output shows it at most
+    // at the output's size, so it may be decoded smaller (0 x 0, full size, for the others).
+    static std::pair<unsigned, unsigned> decodingCover(Engine const* engine);
     StreamPointer createPendingPiece(SlaveType const& slave, Engine* engine);
     // Builds the clip stream of a slave whose decoded stream came into its pending piece;
     // false when no piece waited for it or no clip stream could be built.
