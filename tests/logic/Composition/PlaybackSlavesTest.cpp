@@ -4,6 +4,7 @@
 #include "StreamTestSupport.h"
 
 #include "Composition/Controller.h"
+#include "Composition/Marker.h"
 #include "Connection/Synchronizer.h"
 #include "Media/SourceController.h"
 
@@ -105,6 +106,35 @@ TEST_F(PlaybackSlaves, AskForAFewAtATimeAndPublishOnceTheFirstHaveCome)
 
     EXPECT_TRUE(consumer.isAvailable()) << "the later streams come in without a rebuild";
     EXPECT_EQ(publishedVersions(consumer), std::set<long long>{1});
+}
+
+// Before its reader has read, it starts where the play head stands.
+TEST_F(PlaybackSlaves, TheFirstBuildWaitsForThePiecesFromThePlayHead)
+{
+    Composition::Marker playHead;
+    playHead.position = soughtPiece * pieceMs + pieceMs / 2;
+    timeline.edit([&](Composition::Object& composition) {
+        composition.marker = &playHead;
+        composition.markers.insert(&playHead);
+    });
+    VideoConsumer consumer(&timeline.video);
+    ASSERT_TRUE(pumpUntil([this] { return requests() > 0; }));
+    settle();
+    EXPECT_EQ(tracks.requestsFor(&soughtTrack), 1) << "the piece at the play head is asked for first";
+
+    for (int answered = unansweredLimit; answered < firstPieces; answered += unansweredLimit)
+    {
+        tracks.answerWaiting();
+        settle();
+        EXPECT_FALSE(consumer.isAvailable()) << answered << " pieces have their streams";
+    }
+    tracks.answerWaiting();
+    EXPECT_TRUE(pumpUntil([&] { return consumer.isAvailable(); }));
+    EXPECT_EQ(requests(), firstPieces + unansweredLimit) << "none of the pieces before the play head was asked for";
+    timeline.edit([&](Composition::Object& composition) {
+        composition.marker = nullptr;
+        composition.markers.erase(&playHead);
+    });
 }
 
 TEST_F(PlaybackSlaves, ThePieceAReaderSeeksToIsAskedForBeforeThoseBetween)

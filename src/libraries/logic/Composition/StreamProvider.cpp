@@ -507,6 +507,9 @@ typename StreamProvider<T, IStreamT, Engine>::Build StreamProvider<T, IStreamT, 
     if (defersSlaves(engine))
     {
         engine->pendingPieces.clear();
+        // Until its reader wants a piece, the pieces from the play head on are asked for first.
+        if (!engine->published)
+            engine->requestFrom = playHeadPieceStart(engine);
         requestNextSlaves(engine);
     }
     if (!slavesReady(engine))
@@ -533,12 +536,33 @@ bool StreamProvider<T, IStreamT, Engine>::slavesReady(Engine const* engine) cons
     int needed = firstSlaveCount;
     for (SlaveType const& slave : engine->slaves)
     {
+        if (deferred && slave.range != nullptr && slave.range->from < engine->requestFrom)
+            continue;
         if (!isReady(slave))
             return false;
         if (deferred && --needed == 0)
             return true;
     }
     return true;
+}
+
+template <class T, class IStreamT, class Engine>
+long long StreamProvider<T, IStreamT, Engine>::playHeadPieceStart(Engine const* engine)
+{
+    Marker const* const playHead = engine->composition != nullptr ? engine->composition->marker : nullptr;
+    long long start = 0;
+    if (playHead == nullptr)
+        return start;
+    for (SlaveType const& slave : engine->slaves)
+    {
+        if (slave.range == nullptr)
+            continue;
+        // A play head on a cut shows the frame that ends the piece before it too.
+        if (slave.range->from >= playHead->position)
+            break;
+        start = slave.range->from;
+    }
+    return start;
 }
 
 template <class T, class IStreamT, class Engine>
