@@ -4,6 +4,7 @@
 #include "StreamTestSupport.h"
 
 #include "Composition/Controller.h"
+#include "Composition/Marker.h"
 #include "Connection/Synchronizer.h"
 #include "Media/SourceController.h"
 
@@ -107,6 +108,35 @@ TEST_F(PlaybackSlaves, AskForAFewAtATimeAndPublishOnceTheFirstHaveCome)
     EXPECT_EQ(publishedVersions(consumer), std::set<long long>{1});
 }
 
+// Before its reader has read, it starts where the play head stands.
+TEST_F(PlaybackSlaves, TheFirstBuildWaitsForThePiecesFromThePlayHead)
+{
+    Composition::Marker playHead;
+    playHead.position = soughtPiece * pieceMs + pieceMs / 2;
+    timeline.edit([&](Composition::Object& composition) {
+        composition.marker = &playHead;
+        composition.markers.insert(&playHead);
+    });
+    VideoConsumer consumer(&timeline.video);
+    ASSERT_TRUE(pumpUntil([this] { return requests() > 0; }));
+    settle();
+    EXPECT_EQ(tracks.requestsFor(&soughtTrack), 1) << "the piece at the play head is asked for first";
+
+    for (int answered = unansweredLimit; answered < firstPieces; answered += unansweredLimit)
+    {
+        tracks.answerWaiting();
+        settle();
+        EXPECT_FALSE(consumer.isAvailable()) << answered << " pieces have their streams";
+    }
+    tracks.answerWaiting();
+    EXPECT_TRUE(pumpUntil([&] { return consumer.isAvailable(); }));
+    EXPECT_EQ(requests(), firstPieces + unansweredLimit) << "none of the pieces before the play head was asked for";
+    timeline.edit([&](Composition::Object& composition) {
+        composition.marker = nullptr;
+        composition.markers.erase(&playHead);
+    });
+}
+
 TEST_F(PlaybackSlaves, ThePieceAReaderSeeksToIsAskedForBeforeThoseBetween)
 {
     VideoConsumer consumer(&timeline.video);
@@ -128,6 +158,79 @@ TEST_F(PlaybackSlaves, ThePieceAReaderSeeksToIsAskedForBeforeThoseBetween)
     EXPECT_LT(requests(), soughtPiece) << "the pieces before it are not all asked for yet";
     tracks.answerWaiting();
     EXPECT_TRUE(pumpUntil([&] { return read.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+}
+
+// A track provider that has the stream at hand answers inside the request and sends no change
+// after it: the piece still takes the clip's stream.
+TEST_F(PlaybackSlaves, APieceAnsweredInsideItsRequestTakesTheClipsStream)
+{
+    VideoConsumer consumer(&timeline.video);
+    ASSERT_TRUE(pumpUntil([&] {
+        tracks.answerWaiting();
+        return consumer.isAvailable();
+    }));
+    consumer.use(true);
+    ASSERT_EQ(tracks.requestsFor(&soughtTrack), 0);
+    tracks.answerAtOnce = true;
+    tracks.answerSilently = true;
+
+    boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> const stream = consumer.record->impl;
+    std::future<bool> const read = std::async(std::launch::async, [stream] {
+        stream->RequestSeek((soughtPiece * pieceMs + pieceMs / 2) * 1000, nullptr);
+        stream->DoSeek();
+        return stream->Read() != nullptr;
+    });
+    ASSERT_TRUE(pumpUntil([&] { return read.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+
+    boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> const answer = tracks.answerFor(&soughtTrack);
+    ASSERT_NE(answer, nullptr);
+    // Its record and this test hold it, and the piece's clip stream, built from it.
+    EXPECT_GT(answer->GetRefCount(), 2) << "the piece still plays its stand-in";
+}
+
+// The player shows a still picture at most at the output's size, an export at any size (the
+// picture may be zoomed into).
+TEST_F(PlaybackSlaves, APlaybackOutputAsksForStillPicturesCoveringItsSizeAndAnExportForFullSize)
+{
+    using Cover = std::pair<unsigned, unsigned>;
+    auto const outputSize = [this] {
+        return Cover{static_cast<unsigned>(timeline.video.width), static_cast<unsigned>(timeline.video.height)};
+    };
+    for (bool const forExport : {false, true})
+    {
+        SCOPED_TRACE(forExport ? "export" : "playback");
+        tracks.covers.clear();
+        timeline.video.forExport = forExport;
+        VideoConsumer consumer(&timeline.video);
+        ASSERT_TRUE(pumpUntil([&] {
+            tracks.answerWaiting();
+            return consumer.isAvailable();
+        }));
+        std::set<Cover> const expected{forExport ? Cover{0, 0} : outputSize()};
+        EXPECT_EQ(tracks.covers, expected);
+    }
+}
+
+// Pictures decoded for a larger output still serve a smaller one.
+TEST_F(PlaybackSlaves, OnlyALargerOutputAsksForTheStillPicturesAgain)
+{
+    VideoConsumer consumer(&timeline.video);
+    ASSERT_TRUE(pumpUntil([&] {
+        tracks.answerWaiting();
+        return consumer.isAvailable();
+    }));
+    int const asked = requests();
+    int const width = timeline.video.width;
+
+    timeline.changeVideoFormat(&timeline.video, width / 2);
+    ASSERT_TRUE(pumpUntil([&] { return consumer.isAvailable() && consumer.record->version == 2; }));
+    EXPECT_EQ(requests(), asked);
+
+    timeline.changeVideoFormat(&timeline.video, width * 2);
+    EXPECT_TRUE(pumpUntil([&] {
+        tracks.answerWaiting();
+        return tracks.covers.count({static_cast<unsigned>(width * 2), static_cast<unsigned>(timeline.video.height)}) == 1;
+    }));
 }
 
 // Its reader asks for the pieces it needs, wherever an edit moved them.

@@ -72,10 +72,27 @@ public:
         return entry == requests.end() ? 0 : entry->second;
     }
 
+    // The stream last given for a request of the track; null before any answer.
+    boost::intrusive_ptr<IStreamT> answerFor(T const* track) const
+    {
+        boost::intrusive_ptr<IStreamT> answer;
+        for (auto const& [record, owned] : this->records)
+        {
+            if (record->source == track && record->impl != nullptr)
+                answer = record->impl;
+        }
+        return answer;
+    }
+
     bool answerAtOnce = true;
+    // With answerAtOnce, whether the answer is written after the request was taken, as the media
+    // controller gives a stream it has at hand: the requester hears no change then.
+    bool answerSilently = false;
     // Whether the answers carry a preview stream too.
     bool withPreviews = false;
     std::map<T const*, int> requests;
+    // The sizes that the requests asked their still pictures to cover.
+    std::set<std::pair<unsigned, unsigned>> covers;
     int removals = 0;
 
 protected:
@@ -84,9 +101,12 @@ protected:
         if (tracks.count(record->source) == 0)
             return;
         ++requests[record->source];
-        if (answerAtOnce)
+        covers.insert({record->coverWidth, record->coverHeight});
+        if (answerAtOnce && !answerSilently)
             fill(*record);
         Stream::View<T, IStreamT>::addRequested(record);
+        if (answerAtOnce && answerSilently)
+            fill(*record);
     }
 
     void removeRequested(Record* record) override

@@ -8,11 +8,28 @@
 
 #include <glog/logging.h>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 
 namespace Composition {
+
+namespace {
+
+// Whether the record's still pictures, decoded to cover its cover size (0 x 0: full size),
+// cover `needed` (0 x 0: full size).
+template <class Record>
+bool covers(Record const& record, std::pair<unsigned, unsigned> const& needed)
+{
+    bool const fullSize = record.coverWidth == 0 && record.coverHeight == 0;
+    bool const fullNeeded = needed.first == 0 && needed.second == 0;
+    return fullSize || (!fullNeeded && record.coverWidth >= needed.first && record.coverHeight >= needed.second);
+}
+
+} // namespace
 
 template <class T, class IStreamT, class Engine>
 StreamProvider<T, IStreamT, Engine>::StreamProvider()
@@ -318,9 +335,11 @@ void StreamProvider<T, IStreamT, Engine>::syncSlaves(Engine* engine)
     engine->slaves.clear();
     // Looked up for every range of the composition: a set, not a walk of the slaves each time.
     QSet<Range const*> served;
+    std::pair<unsigned, unsigned> const cover = decodingCover(engine);
     for (SlaveType const& slave : previous)
     {
-        if (isListed(engine, slave))
+        // A slave whose pictures no longer cover what the output needs is asked for again.
+        if (isListed(engine, slave) && covers(*slave.stream, cover))
         {
             engine->slaves.insert(slave.range->from, slave);
             served.insert(slave.range);
@@ -488,6 +507,9 @@ typename StreamProvider<T, IStreamT, Engine>::Build StreamProvider<T, IStreamT, 
     if (defersSlaves(engine))
     {
         engine->pendingPieces.clear();
+        // Until its reader wants a piece, the pieces from the play head on are asked for first.
+        if (!engine->published)
+            engine->requestFrom = playHeadPieceStart(engine);
         requestNextSlaves(engine);
     }
     if (!slavesReady(engine))
@@ -514,12 +536,33 @@ bool StreamProvider<T, IStreamT, Engine>::slavesReady(Engine const* engine) cons
     int needed = firstSlaveCount;
     for (SlaveType const& slave : engine->slaves)
     {
+        if (deferred && slave.range != nullptr && slave.range->from < engine->requestFrom)
+            continue;
         if (!isReady(slave))
             return false;
         if (deferred && --needed == 0)
             return true;
     }
     return true;
+}
+
+template <class T, class IStreamT, class Engine>
+long long StreamProvider<T, IStreamT, Engine>::playHeadPieceStart(Engine const* engine)
+{
+    Marker const* const playHead = engine->composition != nullptr ? engine->composition->marker : nullptr;
+    long long start = 0;
+    if (playHead == nullptr)
+        return start;
+    for (SlaveType const& slave : engine->slaves)
+    {
+        if (slave.range == nullptr)
+            continue;
+        // A play head on a cut shows the frame that ends the piece before it too.
+        if (slave.range->from >= playHead->position)
+            break;
+        start = slave.range->from;
+    }
+    return start;
 }
 
 template <class T, class IStreamT, class Engine>
@@ -537,6 +580,20 @@ bool StreamProvider<T, IStreamT, Engine>::defersSlaves(Engine const* engine)
         return format != nullptr && !format->forExport;
     }
     return false;
+}
+
+template <class T, class IStreamT, class Engine>
+std::pair<unsigned, unsigned> StreamProvider<T, IStreamT, Engine>::decodingCover(Engine const* engine)
+{
+    if constexpr (std::is_same_v<T, Media::Video>)
+    {
+        if (defersSlaves(engine))
+        {
+            Media::Video const* const format = engine->outputFormat();
+            return {static_cast<unsigned>(std::max(0, format->width)), static_cast<unsigned>(std::max(0, format->height))};
+        }
+    }
+    return {0, 0};
 }
 
 template <class T, class IStreamT, class Engine>
@@ -590,7 +647,11 @@ void StreamProvider<T, IStreamT, Engine>::requestNextSlaves(Engine* engine)
             if (!engine->unrequested.remove(record))
                 continue;
             issueRequest(record);
-            answeredAtOnce = answeredAtOnce || (slaveStreams.contains(record) && record->impl != nullptr);
+            bool const answered = slaveStreams.contains(record) && record->impl != nullptr;
+            // An answer given inside the request sends no change: its piece is filled here.
+            if (answered && engine->pendingPieces.contains(record) && !fillPendingPiece(engine, record))
+                scheduleEngine(engine);
+            answeredAtOnce = answeredAtOnce || answered;
         }
     }
 }
@@ -633,6 +694,7 @@ void StreamProvider<T, IStreamT, Engine>::requestSlave(Engine* engine, Range con
     record->source = source->source;
     record->previewTime = source->from;
     record->isUsing = true;
+    std::tie(record->coverWidth, record->coverHeight) = decodingCover(engine);
     slaveStreams.insert(record, engine);
     engine->slaves.insert(range->from, SlaveType{record, range});
     if (defersSlaves(engine))

@@ -19,6 +19,8 @@
 #include <QMap>
 #include <QSet>
 
+#include <utility>
+
 namespace Composition {
 
 // Answers the stream requests for the outputs of compositions. A consumer adds a stream
@@ -38,12 +40,13 @@ namespace Composition {
 // the engine is scheduled again.
 //
 // A playback output (video not for an export) waits at its first build only for the first
-// few slaves, and at later builds for none: the build publishes the stream with a pending
-// piece for each slave still without a decoded stream, and each decoded stream that comes
-// fills its piece's clip stream in without a rebuild. Its slaves are requested a few at a
-// time, those whose pieces the reader wants first, then on from there in start order, so
-// that the decoders open where the play head is. An export's output, and the audio, wait for
-// every slave as above.
+// few slaves from the composition's play head, and at later builds for none: the build
+// publishes the stream with a pending piece for each slave still without a decoded stream,
+// and each decoded stream that comes fills its piece's clip stream in without a rebuild,
+// also one that comes inside its request. Its slaves are requested a few at a time, those
+// whose pieces the reader wants first, then on from there in start order, so that the
+// decoders open where the play head is; still pictures are decoded only as large as the
+// output. An export's output, and the audio, wait for every slave as above.
 //
 // Engines are rebuilt only from updateDirty, at most once per 10 ms however many changes
 // scheduled them, and previews are produced one per engine per 10 ms. GUI thread only; the
@@ -183,11 +186,18 @@ private:
     // Runs under the engine's lock.
     Build assemble(Engine* engine);
     // Every slave has its decoded stream; for a playback output, the first firstSlaveCount in
-    // start order (all when there are fewer), and none once a build was published.
+    // start order from its requestFrom (all when there are fewer), and none once a build was
+    // published.
     bool slavesReady(Engine const* engine) const;
+    // Where the piece at the composition's play head starts (ms; 0 without a play head): a
+    // playback output's reader starts there.
+    static long long playHeadPieceStart(Engine const* engine);
     static bool isReady(SlaveType const& slave);
     // A playback output: built before its slaves are ready, and asking for them a few at a time.
     static bool defersSlaves(Engine const* engine);
+    // The size a still picture's decoded stream must cover: a playback output shows it at most
+    // at the output's size, so it may be decoded smaller (0 x 0, full size, for the others).
+    static std::pair<unsigned, unsigned> decodingCover(Engine const* engine);
     StreamPointer createPendingPiece(SlaveType const& slave, Engine* engine);
     // Builds the clip stream of a slave whose decoded stream came into its pending piece;
     // false when no piece waited for it or no clip stream could be built.
