@@ -81,12 +81,15 @@ struct ShownClip
     std::tuple<int, int, long long> order;
     Timeline::ClipTiming const* timing;
     TimelineScene::ClipItem* item;
+    StickyArea* tape = nullptr;
 };
 
-// The items of the document's clips in timeline order. The items and the document's clips are
-// both in the order of the clips' addresses.
-std::vector<ShownClip> shownInTimingOrder(QMap<Timeline::Clip const*, TimelineScene::ClipItem*> const& items,
-                                          Timeline::Object const& document)
+auto const inTimelineOrder = [](ShownClip const& a, ShownClip const& b) { return a.order < b.order; };
+
+// The items of the document's clips in the order of the clips' addresses, which the items and
+// the document's clips are both in.
+std::vector<ShownClip> shownClips(QMap<Timeline::Clip const*, TimelineScene::ClipItem*> const& items,
+                                  Timeline::Object const& document)
 {
     std::vector<ShownClip> shown;
     shown.reserve(static_cast<std::size_t>(items.size()));
@@ -98,8 +101,61 @@ std::vector<ShownClip> shownInTimingOrder(QMap<Timeline::Clip const*, TimelineSc
         if (item != items.cend() && item.key() == clip && item.value())
             shown.push_back({{timing.track, timing.trackLevel, timing.timestamp}, &timing, item.value()});
     }
-    std::sort(shown.begin(), shown.end(), [](ShownClip const& a, ShownClip const& b) { return a.order < b.order; });
     return shown;
+}
+
+// The last clip of each track in timeline order, by its place in `shown`: a handful of tracks,
+// searched in turn.
+class LastOfEachTrack
+{
+public:
+    void note(std::vector<ShownClip> const& shown, std::size_t index)
+    {
+        int const track = shown[index].timing->track;
+        auto const entry = std::find_if(last.begin(), last.end(), [track](auto const& e) { return e.first == track; });
+        if (entry == last.end())
+            last.emplace_back(track, index);
+        else if (!inTimelineOrder(shown[index], shown[entry->second]))
+            entry->second = index;
+    }
+
+    bool contains(std::size_t index) const
+    {
+        return std::any_of(last.cbegin(), last.cend(), [index](auto const& e) { return e.second == index; });
+    }
+
+private:
+    std::vector<std::pair<int, std::size_t>> last;
+};
+
+// The items a change places again, in timeline order, each with its tape. Placing an item while
+// the tapes hold still moves no other item and changes no other item's level, so which items
+// stand is known before the first is placed, and only the others are sorted: a tape of
+// thousands of standing titles costs a look at each, not a sort.
+std::vector<ShownClip> clipsToPlace(TimelineScene& scene,
+                                    QMap<Timeline::Clip const*, TimelineScene::ClipItem*> const& items,
+                                    Timeline::Object const& document,
+                                    std::vector<TimelineScene::ClipItem const*> const& made)
+{
+    std::vector<ShownClip> shown = shownClips(items, document);
+    LastOfEachTrack last;
+    std::vector<bool> stands(shown.size());
+    for (std::size_t index = 0; index < shown.size(); ++index)
+    {
+        ShownClip& entry = shown[index];
+        entry.tape = tapeOfTrack(scene, entry.timing->track);
+        stands[index] = standsAsTimed(entry.item, *entry.timing, entry.tape)
+                        || std::binary_search(made.cbegin(), made.cend(), entry.item);
+        last.note(shown, index);
+    }
+    std::vector<ShownClip> placed;
+    for (std::size_t index = 0; index < shown.size(); ++index)
+    {
+        if (!stands[index] || last.contains(index))
+            placed.push_back(shown[index]);
+    }
+    std::sort(placed.begin(), placed.end(), inTimelineOrder);
+    return placed;
 }
 
 } // namespace
@@ -338,17 +394,12 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Obj
 // clip it placed last the first claim to its level.
 void TimelineScene::processClipsMoved(Timeline::Object const* current, std::vector<ClipItem const*> const& made)
 {
-    std::vector<ShownClip> const shown = shownInTimingOrder(items, *current);
     Timeline::Object::TrackList const videoTrack = current->trackTiming(Timeline::VideoTrack);
-    for (std::size_t index = 0; index < shown.size(); ++index)
+    for (ShownClip const& entry : clipsToPlace(*this, items, *current, made))
     {
-        Timeline::ClipTiming const& timing = *shown[index].timing;
-        ClipItem* const item = shown[index].item;
-        StickyArea* const to = tapeOfTrack(*this, timing.track);
-        bool const lastOnTape = index + 1 == shown.size() || shown[index + 1].timing->track != timing.track;
-        if (!lastOnTape
-            && (standsAsTimed(item, timing, to) || std::binary_search(made.cbegin(), made.cend(), item)))
-            continue;
+        Timeline::ClipTiming const& timing = *entry.timing;
+        ClipItem* const item = entry.item;
+        StickyArea* const to = entry.tape;
         // Mostly the item stays on its tape, which is asked first.
         StickyArea* const from = to && to->contains(item) ? to : linksSynchronizer->findArea(item);
         qreal const room = item->boundingRect().width() - static_cast<qreal>(item->transitionDuration());
