@@ -73,87 +73,83 @@ bool standsAsTimed(TimelineScene::ClipItem const* item, Timeline::ClipTiming con
            && tape->standsAt(static_cast<qreal>(timing.timestamp), timing.trackLevel, item);
 }
 
-// An item of the scene with its clip's timing in the document, and the timing's place in the
-// timeline order (ClipTimingOrder: track, level, start) copied beside it, so that sorting
-// thousands of them reads no timing.
+// An item of the scene with its clip's timing in the document and the tape of the timing's
+// track, and the timing's place in the timeline order (ClipTimingOrder: track, level, start)
+// copied beside it, so that sorting thousands of them reads no timing.
 struct ShownClip
 {
     std::tuple<int, int, long long> order;
     Timeline::ClipTiming const* timing;
     TimelineScene::ClipItem* item;
-    StickyArea* tape = nullptr;
+    StickyArea* tape;
 };
 
 auto const inTimelineOrder = [](ShownClip const& a, ShownClip const& b) { return a.order < b.order; };
 
-// The items of the document's clips in the order of the clips' addresses, which the items and
-// the document's clips are both in.
-std::vector<ShownClip> shownClips(QMap<Timeline::Clip const*, TimelineScene::ClipItem*> const& items,
-                                  Timeline::Object const& document)
-{
-    std::vector<ShownClip> shown;
-    shown.reserve(static_cast<std::size_t>(items.size()));
-    auto item = items.cbegin();
-    for (auto const& [clip, timing] : document.clips)
-    {
-        while (item != items.cend() && std::less<Timeline::Clip const*>()(item.key(), clip))
-            ++item;
-        if (item != items.cend() && item.key() == clip && item.value())
-            shown.push_back({{timing.track, timing.trackLevel, timing.timestamp}, &timing, item.value()});
-    }
-    return shown;
-}
-
-// The last clip of each track in timeline order, by its place in `shown`: a handful of tracks,
+// The last clip of each track in timeline order, and whether it stands: a handful of tracks,
 // searched in turn.
 class LastOfEachTrack
 {
 public:
-    void note(std::vector<ShownClip> const& shown, std::size_t index)
+    void note(ShownClip const& clip, bool stands)
     {
-        int const track = shown[index].timing->track;
-        auto const entry = std::find_if(last.begin(), last.end(), [track](auto const& e) { return e.first == track; });
+        int const track = clip.timing->track;
+        auto const entry =
+            std::find_if(last.begin(), last.end(), [track](Last const& e) { return e.clip.timing->track == track; });
         if (entry == last.end())
-            last.emplace_back(track, index);
-        else if (!inTimelineOrder(shown[index], shown[entry->second]))
-            entry->second = index;
+            last.push_back({clip, stands});
+        else if (!inTimelineOrder(clip, entry->clip))
+            *entry = {clip, stands};
     }
 
-    bool contains(std::size_t index) const
+    // The last clips that stand, which are placed again all the same.
+    void addStanding(std::vector<ShownClip>& placed) const
     {
-        return std::any_of(last.cbegin(), last.cend(), [index](auto const& e) { return e.second == index; });
+        for (Last const& entry : last)
+        {
+            if (entry.stands)
+                placed.push_back(entry.clip);
+        }
     }
 
 private:
-    std::vector<std::pair<int, std::size_t>> last;
+    struct Last
+    {
+        ShownClip clip;
+        bool stands;
+    };
+    std::vector<Last> last;
 };
 
 // The items a change places again, in timeline order, each with its tape. Placing an item while
 // the tapes hold still moves no other item and changes no other item's level, so which items
 // stand is known before the first is placed, and only the others are sorted: a tape of
-// thousands of standing titles costs a look at each, not a sort.
+// thousands of standing titles costs a look at each, not a sort. The items and the document's
+// clips are both in the order of the clips' addresses.
 std::vector<ShownClip> clipsToPlace(TimelineScene& scene,
                                     QMap<Timeline::Clip const*, TimelineScene::ClipItem*> const& items,
                                     Timeline::Object const& document,
                                     std::vector<TimelineScene::ClipItem const*> const& made)
 {
-    std::vector<ShownClip> shown = shownClips(items, document);
-    LastOfEachTrack last;
-    std::vector<bool> stands(shown.size());
-    for (std::size_t index = 0; index < shown.size(); ++index)
-    {
-        ShownClip& entry = shown[index];
-        entry.tape = tapeOfTrack(scene, entry.timing->track);
-        stands[index] = standsAsTimed(entry.item, *entry.timing, entry.tape)
-                        || std::binary_search(made.cbegin(), made.cend(), entry.item);
-        last.note(shown, index);
-    }
     std::vector<ShownClip> placed;
-    for (std::size_t index = 0; index < shown.size(); ++index)
+    placed.reserve(static_cast<std::size_t>(items.size()));
+    LastOfEachTrack last;
+    auto item = items.cbegin();
+    for (auto const& [clip, timing] : document.clips)
     {
-        if (!stands[index] || last.contains(index))
-            placed.push_back(shown[index]);
+        while (item != items.cend() && std::less<Timeline::Clip const*>()(item.key(), clip))
+            ++item;
+        if (item == items.cend() || item.key() != clip || !item.value())
+            continue;
+        StickyArea* const tape = tapeOfTrack(scene, timing.track);
+        ShownClip const shown{{timing.track, timing.trackLevel, timing.timestamp}, &timing, item.value(), tape};
+        bool const stands = standsAsTimed(shown.item, timing, tape)
+                            || std::binary_search(made.cbegin(), made.cend(), shown.item);
+        if (!stands)
+            placed.push_back(shown);
+        last.note(shown, stands);
     }
+    last.addStanding(placed);
     std::sort(placed.begin(), placed.end(), inTimelineOrder);
     return placed;
 }
