@@ -26,18 +26,21 @@ public:
 // The slave index is the controller's own: its entries are known here by what they hold.
 auto const byMaster = [](auto const& a, auto const& b) { return std::less<Clip const*>()(a.master, b.master); };
 
-// The entries of the master's slaves.
+// The entries of the master's slaves. A master leads a few slaves at most: their end is found
+// by walking on from the first.
 template <class Index>
 auto slavesOf(Index const& index, Clip const* master)
 {
-    return std::equal_range(index.cbegin(), index.cend(), typename Index::value_type{master, nullptr, nullptr},
-                            byMaster);
+    auto const first =
+        std::lower_bound(index.cbegin(), index.cend(), typename Index::value_type{master, nullptr, nullptr}, byMaster);
+    auto const last = std::find_if(first, index.cend(), [master](auto const& e) { return e.master != master; });
+    return std::make_pair(first, last);
 }
 
 } // namespace
 
-// One list, sorted once: the links come in identity order of their slaves, and the stable sort
-// keeps that order among the slaves of one master. The clips are in identity order too, so one
+// One list, sorted once by master and then by slave: each slave has one link, so each master's
+// slaves keep the identity order the links come in. The clips are in identity order too, so one
 // walk beside the links finds every slave's timing.
 Controller::SlaveIndex Controller::slaveIndex(Object* timeline)
 {
@@ -51,7 +54,9 @@ Controller::SlaveIndex Controller::slaveIndex(Object* timeline)
         bool const known = clip != timeline->clips.end() && clip->first == slave;
         index.push_back({link.master, slave, known ? &clip->second : nullptr});
     }
-    std::stable_sort(index.begin(), index.end(), byMaster);
+    std::sort(index.begin(), index.end(), [](auto const& a, auto const& b) {
+        return byMaster(a, b) || (a.master == b.master && std::less<Clip const*>()(a.slave, b.slave));
+    });
     return index;
 }
 
