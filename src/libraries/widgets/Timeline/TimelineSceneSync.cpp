@@ -86,39 +86,37 @@ struct ShownClip
 
 auto const inTimelineOrder = [](ShownClip const& a, ShownClip const& b) { return a.order < b.order; };
 
-// The last clip of each track in timeline order, and whether it stands: a handful of tracks,
-// searched in turn.
-class LastOfEachTrack
+// The last standing clip of each track in timeline order: a handful of tracks, searched in turn.
+class LastStanding
 {
 public:
-    void note(ShownClip const& clip, bool stands)
+    void note(ShownClip const& clip)
     {
         int const track = clip.timing->track;
         auto const entry =
-            std::find_if(last.begin(), last.end(), [track](Last const& e) { return e.clip.timing->track == track; });
+            std::find_if(last.begin(), last.end(), [track](ShownClip const& e) { return e.timing->track == track; });
         if (entry == last.end())
-            last.push_back({clip, stands});
-        else if (!inTimelineOrder(clip, entry->clip))
-            *entry = {clip, stands};
+            last.push_back(clip);
+        else if (!inTimelineOrder(clip, *entry))
+            *entry = clip;
     }
 
-    // The last clips that stand, which are placed again all the same.
-    void addStanding(std::vector<ShownClip>& placed) const
+    // Those that end their tracks after the clips placed again (sorted), which they join.
+    void addLastOfTracks(std::vector<ShownClip>& placed) const
     {
-        for (Last const& entry : last)
+        for (ShownClip const& clip : last)
         {
-            if (entry.stands)
-                placed.push_back(entry.clip);
+            auto const after = std::partition_point(placed.cbegin(), placed.cend(), [&clip](ShownClip const& e) {
+                return e.timing->track <= clip.timing->track;
+            });
+            if (after == placed.cbegin() || std::prev(after)->timing->track != clip.timing->track
+                || !inTimelineOrder(clip, *std::prev(after)))
+                placed.insert(after, clip);
         }
     }
 
 private:
-    struct Last
-    {
-        ShownClip clip;
-        bool stands;
-    };
-    std::vector<Last> last;
+    std::vector<ShownClip> last;
 };
 
 // The items a change places again, in timeline order, each with its tape. Placing an item while
@@ -133,7 +131,7 @@ std::vector<ShownClip> clipsToPlace(TimelineScene& scene,
 {
     std::vector<ShownClip> placed;
     placed.reserve(static_cast<std::size_t>(items.size()));
-    LastOfEachTrack last;
+    LastStanding last;
     auto item = items.cbegin();
     for (auto const& [clip, timing] : document.clips)
     {
@@ -145,12 +143,13 @@ std::vector<ShownClip> clipsToPlace(TimelineScene& scene,
         ShownClip const shown{{timing.track, timing.trackLevel, timing.timestamp}, &timing, item.value(), tape};
         bool const stands = standsAsTimed(shown.item, timing, tape)
                             || std::binary_search(made.cbegin(), made.cend(), shown.item);
-        if (!stands)
+        if (stands)
+            last.note(shown);
+        else
             placed.push_back(shown);
-        last.note(shown, stands);
     }
-    last.addStanding(placed);
     std::sort(placed.begin(), placed.end(), inTimelineOrder);
+    last.addLastOfTracks(placed);
     return placed;
 }
 
