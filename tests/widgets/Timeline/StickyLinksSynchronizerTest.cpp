@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // A move controller whose drop point a test sets.
@@ -256,6 +258,44 @@ TEST_F(LinksFixture, ARelinkRestoresTheSlavesOfMastersThatMoved)
     links.noteMoved(still);
     links.relink(wanted);
     EXPECT_EQ(still->x(), 120);
+}
+
+// A relink asked for the links it made last finds them standing; one that another call changed
+// in between is made anew, and its slave goes back to its place.
+TEST_F(LinksFixture, ARelinkRepeatedAfterOtherChangesMakesTheLinksAgain)
+{
+    struct Case
+    {
+        char const* name;
+        std::function<void(Box*)> change;
+    };
+    Case const cases[] = {
+        {"linked to another master", [this](Box* title) { links.addLink(title, master(0), QPointF(5, 0)); }},
+        {"links reset", [this](Box*) { links.resetLinks(); }},
+        {"offset changed by a restore",
+         [this](Box*) {
+             links.restoreSlaves(master(1), [](QGraphicsItem*, QPointF const& offset) { return offset + QPointF(10, 0); });
+         }},
+        {"stored where it was dragged",
+         [this](Box* title) {
+             titles.moveItem(titles.findStickyPoint(QPointF(20, 200), title), title);
+             titles.updateLayout();
+             links.storeLinks();
+         }},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Box* const title = place(titles, 130);
+        std::vector<StickyLinksSynchronizer::NewLink> const wanted{{title, master(1), QPointF(30, 0)}};
+        links.relink(wanted);
+        c.change(title);
+        links.relink(wanted);
+        EXPECT_EQ(links.masterOf(title), master(1));
+        EXPECT_EQ(links.linkMap().value(title).offset, QPointF(30, 0));
+        EXPECT_EQ(title->x(), 130);
+        EXPECT_TRUE(links.slaveIndicator(title));
+    }
 }
 
 TEST_F(LinksFixture, IgnoredItemsAreLeftWhereTheyAre)

@@ -106,8 +106,16 @@ private:
     void releaseUnneeded(std::vector<Media::File const*> const& candidates);
 
     // Track layout: the placement rules of one track or one clip.
-    // Pairs of a master and one of its slaves, by master, each master's slaves in identity order.
-    using SlaveIndex = std::vector<std::pair<Clip const*, Clip const*>>;
+    // A master, one of its slaves and the slave's timing in the timeline (null for a slave it
+    // lacks). A layout changes timings, never which clips there are, so the timing stays valid.
+    struct SlaveEntry
+    {
+        Clip const* master;
+        Clip const* slave;
+        ClipTiming* timing;
+    };
+    // By master, each master's slaves in identity order.
+    using SlaveIndex = std::vector<SlaveEntry>;
     void updateLayout(Object* timeline, int track);
     static void layoutVideoTrack(Object* timeline);
     static void updateMaster(Object* timeline, Clip const* clip, Object::TrackList const& videoTrack);
@@ -115,7 +123,7 @@ private:
     static void alignSlaves(Object* timeline, Clip const* master, SlaveIndex const& index);
     static void alignSlavesOnce(Object* timeline, Clip const* master, SlaveIndex const& index,
                                 std::set<Clip const*>& aligned);
-    static SlaveIndex slaveIndex(Object const* timeline);
+    static SlaveIndex slaveIndex(Object* timeline);
     void updateEffects(Object const* current, Clip const* clip, ClipTiming const& timing);
 
     // Deferred work.

@@ -23,35 +23,47 @@ public:
     }
 };
 
-// The controller's slave index.
-using MasterSlaves = std::vector<std::pair<Clip const*, Clip const*>>;
-using SlaveRange = std::pair<MasterSlaves::const_iterator, MasterSlaves::const_iterator>;
+// The slave index is the controller's own: its entries are known here by what they hold.
+auto const byMaster = [](auto const& a, auto const& b) { return std::less<Clip const*>()(a.master, b.master); };
 
-SlaveRange slavesOf(MasterSlaves const& index, Clip const* master)
+// The entries of the master's slaves. A master leads a few slaves at most: their end is found
+// by walking on from the first.
+template <class Index>
+auto slavesOf(Index const& index, Clip const* master)
 {
-    return std::equal_range(index.cbegin(), index.cend(), std::make_pair(master, nullptr),
-                            [](auto const& a, auto const& b) { return std::less<Clip const*>()(a.first, b.first); });
+    auto const first =
+        std::lower_bound(index.cbegin(), index.cend(), typename Index::value_type{master, nullptr, nullptr}, byMaster);
+    auto const last = std::find_if(first, index.cend(), [master](auto const& e) { return e.master != master; });
+    return std::make_pair(first, last);
 }
 
 } // namespace
 
-// One list, sorted once: the links come in identity order of their slaves, and the stable sort
-// keeps that order among the slaves of one master.
-Controller::SlaveIndex Controller::slaveIndex(Object const* timeline)
+// One list, sorted once by master and then by slave: each slave has one link, so each master's
+// slaves keep the identity order the links come in. The clips are in identity order too, so one
+// walk beside the links finds every slave's timing.
+Controller::SlaveIndex Controller::slaveIndex(Object* timeline)
 {
     SlaveIndex index;
     index.reserve(timeline->links.size());
+    auto clip = timeline->clips.begin();
     for (auto const& [slave, link] : timeline->links)
-        index.emplace_back(link.master, slave);
-    std::stable_sort(index.begin(), index.end(),
-                     [](auto const& a, auto const& b) { return std::less<Clip const*>()(a.first, b.first); });
+    {
+        while (clip != timeline->clips.end() && std::less<Clip const*>()(clip->first, slave))
+            ++clip;
+        bool const known = clip != timeline->clips.end() && clip->first == slave;
+        index.push_back({link.master, slave, known ? &clip->second : nullptr});
+    }
+    std::sort(index.begin(), index.end(), [](auto const& a, auto const& b) {
+        return byMaster(a, b) || (a.master == b.master && std::less<Clip const*>()(a.slave, b.slave));
+    });
     return index;
 }
 
 void Controller::alignSlaves(Object* timeline, Clip const* master, SlaveIndex const& index)
 {
     // Most clips lead none: they cost no walk.
-    SlaveRange const slaves = slavesOf(index, master);
+    auto const slaves = slavesOf(index, master);
     if (slaves.first == slaves.second)
         return;
     std::set<Clip const*> aligned;
@@ -64,15 +76,15 @@ void Controller::alignSlaves(Object* timeline, Clip const* master, SlaveIndex co
 void Controller::alignSlavesOnce(Object* timeline, Clip const* master, SlaveIndex const& index,
                                  std::set<Clip const*>& aligned)
 {
-    SlaveRange const slaves = slavesOf(index, master);
+    auto const slaves = slavesOf(index, master);
     ClipTiming const* const masterTiming = timeline->timingOf(master);
     if (slaves.first == slaves.second || masterTiming == nullptr || aligned.count(master) != 0)
         return;
     ClipTiming const copy(*masterTiming);
     for (auto entry = slaves.first; entry != slaves.second; ++entry)
     {
-        Clip const* const slave = entry->second;
-        ClipTiming* const timing = timeline->timingOf(slave);
+        Clip const* const slave = entry->slave;
+        ClipTiming* const timing = entry->timing;
         if (timing == nullptr)
             continue;
         timing->timestamp = timeline->links.at(slave).offset + copy.timestamp;

@@ -65,14 +65,20 @@ QString trackToolTip(Timeline::TrackType track)
     return QString();
 }
 
-// The tracks that hold at least one clip of the document.
+// The tracks that hold at least one clip of the document. Clips of one track mostly follow each
+// other: each run of them costs one insertion.
 std::set<int> tracksInUse(Timeline::Object const* document)
 {
     std::set<int> tracks;
-    if (document)
+    if (!document)
+        return tracks;
+    int lastTrack = 0;
+    for (auto const& entry : document->clips)
     {
-        for (auto const& entry : document->clips)
-            tracks.insert(entry.second.track);
+        int const track = entry.second.track;
+        if (tracks.empty() || track != lastTrack)
+            tracks.insert(track);
+        lastTrack = track;
     }
     return tracks;
 }

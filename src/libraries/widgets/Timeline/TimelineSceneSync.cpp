@@ -73,33 +73,84 @@ bool standsAsTimed(TimelineScene::ClipItem const* item, Timeline::ClipTiming con
            && tape->standsAt(static_cast<qreal>(timing.timestamp), timing.trackLevel, item);
 }
 
-// An item of the scene with its clip's timing in the document, and the timing's place in the
-// timeline order (ClipTimingOrder: track, level, start) copied beside it, so that sorting
-// thousands of them reads no timing.
+// An item of the scene with its clip's timing in the document and the tape of the timing's
+// track, and the timing's place in the timeline order (ClipTimingOrder: track, level, start)
+// copied beside it, so that sorting thousands of them reads no timing.
 struct ShownClip
 {
     std::tuple<int, int, long long> order;
     Timeline::ClipTiming const* timing;
     TimelineScene::ClipItem* item;
+    StickyArea* tape;
 };
 
-// The items of the document's clips in timeline order. The items and the document's clips are
-// both in the order of the clips' addresses.
-std::vector<ShownClip> shownInTimingOrder(QMap<Timeline::Clip const*, TimelineScene::ClipItem*> const& items,
-                                          Timeline::Object const& document)
+auto const inTimelineOrder = [](ShownClip const& a, ShownClip const& b) { return a.order < b.order; };
+
+// The last standing clip of each track in timeline order: a handful of tracks, searched in turn.
+class LastStanding
 {
-    std::vector<ShownClip> shown;
-    shown.reserve(static_cast<std::size_t>(items.size()));
+public:
+    void note(ShownClip const& clip)
+    {
+        int const track = clip.timing->track;
+        auto const entry =
+            std::find_if(last.begin(), last.end(), [track](ShownClip const& e) { return e.timing->track == track; });
+        if (entry == last.end())
+            last.push_back(clip);
+        else if (!inTimelineOrder(clip, *entry))
+            *entry = clip;
+    }
+
+    // Those that end their tracks after the clips placed again (sorted), which they join.
+    void addLastOfTracks(std::vector<ShownClip>& placed) const
+    {
+        for (ShownClip const& clip : last)
+        {
+            auto const after = std::partition_point(placed.cbegin(), placed.cend(), [&clip](ShownClip const& e) {
+                return e.timing->track <= clip.timing->track;
+            });
+            if (after == placed.cbegin() || std::prev(after)->timing->track != clip.timing->track
+                || !inTimelineOrder(clip, *std::prev(after)))
+                placed.insert(after, clip);
+        }
+    }
+
+private:
+    std::vector<ShownClip> last;
+};
+
+// The items a change places again, in timeline order, each with its tape. Placing an item while
+// the tapes hold still moves no other item and changes no other item's level, so which items
+// stand is known before the first is placed, and only the others are sorted: a tape of
+// thousands of standing titles costs a look at each, not a sort. The items and the document's
+// clips are both in the order of the clips' addresses.
+std::vector<ShownClip> clipsToPlace(TimelineScene& scene,
+                                    QMap<Timeline::Clip const*, TimelineScene::ClipItem*> const& items,
+                                    Timeline::Object const& document,
+                                    std::vector<TimelineScene::ClipItem const*> const& made)
+{
+    std::vector<ShownClip> placed;
+    placed.reserve(static_cast<std::size_t>(items.size()));
+    LastStanding last;
     auto item = items.cbegin();
     for (auto const& [clip, timing] : document.clips)
     {
         while (item != items.cend() && std::less<Timeline::Clip const*>()(item.key(), clip))
             ++item;
-        if (item != items.cend() && item.key() == clip && item.value())
-            shown.push_back({{timing.track, timing.trackLevel, timing.timestamp}, &timing, item.value()});
+        if (item == items.cend() || item.key() != clip || !item.value())
+            continue;
+        StickyArea* const tape = tapeOfTrack(scene, timing.track);
+        ShownClip const shown{{timing.track, timing.trackLevel, timing.timestamp}, &timing, item.value(), tape};
+        bool const stands = standsAsTimed(shown.item, timing, tape)
+                            || std::binary_search(made.cbegin(), made.cend(), shown.item);
+        if (stands)
+            last.note(shown);
+        else
+            placed.push_back(shown);
     }
-    std::sort(shown.begin(), shown.end(), [](ShownClip const& a, ShownClip const& b) { return a.order < b.order; });
-    return shown;
+    std::sort(placed.begin(), placed.end(), inTimelineOrder);
+    last.addLastOfTracks(placed);
+    return placed;
 }
 
 } // namespace
@@ -338,17 +389,12 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Obj
 // clip it placed last the first claim to its level.
 void TimelineScene::processClipsMoved(Timeline::Object const* current, std::vector<ClipItem const*> const& made)
 {
-    std::vector<ShownClip> const shown = shownInTimingOrder(items, *current);
     Timeline::Object::TrackList const videoTrack = current->trackTiming(Timeline::VideoTrack);
-    for (std::size_t index = 0; index < shown.size(); ++index)
+    for (ShownClip const& entry : clipsToPlace(*this, items, *current, made))
     {
-        Timeline::ClipTiming const& timing = *shown[index].timing;
-        ClipItem* const item = shown[index].item;
-        StickyArea* const to = tapeOfTrack(*this, timing.track);
-        bool const lastOnTape = index + 1 == shown.size() || shown[index + 1].timing->track != timing.track;
-        if (!lastOnTape
-            && (standsAsTimed(item, timing, to) || std::binary_search(made.cbegin(), made.cend(), item)))
-            continue;
+        Timeline::ClipTiming const& timing = *entry.timing;
+        ClipItem* const item = entry.item;
+        StickyArea* const to = entry.tape;
         // Mostly the item stays on its tape, which is asked first.
         StickyArea* const from = to && to->contains(item) ? to : linksSynchronizer->findArea(item);
         qreal const room = item->boundingRect().width() - static_cast<qreal>(item->transitionDuration());

@@ -70,10 +70,11 @@ void StickyFreeLine::updateLayoutInner(QGraphicsItem*)
 }
 
 // A list that is still in order, the usual case after a single insert or move, is not sorted
-// again. Each item's x is read once: a scene position costs a transform.
+// again. Each item's x is read once: a scene position costs a transform. The keys go to a
+// buffer the line keeps, so that laying out a line of thousands allocates nothing.
 qreal StickyFreeLine::sortItems()
 {
-    std::vector<std::pair<qreal, QGraphicsItem*>> keyed;
+    keyed.clear();
     keyed.reserve(static_cast<std::size_t>(items.size()));
     for (QGraphicsItem* item : qAsConst(items))
         keyed.emplace_back(item->scenePos().x(), item);

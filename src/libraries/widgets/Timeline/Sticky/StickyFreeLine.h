@@ -2,6 +2,9 @@
 
 #include "Timeline/Sticky/StickyListArea.h"
 
+#include <utility>
+#include <vector>
+
 // A one-line area whose items keep the horizontal positions they are given, never left of the
 // origin, on the line through the origin; they may overlap or leave gaps. The list is kept in
 // scene x order; while the line is frozen, from its next layout on.
@@ -31,4 +34,8 @@ protected:
     qreal sortItems();
     // Pulls every item left of the origin to the origin's x.
     void keepRightOfOrigin();
+
+private:
+    // Each item's scene x beside it, for sortItems only; GUI thread, like the line.
+    std::vector<std::pair<qreal, QGraphicsItem*>> keyed;
 };

@@ -95,6 +95,7 @@ void StickyLinksSynchronizer::disconnectItem(QGraphicsItem* item)
     movedItems.remove(item);
     for (QGraphicsItem* slave : masterSlaves.take(item))
         links.remove(slave);
+    linksAsRelinked = false;
     unlink(item);
     indicators.remove(item);
 }
@@ -107,6 +108,7 @@ void StickyLinksSynchronizer::addLink(QGraphicsItem* slave, QGraphicsItem* maste
 
 void StickyLinksSynchronizer::link(QGraphicsItem* slave, QGraphicsItem* master, QPointF const& offset)
 {
+    linksAsRelinked = false;
     auto const link = links.find(slave);
     if (link != links.end())
     {
@@ -180,6 +182,7 @@ void StickyLinksSynchronizer::restoreSlave(StickyArea* area, QGraphicsItem* mast
     {
         offset = offsetFunction(slave, offset);
         links[slave].offset = offset;
+        linksAsRelinked = false;
     }
     StickyArea::StickyPoint const point = slavePlace(area, master, slave, offset);
     showSlave(master, slave, offset);
@@ -220,6 +223,7 @@ void StickyLinksSynchronizer::storeLinks()
             item->setVisible(true);
             masterSlaves[better.master].insert(item);
             links.insert(item, better);
+            linksAsRelinked = false;
         }
     }
 }
@@ -254,6 +258,7 @@ void StickyLinksSynchronizer::resetLinks()
 {
     masterSlaves.clear();
     links.clear();
+    linksAsRelinked = false;
     indicators.clear();
     ignoredItems.clear();
 }
@@ -354,6 +359,7 @@ void StickyLinksSynchronizer::unlink(QGraphicsItem* slave)
     auto const link = links.find(slave);
     if (link == links.end())
         return;
+    linksAsRelinked = false;
     if (QGraphicsItem* const master = link->master)
     {
         auto const set = masterSlaves.find(master);

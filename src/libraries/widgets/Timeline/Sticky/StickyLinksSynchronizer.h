@@ -127,6 +127,10 @@ private:
     void showSlave(QGraphicsItem* master, QGraphicsItem* slave, QPointF const& offset) const;
     // Whether the moving item's current drop point lies in the area.
     bool targetLiesIn(StickyArea const* area) const;
+    // The two ways of relink: making the links anew, or, while they stand as the last relink
+    // made them, looking at the moved items' links alone.
+    void relinkAll(std::vector<NewLink> const& wanted, QSet<QGraphicsItem*>& restored);
+    void restoreMovedLinks(QSet<QGraphicsItem*>& restored);
 
     QSet<StickyArea*> areas;
     // Areas whose items are never slaves.
@@ -145,4 +149,10 @@ private:
     QSet<QGraphicsItem*> ignoredItems;
     // Connected items moved or resized since the last relink.
     QSet<QGraphicsItem*> movedItems;
+    // What the last relink was asked for, and the links it made of it, one a slave in the order
+    // of the items. While linksAsRelinked every one of those stands in `links` as that relink
+    // left it; every other change of `links` clears it.
+    std::vector<NewLink> relinked;
+    std::vector<NewLink> relinkedTargets;
+    bool linksAsRelinked = false;
 };

@@ -20,10 +20,44 @@ void StickyLinksSynchronizer::addLinks(std::vector<NewLink> const& added)
     restoreLinked(mastersByLastLink(added));
 }
 
+namespace {
+
+// The same links in the same order, the offsets equal to the bit: a relink of them finds every
+// link standing as the last one left it.
+bool sameLinks(std::vector<StickyLinksSynchronizer::NewLink> const& a,
+               std::vector<StickyLinksSynchronizer::NewLink> const& b)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](auto const& x, auto const& y) {
+        return x.slave == y.slave && x.master == y.master && x.offset.x() == y.offset.x()
+               && x.offset.y() == y.offset.y();
+    });
+}
+
+} // namespace
+
 // After a reset, links made one by one end with each slave's last master and its first offset.
+// The links the last relink made stand as long as nothing changed them since: asked for again,
+// only the moved items' links are looked at.
 void StickyLinksSynchronizer::relink(std::vector<NewLink> const& wanted)
 {
     ignoredItems.clear();
+    QSet<QGraphicsItem*> restored;
+    if (linksAsRelinked && sameLinks(wanted, relinked))
+        restoreMovedLinks(restored);
+    else
+        relinkAll(wanted, restored);
+    movedItems.clear();
+    // Only the links of the masters that restore their slaves order them: mostly a few of many.
+    std::vector<NewLink> restoring;
+    std::copy_if(wanted.cbegin(), wanted.cend(), std::back_inserter(restoring),
+                 [&restored](NewLink const& entry) { return restored.contains(entry.master); });
+    restoreLinked(mastersByLastLink(restoring));
+}
+
+// Each slave once, in the order of the items, with its last master and its first offset; the
+// links become those, and the masters of the links made anew or moved go to `restored`.
+void StickyLinksSynchronizer::relinkAll(std::vector<NewLink> const& wanted, QSet<QGraphicsItem*>& restored)
+{
     auto const bySlave = [](NewLink const& a, NewLink const& b) { return std::less<QGraphicsItem*>()(a.slave, b.slave); };
     std::vector<NewLink> sorted(wanted);
     std::stable_sort(sorted.begin(), sorted.end(), bySlave);
@@ -47,7 +81,6 @@ void StickyLinksSynchronizer::relink(std::vector<NewLink> const& wanted)
         unlink(slave);
         indicators.remove(slave);
     }
-    QSet<QGraphicsItem*> restored;
     for (NewLink const& target : targets)
     {
         auto const standing = links.constFind(target.slave);
@@ -65,12 +98,24 @@ void StickyLinksSynchronizer::relink(std::vector<NewLink> const& wanted)
         unlink(target.slave);
         link(target.slave, target.master, target.offset);
     }
-    movedItems.clear();
-    // Only the links of the masters that restore their slaves order them: mostly a few of many.
-    std::vector<NewLink> restoring;
-    std::copy_if(wanted.cbegin(), wanted.cend(), std::back_inserter(restoring),
-                 [&restored](NewLink const& entry) { return restored.contains(entry.master); });
-    restoreLinked(mastersByLastLink(restoring));
+    relinked = wanted;
+    relinkedTargets = std::move(targets);
+    linksAsRelinked = true;
+}
+
+// Every link stands as the last relink made it: only those of moved items take their
+// indicators again, and their masters go to `restored`.
+void StickyLinksSynchronizer::restoreMovedLinks(QSet<QGraphicsItem*>& restored)
+{
+    if (movedItems.isEmpty())
+        return;
+    for (NewLink const& target : relinkedTargets)
+    {
+        if (!movedItems.contains(target.slave) && !movedItems.contains(target.master))
+            continue;
+        restored.insert(target.master);
+        indicators.insert(target.slave, takeIndicator(target.master, target.slave));
+    }
 }
 
 void StickyLinksSynchronizer::noteMoved(QGraphicsItem* item)
