@@ -26,16 +26,17 @@ if [ "$shared" = no ] || [ -z "$target" ]; then
     exec "$@"
 fi
 list="$target.preemptible"
+symbols="$target.symbols"
+# A failing nm fails the link: a list that misses data would split it between the libraries.
+# shellcheck disable=SC2086
+[ -z "$objects" ] || "$nm" --defined-only --extern-only --format=posix $objects > "$symbols"
 {
     echo "{"
-    if [ -n "$objects" ]; then
-        # Defined data of every kind (initialised, zeroed, read-only, small, weak and unique
-        # objects) except the vtables, VTTs, construction vtables and type information.
-        # shellcheck disable=SC2086
-        "$nm" --defined-only --extern-only --format=posix $objects 2>/dev/null \
-            | awk '$2 ~ /^[BDGRSVu]$/ && $1 !~ /^_ZT[VTCIS]/ { print "  \"" $1 "\";" }' | sort -u
-    fi
+    # Defined data of every kind (initialised, zeroed, read-only, small, weak and unique
+    # objects) except the vtables, VTTs, construction vtables and type information.
+    [ -z "$objects" ] || awk '$2 ~ /^[BDGRSVu]$/ && $1 !~ /^_ZT[VTCIS]/ { print "  \"" $1 "\";" }' "$symbols" | sort -u
     echo "};"
 } > "$list.tmp"
+rm -f "$symbols"
 mv "$list.tmp" "$list"
 exec "$@" "-Wl,--dynamic-list=$list"
