@@ -9,7 +9,6 @@ namespace Capture {
 
 CountDownController::CountDownController()
     : Message::Details::Agent("Capture::CountDownController")
-    , padImage(QPixmap(Settings::countDownImagePath()))
 {
     Details::CountDownViewBase::observer.adder.subscribe(nullptr);
     Details::CountDownViewBase::owner.adder.subscribe(nullptr);
@@ -37,7 +36,7 @@ void CountDownController::removed(CountDown const* countDown)
 
 void CountDownController::setOverlayImage(int number)
 {
-    overlayImage = padImage;
+    overlayImage = pad();
     if (!overlayImage.isNull())
     {
         QPainter painter(&overlayImage);
@@ -48,6 +47,16 @@ void CountDownController::setOverlayImage(int number)
     request.target = nullptr;
     request.image = &overlayImage;
     publish(request);
+}
+
+Types::Image const& CountDownController::pad()
+{
+    if (!padLoaded)
+    {
+        padImage = Types::Image(QPixmap(Settings::countDownImagePath()));
+        padLoaded = true;
+    }
+    return padImage;
 }
 
 void CountDownController::resetOverlayImage()

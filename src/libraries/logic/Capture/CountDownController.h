@@ -34,6 +34,10 @@ protected:
     void removed(CountDown const* countDown) override;
 
 private:
+    // The pad, read at the first count-down: the first window does not show it.
+    Types::Image const& pad();
+
+    bool padLoaded = false;
     Types::Image padImage;
     // The picture last drawn and sent; its address is what the requests carry.
     Types::Image overlayImage;

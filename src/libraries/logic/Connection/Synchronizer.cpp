@@ -11,14 +11,16 @@ namespace {
 std::set<Synchronizer*> liveSynchronizers;
 int openHolds = 0;
 
-char const* nameOf(std::type_info const* type)
+// Types compare by their information's content, not by its address: every library may hold a
+// copy of its own of a type's information.
+bool sameType(std::type_info const* left, std::type_info const* right)
 {
-    return type != nullptr ? type->name() : nullptr;
+    return left == right || (left != nullptr && right != nullptr && *left == *right);
 }
 
 bool haveSameTargetType(RawObject const& left, RawObject const& right)
 {
-    return nameOf(left.targetType) == nameOf(right.targetType);
+    return sameType(left.targetType, right.targetType);
 }
 
 bool lists(RawObject const& table, void const* source)
@@ -70,7 +72,9 @@ private:
 
 bool Synchronizer::TypeInfoComparator::operator()(std::type_info const* left, std::type_info const* right) const
 {
-    return std::less<char const*>()(nameOf(left), nameOf(right));
+    if (left == nullptr || right == nullptr)
+        return left == nullptr && right != nullptr;
+    return left->before(*right);
 }
 
 Synchronizer::Hold::Hold()
