@@ -24,6 +24,8 @@ DRAG = os.environ["PELORIN_SESSION_DRAG"]
 PROJECT_READER = os.environ["PELORIN_SESSION_PROJECT"]
 MEDIA_PARSER = os.environ["PELORIN_SESSION_MEDIA"]
 MEDIA = os.environ["PELORIN_TEST_MEDIA"]
+# How many times its own memory a sanitizer build of the program holds.
+MEMORY_SCALE = int(os.environ.get("PELORIN_SESSION_MEMORY_SCALE", "1"))
 
 SCREEN = "1280x800x24"
 # The main window's title: the program's name, then the project's.
@@ -117,6 +119,7 @@ class Program:
         """Prints the process's memory, threads and open files and checks each against its bound."""
         figures = (self.resident_kb() // 1024, self.threads(), self.open_files())
         print("%s: %d MiB resident, %d threads, %d open files" % ((label,) + figures))
+        resident_mb *= MEMORY_SCALE
         for figure, bound, what in zip(figures, (resident_mb, threads, open_files), ("MiB", "threads", "open files")):
             if figure > bound:
                 raise SessionFailure("%s: %d %s, more than %d" % (label, figure, what, bound))
