@@ -115,13 +115,12 @@ struct ManagerCallbacks
     static void onServerEvent(pa_context* context, pa_subscription_event_type_t, uint32_t, void* data)
     {
         auto* const manager = static_cast<AudioDeviceManager*>(data);
-        manager->refreshes_.push_back(Refresh{manager, {}});
-        Refresh* const refresh = &manager->refreshes_.back();
+        Refresh* const refresh = manager->startRefresh();
         pa_operation* const operation = pa_context_get_source_info_list(context, collectForObservers, refresh);
         if (operation)
             pa_operation_unref(operation);
         else
-            manager->refreshes_.pop_back();
+            manager->endRefresh(refresh);
     }
 
     static void collectForObservers(pa_context*, pa_source_info const* source, int last, void* data)
@@ -135,9 +134,22 @@ struct ManagerCallbacks
         AudioDeviceManager* const manager = refresh->manager;
         if (last > 0)
             manager->notifyDevicesChanged(refresh->devices);
-        manager->refreshes_.remove_if([refresh](Refresh const& listed) { return &listed == refresh; });
+        manager->endRefresh(refresh);
     }
 };
+
+AudioDeviceManager::DeviceRefresh* AudioDeviceManager::startRefresh()
+{
+    std::lock_guard<std::mutex> const lock(refreshesMutex_);
+    refreshes_.push_back(DeviceRefresh{this, {}});
+    return &refreshes_.back();
+}
+
+void AudioDeviceManager::endRefresh(DeviceRefresh const* refresh)
+{
+    std::lock_guard<std::mutex> const lock(refreshesMutex_);
+    refreshes_.remove_if([refresh](DeviceRefresh const& listed) { return &listed == refresh; });
+}
 
 AudioDeviceManager* AudioDeviceManager::Instance()
 {

@@ -78,9 +78,16 @@ private:
         AudioDeviceManager* manager;
         std::vector<AudioDeviceInfo> devices;
     };
+    DeviceRefresh* startRefresh();
+    void endRefresh(DeviceRefresh const* refresh);
+
+    // Guards refreshes_ (not the lists inside: each is filled on the loop thread of the
+    // connection that asked for it). A replaced connection's loop may still be finishing a
+    // refresh while the new one starts its own.
+    std::mutex refreshesMutex_;
     // The device lists being collected after changes on the server, one a change, each until
     // the server has sent its last device: one the server never completes stays listed instead
-    // of being lost. Used on the server's loop thread only.
+    // of being lost.
     std::list<DeviceRefresh> refreshes_;
 };
 
