@@ -51,6 +51,15 @@ protected:
         }
     }
 
+    // Answers the requests as they come until the consumer's stream is published.
+    bool answerUntilAvailable(VideoConsumer const& consumer)
+    {
+        return pumpUntil([&] {
+            tracks.answerWaiting();
+            return consumer.isAvailable();
+        });
+    }
+
     int requests() const
     {
         return tracks.requestsFor(&track) + tracks.requestsFor(&soughtTrack);
@@ -140,10 +149,7 @@ TEST_F(PlaybackSlaves, TheFirstBuildWaitsForThePiecesFromThePlayHead)
 TEST_F(PlaybackSlaves, ThePieceAReaderSeeksToIsAskedForBeforeThoseBetween)
 {
     VideoConsumer consumer(&timeline.video);
-    ASSERT_TRUE(pumpUntil([&] {
-        tracks.answerWaiting();
-        return consumer.isAvailable();
-    }));
+    ASSERT_TRUE(answerUntilAvailable(consumer));
     consumer.use(true);
     ASSERT_EQ(tracks.requestsFor(&soughtTrack), 0);
 
@@ -165,10 +171,7 @@ TEST_F(PlaybackSlaves, ThePieceAReaderSeeksToIsAskedForBeforeThoseBetween)
 TEST_F(PlaybackSlaves, APieceAnsweredInsideItsRequestTakesTheClipsStream)
 {
     VideoConsumer consumer(&timeline.video);
-    ASSERT_TRUE(pumpUntil([&] {
-        tracks.answerWaiting();
-        return consumer.isAvailable();
-    }));
+    ASSERT_TRUE(answerUntilAvailable(consumer));
     consumer.use(true);
     ASSERT_EQ(tracks.requestsFor(&soughtTrack), 0);
     tracks.answerAtOnce = true;
@@ -202,10 +205,7 @@ TEST_F(PlaybackSlaves, APlaybackOutputAsksForStillPicturesCoveringItsSizeAndAnEx
         tracks.covers.clear();
         timeline.video.forExport = forExport;
         VideoConsumer consumer(&timeline.video);
-        ASSERT_TRUE(pumpUntil([&] {
-            tracks.answerWaiting();
-            return consumer.isAvailable();
-        }));
+        ASSERT_TRUE(answerUntilAvailable(consumer));
         std::set<Cover> const expected{forExport ? Cover{0, 0} : outputSize()};
         EXPECT_EQ(tracks.covers, expected);
     }
@@ -215,10 +215,7 @@ TEST_F(PlaybackSlaves, APlaybackOutputAsksForStillPicturesCoveringItsSizeAndAnEx
 TEST_F(PlaybackSlaves, OnlyALargerOutputAsksForTheStillPicturesAgain)
 {
     VideoConsumer consumer(&timeline.video);
-    ASSERT_TRUE(pumpUntil([&] {
-        tracks.answerWaiting();
-        return consumer.isAvailable();
-    }));
+    ASSERT_TRUE(answerUntilAvailable(consumer));
     int const asked = requests();
     int const width = timeline.video.width;
 
@@ -237,10 +234,7 @@ TEST_F(PlaybackSlaves, OnlyALargerOutputAsksForTheStillPicturesAgain)
 TEST_F(PlaybackSlaves, ALaterBuildWaitsForNone)
 {
     VideoConsumer consumer(&timeline.video);
-    ASSERT_TRUE(pumpUntil([&] {
-        tracks.answerWaiting();
-        return consumer.isAvailable();
-    }));
+    ASSERT_TRUE(answerUntilAvailable(consumer));
     int const asked = requests();
     ASSERT_LT(asked, pieceCount);
 
