@@ -60,6 +60,20 @@ protected:
         });
     }
 
+    // Answers the first pieces a round of requests at a time, then waits for the consumer's
+    // stream to be published, answering nothing more: the later pieces stay unasked for,
+    // however slowly the publication comes.
+    bool answerTheFirstPieces(VideoConsumer const& consumer)
+    {
+        for (int answered = 0; answered < firstPieces; answered += unansweredLimit)
+        {
+            if (!pumpUntil([&] { return requests() >= answered + unansweredLimit; }))
+                return false;
+            tracks.answerWaiting();
+        }
+        return pumpUntil([&] { return consumer.isAvailable(); });
+    }
+
     int requests() const
     {
         return tracks.requestsFor(&track) + tracks.requestsFor(&soughtTrack);
@@ -149,7 +163,7 @@ TEST_F(PlaybackSlaves, TheFirstBuildWaitsForThePiecesFromThePlayHead)
 TEST_F(PlaybackSlaves, ThePieceAReaderSeeksToIsAskedForBeforeThoseBetween)
 {
     VideoConsumer consumer(&timeline.video);
-    ASSERT_TRUE(answerUntilAvailable(consumer));
+    ASSERT_TRUE(answerTheFirstPieces(consumer));
     consumer.use(true);
     ASSERT_EQ(tracks.requestsFor(&soughtTrack), 0);
 
@@ -171,7 +185,7 @@ TEST_F(PlaybackSlaves, ThePieceAReaderSeeksToIsAskedForBeforeThoseBetween)
 TEST_F(PlaybackSlaves, APieceAnsweredInsideItsRequestTakesTheClipsStream)
 {
     VideoConsumer consumer(&timeline.video);
-    ASSERT_TRUE(answerUntilAvailable(consumer));
+    ASSERT_TRUE(answerTheFirstPieces(consumer));
     consumer.use(true);
     ASSERT_EQ(tracks.requestsFor(&soughtTrack), 0);
     tracks.answerAtOnce = true;
