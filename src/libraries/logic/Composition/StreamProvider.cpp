@@ -659,14 +659,9 @@ void StreamProvider<T, IStreamT, Engine>::requestNextSlaves(Engine* engine)
 template <class T, class IStreamT, class Engine>
 void StreamProvider<T, IStreamT, Engine>::requestWantedSlaves()
 {
+    forEachEngine([this](Engine* engine) { requestNextSlaves(engine); });
     bool unrequested = false;
-    for (StreamObject const* record : engines.keys())
-    {
-        if (Engine* const engine = engines.value(record))
-            requestNextSlaves(engine);
-        if (Engine* const engine = engines.value(record))
-            unrequested = unrequested || !engine->unrequested.isEmpty();
-    }
+    forEachEngine([&unrequested](Engine* engine) { unrequested = unrequested || !engine->unrequested.isEmpty(); });
     if (unrequested)
         requestScheduler.schedule();
 }

@@ -44,14 +44,9 @@ void PlayerEditWidget::add(AbstractPlayerPanel* panel, char const* name)
 
 void PlayerEditWidget::handOver()
 {
-    for (AbstractPlayerPanel* panel : panels)
-        panel->timelineAgent.setTimeline(timeline);
-    for (AbstractPlayerPanel* panel : panels)
-    {
-        panel->sceneEditor.setVideo(timeline);
-        panel->sceneEditor.setSceneHelper(sceneHelper);
-        panel->playbackTracker.setPlayback(playback);
-    }
+    setTimeline(timeline);
+    setSceneHelper(sceneHelper);
+    setPlayback(playback);
 }
 
 void PlayerEditWidget::setTimeline(Timeline::Object const* edited)
