@@ -55,6 +55,14 @@ bool editRulesVideoClipFollows(Object const* timeline)
     return false;
 }
 
+// Whether no other video clip starts where the video clip does.
+bool editRulesStartsAlone(Object const* timeline, Clip const* clip, ClipTiming const& timing)
+{
+    return std::none_of(timeline->clips.cbegin(), timeline->clips.cend(), [clip, &timing](auto const& entry) {
+        return entry.first != clip && entry.second.track == VideoTrack && entry.second.timestamp == timing.timestamp;
+    });
+}
+
 } // namespace
 
 void Controller::processClipsAdded(Object const* current, Object const* proposed, Object const* owner)
@@ -117,8 +125,17 @@ void Controller::processClipsChanges(Object const* current, Object* proposed)
 
     for (Clip const* clip : changed)
         updateDuration(proposed, current, clip);
+    // Once a changed video clip laid the video track out, so do the next ones that stay on it, as
+    // an inserted one does below: those that keep their places skip the walk over the track. The
+    // changes make no video clip follow a master that none followed before.
+    bool const videoClipFollows = editRulesVideoClipFollows(proposed);
+    bool videoLaidOutByMoves = false;
     for (Clip const* clip : changed)
-        handleClipMoved(proposed, current, clip);
+    {
+        handleClipMoved(proposed, current, clip, videoLaidOutByMoves);
+        ClipTiming const* const timing = proposed->timingOf(clip);
+        videoLaidOutByMoves = timing != nullptr && timing->track == VideoTrack && !videoClipFollows;
+    }
     // Once the video track is laid out, a video clip inserted at a start no other video clip
     // shares, whose timing its own rules leave as it is, keeps every place as it stands: the
     // shift behind it keeps the order, and the layout of an unchanged order gives the same
@@ -205,11 +222,16 @@ void Controller::updateDuration(Object* proposed, Object const* current, Clip co
     }
 }
 
-void Controller::handleClipMoved(Object* proposed, Object const* current, Clip const* clip)
+// On a video track laid out since the last change of any video clip, with no video clip
+// following a master, a video clip that stays on the track alone at its start, whose timing its
+// own rules leave as it is, keeps every place as it stands: the shift behind it keeps the
+// order, and the layout of an unchanged order gives the same result again.
+void Controller::handleClipMoved(Object* proposed, Object const* current, Clip const* clip, bool videoLaidOut)
 {
     ClipTiming* const timing = proposed->timingOf(clip);
     if (timing == nullptr)
         return;
+    ClipTiming const asProposed(*timing);
     updateTiming(proposed, clip);
     int const newTrack = timing->track;
     int const oldTrack = current->clips.at(clip).track;
@@ -232,7 +254,10 @@ void Controller::handleClipMoved(Object* proposed, Object const* current, Clip c
         updateEffects(current, clip, *timing);
     }
 
-    handleClipInserted(proposed, clip);
+    bool const keepsPlace = videoLaidOut && oldTrack == VideoTrack && newTrack == VideoTrack
+                            && timing->sameTiming(asProposed) && editRulesStartsAlone(proposed, clip, *timing);
+    if (!keepsPlace)
+        handleClipInserted(proposed, clip);
 
     if (newTrack != VideoTrack && newTrack != OverlayTrack)
         return;
