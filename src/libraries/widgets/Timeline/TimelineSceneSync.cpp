@@ -188,11 +188,12 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
             added = processClipsAdded(old, current, made);
             std::sort(made.begin(), made.end());
             processClipsMoved(current, made);
-        });
+        }, HeldLayout::EveryTape);
     }
     for (TrackEngine const& tape : qAsConst(tapes))
         tape.area->storeKeyState();
-    holdTapes([this, current] { loadLinks(current); });
+    // The tapes were just laid out: only those whose slaves the links move lay out again.
+    holdTapes([this, current] { loadLinks(current); }, HeldLayout::ChangedTapes);
     hiddenByDocument.clear();
     for (auto item = items.cbegin(); item != items.cend(); ++item)
     {
@@ -242,17 +243,24 @@ void TimelineScene::moveToEarliest(std::deque<Timeline::Clip const*> const& adde
     markerUserChange(current->clips.at(earliest).timestamp);
 }
 
-void TimelineScene::holdTapes(std::function<void()> const& work)
+void TimelineScene::holdTapes(std::function<void()> const& work, HeldLayout layout)
 {
     ScopedFlagInvert const holding(tapesHeld);
     QList<TrackEngine> const held = tapes.values();
-    for (TrackEngine const& tape : held)
-        tape.area->frozen = true;
-    work();
+    std::vector<quint64> revisions;
+    revisions.reserve(static_cast<std::size_t>(held.size()));
     for (TrackEngine const& tape : held)
     {
-        tape.area->frozen = false;
-        tape.area->updateLayout(nullptr);
+        tape.area->frozen = true;
+        revisions.push_back(tape.area->revision());
+    }
+    work();
+    for (int index = 0; index < held.size(); ++index)
+    {
+        StickyArea* const area = held.at(index).area;
+        area->frozen = false;
+        if (layout == HeldLayout::EveryTape || area->revision() != revisions[static_cast<std::size_t>(index)])
+            area->updateLayout(nullptr);
     }
 }
 
