@@ -84,11 +84,16 @@ void Controller::processClipsAdded(Object const* current, Object const* proposed
 
 void Controller::processClipsChanges(Object const* current, Object* proposed)
 {
-    // A proposal is outside input: an entry without a clip has nothing to lay out.
+    // A proposal is outside input: an entry without a clip has nothing to lay out. The links
+    // and the clips are both ordered by clip: one walk beside the clips finds the links of none.
     proposed->clips.erase(nullptr);
+    auto const less = proposed->clips.key_comp();
+    auto linked = proposed->clips.cbegin();
     for (auto link = proposed->links.begin(); link != proposed->links.end();)
     {
-        if (proposed->clips.count(link->first) == 0)
+        while (linked != proposed->clips.cend() && less(linked->first, link->first))
+            ++linked;
+        if (linked == proposed->clips.cend() || less(link->first, linked->first))
             link = proposed->links.erase(link);
         else
             ++link;
@@ -98,7 +103,6 @@ void Controller::processClipsChanges(Object const* current, Object* proposed)
     ClipList changed;
     ClipList inserted;
     ClipList removed;
-    auto const less = proposed->clips.key_comp();
     auto before = current->clips.begin();
     auto after = proposed->clips.begin();
     while (before != current->clips.end() || after != proposed->clips.end())
