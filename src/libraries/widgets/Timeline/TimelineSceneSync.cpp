@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -132,6 +133,10 @@ std::vector<ShownClip> clipsToPlace(TimelineScene& scene,
     std::vector<ShownClip> placed;
     placed.reserve(static_cast<std::size_t>(items.size()));
     LastStanding last;
+    // Clips made one after another mostly come in runs of one track: the tape is looked up where
+    // a run starts.
+    std::optional<int> tapeTrack;
+    StickyArea* tape = nullptr;
     auto item = items.cbegin();
     for (auto const& [clip, timing] : document.clips)
     {
@@ -139,7 +144,11 @@ std::vector<ShownClip> clipsToPlace(TimelineScene& scene,
             ++item;
         if (item == items.cend() || item.key() != clip || !item.value())
             continue;
-        StickyArea* const tape = tapeOfTrack(scene, timing.track);
+        if (tapeTrack != timing.track)
+        {
+            tape = tapeOfTrack(scene, timing.track);
+            tapeTrack = timing.track;
+        }
         ShownClip const shown{{timing.track, timing.trackLevel, timing.timestamp}, &timing, item.value(), tape};
         bool const stands = standsAsTimed(shown.item, timing, tape)
                             || std::binary_search(made.cbegin(), made.cend(), shown.item);
