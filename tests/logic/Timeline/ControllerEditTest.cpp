@@ -1294,6 +1294,28 @@ TEST_F(TimelineEditing, LoadedTimelineWithCircularOrDanglingLinksIsTakenOverSafe
     EXPECT_EQ(timeline->links.count(master), 0u);
 }
 
+// Overlays that an edit links to each other in a circle, with no video clip to follow, lose
+// their links without the walk over the circle reading a link it has dropped.
+TEST_F(TimelineEditing, CircleOfOverlaysWithoutVideoIsEditedSafely)
+{
+    Timeline::Object* const content = draft();
+    Clip const* const first = place(*content, video(2000), OverlayTrack, 0, 2000, 0, 0);
+    Clip const* const second = place(*content, video(2000), OverlayTrack, 500, 2000, 0, 1);
+    Timeline::Object const* const timeline = offer(content);
+
+    {
+        TimelineEdit edit(editor, timeline);
+        edit->clips.at(second).timestamp += 100;
+        link(*edit, first, second);
+        link(*edit, second, first);
+    }
+
+    EXPECT_EQ(timeline->clips.count(first), 1u);
+    EXPECT_EQ(timeline->clips.count(second), 1u);
+    EXPECT_EQ(timeline->links.count(first), 0u);
+    EXPECT_EQ(timeline->links.count(second), 0u);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Removal
 

@@ -107,15 +107,13 @@ private:
     void releaseUnneeded(std::vector<Media::File const*> const& candidates);
 
     // Track layout: the placement rules of one track or one clip.
-    // A master, one of its slaves, the slave's timing in the timeline (null for a slave it
-    // lacks) and its link. A layout changes timings and links, never which clips and links
-    // there are, so both stay valid.
+    // A master, one of its slaves and the slave's timing in the timeline (null for a slave it
+    // lacks). A layout changes timings, never which clips there are, so the timing stays valid.
     struct SlaveEntry
     {
         Clip const* master;
         Clip const* slave;
         ClipTiming* timing;
-        Link const* link;
     };
     // By master, each master's slaves in identity order.
     using SlaveIndex = std::vector<SlaveEntry>;

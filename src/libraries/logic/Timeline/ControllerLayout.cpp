@@ -31,8 +31,8 @@ auto const byMaster = [](auto const& a, auto const& b) { return std::less<Clip c
 template <class Index>
 auto slavesOf(Index const& index, Clip const* master)
 {
-    typename Index::value_type const key{master, nullptr, nullptr, nullptr};
-    auto const first = std::lower_bound(index.cbegin(), index.cend(), key, byMaster);
+    auto const first =
+        std::lower_bound(index.cbegin(), index.cend(), typename Index::value_type{master, nullptr, nullptr}, byMaster);
     auto const last = std::find_if(first, index.cend(), [master](auto const& e) { return e.master != master; });
     return std::make_pair(first, last);
 }
@@ -52,7 +52,7 @@ Controller::SlaveIndex Controller::slaveIndex(Object* timeline)
         while (clip != timeline->clips.end() && std::less<Clip const*>()(clip->first, slave))
             ++clip;
         bool const known = clip != timeline->clips.end() && clip->first == slave;
-        index.push_back({link.master, slave, known ? &clip->second : nullptr, &link});
+        index.push_back({link.master, slave, known ? &clip->second : nullptr});
     }
     std::sort(index.begin(), index.end(), [](auto const& a, auto const& b) {
         return byMaster(a, b) || (a.master == b.master && std::less<Clip const*>()(a.slave, b.slave));
@@ -85,9 +85,12 @@ void Controller::alignSlavesOnce(Object* timeline, Clip const* master, SlaveInde
     {
         Clip const* const slave = entry->slave;
         ClipTiming* const timing = entry->timing;
-        if (timing == nullptr)
+        // The layout of a track without video clips unlinks its clips as it goes: a slave whose
+        // link has gone follows no more.
+        Link const* const link = timeline->linkOf(slave);
+        if (timing == nullptr || link == nullptr)
             continue;
-        timing->timestamp = entry->link->offset + copy.timestamp;
+        timing->timestamp = link->offset + copy.timestamp;
         if (timing->track == OverlayTrack)
         {
             aligned.insert(master);
