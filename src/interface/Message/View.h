@@ -87,7 +87,8 @@ public:
         explicit Owner(View& owningView);
 
         void notify(Add const& message) override;
-        // The requester's value is never touched: the owner swaps in a private copy.
+        // The owner swaps in a private copy of the requester's value, which stays untouched,
+        // or else the spare value that the requester drops.
         void notify(Change const& message) override;
         void notify(Remove const& message) override;
 
@@ -185,6 +186,8 @@ protected:
 
 private:
     T* ownedPointer(T const* record) const;
+    // doChange; a value the caller drops afterwards (`dropped`) goes to the owner as it is.
+    void commitChange(T const* target, T* value, bool dropped);
 
     void arrivalCallbacks(T const* record);
     void changeCallbacks(T const* record, T const* old);

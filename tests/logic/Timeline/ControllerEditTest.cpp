@@ -106,6 +106,50 @@ TEST_F(TimelineEditing, MovedVideoClipGoesBeforeAClipItStartsWithAndAfterAClipIt
     }
 }
 
+// Video clips changed in one edit end as if each had been moved in turn, whichever comes
+// first: one that its source shortens after another's layout gives its room back, and a title
+// follows its master.
+TEST_F(TimelineEditing, VideoClipsChangedTogetherEndEndToEndWithinTheirSources)
+{
+    struct Case
+    {
+        char const* name;
+        std::vector<long long> proposedStarts;
+        std::vector<long long> proposedDurations;
+        std::vector<int> order;
+    } const cases[] = {
+        {"the first two swapped", {5000, 0, 10000}, {5000, 5000, 5000}, {1, 0, 2}},
+        {"swapped, the first beyond its source", {5000, 0, 10000}, {9000, 5000, 5000}, {1, 0, 2}},
+        {"swapped, the second beyond its source", {5000, 0, 10000}, {5000, 9000, 5000}, {1, 0, 2}},
+        {"the last two swapped, the first beyond its source", {0, 10000, 5000}, {9000, 5000, 5000}, {0, 2, 1}},
+    };
+    for (Case const& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        Timeline::Object* const content = draft();
+        std::vector<Clip const*> clips;
+        for (int index = 0; index < 3; ++index)
+            clips.push_back(place(*content, video(5000), VideoTrack, 5000 * index, 5000));
+        Clip const* const text = place(*content, title(), TitleTrack, 1000, 2000);
+        link(*content, text, clips[0]);
+        Timeline::Object const* const timeline = offer(content);
+        {
+            TimelineEdit edit(editor, timeline);
+            for (std::size_t index = 0; index < clips.size(); ++index)
+            {
+                edit->clips.at(clips[index]).timestamp = row.proposedStarts[index];
+                edit->clips.at(clips[index]).duration = row.proposedDurations[index];
+            }
+        }
+        std::vector<Clip const*> expected;
+        for (int index : row.order)
+            expected.push_back(clips[static_cast<std::size_t>(index)]);
+        EXPECT_EQ(track(timeline, VideoTrack), expected);
+        EXPECT_EQ(starts(timeline, expected), (std::vector<long long>{0, 5000, 10000}));
+        EXPECT_EQ(timeline->clips.at(text).timestamp, timeline->clips.at(clips[0]).timestamp + 1000);
+    }
+}
+
 // Removing a video clip takes everything that hangs on it along and closes the gap; the clips
 // of the following video clip move with it.
 TEST_F(TimelineEditing, RemovedVideoClipTakesItsLinkedClipsAlongAndTheGapCloses)
@@ -1248,6 +1292,28 @@ TEST_F(TimelineEditing, LoadedTimelineWithCircularOrDanglingLinksIsTakenOverSafe
     EXPECT_EQ(timeline->clips.at(master).duration, 8000);
     EXPECT_TRUE(lists(timeline, master));
     EXPECT_EQ(timeline->links.count(master), 0u);
+}
+
+// Overlays that an edit links to each other in a circle, with no video clip to follow, lose
+// their links without the walk over the circle reading a link it has dropped.
+TEST_F(TimelineEditing, CircleOfOverlaysWithoutVideoIsEditedSafely)
+{
+    Timeline::Object* const content = draft();
+    Clip const* const first = place(*content, video(2000), OverlayTrack, 0, 2000, 0, 0);
+    Clip const* const second = place(*content, video(2000), OverlayTrack, 500, 2000, 0, 1);
+    Timeline::Object const* const timeline = offer(content);
+
+    {
+        TimelineEdit edit(editor, timeline);
+        edit->clips.at(second).timestamp += 100;
+        link(*edit, first, second);
+        link(*edit, second, first);
+    }
+
+    EXPECT_EQ(timeline->clips.count(first), 1u);
+    EXPECT_EQ(timeline->clips.count(second), 1u);
+    EXPECT_EQ(timeline->links.count(first), 0u);
+    EXPECT_EQ(timeline->links.count(second), 0u);
 }
 
 // ---------------------------------------------------------------------------------------------

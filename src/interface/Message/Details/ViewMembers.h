@@ -89,6 +89,11 @@ void View<T>::Owner::notify(Change const& message)
     T* const owned = view.ownedPointer(message.target);
     if (owned == nullptr || message.value == nullptr)
         return;
+    if (message.spare != nullptr)
+    {
+        view.changeRequested(owned, message.spare);
+        return;
+    }
     T value(*message.value);
     view.changeRequested(owned, &value);
 }
@@ -138,7 +143,7 @@ View<T>::SetterChain::~SetterChain() noexcept(false)
     if (!active)
         return;
     if (target != nullptr)
-        view->doChange(target, object);
+        view->commitChange(target, object, true);
     else
         view->doAdd(object, own);
 }
@@ -200,10 +205,16 @@ void View<T>::doAdd(T* record, bool own)
 template <class T>
 void View<T>::doChange(T const* target, T* value)
 {
+    commitChange(target, value, false);
+}
+
+template <class T>
+void View<T>::commitChange(T const* target, T* value, bool dropped)
+{
     T* const owned = ownedPointer(target);
     if (owned == nullptr)
     {
-        observer.publish(Change{target, value});
+        observer.publish(Change{target, value, dropped ? value : nullptr});
         return;
     }
     using std::swap;

@@ -23,13 +23,15 @@ struct Add
     T* object;
 };
 
-// Asks the owner to copy a new value into the target.
+// Asks the owner to copy a new value into the target. A sender that drops the value after the
+// publication names it in `spare` as well, and the owner then takes it instead of a copy.
 template <class T>
 struct Change
 {
     using Record = T;
     T const* target;
     T const* value;
+    T* spare = nullptr;
 };
 
 // Asks the owner to drop the target; `object` is the same record as `target`.

@@ -95,7 +95,8 @@ private:
     // The clips the edit kept map their sources from their new timings.
     void updateSources(Object const& timeline, Object const& previous);
     static void updateDuration(Object* proposed, Object const* current, Clip const* clip);
-    void handleClipMoved(Object* proposed, Object const* current, Clip const* clip);
+    // With `videoLaidOut`, the video track stands as its layout leaves it.
+    void handleClipMoved(Object* proposed, Object const* current, Clip const* clip, bool videoLaidOut);
     void handleClipInserted(Object* proposed, Clip const* clip);
     void handleClipRemoved(Object* proposed, Object const* current, Clip const* clip);
     static void updateTiming(Object* timeline, Clip const* clip);

@@ -55,6 +55,14 @@ bool editRulesVideoClipFollows(Object const* timeline)
     return false;
 }
 
+// Whether no other video clip starts where the video clip does.
+bool editRulesStartsAlone(Object const* timeline, Clip const* clip, ClipTiming const& timing)
+{
+    return std::none_of(timeline->clips.cbegin(), timeline->clips.cend(), [clip, &timing](auto const& entry) {
+        return entry.first != clip && entry.second.track == VideoTrack && entry.second.timestamp == timing.timestamp;
+    });
+}
+
 } // namespace
 
 void Controller::processClipsAdded(Object const* current, Object const* proposed, Object const* owner)
@@ -76,11 +84,16 @@ void Controller::processClipsAdded(Object const* current, Object const* proposed
 
 void Controller::processClipsChanges(Object const* current, Object* proposed)
 {
-    // A proposal is outside input: an entry without a clip has nothing to lay out.
+    // A proposal is outside input: an entry without a clip has nothing to lay out. The links
+    // and the clips are both ordered by clip: one walk beside the clips finds the links of none.
     proposed->clips.erase(nullptr);
+    auto const less = proposed->clips.key_comp();
+    auto linked = proposed->clips.cbegin();
     for (auto link = proposed->links.begin(); link != proposed->links.end();)
     {
-        if (proposed->clips.count(link->first) == 0)
+        while (linked != proposed->clips.cend() && less(linked->first, link->first))
+            ++linked;
+        if (linked == proposed->clips.cend() || less(link->first, linked->first))
             link = proposed->links.erase(link);
         else
             ++link;
@@ -90,7 +103,6 @@ void Controller::processClipsChanges(Object const* current, Object* proposed)
     ClipList changed;
     ClipList inserted;
     ClipList removed;
-    auto const less = proposed->clips.key_comp();
     auto before = current->clips.begin();
     auto after = proposed->clips.begin();
     while (before != current->clips.end() || after != proposed->clips.end())
@@ -117,8 +129,17 @@ void Controller::processClipsChanges(Object const* current, Object* proposed)
 
     for (Clip const* clip : changed)
         updateDuration(proposed, current, clip);
+    // Once a changed video clip laid the video track out, so do the next ones that stay on it, as
+    // an inserted one does below: those that keep their places skip the walk over the track. The
+    // changes make no video clip follow a master that none followed before.
+    bool const videoClipFollows = editRulesVideoClipFollows(proposed);
+    bool videoLaidOutByMoves = false;
     for (Clip const* clip : changed)
-        handleClipMoved(proposed, current, clip);
+    {
+        handleClipMoved(proposed, current, clip, videoLaidOutByMoves);
+        ClipTiming const* const timing = proposed->timingOf(clip);
+        videoLaidOutByMoves = timing != nullptr && timing->track == VideoTrack && !videoClipFollows;
+    }
     // Once the video track is laid out, a video clip inserted at a start no other video clip
     // shares, whose timing its own rules leave as it is, keeps every place as it stands: the
     // shift behind it keeps the order, and the layout of an unchanged order gives the same
@@ -205,11 +226,16 @@ void Controller::updateDuration(Object* proposed, Object const* current, Clip co
     }
 }
 
-void Controller::handleClipMoved(Object* proposed, Object const* current, Clip const* clip)
+// On a video track laid out since the last change of any video clip, with no video clip
+// following a master, a video clip that stays on the track alone at its start, whose timing its
+// own rules leave as it is, keeps every place as it stands: the shift behind it keeps the
+// order, and the layout of an unchanged order gives the same result again.
+void Controller::handleClipMoved(Object* proposed, Object const* current, Clip const* clip, bool videoLaidOut)
 {
     ClipTiming* const timing = proposed->timingOf(clip);
     if (timing == nullptr)
         return;
+    ClipTiming const asProposed(*timing);
     updateTiming(proposed, clip);
     int const newTrack = timing->track;
     int const oldTrack = current->clips.at(clip).track;
@@ -232,7 +258,10 @@ void Controller::handleClipMoved(Object* proposed, Object const* current, Clip c
         updateEffects(current, clip, *timing);
     }
 
-    handleClipInserted(proposed, clip);
+    bool const keepsPlace = videoLaidOut && oldTrack == VideoTrack && newTrack == VideoTrack
+                            && timing->sameTiming(asProposed) && editRulesStartsAlone(proposed, clip, *timing);
+    if (!keepsPlace)
+        handleClipInserted(proposed, clip);
 
     if (newTrack != VideoTrack && newTrack != OverlayTrack)
         return;

@@ -85,9 +85,12 @@ void Controller::alignSlavesOnce(Object* timeline, Clip const* master, SlaveInde
     {
         Clip const* const slave = entry->slave;
         ClipTiming* const timing = entry->timing;
-        if (timing == nullptr)
+        // The layout of a track without video clips unlinks its clips as it goes: a slave whose
+        // link has gone follows no more.
+        Link const* const link = timeline->linkOf(slave);
+        if (timing == nullptr || link == nullptr)
             continue;
-        timing->timestamp = timeline->links.at(slave).offset + copy.timestamp;
+        timing->timestamp = link->offset + copy.timestamp;
         if (timing->track == OverlayTrack)
         {
             aligned.insert(master);

@@ -42,12 +42,21 @@ void SnapAnchors::rebuild(Timeline::Object const& document, int flags, Exclusion
     for (auto& entry : anchors)
         entry.second.clear();
     std::set<int> anchored = exclusion.anchoredTracks;
+    // Clips made one after another mostly come in runs of one track: a track's list is looked
+    // up, and the track noted, where a run starts.
+    std::vector<long long>* times = nullptr;
+    int timesTrack = 0;
     for (auto const& [clip, timing] : document.clips)
     {
         if (exclusion.clips.count(clip) != 0 || (skip && skip(clip)))
             continue;
-        anchored.insert(timing.track);
-        addClipAnchors(anchors[timing.track], timing, flags);
+        if (!times || timing.track != timesTrack)
+        {
+            anchored.insert(timing.track);
+            times = &anchors[timing.track];
+            timesTrack = timing.track;
+        }
+        addClipAnchors(*times, timing, flags);
     }
     if ((flags & Beats) && beats)
     {

@@ -323,9 +323,16 @@ private:
                                                         std::vector<ClipItem const*>& made);
     void processClipsMoved(Timeline::Object const* current, std::vector<ClipItem const*> const& made);
     void loadLinks(Timeline::Object const* timeline);
-    // Runs the work with every tape holding still, then lays each out once; the caller
-    // rescales afterwards.
-    void holdTapes(std::function<void()> const& work);
+    // Which tapes lay out once the work that held them is done.
+    enum class HeldLayout
+    {
+        EveryTape,
+        // Those the work changed: the others stand as a layout right before it left them.
+        ChangedTapes,
+    };
+    // Runs the work with every tape holding still, then lays out the tapes `layout` names, each
+    // once; the caller rescales afterwards.
+    void holdTapes(std::function<void()> const& work, HeldLayout layout);
     void followComposition(Timeline::Object const* timeline);
     // The new clips become the selection, in the change that makes them selectable.
     void selectOnly(Selection::View<Timeline::Clip>::Chain& chain, std::deque<Timeline::Clip const*> const& added,

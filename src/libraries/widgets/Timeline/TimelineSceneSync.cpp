@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -132,6 +133,10 @@ std::vector<ShownClip> clipsToPlace(TimelineScene& scene,
     std::vector<ShownClip> placed;
     placed.reserve(static_cast<std::size_t>(items.size()));
     LastStanding last;
+    // Clips made one after another mostly come in runs of one track: the tape is looked up where
+    // a run starts.
+    std::optional<int> tapeTrack;
+    StickyArea* tape = nullptr;
     auto item = items.cbegin();
     for (auto const& [clip, timing] : document.clips)
     {
@@ -139,7 +144,11 @@ std::vector<ShownClip> clipsToPlace(TimelineScene& scene,
             ++item;
         if (item == items.cend() || item.key() != clip || !item.value())
             continue;
-        StickyArea* const tape = tapeOfTrack(scene, timing.track);
+        if (tapeTrack != timing.track)
+        {
+            tape = tapeOfTrack(scene, timing.track);
+            tapeTrack = timing.track;
+        }
         ShownClip const shown{{timing.track, timing.trackLevel, timing.timestamp}, &timing, item.value(), tape};
         bool const stands = standsAsTimed(shown.item, timing, tape)
                             || std::binary_search(made.cbegin(), made.cend(), shown.item);
@@ -188,11 +197,12 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
             added = processClipsAdded(old, current, made);
             std::sort(made.begin(), made.end());
             processClipsMoved(current, made);
-        });
+        }, HeldLayout::EveryTape);
     }
     for (TrackEngine const& tape : qAsConst(tapes))
         tape.area->storeKeyState();
-    holdTapes([this, current] { loadLinks(current); });
+    // The tapes were just laid out: only those whose slaves the links move lay out again.
+    holdTapes([this, current] { loadLinks(current); }, HeldLayout::ChangedTapes);
     hiddenByDocument.clear();
     for (auto item = items.cbegin(); item != items.cend(); ++item)
     {
@@ -242,17 +252,24 @@ void TimelineScene::moveToEarliest(std::deque<Timeline::Clip const*> const& adde
     markerUserChange(current->clips.at(earliest).timestamp);
 }
 
-void TimelineScene::holdTapes(std::function<void()> const& work)
+void TimelineScene::holdTapes(std::function<void()> const& work, HeldLayout layout)
 {
     ScopedFlagInvert const holding(tapesHeld);
     QList<TrackEngine> const held = tapes.values();
-    for (TrackEngine const& tape : held)
-        tape.area->frozen = true;
-    work();
+    std::vector<quint64> revisions;
+    revisions.reserve(static_cast<std::size_t>(held.size()));
     for (TrackEngine const& tape : held)
     {
-        tape.area->frozen = false;
-        tape.area->updateLayout(nullptr);
+        tape.area->frozen = true;
+        revisions.push_back(tape.area->revision());
+    }
+    work();
+    for (int index = 0; index < held.size(); ++index)
+    {
+        StickyArea* const area = held.at(index).area;
+        area->frozen = false;
+        if (layout == HeldLayout::EveryTape || area->revision() != revisions[static_cast<std::size_t>(index)])
+            area->updateLayout(nullptr);
     }
 }
 

@@ -35,6 +35,7 @@ StickyArea::StickyPoint StickyArea::findStickyPoint(QPointF const& pos, QGraphic
 
 void StickyArea::insertItems(StickyPoint const& point, QGraphicsItem* lead, QList<QGraphicsItem*> const& items)
 {
+    ++changes;
     QPointF const offset = point.point - lead->scenePos();
     for (QGraphicsItem* item : items)
         insertItemInternal(findStickyPoint(item->scenePos() + offset, item), item);
@@ -42,6 +43,7 @@ void StickyArea::insertItems(StickyPoint const& point, QGraphicsItem* lead, QLis
 
 void StickyArea::moveItems(StickyPoint const& point, QGraphicsItem* lead, QList<QGraphicsItem*> const& items)
 {
+    ++changes;
     QPointF const offset = point.point - lead->scenePos();
     for (QGraphicsItem* item : items)
         moveItemInternal(findStickyPoint(item->scenePos() + offset, item), item);
@@ -95,6 +97,7 @@ void StickyArea::setOrigin(QPointF const& point)
     QPointF const shift = point - origin;
     if (qFuzzyIsNull(shift.x()) && qFuzzyIsNull(shift.y()))
         return;
+    ++changes;
     if (!frozen)
     {
         updateLayoutInner(nullptr);
@@ -114,7 +117,10 @@ void StickyArea::setVerticalDirection(VerticalDirection value)
 {
     VerticalDirection const previous = direction;
     direction = value;
-    if (value == previous || frozen)
+    if (value == previous)
+        return;
+    ++changes;
+    if (frozen)
         return;
     updateLayoutInner(nullptr);
     refreshHeight();
@@ -123,6 +129,7 @@ void StickyArea::setVerticalDirection(VerticalDirection value)
 // The mark comes first, so that the area's own insertion knows a placeholder.
 void StickyArea::insertItem(StickyPoint const& point, QGraphicsItem* item, bool placeholder)
 {
+    ++changes;
     if (placeholder)
         placeholders.insert(item);
     insertItemInternal(point, item);
@@ -130,11 +137,13 @@ void StickyArea::insertItem(StickyPoint const& point, QGraphicsItem* item, bool 
 
 void StickyArea::moveItem(StickyPoint const& point, QGraphicsItem* item)
 {
+    ++changes;
     moveItemInternal(point, item);
 }
 
 void StickyArea::removeItem(QGraphicsItem* item)
 {
+    ++changes;
     removeItemInternal(item);
     placeholders.remove(item);
 }
@@ -192,6 +201,11 @@ qreal StickyArea::height() const
         }
     }
     return down ? farthest - origin.y() : origin.y() - farthest;
+}
+
+quint64 StickyArea::revision() const
+{
+    return changes;
 }
 
 bool StickyArea::isEmpty() const

@@ -101,6 +101,9 @@ public:
     void updateHeight();
     // From the origin to the farthest item edge in the area's direction; 0 when empty.
     qreal height() const;
+    // Counts the inserts, moves and removes made through the area and the changes of room it
+    // is told of, so that a caller can tell whether any came since it last looked.
+    quint64 revision() const;
 
     // While set, layout requests are ignored; items can still be placed by insert and move.
     bool frozen = false;
@@ -124,6 +127,8 @@ protected:
     QSet<QGraphicsItem*> placeholders;
     // The height last announced by heightChanged.
     qreal cachedHeight = 0;
+    // See revision(); raised by every change through the area, before it is made.
+    quint64 changes = 0;
 
 private:
     void refreshHeight();

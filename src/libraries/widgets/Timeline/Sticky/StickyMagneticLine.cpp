@@ -85,6 +85,7 @@ qreal StickyMagneticLine::itemDuration(QGraphicsItem* item) const
 
 void StickyMagneticLine::itemsResized()
 {
+    ++changes;
     gaps.clear();
     layout.changed();
 }
