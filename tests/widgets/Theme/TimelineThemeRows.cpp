@@ -28,3 +28,21 @@ INSTANTIATE_TEST_SUITE_P(Timeline, ThemePropertyTest,
           "delimiterLineColor", "autoscrollMargin", "autoscrollSpeed", "beatIndicator", "beatSelectedIndicator"}},
     }),
     ThemeRowName());
+
+namespace {
+
+// The pictures the theme names for the timeline are read from the paths it gives, when an item
+// asks for them.
+TEST(TimelineTheme, NamesPicturesThatTheViewReads)
+{
+    installDefaultTheme();
+    QWidget window;
+    auto* const view = new TimelineGraphicsView(&window);
+    view->ensurePolished();
+#define PELORIN_TIMELINE_STYLE_PICTURE_SHOWN(getter, Name)                                                \
+    EXPECT_FALSE(view->getter().isNull()) << #getter << ": " << view->property(#getter).toString().toStdString();
+    PELORIN_TIMELINE_STYLE_PICTURES(PELORIN_TIMELINE_STYLE_PICTURE_SHOWN)
+#undef PELORIN_TIMELINE_STYLE_PICTURE_SHOWN
+}
+
+} // namespace
