@@ -2,9 +2,26 @@
 # ":/themes/<name>/", where <name> is the folder's name. The folder holds the style sheet
 # "<name>.qss" and our own SVG pictures under images/<area>/. Every picture is there twice: as the
 # SVG itself (":/themes/<name>/images/<area>/<picture>.svg", drawn at any size) and rasterised at
-# its own size by rsvg-convert (the same path ending in ".png"), for the places that want a
-# pixmap. The list of pictures follows the folder: a new picture needs a new configure, no edit.
+# its own size (the same path ending in ".png"), for the places that want a pixmap. The list of
+# pictures follows the folder: a new picture needs a new configure, no edit. The resources are
+# compiled in uncompressed: they are read while the first window comes up.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(PELORIN_STORE_PNG ${CMAKE_CURRENT_LIST_DIR}/store-png.py)
+
+# pelorin_rasterise(<svg> <png>): makes <png> from <svg> at the SVG's own size, with rsvg-convert,
+# stored so that it reads without inflating (store-png.py).
+function(pelorin_rasterise svg png)
+  get_filename_component(png_folder ${png} DIRECTORY)
+  add_custom_command(
+    OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${png_folder}
+    COMMAND ${RSVG_CONVERT} --format png --output ${png}.deflated ${svg}
+    COMMAND ${Python3_EXECUTABLE} ${PELORIN_STORE_PNG} ${png}.deflated ${png}
+    COMMAND ${CMAKE_COMMAND} -E remove ${png}.deflated
+    DEPENDS ${svg} ${PELORIN_STORE_PNG}
+    VERBATIM)
+endfunction()
 
 function(pelorin_add_theme target folder)
   get_filename_component(name ${folder} NAME)
@@ -15,13 +32,7 @@ function(pelorin_add_theme target folder)
   set(rasters "")
   foreach(svg IN LISTS pictures)
     string(REGEX REPLACE "\\.svg$" ".png" png ${svg})
-    get_filename_component(png_folder ${out}/${png} DIRECTORY)
-    add_custom_command(
-      OUTPUT ${out}/${png}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${png_folder}
-      COMMAND ${RSVG_CONVERT} --format png --output ${out}/${png} ${folder}/${svg}
-      DEPENDS ${folder}/${svg}
-      VERBATIM)
+    pelorin_rasterise(${folder}/${svg} ${out}/${png})
     list(APPEND rasters ${out}/${png})
     string(APPEND entries "  <file alias=\"${svg}\">${folder}/${svg}</file>\n")
     string(APPEND entries "  <file alias=\"${png}\">${out}/${png}</file>\n")
@@ -32,7 +43,7 @@ function(pelorin_add_theme target folder)
   list(TRANSFORM pictures PREPEND ${folder}/)
   add_custom_command(
     OUTPUT ${out}/theme_${name}.cpp
-    COMMAND Qt5::rcc --name theme_${name} --output ${out}/theme_${name}.cpp ${out}/theme_${name}.qrc
+    COMMAND Qt5::rcc --no-compress --name theme_${name} --output ${out}/theme_${name}.cpp ${out}/theme_${name}.qrc
     DEPENDS ${out}/theme_${name}.qrc ${folder}/${name}.qss ${pictures} ${rasters}
     COMMENT "Compiling the ${name} theme"
     VERBATIM)

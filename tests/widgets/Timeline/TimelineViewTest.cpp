@@ -67,8 +67,47 @@ TEST(TimelineView, HoldsNoStyleBeforeTheSheet)
     }
     PELORIN_TIMELINE_STYLE_VALUES(PELORIN_TIMELINE_STYLE_EMPTY)
 #undef PELORIN_TIMELINE_STYLE_EMPTY
+#define PELORIN_TIMELINE_STYLE_NO_PICTURE(getter, Name)                                                   \
+    EXPECT_TRUE(view.getter().isNull()) << #getter;                                                      \
+    EXPECT_TRUE(view.property(#getter).toString().isEmpty()) << #getter;
+    PELORIN_TIMELINE_STYLE_PICTURES(PELORIN_TIMELINE_STYLE_NO_PICTURE)
+#undef PELORIN_TIMELINE_STYLE_NO_PICTURE
     EXPECT_TRUE(view.invitationPixmapTpl().isEmpty());
     EXPECT_TRUE(view.invitationPixmap().isNull());
+}
+
+// Each picture is the one its property names, as the style sheet sets it by name: a picture of
+// its own for each, kept between requests, read again for a new path, null for a path that
+// names none.
+TEST(TimelineView, PicturesAreReadFromThePathsTheirPropertiesName)
+{
+    QStringList const files = QDir(QStringLiteral(":/themes/Default/images/Timeline"))
+                                  .entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+    std::vector<char const*> const names{
+#define PELORIN_TIMELINE_STYLE_PICTURE_NAME(getter, Name) #getter,
+        PELORIN_TIMELINE_STYLE_PICTURES(PELORIN_TIMELINE_STYLE_PICTURE_NAME)
+#undef PELORIN_TIMELINE_STYLE_PICTURE_NAME
+    };
+    ASSERT_GE(files.size(), int(names.size()) + 1);
+    auto const pathOf = [&files](int i) { return QStringLiteral(":/themes/Default/images/Timeline/") + files.at(i); };
+    TimelineGraphicsView view;
+    for (size_t i = 0; i < names.size(); ++i)
+        ASSERT_TRUE(view.setProperty(names[i], pathOf(int(i)))) << names[i];
+    std::vector<QPixmap> const first{
+#define PELORIN_TIMELINE_STYLE_PICTURE_READ(getter, Name) view.getter(),
+        PELORIN_TIMELINE_STYLE_PICTURES(PELORIN_TIMELINE_STYLE_PICTURE_READ)
+#undef PELORIN_TIMELINE_STYLE_PICTURE_READ
+    };
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(pictureOf(first[i]), pictureOf(QPixmap(pathOf(int(i))))) << names[i];
+
+    int const last = int(names.size()) - 1;
+    QPixmap const kept = view.lostStabFileIndicatorPixmap();
+    EXPECT_EQ(kept.cacheKey(), first[last].cacheKey());
+    view.setProperty(names[last], pathOf(last + 1));
+    EXPECT_EQ(pictureOf(view.lostStabFileIndicatorPixmap()), pictureOf(QPixmap(pathOf(last + 1))));
+    view.setProperty(names[last], QStringLiteral(":/themes/Default/images/Timeline/missing.png"));
+    EXPECT_TRUE(view.lostStabFileIndicatorPixmap().isNull());
 }
 
 // Only compiled-in pictures are read, and only a locale code of letters and underscores goes

@@ -50,6 +50,24 @@ TimelineGraphicsView::~TimelineGraphicsView() = default;
 PELORIN_TIMELINE_STYLE_VALUES(PELORIN_TIMELINE_STYLE_DEFINE)
 #undef PELORIN_TIMELINE_STYLE_DEFINE
 
+#define PELORIN_TIMELINE_STYLE_PICTURE_DEFINE(getter, Name)                                               \
+    QPixmap TimelineGraphicsView::getter() const                                                          \
+    {                                                                                                     \
+        return getter##Picture.picture();                                                                 \
+    }                                                                                                     \
+                                                                                                          \
+    QString TimelineGraphicsView::getter##Path() const                                                    \
+    {                                                                                                     \
+        return getter##Picture.path();                                                                    \
+    }                                                                                                     \
+                                                                                                          \
+    void TimelineGraphicsView::set##Name(QString const& path)                                             \
+    {                                                                                                     \
+        getter##Picture.setPath(path);                                                                    \
+    }
+PELORIN_TIMELINE_STYLE_PICTURES(PELORIN_TIMELINE_STYLE_PICTURE_DEFINE)
+#undef PELORIN_TIMELINE_STYLE_PICTURE_DEFINE
+
 QPixmap TimelineGraphicsView::invitationPixmap() const
 {
     if (!invitationTemplate.startsWith(QLatin1String(":/")))

@@ -6,19 +6,14 @@
 
 // The style values of the timeline, one row each: type, getter and the getter's name with a
 // capital, from which its setter is named ("set" + the name). Pixel values are view pixels and do
-// not change with the zoom. The invitation picture is not among them: its getter is computed
-// from a template (TimelineGraphicsView).
+// not change with the zoom. The pictures have a list of their own (below); the invitation picture
+// is in neither: its getter is computed from a template (TimelineGraphicsView).
 //
 // The six clip and header heights are settable for style sheets that name them, but the items
 // use fixed heights of their own.
 #define PELORIN_TIMELINE_STYLE_VALUES(X)                                                                \
     X(QColor, sceneBackground, SceneBackground)                                                         \
     X(QColor, vDelimiterLineColor, VDelimiterLineColor)                                                 \
-    X(QPixmap, audioHeaderPixmap, AudioHeaderPixmap)                                                    \
-    X(QPixmap, linkedAudioHeaderPixmap, LinkedAudioHeaderPixmap)                                        \
-    X(QPixmap, videoHeaderPixmap, VideoHeaderPixmap)                                                    \
-    X(QPixmap, titleHeaderPixmap, TitleHeaderPixmap)                                                    \
-    X(QPixmap, pipHeaderPixmap, PipHeaderPixmap)                                                        \
     X(QColor, hDelimiterColor, HDelimiterColor)                                                         \
     X(QColor, hDelimiterBorderColor, HDelimiterBorderColor)                                             \
     X(QColor, videoClipNormalBg, VideoClipNormalBg)                                                     \
@@ -45,16 +40,7 @@
     X(QColor, titleClipHoverBg, TitleClipHoverBg)                                                       \
     X(QColor, titleClipPressedBg, TitleClipPressedBg)                                                   \
     X(QColor, titleClipSelectedBg, TitleClipSelectedBg)                                                 \
-    X(QPixmap, leftResizeHandle, LeftResizeHandle)                                                      \
-    X(QPixmap, leftResizeHandleSmall, LeftResizeHandleSmall)                                            \
-    X(QPixmap, leftResizeHandlePip, LeftResizeHandlePip)                                                \
-    X(QPixmap, rightResizeHandle, RightResizeHandle)                                                    \
-    X(QPixmap, rightResizeHandleSmall, RightResizeHandleSmall)                                          \
-    X(QPixmap, rightResizeHandlePip, RightResizeHandlePip)                                              \
     X(QColor, clipBorderColor, ClipBorderColor)                                                         \
-    X(QPixmap, audioClipIcon, AudioClipIcon)                                                            \
-    X(QPixmap, audioClipBrokenIcon, AudioClipBrokenIcon)                                                \
-    X(QPixmap, videoBrokenPreview, VideoBrokenPreview)                                                  \
     X(QColor, videoPreviewOutline, VideoPreviewOutline)                                                 \
     X(int, audioHeaderHeight, AudioHeaderHeight)                                                        \
     X(int, videoHeaderHeight, VideoHeaderHeight)                                                        \
@@ -79,7 +65,6 @@
     X(QColor, markerBackgroundColor, MarkerBackgroundColor)                                             \
     X(QColor, placeholderBorderColor, PlaceholderBorderColor)                                           \
     X(QColor, rectangleSelectionAreaColor, RectangleSelectionAreaColor)                                 \
-    X(QPixmap, transitionIcon, TransitionIcon)                                                          \
     X(QColor, leftSideTransitionAreaColor, LeftSideTransitionAreaColor)                                 \
     X(QColor, rightSideTransitionAreaColor, RightSideTransitionAreaColor)                               \
     X(QColor, transitionRectStrokeColor, TransitionRectStrokeColor)                                     \
@@ -91,12 +76,32 @@
     X(int, autoscrollSpeed, AutoscrollSpeed)                                                            \
     X(int, autoscrollMargin, AutoscrollMargin)                                                          \
     X(int, autoscrollDropMargin, AutoscrollDropMargin)                                                  \
-    X(QPixmap, effectsPixmapNormal, EffectsPixmapNormal)                                                \
-    X(QPixmap, effectsPixmapHover, EffectsPixmapHover)                                                  \
-    X(QPixmap, speedIndicatorPixmap, SpeedIndicatorPixmap)                                              \
-    X(QPixmap, stabilizationIndicatorPixmap, StabilizationIndicatorPixmap)                              \
-    X(QPixmap, lostStabFileIndicatorPixmap, LostStabFileIndicatorPixmap)                                \
     X(QColor, fakeAudioClipBg, FakeAudioClipBg)
+
+// The pictures of the timeline, one row each: getter and the getter's name with a capital. The
+// style sheet names each by its path; most of them only clips draw, so each is read when it is
+// first asked for (TimelineGraphicsView).
+#define PELORIN_TIMELINE_STYLE_PICTURES(X)                                                              \
+    X(audioHeaderPixmap, AudioHeaderPixmap)                                                             \
+    X(linkedAudioHeaderPixmap, LinkedAudioHeaderPixmap)                                                 \
+    X(videoHeaderPixmap, VideoHeaderPixmap)                                                             \
+    X(titleHeaderPixmap, TitleHeaderPixmap)                                                             \
+    X(pipHeaderPixmap, PipHeaderPixmap)                                                                 \
+    X(leftResizeHandle, LeftResizeHandle)                                                               \
+    X(leftResizeHandleSmall, LeftResizeHandleSmall)                                                     \
+    X(leftResizeHandlePip, LeftResizeHandlePip)                                                         \
+    X(rightResizeHandle, RightResizeHandle)                                                             \
+    X(rightResizeHandleSmall, RightResizeHandleSmall)                                                   \
+    X(rightResizeHandlePip, RightResizeHandlePip)                                                       \
+    X(audioClipIcon, AudioClipIcon)                                                                     \
+    X(audioClipBrokenIcon, AudioClipBrokenIcon)                                                         \
+    X(videoBrokenPreview, VideoBrokenPreview)                                                           \
+    X(transitionIcon, TransitionIcon)                                                                   \
+    X(effectsPixmapNormal, EffectsPixmapNormal)                                                         \
+    X(effectsPixmapHover, EffectsPixmapHover)                                                           \
+    X(speedIndicatorPixmap, SpeedIndicatorPixmap)                                                       \
+    X(stabilizationIndicatorPixmap, StabilizationIndicatorPixmap)                                       \
+    X(lostStabFileIndicatorPixmap, LostStabFileIndicatorPixmap)
 
 // What every timeline item and the scene read their colours, pictures, font and metrics from:
 // the values above and the invitation picture. The timeline view is the one implementation; the
@@ -108,6 +113,9 @@ public:
 #define PELORIN_TIMELINE_STYLE_GETTER(Type, getter, Name) virtual Type getter() const = 0;
     PELORIN_TIMELINE_STYLE_VALUES(PELORIN_TIMELINE_STYLE_GETTER)
 #undef PELORIN_TIMELINE_STYLE_GETTER
+#define PELORIN_TIMELINE_STYLE_PICTURE_GETTER(getter, Name) virtual QPixmap getter() const = 0;
+    PELORIN_TIMELINE_STYLE_PICTURES(PELORIN_TIMELINE_STYLE_PICTURE_GETTER)
+#undef PELORIN_TIMELINE_STYLE_PICTURE_GETTER
 
     // The picture shown on an empty timeline; null when none is set.
     virtual QPixmap invitationPixmap() const = 0;
