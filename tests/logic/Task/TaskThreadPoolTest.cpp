@@ -5,9 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <deque>
+#include <mutex>
 #include <set>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -113,6 +120,119 @@ TEST_F(TaskThreadPool, FifthDecodingTaskQueuesBehindTheLeastLoadedThread)
     tasks.gates[blocker].open();
     ASSERT_TRUE(waitUntil([&] { return tasks.probes[4].runs == 1; }));
     EXPECT_EQ(tasks.probes[4].thread, queueThread);
+}
+
+// One decoding thread, held by a first task while the others come: the order they then run in.
+TEST_F(TaskThreadPool, WaitingTasksRunByPriorityAndNoneIsPassedOverForEver)
+{
+    using Priority = Task::Object::Priority;
+    Priority constexpr normal = Task::Object::Normal;
+    Priority constexpr urgent = Task::Object::Urgent;
+    int constexpr limit = Task::Controller::passOverLimit;
+    struct Case
+    {
+        char const* name;
+        std::vector<Priority> priorities;
+        std::vector<int> order;
+    };
+    std::vector<Priority> manyUrgent(limit + 2, urgent);
+    manyUrgent[0] = normal;
+    std::vector<int> manyOrder;
+    for (int index = 1; index <= limit; ++index)
+        manyOrder.push_back(index);
+    manyOrder.push_back(0);
+    manyOrder.push_back(limit + 1);
+    Case const cases[] = {
+        {"an urgent task goes before those that came earlier", {normal, normal, urgent}, {2, 0, 1}},
+        {"tasks of one priority keep their order", {normal, urgent, urgent, normal}, {1, 2, 0, 3}},
+        {"a task passed over the limit goes next", manyUrgent, manyOrder},
+    };
+    for (Case const& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        Task::Controller controller(1);
+        Gate gate;
+        Probe blockerProbe;
+        Task::Object const* blocker
+            = requester.add(new ProbeExecutor(blockerProbe, [&gate](auto*) { gate.wait(); }), Task::Object::Decoding);
+        ASSERT_TRUE(waitUntil([&] { return blockerProbe.runs == 1; }));
+        std::mutex orderLock;
+        std::vector<int> order;
+        std::deque<Probe> probes(test.priorities.size());
+        std::vector<Task::Object const*> records;
+        for (std::size_t index = 0; index < test.priorities.size(); ++index)
+        {
+            auto note = [&orderLock, &order, index](auto*) {
+                std::lock_guard<std::mutex> const lock(orderLock);
+                order.push_back(static_cast<int>(index));
+            };
+            records.push_back(requester.add(new ProbeExecutor(probes[index], note), Task::Object::Decoding, true,
+                                            test.priorities[index]));
+        }
+        gate.open();
+        ASSERT_TRUE(waitUntil([&] {
+            return std::all_of(records.begin(), records.end(), [&](auto const* record) { return requester.hasEnded(record); });
+        }));
+        EXPECT_EQ(order, test.order);
+        requester.remove(blocker);
+        for (Task::Object const* record : records)
+            requester.remove(record);
+    }
+}
+
+// Background work of any type runs on threads of its own, at most a quarter of the decoding
+// limit, which the system schedules behind the others and which never serve other work.
+TEST_F(TaskThreadPool, BackgroundTasksRunOnLoweredThreadsOfTheirOwn)
+{
+    Task::Controller controller(8);
+    QThread* background = nullptr;
+    {
+        GatedTasks tasks(requester, {Task::Object::Decoding, Task::Object::General, Task::Object::Decoding});
+        ASSERT_TRUE(waitUntil([&] { return tasks.started() == 3; }));
+    }
+    std::deque<Probe> probes(3);
+    std::deque<Gate> gates(3);
+    std::atomic<int> nice[3] = {{-100}, {-100}, {-100}};
+    std::vector<Task::Object const*> records;
+    for (std::size_t index = 0; index < probes.size(); ++index)
+    {
+        auto work = [&, index](auto*) {
+            errno = 0;
+            nice[index] = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+            gates[index].wait();
+        };
+        records.push_back(requester.add(new ProbeExecutor(probes[index], work), index == 1 ? Task::Object::General
+                                                                                            : Task::Object::Decoding,
+                                        true, Task::Object::Background));
+    }
+    ASSERT_TRUE(waitUntil([&] { return probes[0].runs + probes[1].runs == 2; }));
+    TaskTest::pumpAWhile();
+    EXPECT_EQ(probes[2].runs, 0);
+    background = probes[0].thread;
+    EXPECT_NE(background, probes[1].thread.load());
+    for (int index = 0; index < 2; ++index)
+        EXPECT_EQ(nice[index], Task::Controller::backgroundNice);
+    {
+        // Ordinary work does not wait for the background threads, nor run on one.
+        GatedTasks tasks(requester, 1, Task::Object::Decoding);
+        ASSERT_TRUE(waitUntil([&] { return tasks.started() == 1; }));
+        EXPECT_NE(tasks.probes[0].thread, background);
+        EXPECT_NE(tasks.probes[0].thread, probes[1].thread.load());
+    }
+    for (Gate& gate : gates)
+        gate.open();
+    ASSERT_TRUE(waitUntil([&] { return probes[2].runs == 1; }));
+    EXPECT_EQ(nice[2], Task::Controller::backgroundNice);
+    ASSERT_TRUE(waitUntil([&] {
+        return std::all_of(records.begin(), records.end(), [&](auto const* record) { return requester.hasEnded(record); });
+    }));
+    {
+        GatedTasks tasks(requester, 2, Task::Object::Decoding);
+        ASSERT_TRUE(waitUntil([&] { return tasks.started() == 2; }));
+        EXPECT_EQ(tasks.threadsOf(0, 1).count(background), 0u);
+    }
+    for (Task::Object const* record : records)
+        requester.remove(record);
 }
 
 TEST_F(TaskThreadPool, UnknownIdealThreadCountGivesTwoDecodingThreadsAndTwoIdleOnes)
