@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <deque>
 #include <mutex>
 #include <set>
@@ -180,56 +179,51 @@ TEST_F(TaskThreadPool, WaitingTasksRunByPriorityAndNoneIsPassedOverForEver)
     }
 }
 
-// Background work of any type runs on threads of its own, at most a quarter of the decoding
-// limit, which the system schedules behind the others and which never serve other work.
-TEST_F(TaskThreadPool, BackgroundTasksRunOnLoweredThreadsOfTheirOwn)
+// Background work of any type runs, one task at a time, on a thread of its own, which the
+// system schedules behind the others and which never serves other work.
+TEST_F(TaskThreadPool, BackgroundTasksRunOneAtATimeOnALoweredThreadOfTheirOwn)
 {
     Task::Controller controller(8);
-    QThread* background = nullptr;
     {
-        GatedTasks tasks(requester, {Task::Object::Decoding, Task::Object::General, Task::Object::Decoding});
-        ASSERT_TRUE(waitUntil([&] { return tasks.started() == 3; }));
+        // Leaves idle threads of ordinary priority behind.
+        GatedTasks tasks(requester, {Task::Object::Decoding, Task::Object::General});
+        ASSERT_TRUE(waitUntil([&] { return tasks.started() == 2; }));
     }
-    std::deque<Probe> probes(3);
-    std::deque<Gate> gates(3);
-    std::atomic<int> nice[3] = {{-100}, {-100}, {-100}};
+    std::deque<Probe> probes(2);
+    std::deque<Gate> gates(2);
+    std::atomic<int> nice[2] = {{-100}, {-100}};
     std::vector<Task::Object const*> records;
     for (std::size_t index = 0; index < probes.size(); ++index)
     {
         auto work = [&, index](auto*) {
-            errno = 0;
             nice[index] = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
             gates[index].wait();
         };
-        records.push_back(requester.add(new ProbeExecutor(probes[index], work), index == 1 ? Task::Object::General
-                                                                                            : Task::Object::Decoding,
-                                        true, Task::Object::Background));
+        Task::Object::Type const type = index == 0 ? Task::Object::Decoding : Task::Object::General;
+        records.push_back(requester.add(new ProbeExecutor(probes[index], work), type, true, Task::Object::Background));
     }
-    ASSERT_TRUE(waitUntil([&] { return probes[0].runs + probes[1].runs == 2; }));
-    TaskTest::pumpAWhile();
-    EXPECT_EQ(probes[2].runs, 0);
-    background = probes[0].thread;
-    EXPECT_NE(background, probes[1].thread.load());
-    for (int index = 0; index < 2; ++index)
-        EXPECT_EQ(nice[index], Task::Controller::backgroundNice);
+    ASSERT_TRUE(waitUntil([&] { return probes[0].runs == 1; }));
+    QThread* const background = probes[0].thread;
+    EXPECT_EQ(nice[0], Task::Controller::backgroundNice);
     {
-        // Ordinary work does not wait for the background threads, nor run on one.
-        GatedTasks tasks(requester, 1, Task::Object::Decoding);
-        ASSERT_TRUE(waitUntil([&] { return tasks.started() == 1; }));
-        EXPECT_NE(tasks.probes[0].thread, background);
-        EXPECT_NE(tasks.probes[0].thread, probes[1].thread.load());
+        GatedTasks tasks(requester, {Task::Object::Decoding, Task::Object::General});
+        ASSERT_TRUE(waitUntil([&] { return tasks.started() == 2; })) << "ordinary work does not wait behind it";
+        EXPECT_EQ(tasks.threadsOf(0, 1).count(background), 0u);
     }
-    for (Gate& gate : gates)
-        gate.open();
-    ASSERT_TRUE(waitUntil([&] { return probes[2].runs == 1; }));
-    EXPECT_EQ(nice[2], Task::Controller::backgroundNice);
+    EXPECT_EQ(probes[1].runs, 0);
+    gates[0].open();
+    ASSERT_TRUE(waitUntil([&] { return probes[1].runs == 1; }));
+    EXPECT_EQ(probes[1].thread, background);
+    EXPECT_EQ(nice[1], Task::Controller::backgroundNice);
+    gates[1].open();
     ASSERT_TRUE(waitUntil([&] {
         return std::all_of(records.begin(), records.end(), [&](auto const* record) { return requester.hasEnded(record); });
     }));
     {
-        GatedTasks tasks(requester, 2, Task::Object::Decoding);
-        ASSERT_TRUE(waitUntil([&] { return tasks.started() == 2; }));
-        EXPECT_EQ(tasks.threadsOf(0, 1).count(background), 0u);
+        // While it waits idle, ordinary work does not take it.
+        GatedTasks tasks(requester, 3, Task::Object::Decoding);
+        ASSERT_TRUE(waitUntil([&] { return tasks.started() == 3; }));
+        EXPECT_EQ(tasks.threadsOf(0, 2).count(background), 0u);
     }
     for (Task::Object const* record : records)
         requester.remove(record);

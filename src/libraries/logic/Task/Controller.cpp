@@ -19,6 +19,8 @@ namespace {
 
 constexpr int unknownIdealThreadCount = 2;
 constexpr int otherThreadLimit = 16;
+// Background work waits its turn on one thread rather than take more of the machine.
+constexpr int backgroundThreadLimit = 1;
 
 bool isDecoding(Task::Object::Type type)
 {
@@ -30,7 +32,7 @@ bool isDecoding(Task::Object::Type type)
 Controller::Controller(int idealThreadCount, int idleExpiryMs)
     : Message::Details::Agent("Task::Controller")
     , m_decodingThreadLimit(idealThreadCount > 0 ? idealThreadCount : unknownIdealThreadCount)
-    , m_threadLimits{m_decodingThreadLimit, otherThreadLimit, std::max(1, m_decodingThreadLimit / 4)}
+    , m_threadLimits{m_decodingThreadLimit, otherThreadLimit, backgroundThreadLimit}
     , m_idleExpiryMs(idleExpiryMs)
 {
     owner.adder.subscribe(nullptr);

@@ -33,8 +33,8 @@ public:
     // them about a tenth of what the other threads get.
     static constexpr int backgroundNice = 10;
 
-    // The decoding threads are limited to `idealThreadCount`, or 2 when it is not known (-1),
-    // the background ones to a quarter of that (at least one).
+    // The decoding threads are limited to `idealThreadCount`, or 2 when it is not known (-1);
+    // background work runs on one thread.
     explicit Controller(int idealThreadCount = QThread::idealThreadCount(), int idleExpiryMs = defaultIdleExpiryMs);
     // Cancels every engine, stops and joins every worker thread, and frees the engines, the
     // records still owned and their executors.
