@@ -13,8 +13,8 @@
 namespace Task {
 
 // The owner of every task record. It runs the executor of each started record on a pool of
-// worker threads (one set for decoding, one shared by all other types, and one for background
-// work of any type, whose threads the system schedules behind all others), reports progress,
+// worker threads (one set for decoding, one shared by all other types, and one thread for
+// background work of any type, which the system schedules behind all others), reports progress,
 // finish and cancel back as changes of the record on the GUI thread, and signals when the
 // pool becomes busy and when it becomes idle again. A thread that runs out of work waits idle
 // for the next engine and is stopped once it has had none for `idleExpiryMs`.
@@ -86,8 +86,9 @@ private:
     std::map<Task::Object const*, Engine*> m_recordEngines;
     std::map<Engine*, QThread*> m_engineThreads;
     std::multimap<QThread*, Engine*> m_threadEngines;
-    // The engines of urgent records, and per thread the urgent engines that went ahead of
-    // others queued there since one of those last ended there.
+    // Like every field here, used on the GUI thread only. The engines of urgent records, and
+    // per thread the urgent engines that went ahead of others queued there since one of those
+    // last ended there.
     std::set<Engine*> m_urgentEngines;
     std::map<QThread*, int> m_passes;
     int const m_decodingThreadLimit;
@@ -95,7 +96,7 @@ private:
     bool m_busy = false;
     // The threads carrying engines, per set.
     std::set<QThread*> m_threads[SetCount];
-    // The background threads, busy or idle: they never serve other work.
+    // The background thread, busy or idle, and any still stopping: they never serve other work.
     std::set<QThread*> m_loweredThreads;
     // Each idle thread with the moment it is stopped unless an engine takes it first.
     std::map<QThread*, QDeadlineTimer> m_idleThreads;
