@@ -4,12 +4,14 @@
 #include "StreamTestSupport.h"
 
 #include "Composition/Controller.h"
+#include "Composition/StreamProvider.h"
 #include "Composition/Marker.h"
 #include "Connection/Synchronizer.h"
 #include "Media/SourceController.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 #include <set>
 
@@ -242,6 +244,45 @@ TEST_F(PlaybackSlaves, OnlyALargerOutputAsksForTheStillPicturesAgain)
         tracks.answerWaiting();
         return tracks.covers.count({static_cast<unsigned>(width * 2), static_cast<unsigned>(timeline.video.height)}) == 1;
     }));
+}
+
+// Once published, the pieces further on than urgentAheadMs from the reader are asked for in the
+// background, once the urgent ones have all come; background requests left unanswered hold no
+// urgent one back.
+TEST_F(PlaybackSlaves, PiecesFarAheadOfTheReaderAreAskedForInTheBackground)
+{
+    using Record = VideoTracks::Record;
+    int constexpr urgentPieces = static_cast<int>(
+        Composition::StreamProvider<Media::Video, Zanvel::Proc::IStreamVideo, Composition::EngineVideo>::urgentAheadMs / pieceMs);
+    int constexpr wantedPiece = 36;
+    ASSERT_LT(urgentPieces + unansweredLimit, wantedPiece);
+    VideoConsumer consumer(&timeline.video);
+    ASSERT_TRUE(answerTheFirstPieces(consumer));
+    consumer.use(true);
+    while (requests() < urgentPieces + unansweredLimit)
+    {
+        int const asked = requests();
+        tracks.answerWaiting(Record::Urgent);
+        ASSERT_TRUE(pumpUntil([&] { return requests() > asked; }));
+        settle();
+    }
+    std::vector<Record::Priority> expected(urgentPieces, Record::Urgent);
+    expected.insert(expected.end(), unansweredLimit, Record::Background);
+    EXPECT_EQ(tracks.priorities, expected);
+
+    boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> const stream = consumer.record->impl;
+    std::future<bool> const read = std::async(std::launch::async, [stream] {
+        stream->RequestSeek((wantedPiece * pieceMs + pieceMs / 2) * 1000, nullptr);
+        stream->DoSeek();
+        return stream->Read() != nullptr;
+    });
+    EXPECT_TRUE(pumpUntil([&] { return requests() == urgentPieces + 2 * unansweredLimit; }))
+        << "the wanted piece and the one after it are asked for beside the background requests";
+    settle();
+    expected.insert(expected.end(), unansweredLimit, Record::Urgent);
+    EXPECT_EQ(tracks.priorities, expected);
+    tracks.answerWaiting();
+    EXPECT_TRUE(pumpUntil([&] { return read.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
 }
 
 // Its reader asks for the pieces it needs, wherever an edit moved them.

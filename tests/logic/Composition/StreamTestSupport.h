@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,13 +51,13 @@ public:
         tracks.insert(track);
     }
 
-    // Answers every record that waits for its stream.
-    void answerWaiting()
+    // Answers every record that waits for its stream, or only those of the priority.
+    void answerWaiting(std::optional<typename Record::Priority> priority = std::nullopt)
     {
         std::vector<Record const*> waiting;
         for (auto const& [record, owned] : this->records)
         {
-            if (owned != nullptr && record->impl == nullptr)
+            if (owned != nullptr && record->impl == nullptr && (!priority || record->priority == *priority))
                 waiting.push_back(record);
         }
         for (Record const* record : waiting)
@@ -93,6 +94,8 @@ public:
     std::map<T const*, int> requests;
     // The sizes that the requests asked their still pictures to cover.
     std::set<std::pair<unsigned, unsigned>> covers;
+    // The priority of each request, in the order they came.
+    std::vector<typename Record::Priority> priorities;
     int removals = 0;
 
 protected:
@@ -102,6 +105,7 @@ protected:
             return;
         ++requests[record->source];
         covers.insert({record->coverWidth, record->coverHeight});
+        priorities.push_back(record->priority);
         if (answerAtOnce && !answerSilently)
             fill(*record);
         Stream::View<T, IStreamT>::addRequested(record);

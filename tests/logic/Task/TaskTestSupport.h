@@ -77,12 +77,13 @@ public:
     }
 
     Task::Object* add(Task::Object::Executor* executor, Task::Object::Type type = Task::Object::General,
-                      bool started = true)
+                      bool started = true, Task::Object::Priority priority = Task::Object::Normal)
     {
         auto* record = new Task::Object;
         record->executor = executor;
         record->type = type;
         record->isStarted = started;
+        record->priority = priority;
         doAdd(record, false);
         return record;
     }

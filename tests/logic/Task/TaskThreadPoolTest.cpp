@@ -5,9 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
+#include <mutex>
 #include <set>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -113,6 +119,114 @@ TEST_F(TaskThreadPool, FifthDecodingTaskQueuesBehindTheLeastLoadedThread)
     tasks.gates[blocker].open();
     ASSERT_TRUE(waitUntil([&] { return tasks.probes[4].runs == 1; }));
     EXPECT_EQ(tasks.probes[4].thread, queueThread);
+}
+
+// One decoding thread, held by a first task while the others come: the order they then run in.
+TEST_F(TaskThreadPool, WaitingTasksRunByPriorityAndNoneIsPassedOverForEver)
+{
+    using Priority = Task::Object::Priority;
+    Priority constexpr normal = Task::Object::Normal;
+    Priority constexpr urgent = Task::Object::Urgent;
+    int constexpr limit = Task::Controller::passOverLimit;
+    struct Case
+    {
+        char const* name;
+        std::vector<Priority> priorities;
+        std::vector<int> order;
+    };
+    std::vector<Priority> manyUrgent(limit + 2, urgent);
+    manyUrgent[0] = normal;
+    std::vector<int> manyOrder;
+    for (int index = 1; index <= limit; ++index)
+        manyOrder.push_back(index);
+    manyOrder.push_back(0);
+    manyOrder.push_back(limit + 1);
+    Case const cases[] = {
+        {"an urgent task goes before those that came earlier", {normal, normal, urgent}, {2, 0, 1}},
+        {"tasks of one priority keep their order", {normal, urgent, urgent, normal}, {1, 2, 0, 3}},
+        {"a task passed over the limit goes next", manyUrgent, manyOrder},
+    };
+    for (Case const& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        Task::Controller controller(1);
+        Gate gate;
+        Probe blockerProbe;
+        Task::Object const* blocker
+            = requester.add(new ProbeExecutor(blockerProbe, [&gate](auto*) { gate.wait(); }), Task::Object::Decoding);
+        ASSERT_TRUE(waitUntil([&] { return blockerProbe.runs == 1; }));
+        std::mutex orderLock;
+        std::vector<int> order;
+        std::deque<Probe> probes(test.priorities.size());
+        std::vector<Task::Object const*> records;
+        for (std::size_t index = 0; index < test.priorities.size(); ++index)
+        {
+            auto note = [&orderLock, &order, index](auto*) {
+                std::lock_guard<std::mutex> const lock(orderLock);
+                order.push_back(static_cast<int>(index));
+            };
+            records.push_back(requester.add(new ProbeExecutor(probes[index], note), Task::Object::Decoding, true,
+                                            test.priorities[index]));
+        }
+        gate.open();
+        ASSERT_TRUE(waitUntil([&] {
+            return std::all_of(records.begin(), records.end(), [&](auto const* record) { return requester.hasEnded(record); });
+        }));
+        EXPECT_EQ(order, test.order);
+        requester.remove(blocker);
+        for (Task::Object const* record : records)
+            requester.remove(record);
+    }
+}
+
+// Background work of any type runs, one task at a time, on a thread of its own, which the
+// system schedules behind the others and which never serves other work.
+TEST_F(TaskThreadPool, BackgroundTasksRunOneAtATimeOnALoweredThreadOfTheirOwn)
+{
+    Task::Controller controller(8);
+    {
+        // Leaves idle threads of ordinary priority behind.
+        GatedTasks tasks(requester, {Task::Object::Decoding, Task::Object::General});
+        ASSERT_TRUE(waitUntil([&] { return tasks.started() == 2; }));
+    }
+    std::deque<Probe> probes(2);
+    std::deque<Gate> gates(2);
+    std::atomic<int> nice[2] = {{-100}, {-100}};
+    std::vector<Task::Object const*> records;
+    for (std::size_t index = 0; index < probes.size(); ++index)
+    {
+        auto work = [&, index](auto*) {
+            nice[index] = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+            gates[index].wait();
+        };
+        Task::Object::Type const type = index == 0 ? Task::Object::Decoding : Task::Object::General;
+        records.push_back(requester.add(new ProbeExecutor(probes[index], work), type, true, Task::Object::Background));
+    }
+    ASSERT_TRUE(waitUntil([&] { return probes[0].runs == 1; }));
+    QThread* const background = probes[0].thread;
+    EXPECT_EQ(nice[0], Task::Controller::backgroundNice);
+    {
+        GatedTasks tasks(requester, {Task::Object::Decoding, Task::Object::General});
+        ASSERT_TRUE(waitUntil([&] { return tasks.started() == 2; })) << "ordinary work does not wait behind it";
+        EXPECT_EQ(tasks.threadsOf(0, 1).count(background), 0u);
+    }
+    EXPECT_EQ(probes[1].runs, 0);
+    gates[0].open();
+    ASSERT_TRUE(waitUntil([&] { return probes[1].runs == 1; }));
+    EXPECT_EQ(probes[1].thread, background);
+    EXPECT_EQ(nice[1], Task::Controller::backgroundNice);
+    gates[1].open();
+    ASSERT_TRUE(waitUntil([&] {
+        return std::all_of(records.begin(), records.end(), [&](auto const* record) { return requester.hasEnded(record); });
+    }));
+    {
+        // While it waits idle, ordinary work does not take it.
+        GatedTasks tasks(requester, 3, Task::Object::Decoding);
+        ASSERT_TRUE(waitUntil([&] { return tasks.started() == 3; }));
+        EXPECT_EQ(tasks.threadsOf(0, 2).count(background), 0u);
+    }
+    for (Task::Object const* record : records)
+        requester.remove(record);
 }
 
 TEST_F(TaskThreadPool, UnknownIdealThreadCountGivesTwoDecodingThreadsAndTwoIdleOnes)

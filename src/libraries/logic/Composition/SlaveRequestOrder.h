@@ -6,43 +6,53 @@ namespace Composition {
 
 // The slave records of a playback engine to request next, in the order to request them: every
 // unrequested one whose pending piece a reader has read or sought, then those from the latest
-// such piece on in start order, wrapping round to the start, until `limit` requests are
-// unanswered. A request stays unanswered until its record has a decoded stream. Moves the
-// engine's requestFrom to the latest wanted piece, so that later calls go on from the reader.
-template <class Engine>
-QList<typename Engine::StreamObject*> nextSlaveRequests(Engine& engine, int limit)
+// such piece on in start order, wrapping round to the start, until `limit` urgent requests are
+// unanswered; and once no urgent one is, until `limit` others are. A request stays unanswered
+// until its record has a decoded stream. Gives each chosen record its priority: urgent for a
+// wanted piece or one `isUrgent(slave)` says, background otherwise; slow background decoding
+// holds no urgent request back. Moves the engine's requestFrom to the latest wanted piece, so
+// that later calls go on from the reader.
+template <class Engine, class IsUrgent>
+QList<typename Engine::StreamObject*> nextSlaveRequests(Engine& engine, int limit, IsUrgent isUrgent)
 {
     using Record = typename Engine::StreamObject;
     auto const slaves = engine.slaves.values();
     QList<Record*> chosen;
-    int unanswered = 0;
+    // Background first, then urgent.
+    int unanswered[2] = {0, 0};
     for (auto const& slave : slaves)
     {
         Record* const record = slave.stream;
         if (!engine.unrequested.contains(record))
         {
             if (record->source != nullptr && record->impl == nullptr)
-                ++unanswered;
+                ++unanswered[record->priority == Record::Urgent ? 1 : 0];
             continue;
         }
         auto const piece = engine.pendingPieces.value(record);
         if (piece && piece->isWanted() && slave.range != nullptr)
         {
+            record->priority = Record::Urgent;
             chosen.append(record);
             engine.requestFrom = slave.range->from;
         }
     }
-    unanswered += chosen.size();
+    unanswered[1] += chosen.size();
     int first = 0;
     while (first < slaves.size() && (slaves[first].range == nullptr || slaves[first].range->from < engine.requestFrom))
         ++first;
-    for (int step = 0; step < slaves.size() && unanswered < limit; ++step)
+    for (int step = 0; step < slaves.size() && (unanswered[0] < limit || unanswered[1] < limit); ++step)
     {
-        Record* const record = slaves[(first + step) % slaves.size()].stream;
+        auto const& slave = slaves[(first + step) % slaves.size()];
+        Record* const record = slave.stream;
         if (!engine.unrequested.contains(record) || chosen.contains(record))
             continue;
+        int const urgent = isUrgent(slave) ? 1 : 0;
+        if (unanswered[urgent] >= limit || (urgent == 0 && unanswered[1] != 0))
+            continue;
+        record->priority = urgent != 0 ? Record::Urgent : Record::Background;
         chosen.append(record);
-        ++unanswered;
+        ++unanswered[urgent];
     }
     return chosen;
 }

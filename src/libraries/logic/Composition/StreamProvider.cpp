@@ -640,7 +640,8 @@ void StreamProvider<T, IStreamT, Engine>::requestNextSlaves(Engine* engine)
     while (answeredAtOnce)
     {
         answeredAtOnce = false;
-        for (StreamObject* record : nextSlaveRequests(*engine, unansweredRequestLimit))
+        auto const urgent = [engine](SlaveType const& slave) { return isUrgent(engine, slave); };
+        for (StreamObject* record : nextSlaveRequests(*engine, unansweredRequestLimit, urgent))
         {
             if (!isLive(engine, output))
                 return;
@@ -654,6 +655,18 @@ void StreamProvider<T, IStreamT, Engine>::requestNextSlaves(Engine* engine)
             answeredAtOnce = answeredAtOnce || answered;
         }
     }
+}
+
+template <class T, class IStreamT, class Engine>
+bool StreamProvider<T, IStreamT, Engine>::isUrgent(Engine const* engine, SlaveType const& slave)
+{
+    if (!engine->published)
+        return true;
+    if (slave.range == nullptr)
+        return false;
+    Marker const* const playHead = engine->composition != nullptr ? engine->composition->marker : nullptr;
+    long long const reader = std::max(engine->requestFrom, playHead != nullptr ? playHead->position : 0);
+    return slave.range->to > reader && slave.range->from < reader + urgentAheadMs;
 }
 
 template <class T, class IStreamT, class Engine>

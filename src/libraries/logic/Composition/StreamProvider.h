@@ -45,8 +45,8 @@ namespace Composition {
 // and each decoded stream that comes fills its piece's clip stream in without a rebuild,
 // also one that comes inside its request. Its slaves are requested a few at a time, those
 // whose pieces the reader wants first, then on from there in start order, so that the
-// decoders open where the play head is; still pictures are decoded only as large as the
-// output. An export's output, and the audio, wait for every slave as above.
+// decoders open where the play head is, and those further on than urgentAheadMs are decoded in
+// the background; still pictures are decoded only as large as the output. An export's output, and the audio, wait for every slave as above.
 //
 // Engines are rebuilt only from updateDirty, at most once per 10 ms however many changes
 // scheduled them, and previews are produced one per engine per 10 ms. GUI thread only; the
@@ -76,6 +76,9 @@ public:
     // Unanswered slave requests of a playback output at a time, besides those its reader wants:
     // few, so that the decoders leave processor time to the play.
     static int constexpr unansweredRequestLimit = 2;
+    // How far past its reader a playback output's slaves are urgent: their decoders go before
+    // other work, and those further on are decoded in the background, for their previews.
+    static long long constexpr urgentAheadMs = 3000;
 
     ~StreamProvider() override;
 
@@ -203,6 +206,10 @@ private:
     // false when no piece waited for it or no clip stream could be built.
     bool fillPendingPiece(Engine* engine, StreamObject const* record);
     void requestNextSlaves(Engine* engine);
+    // Until a playback output is first published, every slave it asks for; then those whose
+    // pieces its reader reaches within urgentAheadMs of the later of the play head and the
+    // latest wanted piece.
+    static bool isUrgent(Engine const* engine, SlaveType const& slave);
     void requestWantedSlaves();
     void issueRequest(StreamObject* record);
     // A slave stands for a range that its composition still lists; a range that left the

@@ -59,11 +59,11 @@ public:
     }
 
     // Registers a new executor working for the engine and starts its task.
-    void run(Engine* engine, Executor* executor)
+    void run(Engine* engine, Executor* executor, Task::Object::Priority priority = Task::Object::Normal)
     {
         executorToEngine.insert(executor, engine);
         engineToExecutors[engine].insert(executor);
-        controller->start(executor);
+        controller->start(executor, priority);
     }
 
     // Whether a task of this provider runs or any record is served.

@@ -34,10 +34,11 @@ Controller::~Controller()
     audioProvider.reset();
 }
 
-void Controller::start(Task::Object::Executor* executor)
+void Controller::start(Task::Object::Executor* executor, Task::Object::Priority priority)
 {
     auto* const task = new Task::Object;
     task->type = dynamic_cast<FileParser*>(executor) != nullptr ? Task::Object::Processing : Task::Object::Decoding;
+    task->priority = priority;
     task->executor = executor;
     task->isStarted = true;
     tasks.insert(executor, task);

@@ -64,8 +64,9 @@ private:
     template <class Engine, class T, class Executor>
     friend class BaseProvider;
 
-    // Runs the executor as a task: parsers on the processing pool, decoders on the decoding one.
-    void start(Task::Object::Executor* executor);
+    // Runs the executor as a task of the priority: parsers on the processing pool, decoders on
+    // the decoding one.
+    void start(Task::Object::Executor* executor, Task::Object::Priority priority);
     // Lets the executor's task go; the task controller deletes the executor when it is done.
     void cancel(Task::Object::Executor* executor);
     // Lets go of every task that has ended; its results were taken when it ended.

@@ -6,6 +6,8 @@
 
 #include <glog/logging.h>
 
+#include <algorithm>
+
 namespace Media {
 
 template <class T, class IStreamT, class Decoder, bool withPreviews>
@@ -218,9 +220,10 @@ bool Controller::StreamProvider<T, IStreamT, Decoder, withPreviews>::requestDeco
     std::set<long long> wanted;
     if constexpr (withPreviews)
         wanted = previewPositions(engine);
+    Task::Object::Priority const priority = priorityOfWaiting(engine);
     if (engine->recycled.isEmpty())
     {
-        this->run(engine, createDecoder(*file, track->index, wanted));
+        this->run(engine, createDecoder(*file, track->index, wanted), priority);
         return false;
     }
     StreamPtr const stream = *engine->recycled.begin();
@@ -229,12 +232,27 @@ bool Controller::StreamProvider<T, IStreamT, Decoder, withPreviews>::requestDeco
     {
         if (!wanted.empty())
         {
-            this->run(engine, this->controller->prepareDecoder(stream, wanted, file->length));
+            this->run(engine, this->controller->prepareDecoder(stream, wanted, file->length), priority);
             return false;
         }
     }
     engine->free.insert(stream);
     return true;
+}
+
+template <class T, class IStreamT, class Decoder, bool withPreviews>
+Task::Object::Priority Controller::StreamProvider<T, IStreamT, Decoder, withPreviews>::priorityOfWaiting(Engine const* engine)
+{
+    // The task priority of each stream priority, in the order of the stream priorities.
+    static Task::Object::Priority const taskPriorities[] = {Task::Object::Background, Task::Object::Normal, Task::Object::Urgent};
+    static_assert(Record::Background == 0 && Record::Normal == 1 && Record::Urgent == 2);
+    int highest = -1;
+    for (Record const* record : engine->served)
+    {
+        if (!record->isAvailable && record->priority >= Record::Background && record->priority <= Record::Urgent)
+            highest = std::max<int>(highest, record->priority);
+    }
+    return highest < 0 ? Task::Object::Normal : taskPriorities[highest];
 }
 
 template <class T, class IStreamT, class Decoder, bool withPreviews>

@@ -72,6 +72,9 @@ private:
     // once; otherwise a decoder task was started, or nothing can be done yet.
     bool requestDecodedStream(Engine* engine);
     std::set<long long> previewPositions(Engine* engine);
+    // The highest priority among the records still waiting for a stream (a record being
+    // answered counts as waiting); normal when none waits.
+    static Task::Object::Priority priorityOfWaiting(Engine const* engine);
     Decoder* createDecoder(File const& file, int index, std::set<long long> const& positions) const;
     void processDecodedStream(Engine* engine, StreamPtr const& stream);
     void updateEngine(Engine* engine);

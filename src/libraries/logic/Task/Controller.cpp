@@ -6,6 +6,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <iterator>
 
@@ -14,6 +18,9 @@ namespace Task {
 namespace {
 
 constexpr int unknownIdealThreadCount = 2;
+constexpr int otherThreadLimit = 16;
+// Background work waits its turn on one thread rather than take more of the machine.
+constexpr int backgroundThreadLimit = 1;
 
 bool isDecoding(Task::Object::Type type)
 {
@@ -25,6 +32,7 @@ bool isDecoding(Task::Object::Type type)
 Controller::Controller(int idealThreadCount, int idleExpiryMs)
     : Message::Details::Agent("Task::Controller")
     , m_decodingThreadLimit(idealThreadCount > 0 ? idealThreadCount : unknownIdealThreadCount)
+    , m_threadLimits{m_decodingThreadLimit, otherThreadLimit, backgroundThreadLimit}
     , m_idleExpiryMs(idleExpiryMs)
 {
     owner.adder.subscribe(nullptr);
@@ -45,6 +53,7 @@ Controller::~Controller()
     m_recordEngines.clear();
     m_engineThreads.clear();
     m_threadEngines.clear();
+    m_urgentEngines.clear();
     deleteRecords();
 }
 
@@ -95,19 +104,31 @@ void Controller::removeRequested(Task::Object* record)
     delete record;
 }
 
+// An urgent engine runs before the others queued on its thread, unless passOverLimit urgent
+// ones went ahead of them already: then it queues as they do.
 void Controller::startTask(Task::Object const* record)
 {
     QThread* const thread = obtainThreadFor(record);
+    bool const urgent = record->priority == Task::Object::Urgent;
+    bool ahead = false;
+    if (urgent && m_passes[thread] < passOverLimit)
+    {
+        ahead = true;
+        if (urgentEnginesOn(thread) < enginesOn(thread))
+            ++m_passes[thread];
+    }
     auto* const engine = new Engine(*this, record->executor);
     m_engineRecords[engine] = record;
     m_recordEngines[record] = engine;
     m_engineThreads[engine] = thread;
     m_threadEngines.emplace(thread, engine);
+    if (urgent)
+        m_urgentEngines.insert(engine);
     engine->moveToThread(thread);
     // The worker thread reads the engine and the executor that the GUI thread set up.
     auto* const run = new QEvent(QEvent::User);
     Zanvel::Core::handOff(run);
-    QCoreApplication::postEvent(engine, run);
+    QCoreApplication::postEvent(engine, run, ahead ? Qt::HighEventPriority : Qt::NormalEventPriority);
     updateBusyStatus();
 }
 
@@ -119,34 +140,70 @@ void Controller::cancelTask(Task::Object const* record)
 }
 
 // Fills a set up to its limit; beyond it the engine queues behind the first thread that
-// carries the fewest engines, and runs when the engines before it there have ended.
+// carries the fewest engines (an urgent one: the fewest urgent engines, then the fewest
+// engines), and runs when the engines before it there have ended.
 QThread* Controller::obtainThreadFor(Task::Object const* record)
 {
-    bool const decoding = isDecoding(record->type);
-    std::set<QThread*>& threads = decoding ? m_decodingThreads : m_otherThreads;
-    int const limit = decoding ? m_decodingThreadLimit : m_otherThreadLimit;
-    if (static_cast<int>(threads.size()) < limit)
+    Set const set = setOf(record);
+    std::set<QThread*>& threads = m_threads[set];
+    if (static_cast<int>(threads.size()) < m_threadLimits[set])
     {
-        QThread* const thread = allocateThread(record->type);
+        QThread* const thread = allocateThread(record->type, set == BackgroundSet);
         threads.insert(thread);
         return thread;
     }
-    return *std::min_element(threads.begin(), threads.end(), [this](QThread* left, QThread* right) {
-        return m_threadEngines.count(left) < m_threadEngines.count(right);
-    });
+    bool const urgent = record->priority == Task::Object::Urgent;
+    auto const load = [this, urgent](QThread* thread) {
+        return std::make_pair(urgent ? urgentEnginesOn(thread) : 0, enginesOn(thread));
+    };
+    return *std::min_element(threads.begin(), threads.end(),
+                             [&load](QThread* left, QThread* right) { return load(left) < load(right); });
 }
 
-QThread* Controller::allocateThread(Task::Object::Type type)
+Controller::Set Controller::setOf(Task::Object const* record)
 {
-    if (!m_idleThreads.empty())
+    if (record->priority == Task::Object::Background)
+        return BackgroundSet;
+    return isDecoding(record->type) ? DecodingSet : OtherSet;
+}
+
+int Controller::enginesOn(QThread* thread) const
+{
+    return static_cast<int>(m_threadEngines.count(thread));
+}
+
+int Controller::urgentEnginesOn(QThread* thread) const
+{
+    auto const [first, last] = m_threadEngines.equal_range(thread);
+    return static_cast<int>(
+        std::count_if(first, last, [this](auto const& pair) { return m_urgentEngines.count(pair.second) != 0; }));
+}
+
+// An idle thread serves any set but the background one, whose threads serve only it.
+QThread* Controller::allocateThread(Task::Object::Type type, bool background)
+{
+    auto const idle = std::find_if(m_idleThreads.begin(), m_idleThreads.end(), [this, background](auto const& entry) {
+        return (m_loweredThreads.count(entry.first) != 0) == background;
+    });
+    if (idle != m_idleThreads.end())
     {
-        QThread* const thread = m_idleThreads.begin()->first;
-        m_idleThreads.erase(m_idleThreads.begin());
+        QThread* const thread = idle->first;
+        m_idleThreads.erase(idle);
         scheduleIdleExpiry();
         return thread;
     }
     auto* const thread = new QThread(this);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    if (background)
+    {
+        m_loweredThreads.insert(thread);
+        connect(thread, &QObject::destroyed, this, [this, thread] { m_loweredThreads.erase(thread); });
+        // Runs on the new thread before its first engine: Linux keeps a nice value per thread.
+        connect(
+            thread, &QThread::started, thread,
+            [] { setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), backgroundNice); },
+            Qt::DirectConnection);
+    }
     thread->start(isDecoding(type) ? QThread::LowPriority : QThread::LowestPriority);
     return thread;
 }
@@ -158,10 +215,13 @@ void Controller::freeThread(Engine* engine)
     m_engineThreads.erase(entry);
     auto const [first, last] = m_threadEngines.equal_range(thread);
     m_threadEngines.erase(std::find_if(first, last, [engine](auto const& pair) { return pair.second == engine; }));
+    if (m_urgentEngines.erase(engine) == 0)
+        m_passes.erase(thread);
     if (m_threadEngines.count(thread) != 0)
         return;
-    m_decodingThreads.erase(thread);
-    m_otherThreads.erase(thread);
+    m_passes.erase(thread);
+    for (std::set<QThread*>& threads : m_threads)
+        threads.erase(thread);
     if (static_cast<int>(m_idleThreads.size()) < m_decodingThreadLimit)
     {
         m_idleThreads.emplace(thread, QDeadlineTimer(m_idleExpiryMs));
@@ -282,8 +342,8 @@ void Controller::stopAllThreads()
     std::set<QThread*> threads;
     for (auto const& [thread, expiry] : m_idleThreads)
         threads.insert(thread);
-    threads.insert(m_decodingThreads.begin(), m_decodingThreads.end());
-    threads.insert(m_otherThreads.begin(), m_otherThreads.end());
+    for (std::set<QThread*> const& busy : m_threads)
+        threads.insert(busy.begin(), busy.end());
     for (QThread* const thread : threads)
         thread->quit();
     for (QThread* const thread : threads)
@@ -292,8 +352,9 @@ void Controller::stopAllThreads()
         delete thread;
     }
     m_idleThreads.clear();
-    m_decodingThreads.clear();
-    m_otherThreads.clear();
+    for (std::set<QThread*>& busy : m_threads)
+        busy.clear();
+    m_loweredThreads.clear();
 }
 
 void Controller::deleteRecords()

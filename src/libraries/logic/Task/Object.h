@@ -60,6 +60,13 @@ public:
         General = 2,
     };
 
+    enum Priority : std::int32_t
+    {
+        Background = 0,
+        Normal = 1,
+        Urgent = 2,
+    };
+
     SERIALIZE_CREATABLE_RECORD(Object);
 
     // Tasks are run-time state: archives carry only the object frame, the log shows the fields.
@@ -78,6 +85,11 @@ public:
     }
 
     Type type = General;
+    // Set by the requester. Urgent: someone waits for the result now (a player for the pieces
+    // at its play head); among the tasks waiting for a thread of their set, these go first.
+    // Background: work done ahead of need (previews); it runs on threads of its own that the
+    // system schedules behind all others.
+    Priority priority = Normal;
     // Deleted by the controller once the record is removed and no engine runs it any more.
     Executor* executor = nullptr;
     double progress = 0.0;
