@@ -28,8 +28,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <fontconfig/fontconfig.h>
+
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -96,6 +99,31 @@ void logTimelinePainted(QWidget* window)
     view->viewport()->update();
 }
 
+// Reads the system's font configuration and font caches on a thread of its own while the
+// application and its controllers start: the window's first text needs them. The main thread
+// waits for the thread before it builds the window, so that they are read once, and Qt then
+// finds them read.
+class FontConfigurationLoad
+{
+public:
+    FontConfigurationLoad()
+        : thread([] { FcInit(); })
+    {
+    }
+
+    ~FontConfigurationLoad() { wait(); }
+
+    void wait()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+
+private:
+    // Started and joined by the main thread.
+    std::thread thread;
+};
+
 // The stock collections; none of them is on the page the window opens with.
 void registerStock()
 {
@@ -109,6 +137,7 @@ void registerStock()
 
 int main(int argc, char** argv)
 {
+    FontConfigurationLoad fontConfiguration;
     Workaround::System::apply();
     Workaround::DPI::apply();
     // The widgets paint in memory; only the player's own window draws with OpenGL. Without this
@@ -143,6 +172,7 @@ int main(int argc, char** argv)
     // window would come up later. It is styled once, when it is first shown.
     QString const styleSheet = application.styleSheet();
     application.setStyleSheet(QString());
+    fontConfiguration.wait();
     QPointer<MainWindow> window = new MainWindow(nullptr);
     application.setStyleSheet(styleSheet);
     window->setAttribute(Qt::WA_DeleteOnClose);

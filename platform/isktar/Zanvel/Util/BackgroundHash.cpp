@@ -1,19 +1,21 @@
 #include "Zanvel/Util/BackgroundHash.h"
 
-#include <openssl/evp.h>
+#include "Zanvel/Util/DigestLibrary.h"
 
-#include <new>
+#include <stdexcept>
 
 namespace Zanvel {
 namespace Util {
 
 BackgroundHash::BackgroundHash()
-    : hash(EVP_MD_CTX_new())
+    : digest(DigestLibrary::get())
+    , hash(digest != nullptr ? digest->newContext() : nullptr)
 {
-    if (hash == nullptr || EVP_DigestInit_ex(hash, EVP_sha256(), nullptr) != 1)
+    if (hash == nullptr || digest->init(hash, digest->sha256(), nullptr) != 1)
     {
-        EVP_MD_CTX_free(hash);
-        throw std::bad_alloc();
+        if (hash != nullptr)
+            digest->freeContext(hash);
+        throw std::runtime_error("SHA-256 is not available");
     }
     worker = std::thread(&BackgroundHash::run, this);
 }
@@ -21,7 +23,7 @@ BackgroundHash::BackgroundHash()
 BackgroundHash::~BackgroundHash()
 {
     stop();
-    EVP_MD_CTX_free(hash);
+    digest->freeContext(hash);
 }
 
 void BackgroundHash::add(QByteArray const& piece)
@@ -36,10 +38,10 @@ void BackgroundHash::add(QByteArray const& piece)
 QByteArray BackgroundHash::result()
 {
     stop();
-    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned char value[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    EVP_DigestFinal_ex(hash, digest, &length);
-    return QByteArray(reinterpret_cast<char const*>(digest), static_cast<int>(length));
+    digest->finish(hash, value, &length);
+    return QByteArray(reinterpret_cast<char const*>(value), static_cast<int>(length));
 }
 
 void BackgroundHash::stop()
@@ -66,7 +68,7 @@ void BackgroundHash::run()
             piece = std::move(pieces.front());
             pieces.pop_front();
         }
-        EVP_DigestUpdate(hash, piece.constData(), static_cast<std::size_t>(piece.size()));
+        digest->update(hash, piece.constData(), static_cast<std::size_t>(piece.size()));
     }
 }
 

@@ -12,10 +12,13 @@ struct evp_md_ctx_st;
 namespace Zanvel {
 namespace Util {
 
+struct DigestLibrary;
+
 // The SHA-256 of data that arrives in pieces, worked out on a thread of its own while more
 // data arrives. One owner thread adds the pieces and asks for the result. The digest is
 // libcrypto's, which uses the processor's SHA instructions: several times faster than a local
-// network, where Qt's own stays below it.
+// network, where Qt's own stays below it. Throws std::runtime_error when libcrypto cannot be
+// loaded.
 class BackgroundHash
 {
 public:
@@ -38,6 +41,8 @@ private:
     // Guarded by mutex: pieces not hashed yet, and whether the owner has added its last one.
     std::deque<QByteArray> pieces;
     bool closing = false;
+    // Set before the worker starts; only read afterwards.
+    DigestLibrary const* const digest;
     // Used by the worker thread only, and by the owner once the worker has ended.
     evp_md_ctx_st* const hash;
     std::thread worker;

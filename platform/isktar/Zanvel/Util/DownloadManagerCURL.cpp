@@ -9,7 +9,10 @@
 #include <QNetworkRequest>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <glog/logging.h>
 
+#include <memory>
+#include <stdexcept>
 #include <utility>
 
 namespace Zanvel {
@@ -61,6 +64,17 @@ bool DownloadManagerCURL::download(QUrl const& url, QString const& destination, 
         reportLater(UnsafeAddress, url);
         return true;
     }
+    std::unique_ptr<BackgroundHash> digest;
+    try
+    {
+        digest = std::make_unique<BackgroundHash>();
+    }
+    catch (std::runtime_error const& error)
+    {
+        LOG(ERROR) << "A download cannot be checked: " << error.what();
+        reportLater(FileError, url);
+        return true;
+    }
     QFileInfo const target(destination);
     if (destination.isEmpty() || !QDir().mkpath(target.absolutePath()))
     {
@@ -79,7 +93,7 @@ bool DownloadManagerCURL::download(QUrl const& url, QString const& destination, 
     requested = url;
     expected = expectation;
     received = 0;
-    hash = std::make_unique<BackgroundHash>();
+    hash = std::move(digest);
 
     QNetworkRequest request(url);
     request.setMaximumRedirectsAllowed(kMaximumRedirects);

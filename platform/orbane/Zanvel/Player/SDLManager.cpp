@@ -1,8 +1,7 @@
 #include "Zanvel/Player/SDLManager.h"
 
 #include "Zanvel/Player/OutputLatencyMonitor.h"
-
-#include <SDL.h>
+#include "Zanvel/Player/SDLLibrary.h"
 
 #include <cstring>
 
@@ -11,10 +10,16 @@ namespace Player {
 
 namespace {
 
+// SDL, once audio has started: it is loaded by then.
+SDLLibrary const& sdl()
+{
+    return *SDLLibrary::get();
+}
+
 // The drivers that play through a sound server that reports its latency.
 bool playsThroughASoundServer()
 {
-    char const* const driver = SDL_GetCurrentAudioDriver();
+    char const* const driver = sdl().currentAudioDriver();
     return driver && (std::strcmp(driver, "pulseaudio") == 0 || std::strcmp(driver, "pipewire") == 0);
 }
 
@@ -45,7 +50,7 @@ void SDLManager::OnAudioDeviceDestroy()
         if (--m_devices == 0)
         {
             if (m_audioStarted)
-                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+                sdl().quitSubSystem(SDL_INIT_AUDIO);
             m_audioStarted = false;
             gone = std::move(m_latency);
         }
@@ -62,14 +67,16 @@ bool SDLManager::startAudio()
 {
     if (m_audioStarted)
         return true;
+    if (SDLLibrary::get() == nullptr)
+        return false;
     // The program decides what its end signals do; SDL would turn them into quit events that
     // nobody reads.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    m_audioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    sdl().setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    m_audioStarted = sdl().initSubSystem(SDL_INIT_AUDIO) == 0;
     // The first device may open on a player thread. SDL keeps data of its own for each thread
     // that calls it and frees it only at the end of the threads it made itself, so that thread's
     // share is given back here.
-    SDL_TLSCleanup();
+    sdl().cleanUpThread();
     return m_audioStarted;
 }
 
@@ -80,9 +87,9 @@ std::uint32_t SDLManager::OpenAudioDevice(SDL_AudioSpec const& desired)
         return 0;
     // The name tells this stream apart among the process's streams on the sound server.
     std::string const name = "Playback " + std::to_string(++m_streamsOpened);
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, name.c_str());
-    SDL_AudioDeviceID const device = SDL_OpenAudioDevice(nullptr, 0, &desired, nullptr, 0);
-    SDL_ResetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME);
+    sdl().setHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, name.c_str());
+    SDL_AudioDeviceID const device = sdl().openAudioDevice(nullptr, 0, &desired, nullptr, 0);
+    sdl().resetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME);
     if (device == 0)
         return 0;
     m_streamNames[device] = name;
@@ -93,7 +100,10 @@ std::uint32_t SDLManager::OpenAudioDevice(SDL_AudioSpec const& desired)
 
 void SDLManager::CloseAudioDevice(std::uint32_t device)
 {
-    SDL_CloseAudioDevice(device);
+    // No device opened, SDL may not even be loaded.
+    if (device == 0)
+        return;
+    sdl().closeAudioDevice(device);
     std::lock_guard<std::mutex> lock(m_mutex);
     auto const name = m_streamNames.find(device);
     if (name == m_streamNames.end())

@@ -1,11 +1,10 @@
 #include "Zanvel/Player/SoundBufferSDL20.h"
 
+#include "Zanvel/Player/SDLLibrary.h"
 #include "Zanvel/Player/SDLManager.h"
 #include "Zanvel/Player/SmartTimer.h"
 
 #include <glog/logging.h>
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cstring>
@@ -34,8 +33,7 @@ SoundBufferSDL20::SoundBufferSDL20(SoundBufferDesc const& desc, IAudioRendererOb
     m_sdlFormat = sdlFormatOf(format.sampleFormatCode);
     if (m_sdlFormat == 0 || m_ringSize == 0)
         return;
-    SDL_AudioSpec desired;
-    SDL_zero(desired);
+    SDL_AudioSpec desired{};
     desired.freq = static_cast<int>(format.samplesPerSecond);
     desired.format = m_sdlFormat;
     desired.channels = static_cast<Uint8>(format.channels & 0xff);
@@ -46,10 +44,12 @@ SoundBufferSDL20::SoundBufferSDL20(SoundBufferDesc const& desc, IAudioRendererOb
     m_device = SDLManager::Get().OpenAudioDevice(desired);
     if (m_device == 0)
     {
-        LOG(WARNING) << "No audio device opens: " << SDL_GetError();
+        SDLLibrary const* const sdl = SDLLibrary::get();
+        LOG(WARNING) << "No audio device opens: " << (sdl != nullptr ? sdl->error() : "SDL cannot be loaded");
         return;
     }
-    SDL_PauseAudioDevice(m_device, 0);
+    // An open device: SDL is loaded.
+    SDLLibrary::get()->pauseAudioDevice(m_device, 0);
 }
 
 SoundBufferSDL20::~SoundBufferSDL20()
@@ -69,13 +69,13 @@ long SoundBufferSDL20::Release() const
 void SoundBufferSDL20::lockDevice()
 {
     if (m_device != 0)
-        SDL_LockAudioDevice(m_device);
+        SDLLibrary::get()->lockAudioDevice(m_device);
 }
 
 void SoundBufferSDL20::unlockDevice()
 {
     if (m_device != 0)
-        SDL_UnlockAudioDevice(m_device);
+        SDLLibrary::get()->unlockAudioDevice(m_device);
 }
 
 void SoundBufferSDL20::SetCurrentPosition(unsigned int position)
@@ -204,7 +204,8 @@ void SoundBufferSDL20::mixPeriod(std::uint8_t* stream, unsigned int len)
 void SoundBufferSDL20::consume(std::uint8_t* out, unsigned int bytes)
 {
     std::uint8_t* cursor = m_cursor;
-    SDL_MixAudioFormat(out, cursor, m_sdlFormat, bytes, m_volume);
+    if (SDLLibrary const* const sdl = SDLLibrary::get())
+        sdl->mixAudioFormat(out, cursor, m_sdlFormat, bytes, m_volume);
     m_filled -= static_cast<int>(bytes);
     cursor += bytes;
     if (cursor >= m_ring.data() + m_ringSize)
