@@ -42,8 +42,10 @@ QStringList* collected = nullptr;
 
 void collectStyleSheetWarnings(QtMsgType type, QMessageLogContext const& context, QString const& text)
 {
+    // Besides the sheet's own complaints: a picture the sheet writes that Qt turns into a cursor.
     bool const aboutStyleSheet = text.contains(QLatin1String("Could not parse"))
-                                 || text.contains(QLatin1String("does not have a property named"));
+                                 || text.contains(QLatin1String("does not have a property named"))
+                                 || text.startsWith(QLatin1String("QCursor:"));
     if (collected && type == QtWarningMsg && aboutStyleSheet)
         collected->append(text);
     if (previousHandler)

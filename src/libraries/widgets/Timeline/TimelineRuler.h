@@ -45,12 +45,12 @@ class TimelineRuler
     Q_PROPERTY(QFont textFont MEMBER textFont)
     Q_PROPERTY(QColor ticksColor MEMBER ticksColor)
     Q_PROPERTY(QColor textColor MEMBER textColor)
-    Q_PROPERTY(QPixmap markerIndicator MEMBER markerIndicator)
+    Q_PROPERTY(QPixmap markerIndicator READ markerIndicatorPicture WRITE setMarkerIndicator)
     Q_PROPERTY(QColor delimiterLineColor MEMBER delimiterLineColor)
     Q_PROPERTY(int autoscrollMargin MEMBER autoscrollMargin)
     Q_PROPERTY(int autoscrollSpeed MEMBER autoscrollSpeed)
-    Q_PROPERTY(QPixmap beatIndicator MEMBER beatIndicator)
-    Q_PROPERTY(QPixmap beatSelectedIndicator MEMBER beatSelectedIndicator)
+    Q_PROPERTY(QPixmap beatIndicator READ beatIndicatorPicture WRITE setBeatIndicator)
+    Q_PROPERTY(QPixmap beatSelectedIndicator READ beatSelectedIndicatorPicture WRITE setBeatSelectedIndicator)
 
 public:
     explicit TimelineRuler(QWidget* parent = nullptr);
@@ -100,6 +100,15 @@ protected:
     void markerRemoved(Composition::Marker const* marker) override;
 
 private:
+    // The pictures are properties with setters: a member property compares its new value with
+    // the old one, and pictures compare only by being turned into mouse cursors.
+    QPixmap markerIndicatorPicture() const { return markerIndicator; }
+    void setMarkerIndicator(QPixmap const& picture) { markerIndicator = picture; }
+    QPixmap beatIndicatorPicture() const { return beatIndicator; }
+    void setBeatIndicator(QPixmap const& picture) { beatIndicator = picture; }
+    QPixmap beatSelectedIndicatorPicture() const { return beatSelectedIndicator; }
+    void setBeatSelectedIndicator(QPixmap const& picture) { beatSelectedIndicator = picture; }
+
     void paintTicks(QPainter& painter) const;
     void paintBeats(QPainter& painter) const;
     void paintPicker(QPainter& painter) const;
