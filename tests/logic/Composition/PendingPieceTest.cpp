@@ -3,6 +3,7 @@
 #include "Composition/PendingPiece.h"
 
 #include "Media/EmptyStream.h"
+#include "Media/Audio.h"
 #include "Media/Video.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,30 @@ TEST_F(PendingPieceTest, TerminatingWakesAWaitingReaderAndEndsTheStream)
     StreamPointer const late = blackOfWidth(clipWidth);
     piece->fill(late);
     EXPECT_TRUE(late->IsTerminated()) << "a clip stream filled in after the end is ended too";
+}
+
+// Silence of the composition's output stands in for a clip's sound the same way.
+TEST(PendingSoundPiece, TheClipStreamGoesOnFromWhereTheSilenceStood)
+{
+    auto const silenceAt = [](int sampleRate) {
+        Media::Audio format;
+        format.sampleRate = sampleRate;
+        return EmptyStream::create(&format, lengthUs);
+    };
+    using SoundPiece = Composition::PendingPiece<Zanvel::Proc::IStreamAudio>;
+    boost::intrusive_ptr<SoundPiece> const piece(new SoundPiece(silenceAt(44100), untilWoken));
+    long long constexpr soughtUs = 1000000;
+    piece->RequestSeek(soughtUs, nullptr);
+    piece->DoSeek();
+    EXPECT_TRUE(piece->isWanted());
+
+    piece->fill(silenceAt(48000));
+    auto const samples = std::async(std::launch::async, [piece] { return piece->Read(); }).get();
+
+    ASSERT_NE(samples, nullptr);
+    EXPECT_EQ(samples->GetSampleInfo().sampleRate, 48000) << "the clip's sound is read, not the silence";
+    EXPECT_EQ(samples->GetTime(), soughtUs);
+    EXPECT_EQ(piece->GetDuration(), lengthUs);
 }
 
 } // namespace

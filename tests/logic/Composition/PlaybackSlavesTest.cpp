@@ -313,4 +313,53 @@ TEST_F(PlaybackSlaves, AnExportsOutputAsksForEveryOneAndWaitsForAll)
     EXPECT_EQ(publishedVersions(consumer), std::set<long long>{1});
 }
 
+// The composition's own sound, which its player plays, is published like its picture before
+// every clip has its decoded stream; a sound output of its own, as an export adds, waits for all.
+TEST_F(PlaybackSlaves, TheCompositionsSoundIsPublishedEarlyAndAnExportsSoundWaitsForAll)
+{
+    using AudioTracks = TrackProvider<Media::Audio, Zanvel::Proc::IStreamAudio>;
+    Media::Audio soundTrack;
+    AudioTracks sounds;
+    sounds.serve(&soundTrack);
+    sounds.answerAtOnce = false;
+    Media::Source<Media::Audio> const sound = clipOf(&soundTrack, pieceMs);
+    for (Composition::Range const* range : timeline.composition()->ranges)
+    {
+        if (range != timeline.composition()->range)
+            timeline.connect(range, &sound);
+    }
+    Media::Audio exported = timeline.audio;
+    timeline.addAudioOutput(&exported);
+
+    AudioConsumer played(&timeline.audio);
+    AudioConsumer exporting(&exported);
+    ASSERT_TRUE(pumpUntil([&] { return sounds.requestsFor(&soundTrack) >= pieceCount + unansweredLimit; }));
+    settle();
+    EXPECT_EQ(sounds.requestsFor(&soundTrack), pieceCount + unansweredLimit)
+        << "the export's sound asks for every clip, the played sound for a few";
+    EXPECT_FALSE(played.isAvailable());
+    EXPECT_FALSE(exporting.isAvailable());
+
+    for (int answered = 0; answered < firstPieces && !played.isAvailable(); answered += unansweredLimit)
+    {
+        sounds.answerWaiting();
+        int const asked = pieceCount + answered + unansweredLimit;
+        pumpUntil([&] { return played.isAvailable() || sounds.requestsFor(&soundTrack) > asked; });
+    }
+    ASSERT_TRUE(pumpUntil([&] { return played.isAvailable(); })) << "the first pieces from the play head are enough";
+    EXPECT_LT(sounds.requestsFor(&soundTrack), 2 * pieceCount);
+
+    played.use(true);
+    while (sounds.requestsFor(&soundTrack) < 2 * pieceCount)
+    {
+        sounds.answerWaiting();
+        settle();
+    }
+    sounds.answerWaiting();
+    ASSERT_TRUE(pumpUntil([&] { return exporting.isAvailable(); }));
+    settle();
+    EXPECT_TRUE(played.isAvailable()) << "the later streams come in without a rebuild";
+    EXPECT_EQ(played.record->version, 1);
+}
+
 } // namespace PlaybackSlavesTest

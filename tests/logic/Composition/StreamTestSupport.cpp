@@ -107,6 +107,12 @@ void CompositionBuilder::addVideoOutput(Media::Video* output)
     edit([output](Composition::Object& composition) { composition.videos.insert(output); });
 }
 
+void CompositionBuilder::addAudioOutput(Media::Audio* output)
+{
+    Media::View<Media::Audio>::doAdd(output, true);
+    edit([output](Composition::Object& composition) { composition.audios.insert(output); });
+}
+
 void CompositionBuilder::removeVideoOutput(Media::Video const* output)
 {
     edit([output](Composition::Object& composition) {

@@ -228,6 +228,7 @@ public:
     void addVideoOutput(Media::Video* output);
     void removeVideoOutput(Media::Video const* output);
     void changeVideoFormat(Media::Video const* output, int width);
+    void addAudioOutput(Media::Audio* output);
 
     template <class Source>
     void connect(Composition::Range const* range, Source const* source);

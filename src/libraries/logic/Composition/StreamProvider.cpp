@@ -579,7 +579,11 @@ bool StreamProvider<T, IStreamT, Engine>::defersSlaves(Engine const* engine)
         Media::Video const* const format = engine->outputFormat();
         return format != nullptr && !format->forExport;
     }
-    return false;
+    else
+    {
+        Media::Audio const* const format = engine->outputFormat();
+        return format != nullptr && engine->composition != nullptr && engine->composition->audio == format;
+    }
 }
 
 template <class T, class IStreamT, class Engine>

@@ -39,14 +39,16 @@ namespace Composition {
 // prepared) publishes its failure: the record loses its stream and stays unavailable until
 // the engine is scheduled again.
 //
-// A playback output (video not for an export) waits at its first build only for the first
-// few slaves from the composition's play head, and at later builds for none: the build
+// A playback output (video not for an export, and the composition's own audio, which its player
+// plays; an export adds an audio output of its own) waits at its first build only for the
+// first few slaves from the composition's play head, and at later builds for none: the build
 // publishes the stream with a pending piece for each slave still without a decoded stream,
 // and each decoded stream that comes fills its piece's clip stream in without a rebuild,
 // also one that comes inside its request. Its slaves are requested a few at a time, those
 // whose pieces the reader wants first, then on from there in start order, so that the
 // decoders open where the play head is, and those further on than urgentAheadMs are decoded in
-// the background; still pictures are decoded only as large as the output. An export's output, and the audio, wait for every slave as above.
+// the background; still pictures are decoded only as large as the output. Every other output
+// waits for every slave as above.
 //
 // Engines are rebuilt only from updateDirty, at most once per 10 ms however many changes
 // scheduled them, and previews are produced one per engine per 10 ms. GUI thread only; the
