@@ -90,9 +90,7 @@ TEST_F(TimelineEditing, MovedVideoClipGoesBeforeAClipItStartsWithAndAfterAClipIt
     {
         SCOPED_TRACE(row.name);
         Timeline::Object* const content = draft();
-        std::vector<Clip const*> clips;
-        for (int index = 0; index < 3; ++index)
-            clips.push_back(place(*content, video(5000), VideoTrack, 5000 * index, 5000));
+        std::vector<Clip const*> const clips = placeThreeVideoClips(*content);
         Timeline::Object const* const timeline = offer(content);
         {
             TimelineEdit edit(editor, timeline);
@@ -127,9 +125,7 @@ TEST_F(TimelineEditing, VideoClipsChangedTogetherEndEndToEndWithinTheirSources)
     {
         SCOPED_TRACE(row.name);
         Timeline::Object* const content = draft();
-        std::vector<Clip const*> clips;
-        for (int index = 0; index < 3; ++index)
-            clips.push_back(place(*content, video(5000), VideoTrack, 5000 * index, 5000));
+        std::vector<Clip const*> const clips = placeThreeVideoClips(*content);
         Clip const* const text = place(*content, title(), TitleTrack, 1000, 2000);
         link(*content, text, clips[0]);
         Timeline::Object const* const timeline = offer(content);

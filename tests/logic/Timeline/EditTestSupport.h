@@ -384,6 +384,15 @@ protected:
         return clip;
     }
 
+    // Three video clips of 5 s, end to end on the video track from 0.
+    static std::vector<Clip const*> placeThreeVideoClips(Timeline::Object& content)
+    {
+        std::vector<Clip const*> clips;
+        for (int index = 0; index < 3; ++index)
+            clips.push_back(place(content, video(5000), Timeline::VideoTrack, 5000 * index, 5000));
+        return clips;
+    }
+
     // Enters the clip into the content at a place; a clip with a source plays it from its
     // start at normal speed.
     static Clip const* place(Timeline::Object& content, Clip* clip, int track, long long start, long long duration,

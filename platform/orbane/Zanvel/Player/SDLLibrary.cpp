@@ -1,7 +1,6 @@
 #include "Zanvel/Player/SDLLibrary.h"
 
-#include <dlfcn.h>
-#include <glog/logging.h>
+#include "Zanvel/Core/LateLibrary.h"
 
 #include <optional>
 
@@ -13,39 +12,25 @@ namespace {
 // The library of SDL 2, whose headers the program compiles with.
 char const* const libraryFile = "libSDL2-2.0.so.0";
 
-template <class Function>
-bool find(void* library, char const* name, Function& function)
-{
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    if (function == nullptr)
-        LOG(ERROR) << libraryFile << " has no " << name;
-    return function != nullptr;
-}
-
 std::optional<SDLLibrary> load()
 {
-    // Never closed: its audio threads and functions stay in use until the program ends.
-    void* const library = dlopen(libraryFile, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr)
-    {
-        char const* const reason = dlerror();
-        LOG(ERROR) << "SDL cannot be loaded: " << (reason ? reason : libraryFile);
+    Core::LateLibrary const library(libraryFile, "SDL");
+    if (!library.isOpen())
         return std::nullopt;
-    }
     SDLLibrary functions;
-    bool const found = find(library, "SDL_SetHint", functions.setHint)
-                    && find(library, "SDL_ResetHint", functions.resetHint)
-                    && find(library, "SDL_InitSubSystem", functions.initSubSystem)
-                    && find(library, "SDL_QuitSubSystem", functions.quitSubSystem)
-                    && find(library, "SDL_TLSCleanup", functions.cleanUpThread)
-                    && find(library, "SDL_GetCurrentAudioDriver", functions.currentAudioDriver)
-                    && find(library, "SDL_GetError", functions.error)
-                    && find(library, "SDL_OpenAudioDevice", functions.openAudioDevice)
-                    && find(library, "SDL_CloseAudioDevice", functions.closeAudioDevice)
-                    && find(library, "SDL_PauseAudioDevice", functions.pauseAudioDevice)
-                    && find(library, "SDL_LockAudioDevice", functions.lockAudioDevice)
-                    && find(library, "SDL_UnlockAudioDevice", functions.unlockAudioDevice)
-                    && find(library, "SDL_MixAudioFormat", functions.mixAudioFormat);
+    bool const found = library.find("SDL_SetHint", functions.setHint)
+                    && library.find("SDL_ResetHint", functions.resetHint)
+                    && library.find("SDL_InitSubSystem", functions.initSubSystem)
+                    && library.find("SDL_QuitSubSystem", functions.quitSubSystem)
+                    && library.find("SDL_TLSCleanup", functions.cleanUpThread)
+                    && library.find("SDL_GetCurrentAudioDriver", functions.currentAudioDriver)
+                    && library.find("SDL_GetError", functions.error)
+                    && library.find("SDL_OpenAudioDevice", functions.openAudioDevice)
+                    && library.find("SDL_CloseAudioDevice", functions.closeAudioDevice)
+                    && library.find("SDL_PauseAudioDevice", functions.pauseAudioDevice)
+                    && library.find("SDL_LockAudioDevice", functions.lockAudioDevice)
+                    && library.find("SDL_UnlockAudioDevice", functions.unlockAudioDevice)
+                    && library.find("SDL_MixAudioFormat", functions.mixAudioFormat);
     if (!found)
         return std::nullopt;
     return functions;
