@@ -42,9 +42,11 @@ struct SoundPlayer
         core->Deinitialize();
         core->GetEventSender()->UnregisterEventHandler(&observer);
     }
+    // The core reports the status, and the observer has been told of it: the core takes a new
+    // status before it tells its observers.
     bool statusBecomes(int status)
     {
-        return eventually([&] { return core->GetStatus() == status; });
+        return eventually([&] { return core->GetStatus() == status && observer.sawStatus(status); });
     }
 
     boost::intrusive_ptr<IAudioOutputDevice> device = CreateRTAudioOutputDevice();
