@@ -262,12 +262,12 @@ TEST_F(PlaybackSlaves, PiecesFarAheadOfTheReaderAreAskedForInTheBackground)
     while (requests() < urgentPieces + unansweredLimit)
     {
         int const asked = requests();
-        tracks.answerWaiting(Record::Urgent);
+        tracks.answerWaiting(Task::Object::Urgent);
         ASSERT_TRUE(pumpUntil([&] { return requests() > asked; }));
         settle();
     }
-    std::vector<Record::Priority> expected(urgentPieces, Record::Urgent);
-    expected.insert(expected.end(), unansweredLimit, Record::Background);
+    std::vector<Record::Priority> expected(urgentPieces, Task::Object::Urgent);
+    expected.insert(expected.end(), unansweredLimit, Task::Object::Background);
     EXPECT_EQ(tracks.priorities, expected);
 
     boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> const stream = consumer.record->impl;
@@ -279,7 +279,7 @@ TEST_F(PlaybackSlaves, PiecesFarAheadOfTheReaderAreAskedForInTheBackground)
     EXPECT_TRUE(pumpUntil([&] { return requests() == urgentPieces + 2 * unansweredLimit; }))
         << "the wanted piece and the one after it are asked for beside the background requests";
     settle();
-    expected.insert(expected.end(), unansweredLimit, Record::Urgent);
+    expected.insert(expected.end(), unansweredLimit, Task::Object::Urgent);
     EXPECT_EQ(tracks.priorities, expected);
     tracks.answerWaiting();
     EXPECT_TRUE(pumpUntil([&] { return read.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));

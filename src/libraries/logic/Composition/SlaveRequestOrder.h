@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Task/Object.h"
+
 #include <QList>
 
 namespace Composition {
@@ -26,13 +28,13 @@ QList<typename Engine::StreamObject*> nextSlaveRequests(Engine& engine, int limi
         if (!engine.unrequested.contains(record))
         {
             if (record->source != nullptr && record->impl == nullptr)
-                ++unanswered[record->priority == Record::Urgent ? 1 : 0];
+                ++unanswered[record->priority == Task::Object::Urgent ? 1 : 0];
             continue;
         }
         auto const piece = engine.pendingPieces.value(record);
         if (piece && piece->isWanted() && slave.range != nullptr)
         {
-            record->priority = Record::Urgent;
+            record->priority = Task::Object::Urgent;
             chosen.append(record);
             engine.requestFrom = slave.range->from;
         }
@@ -50,7 +52,7 @@ QList<typename Engine::StreamObject*> nextSlaveRequests(Engine& engine, int limi
         int const urgent = isUrgent(slave) ? 1 : 0;
         if (unanswered[urgent] >= limit || (urgent == 0 && unanswered[1] != 0))
             continue;
-        record->priority = urgent != 0 ? Record::Urgent : Record::Background;
+        record->priority = urgent != 0 ? Task::Object::Urgent : Task::Object::Background;
         chosen.append(record);
         ++unanswered[urgent];
     }

@@ -243,16 +243,16 @@ bool Controller::StreamProvider<T, IStreamT, Decoder, withPreviews>::requestDeco
 template <class T, class IStreamT, class Decoder, bool withPreviews>
 Task::Object::Priority Controller::StreamProvider<T, IStreamT, Decoder, withPreviews>::priorityOfWaiting(Engine const* engine)
 {
-    // The task priority of each stream priority, in the order of the stream priorities.
-    static Task::Object::Priority const taskPriorities[] = {Task::Object::Background, Task::Object::Normal, Task::Object::Urgent};
-    static_assert(Record::Background == 0 && Record::Normal == 1 && Record::Urgent == 2);
-    int highest = -1;
+    bool waiting = false;
+    Task::Object::Priority highest = Task::Object::Normal;
     for (Record const* record : engine->served)
     {
-        if (!record->isAvailable && record->priority >= Record::Background && record->priority <= Record::Urgent)
-            highest = std::max<int>(highest, record->priority);
+        if (record->isAvailable)
+            continue;
+        highest = waiting ? std::max(highest, record->priority) : record->priority;
+        waiting = true;
     }
-    return highest < 0 ? Task::Object::Normal : taskPriorities[highest];
+    return highest;
 }
 
 template <class T, class IStreamT, class Decoder, bool withPreviews>

@@ -2,6 +2,7 @@
 
 #include "Media/Audio.h"
 #include "Media/Video.h"
+#include "Task/Object.h"
 
 #include "serialize/Record.h"
 
@@ -105,16 +106,12 @@ public:
     // 0 x 0, the default, asks for full size, as editing and export need it.
     unsigned coverWidth = 0;
     unsigned coverHeight = 0;
-    // Set by the consumer before its request: how soon its reader needs the stream. Urgent (a
-    // player's pieces at its play head) has the decoding go before other waiting work;
-    // Background (a stream wanted ahead of need, for its preview) has it done behind all others.
-    enum Priority : std::int32_t
-    {
-        Background = 0,
-        Normal = 1,
-        Urgent = 2,
-    };
-    Priority priority = Normal;
+    // Set by the consumer before its request: how soon its reader needs the stream, which its
+    // decoding task takes. Urgent (a player's pieces at its play head) has the decoding go before
+    // other waiting work; Background (a stream wanted ahead of need, for its preview) has it done
+    // behind all others.
+    using Priority = Task::Object::Priority;
+    Priority priority = Task::Object::Normal;
     // Set by the provider: whether this consumer may use the stream in impl.
     bool isAvailable = false;
     // Raised by the provider with every new stream in impl, so consumers notice a replacement.
