@@ -18,6 +18,8 @@ import subprocess
 import sys
 import time
 
+from accessible import AccessibilityBus
+
 PREFIX = os.environ["PELORIN_SESSION_PREFIX"]
 OUTPUT = os.environ["PELORIN_SESSION_OUTPUT"]
 DRAG = os.environ["PELORIN_SESSION_DRAG"]
@@ -126,10 +128,13 @@ class Program:
 
 
 class Session:
-    """A virtual screen with a window manager and a fresh HOME, for one scripted session."""
+    """A virtual screen with a window manager and a fresh HOME, for one scripted session;
+    accessible, also the buses through which the programs show their controls (self.bus)."""
 
-    def __init__(self, name):
+    def __init__(self, name, accessible=False):
         self.name = name
+        self.accessible = accessible
+        self.bus = None
         self.folder = os.path.join(OUTPUT, name)
         shutil.rmtree(self.folder, ignore_errors=True)
         self.home = os.path.join(self.folder, "home")
@@ -187,6 +192,9 @@ class Session:
             self.manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=log,
                                             stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
         self.wait_until(self.manager_started, "the window manager to start")
+        if self.accessible:
+            self.bus = AccessibilityBus(self.env, self.folder, self.wait_until).__enter__()
+            self.env.update(self.bus.program_env())
         return self
 
     def __exit__(self, kind, value, trace):
@@ -196,6 +204,8 @@ class Session:
                 print("session %s failed; screenshot of that moment: %s" % (self.name, path), file=sys.stderr)
         for program in self.programs:
             program.kill()
+        if self.bus is not None:
+            self.bus.__exit__(None, None, None)
         for process in (self.manager, self.server):
             if process is not None and process.poll() is None:
                 process.terminate()

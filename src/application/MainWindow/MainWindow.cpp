@@ -19,6 +19,8 @@
 #include "Settings/Settings.h"
 #include "Workspace/WorkspaceWidget.h"
 
+#include <utility>
+
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QEvent>
@@ -68,9 +70,20 @@ MainWindow::MainWindow(QWidget* parent)
     lastPage = [this] { gotoAddMediaPage(); };
     toolButtons->setExclusive(true);
     toolButtons->addButton(form->editPanel->voiceOverButton());
-    for (QAbstractButton* button : {form->mediaButton, form->effectsButton, form->transitionsButton,
-                                    form->titlesButton, form->settingsButton})
+    // A page opens when its button becomes checked: by a click, or by an assistive tool's
+    // toggle, which checks the button without clicking it.
+    for (auto const& [button, page] : {std::pair{form->mediaButton, &MainWindow::gotoAddMediaPage},
+                                       std::pair{form->effectsButton, &MainWindow::gotoEffectsPage},
+                                       std::pair{form->transitionsButton, &MainWindow::gotoTransitionsPage},
+                                       std::pair{form->titlesButton, &MainWindow::gotoTitlesPage},
+                                       std::pair{form->settingsButton, &MainWindow::gotoToolsPage}})
+    {
         toolButtons->addButton(button);
+        connect(button, &QAbstractButton::toggled, this, [this, page = page](bool checked) {
+            if (checked)
+                (this->*page)();
+        });
+    }
     Customization::apply(this);
 }
 
@@ -205,7 +218,10 @@ void MainWindow::updateSaveStateDelayed()
 
 void MainWindow::showPage(QAbstractButton* button, void (MainWindow::*page)(), void (WorkspaceWidget::*open)())
 {
-    button->setChecked(true);
+    {
+        QSignalBlocker const blocker(button);
+        button->setChecked(true);
+    }
     lastPage = [this, page] { (this->*page)(); };
     (form->workspaceWidget->*open)();
 }

@@ -52,6 +52,7 @@ ZSliderThumb* ZSlider::addThumb(QString const& name)
     auto* thumb = new ZSliderThumb(this);
     thumb->setFocusPolicy(Qt::ClickFocus);
     thumb->setStyleTag(name);
+    thumb->setAccessibleName(controlName());
     thumb->show(); // also on a slider already shown
     m_thumbs.insert(name, thumb);
     connect(thumb, &ZSliderThumb::toggled, this, &ZSlider::thumbToggled);
@@ -63,6 +64,21 @@ ZSliderThumb* ZSlider::addThumb(QString const& name)
     }
     connect(thumb, &ZSliderThumb::dragFinished, this, &ZSlider::sliderReleased);
     return thumb;
+}
+
+// A thumb is a part of the slider: it says the slider's name, or its tool tip.
+QString ZSlider::controlName() const
+{
+    return accessibleName().isEmpty() ? toolTip() : accessibleName();
+}
+
+bool ZSlider::event(QEvent* event)
+{
+    if (event->type() == QEvent::Polish) {
+        for (ZSliderThumb* thumb : qAsConst(m_thumbs))
+            thumb->setAccessibleName(controlName());
+    }
+    return QSlider::event(event);
 }
 
 void ZSlider::removeThumb(QString const& name)

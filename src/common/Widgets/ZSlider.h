@@ -71,6 +71,7 @@ public:
     void setGrooveBorderStyle(QString const& style);
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -85,6 +86,7 @@ private slots:
     void defaultSliderValueChanged(int value);
 
 private:
+    QString controlName() const;
     void stepCurrentThumb(int factor);
     void moveClickedThumb(QPoint const& point);
     void renderGroovePictures();

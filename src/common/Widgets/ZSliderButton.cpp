@@ -109,6 +109,18 @@ void ZSliderButton::showSlider()
     m_slider->setFocus(Qt::OtherFocusReason);
 }
 
+// The pages and the pop-up's slider are parts of one control: each says the control's name.
+bool ZSliderButton::event(QEvent* event)
+{
+    if (event->type() == QEvent::Polish) {
+        QString const name = accessibleName().isEmpty() ? toolTip() : accessibleName();
+        for (QToolButton* page : m_pages)
+            page->setAccessibleName(name);
+        m_slider->setAccessibleName(name);
+    }
+    return QWidget::event(event);
+}
+
 bool ZSliderButton::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_slider)

@@ -38,6 +38,7 @@ public:
     int sliderHeight() const { return m_sliderHeight; }
     void setSliderHeight(int height);
 
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 public slots:

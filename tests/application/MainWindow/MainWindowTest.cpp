@@ -179,6 +179,36 @@ TEST_F(MainWindowTest, LeavingTheVoiceOverPageReturnsToThePageShownBefore)
     EXPECT_FALSE(voiceOver->isChecked());
 }
 
+// A click opens a page, and so does a toggle that checks the page's button without a click, as
+// an assistive tool's "toggle" action does; going back after the voice-over returns to either.
+TEST_F(MainWindowTest, EachPageOpensByAClickOrByAToggleOfItsButton)
+{
+    struct Row { char const* button; char const* page; };
+    Row const rows[] = {{"transitionsButton", "transitionCollectionPage"}, {"titlesButton", "titleCollectionPage"},
+                        {"effectsButton", "effectsCollectionPage"}, {"settingsButton", "redactingToolsPage"},
+                        {"mediaButton", "addMediaPage"}};
+    auto* const stack = window->findChild<QWidget*>("workspaceWidget")->findChild<QStackedWidget*>("stack");
+    ASSERT_NE(stack, nullptr);
+    for (bool const click : {true, false})
+        for (Row const& row : rows)
+        {
+            auto* const button = window->findChild<QToolButton*>(row.button);
+            ASSERT_NE(button, nullptr) << row.button;
+            if (click)
+                QTest::mouseClick(button, Qt::LeftButton);
+            else
+                button->toggle();
+            EXPECT_TRUE(button->isChecked()) << row.button;
+            EXPECT_EQ(stack->currentWidget()->objectName(), QString::fromLatin1(row.page)) << row.button << click;
+        }
+    window->gotoVoiceOverPage(true);
+    window->findChild<QToolButton*>("titlesButton")->toggle();
+    EXPECT_EQ(stack->currentWidget()->objectName(), QStringLiteral("titleCollectionPage"));
+    window->gotoVoiceOverPage(true);
+    window->goBack();
+    EXPECT_EQ(stack->currentWidget()->objectName(), QStringLiteral("titleCollectionPage"));
+}
+
 // The voice-over page takes its content in when it first opens, after the window registered its
 // controls: its start button follows the voice-over's condition all the same.
 TEST_F(MainWindowTest, TheVoiceOverPageStartsRecordingOnlyOverSomething)

@@ -1,0 +1,95 @@
+"""The program through its accessibility bridge, as a screen reader user meets it: every control
+of the start dialog, of the main window and of each of its pages says its name; the project is
+made by controls found by name: full mode from the start dialog, media through File > Add Media
+File and the file dialog, Undo and Redo from the Edit menu, Save Project As, Exit. The Export
+button's state follows the project, and the saved project holds the media."""
+
+import os
+
+from accessible import enabled, find, press, set_text, showing, unnamed_controls, wait_find
+from session import (VIDEO_SOUND_TRACK, VIDEO_TRACK, WAIT_SECONDS, Session, check, media,
+                     project_clips)
+
+# The navigation buttons to the main window's pages, by name.
+PAGES = ["Transitions", "Titles", "Filters", "Tools", "Video & Photo"]
+
+
+def check_named(session, root, label):
+    session.screenshot(label)
+    unnamed = unnamed_controls(root)
+    check(not unnamed, "%s: controls without a name:\n  %s" % (label, "\n  ".join(unnamed)))
+
+
+def menu_item(session, window, menu, item):
+    """Opens the menu of the window's menu bar and gives its item."""
+    press(wait_find(session, window, "menu item", menu))
+    return wait_find(session, window, "menu item", item)
+
+
+def pick(session, window, menu, item):
+    """Presses the menu's item, then closes the menu, as a click on the item does (an item's
+    action leaves its menu open)."""
+    press(menu_item(session, window, menu, item))
+    title = find(window, "menu item", menu)
+    popup = title.getChildAtIndex(0) if title is not None else None
+    if popup is not None and showing(popup):
+        press(title)
+
+
+def open_dialog(session, application, control, title):
+    """Presses a control that opens a modal dialog, without waiting for the press to end (it
+    ends when the dialog closes), and gives the dialog."""
+    session.bus.press_without_waiting(control)
+    return wait_find(session, application, "dialog", title)
+
+
+def answer_file_dialog(session, dialog, path, button):
+    set_text(wait_find(session, dialog, "text", "File name:"), path)
+    session.screenshot(dialog.name.lower().replace(" ", "-"))
+    press(wait_find(session, dialog, "push button", button))
+
+
+def export_enabled(window):
+    button = find(window, "push button", "Export")
+    return button is not None and enabled(button)
+
+
+with Session("accessible_job", accessible=True) as session:
+    photo, clip = media("photo_ffmpeg.jpg"), media("phone_portrait.mp4")
+    project = os.path.join(session.home, "named.pelproj")
+
+    program = session.start()
+    application = session.bus.application(program.pid, WAIT_SECONDS)
+    start = wait_find(session, application, "dialog", "New project")
+    check_named(session, start, "start-dialog")
+    press(wait_find(session, start, "push button", "Create project in full mode"))
+    window = wait_find(session, application, "frame", "Pelorin - New Project")
+    check_named(session, window, "main-window")
+    for page in PAGES:
+        press(wait_find(session, window, "check box", page))
+        check_named(session, window, "page-" + page)
+
+    check(not export_enabled(window), "Export is enabled in an empty project")
+    dialog = open_dialog(session, application, menu_item(session, window, "File", "Add Media File…"),
+                         "Open Media Files")
+    answer_file_dialog(session, dialog, " ".join('"%s"' % path for path in (photo, clip)), "Open")
+    session.wait_until(lambda: export_enabled(window), "Export to be enabled by the media")
+    session.screenshot("media-added")
+    pick(session, window, "Edit", "Undo")
+    session.wait_until(lambda: not export_enabled(window), "Undo to empty the project")
+    pick(session, window, "Edit", "Redo")
+    session.wait_until(lambda: export_enabled(window), "Redo to bring the media back")
+
+    dialog = open_dialog(session, application, menu_item(session, window, "File", "Save Project As…"),
+                         "Save Project")
+    answer_file_dialog(session, dialog, project, "Save")
+    session.wait_until(lambda: os.path.isfile(project), "the project to be saved")
+    names = [os.path.basename(path) for path in (photo, clip)]
+    saved = project_clips(session, project)
+    check(saved == [(VIDEO_TRACK, names[0]), (VIDEO_TRACK, names[1]), (VIDEO_SOUND_TRACK, names[1])],
+          "the saved project holds %s" % saved)
+    session.screenshot("saved")
+
+    # The program may end before it answers the press.
+    session.bus.press_without_waiting(menu_item(session, window, "File", "Exit"))
+    check(program.wait_exit() == 0, "Exit after saving did not end the program with 0")
