@@ -17,8 +17,9 @@ import subprocess
 CONTROL_ROLES = {"push button", "toggle button", "check box", "radio button", "combo box", "slider",
                  "spin button", "text", "menu", "menu item", "check menu item", "page tab", "list", "table",
                  "tree", "tree table"}
-# The lists inside combo boxes are their pop-ups, named by the combo box itself.
-NAMED_BY_PARENT = {("combo box", "list")}
+# The list and the text field inside a combo box are its pop-up and its editor, parts of the
+# combo box that says the name.
+NAMED_BY_PARENT = {("combo box", "list"), ("combo box", "text")}
 LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 REGISTRY = "/usr/libexec/at-spi2-registryd"
 # The widest tree walked: a collection view or a long list is not read item by item.
@@ -150,6 +151,15 @@ def said(accessible):
 def showing(accessible):
     import pyatspi
     return accessible.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def showing_safely(accessible):
+    """Whether the accessible shows; one the program has deleted shows no more."""
+    from gi.repository import GLib
+    try:
+        return showing(accessible)
+    except GLib.GError:
+        return False
 
 
 def enabled(accessible):

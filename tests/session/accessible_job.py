@@ -2,11 +2,14 @@
 of the start dialog, of the main window and of each of its pages says its name; the project is
 made by controls found by name: full mode from the start dialog, media through File > Add Media
 File and the file dialog, Undo and Redo from the Edit menu, Save Project As, Exit. The Export
-button's state follows the project, and the saved project holds the media."""
+button's state follows the project, and the saved project holds the media. The export,
+preferences and project settings dialogs and the easy mode's wizard name their controls too."""
 
 import os
+import re
 
-from accessible import enabled, find, press, set_text, showing, unnamed_controls, wait_find
+from accessible import (enabled, find, press, said, set_text, showing, showing_safely, unnamed_controls,
+                        wait_find)
 from session import (VIDEO_SOUND_TRACK, VIDEO_TRACK, WAIT_SECONDS, Session, check, media,
                      project_clips)
 
@@ -26,14 +29,18 @@ def menu_item(session, window, menu, item):
     return wait_find(session, window, "menu item", item)
 
 
-def pick(session, window, menu, item):
-    """Presses the menu's item, then closes the menu, as a click on the item does (an item's
-    action leaves its menu open)."""
-    press(menu_item(session, window, menu, item))
+def close_menu(window, menu):
+    """Closes the menu if it is still open: an item's action leaves its menu open, where a click
+    on the item would have closed it."""
     title = find(window, "menu item", menu)
     popup = title.getChildAtIndex(0) if title is not None else None
     if popup is not None and showing(popup):
         press(title)
+
+
+def pick(session, window, menu, item):
+    press(menu_item(session, window, menu, item))
+    close_menu(window, menu)
 
 
 def open_dialog(session, application, control, title):
@@ -43,15 +50,39 @@ def open_dialog(session, application, control, title):
     return wait_find(session, application, "dialog", title)
 
 
+def close_dialog(session, dialog):
+    """Cancels the dialog by its Cancel button, or where it has none closes it by the window
+    manager's key."""
+    cancel = find(dialog, "push button", "Cancel")
+    if cancel is not None:
+        press(cancel)
+    else:
+        window = session.wait_window("^%s$" % re.escape(said(dialog)))
+        session.activate(window)
+        session.key("alt+F4")
+    session.wait_until(lambda: not showing_safely(dialog), "the dialog %r to close" % said(dialog))
+
+
+def check_dialog(session, application, control, title):
+    """Opens the dialog by the control, checks that its controls are named and cancels it."""
+    dialog = open_dialog(session, application, control, title)
+    check_named(session, dialog, "dialog-" + title)
+    close_dialog(session, dialog)
+
+
 def answer_file_dialog(session, dialog, path, button):
     set_text(wait_find(session, dialog, "text", "File name:"), path)
     session.screenshot(dialog.name.lower().replace(" ", "-"))
     press(wait_find(session, dialog, "push button", button))
 
 
+def enabled_control(root, role, name):
+    control = find(root, role, name)
+    return control if control is not None and enabled(control) else None
+
+
 def export_enabled(window):
-    button = find(window, "push button", "Export")
-    return button is not None and enabled(button)
+    return enabled_control(window, "push button", "Export") is not None
 
 
 with Session("accessible_job", accessible=True) as session:
@@ -89,6 +120,24 @@ with Session("accessible_job", accessible=True) as session:
     check(saved == [(VIDEO_TRACK, names[0]), (VIDEO_TRACK, names[1]), (VIDEO_SOUND_TRACK, names[1])],
           "the saved project holds %s" % saved)
     session.screenshot("saved")
+
+    check_dialog(session, application, find(window, "push button", "Export"), "Export")
+    check_dialog(session, application, menu_item(session, window, "Settings", "Preferences..."), "Preferences")
+    close_menu(window, "Settings")
+    check_dialog(session, application, menu_item(session, window, "Edit", "Project Settings"), "Project settings")
+    close_menu(window, "Edit")
+    start = open_dialog(session, application, menu_item(session, window, "File", "New Project"), "New project")
+    close_menu(window, "File")
+    wizard = open_dialog(session, application,
+                         wait_find(session, start, "push button", "Create slideshow in easy mode"), "Slideshow master")
+    check_named(session, wizard, "wizard-photos")
+    files = open_dialog(session, application, wait_find(session, wizard, "push button", "+File"), "Open Image Files")
+    answer_file_dialog(session, files, '"%s"' % photo, "Open")
+    for step in ("Transitions", "Music"):
+        press(session.wait_until(lambda: enabled_control(wizard, "check box", step), "the step %r" % step))
+        check_named(session, wizard, "wizard-" + step)
+    close_dialog(session, wizard)
+    window = wait_find(session, application, "frame", "Pelorin - New Project")
 
     # The program may end before it answers the press.
     session.bus.press_without_waiting(menu_item(session, window, "File", "Exit"))

@@ -12,6 +12,8 @@
 #include "Workaround.h"
 #include "Zanvel/App/AlertBox.h"
 
+#include <utility>
+
 #include <QButtonGroup>
 #include <QKeyEvent>
 
@@ -40,9 +42,15 @@ SlideshowMaster::SlideshowMaster(QWidget* parent)
     ui->workSpace->insertWidget(3, finish);
     connect(ui->workSpace, &QStackedWidget::currentChanged, this, &SlideshowMaster::updateControls);
     ui->workSpace->setCurrentIndex(0);
-    connect(ui->buttonPhoto, &QToolButton::clicked, this, &SlideshowMaster::gotoPhotos);
-    connect(ui->buttonTransition, &QToolButton::clicked, this, &SlideshowMaster::gotoTransitions);
-    connect(ui->buttonMusic, &QToolButton::clicked, this, &SlideshowMaster::gotoMusic);
+    // A step opens when its button becomes checked: by a click, or by an assistive tool's toggle,
+    // which checks the button without clicking it.
+    for (auto const& [button, step] : {std::pair{ui->buttonPhoto, &SlideshowMaster::gotoPhotos},
+                                       std::pair{ui->buttonTransition, &SlideshowMaster::gotoTransitions},
+                                       std::pair{ui->buttonMusic, &SlideshowMaster::gotoMusic}})
+        connect(button, &QAbstractButton::toggled, this, [this, step = step](bool checked) {
+            if (checked)
+                (this->*step)();
+        });
     connect(ui->buttonFinish, &QPushButton::clicked, this, &SlideshowMaster::accept);
     Workaround::Ui::apply(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint

@@ -68,7 +68,12 @@ StepMusic::StepMusic(Slideshow::Object const* slideshow, QWidget* parent)
     connect(samplePoll, &QTimer::timeout, this, &StepMusic::updateAudioSamples);
     beatButtons->addButton(ui->yesBitDetectionButton);
     beatButtons->addButton(ui->noBitDetectionButton);
-    connect(beatButtons, qOverload<QAbstractButton*>(&QButtonGroup::buttonClicked), this, &StepMusic::adjustSlidesToBeats);
+    // As with a click, an assistive tool's toggle that checks a button chooses it.
+    connect(beatButtons, qOverload<QAbstractButton*, bool>(&QButtonGroup::buttonToggled), this,
+            [this](QAbstractButton* button, bool checked) {
+                if (checked)
+                    adjustSlidesToBeats(button);
+            });
     model = new AudioListModel(ui->audioListView);
     connect(model, &AudioListModel::rowsInserted, this, &StepMusic::openAudioEditors);
     connect(ui->audioListView, &AudioListView::filesAdded, this, qOverload<QStringList const&>(&StepMusic::addFiles));

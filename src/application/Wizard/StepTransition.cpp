@@ -42,7 +42,13 @@ StepTransition::StepTransition(Slideshow::Object const* slideshow, QWidget* pare
     group->setExclusive(true);
     for (auto const& pair : qAsConst(captions))
         group->addButton(pair.first);
-    connect(group, qOverload<QAbstractButton*>(&QButtonGroup::buttonClicked), this, &StepTransition::changeStyle);
+    // A style is chosen when its button becomes checked: by a click, or by an assistive tool's
+    // toggle, which checks the button without clicking it. The window's own updates block these.
+    connect(group, qOverload<QAbstractButton*, bool>(&QButtonGroup::buttonToggled), this,
+            [this](QAbstractButton* button, bool checked) {
+                if (checked)
+                    changeStyle(button);
+            });
     slideshowObserve(slideshow);
     for (Row const& row : rows)
     {

@@ -309,6 +309,34 @@ TEST_F(Wizard, BeatsCutTheSlidesOnTheMusic)
 
 // Closing the window while the beats are detected asks first: Cancel goes on with the build,
 // Close ends it, and the wizard closes with the timeline as it was.
+// An assistive tool's toggle checks a button without clicking it: each step, style and beat
+// choice follows a toggle as it follows a click.
+TEST_F(Wizard, TogglesChooseStepsStylesAndBeatsAsClicksDo)
+{
+    addPhotos();
+    auto const toggle = [this](char const* name) { find<QToolButton>(name)->toggle(); };
+    toggle("buttonTransition");
+    EXPECT_EQ(find<QStackedWidget>("workSpace")->currentIndex(), 1);
+    toggle("simpleTransitionsButton");
+    EXPECT_EQ(slideshow()->transitionPack, Transition::Simple);
+    toggle("geometricTransitionsButton");
+    EXPECT_EQ(slideshow()->transitionPack, Transition::Geometric);
+    toggle("buttonMusic");
+    EXPECT_EQ(find<QStackedWidget>("workSpace")->currentIndex(), 2);
+    {
+        ScriptedDialogs const dialogs({{media("music_clicks.mp3")}});
+        click("addAudioButton");
+    }
+    ASSERT_TRUE(waitForMusic(slideshow(), 1));
+    ASSERT_TRUE(slideshow()->adjustSlidesToBeats);
+    toggle("noBitDetectionButton");
+    EXPECT_FALSE(slideshow()->adjustSlidesToBeats);
+    toggle("yesBitDetectionButton");
+    EXPECT_TRUE(slideshow()->adjustSlidesToBeats);
+    toggle("buttonPhoto");
+    EXPECT_EQ(find<QStackedWidget>("workSpace")->currentIndex(), 0);
+}
+
 TEST_F(Wizard, ClosingDuringTheBuildAsksFirst)
 {
     addPhotos();
