@@ -166,6 +166,26 @@ TEST_F(RotateAndFlipToolTest, FlipAndMirrorButtonsShowAndWriteTheirEffects)
     EXPECT_FALSE(tool->isApplied());
 }
 
+// An assistive tool toggles a button without clicking it: the flips and mirrors follow.
+TEST_F(RotateAndFlipToolTest, TogglesWriteTheEffectsAsClicksDo)
+{
+    select({clip});
+    pumpAWhile();
+    auto const toggle = [this](char const* name) { tool.control<QToolButton>(name)->toggle(); };
+    toggle("flipHorizontal");
+    toggle("mirrorVertical");
+    waitForApply();
+    ASSERT_NE(effect<Effect::Flip>(), nullptr);
+    EXPECT_TRUE(effect<Effect::Flip>()->horizontal);
+    EXPECT_FALSE(effect<Effect::Flip>()->vertical);
+    ASSERT_NE(effect<Effect::Mirror>(), nullptr);
+    EXPECT_EQ(effect<Effect::Mirror>()->horizontal, 1);
+    toggle("flipHorizontal");
+    toggle("mirrorVertical");
+    waitForApply();
+    EXPECT_TRUE(clip->effects.empty());
+}
+
 // Only a mirror field of exactly 1 shows; the next apply takes such a mirror away.
 TEST_F(RotateAndFlipToolTest, AMirrorOfOtherValuesLoadsOff)
 {

@@ -24,6 +24,8 @@ INSTANTIATE_TEST_SUITE_P(WorkspacePlayer, ThemeLookTest,
          [](QWidget* panel) {
              auto* const button = panel->findChild<QToolButton*>(QStringLiteral("fullScreenButton"));
              button->setEnabled(true);
+             // The look of the checked state only: checking the button asks for full screen.
+             QSignalBlocker const blocker(button);
              button->setChecked(true);
          }},
     }),

@@ -369,6 +369,13 @@ TEST_F(PlayerControlPanelTest, FullScreenFollowsTheOutputAndEndsWhenPlayingStops
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(view.videoOutput()->fullScreen);
     EXPECT_TRUE(button->isChecked());
+    // An assistive tool's toggle, which checks the button without a click, does the same.
+    button->toggle();
+    EXPECT_FALSE(view.videoOutput()->fullScreen);
+    EXPECT_FALSE(button->isChecked());
+    button->toggle();
+    EXPECT_TRUE(view.videoOutput()->fullScreen);
+    EXPECT_TRUE(button->isChecked());
 
     standAt(3000, State::Play);
     owner.setState(playback(), State::Stop);

@@ -50,8 +50,10 @@ RotateAndFlipControlEditor::RotateAndFlipControlEditor(QWidget* parent)
     connect(form->rotateCounterClockWise, &QToolButton::clicked, this, [this] { rotate(270); });
     for (QToolButton* mirror : {form->mirrorHorizontal, form->mirrorVertical, form->mirrorKaleidoscope})
         connect(mirror, &QToolButton::toggled, this, [this, mirror] { mirrorToggled(mirror); });
-    connect(form->flipHorizontal, &QToolButton::clicked, this, &RotateAndFlipControlEditor::scheduleApply);
-    connect(form->flipVertical, &QToolButton::clicked, this, &RotateAndFlipControlEditor::scheduleApply);
+    // Toggled, not clicked: an assistive tool's toggle flips as a click does. Loading the clip's
+    // state toggles them too, while the edit controller takes no apply.
+    connect(form->flipHorizontal, &QToolButton::toggled, this, &RotateAndFlipControlEditor::scheduleApply);
+    connect(form->flipVertical, &QToolButton::toggled, this, &RotateAndFlipControlEditor::scheduleApply);
 }
 
 RotateAndFlipControlEditor::~RotateAndFlipControlEditor() = default;

@@ -155,7 +155,8 @@ void PlayerControlPanel::toggleFullScreen()
         VideoOutputRecords::SetterChain chain(*this, videoDevice);
         chain->fullScreen = !videoDevice->fullScreen;
     }
-    // A click checks the button by itself; it shows what the output does.
+    // A click or an assistive tool's toggle checks the button by itself; it shows what the
+    // output does.
     showFullScreenState();
 }
 
@@ -166,5 +167,6 @@ void PlayerControlPanel::fullScreenChanged()
 
 void PlayerControlPanel::showFullScreenState()
 {
+    QSignalBlocker const blocker(ui->fullScreenButton);
     ui->fullScreenButton->setChecked(videoDevice != nullptr && videoDevice->fullScreen);
 }
