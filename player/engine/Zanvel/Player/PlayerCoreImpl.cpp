@@ -311,6 +311,9 @@ void PlayerCoreImpl::PlayInternal()
         m_playThreadId = id;
         started = m_playThread != nullptr;
     }
+    // The frames are read ahead while the sound device opens.
+    if (started)
+        wakeReadAhead();
     bool const withAudio = m_audioStream && m_audioRenderer;
     bool const initialised = started && withAudio && m_audioRenderer->Initialize(this);
     if (started)
