@@ -89,6 +89,23 @@ TEST_F(PlayLoop, BufferedFramesAreShownWhileTheReadAheadIsStuckInARead)
     EXPECT_TRUE(shows(14));
 }
 
+// The clock starts once the sound device runs and the frames are read ahead: a device that
+// takes its time to open does not hold the reading of the first frames back.
+TEST_F(PlayLoop, FramesAreReadAheadWhileTheSoundDeviceOpens)
+{
+    useAudioRenderer();
+    stream = frames(100);
+    core->SetStreamsSync(VideoStreamPtr(stream), AudioStreamPtr(tone(1000)));
+    int const readsBefore = stream->reads();
+    bool readWhileOpening = false;
+    audio->m_whileOpening = [&] {
+        readWhileOpening = PlayerTest::eventually([&] { return stream->reads() > readsBefore; });
+    };
+    core->StartSync();
+    EXPECT_TRUE(readWhileOpening);
+    EXPECT_EQ(core->GetStatus(), IPlayerControl::Playing);
+}
+
 TEST_F(PlayLoop, AShortVideoHoldsItsLastFrameUntilTheAudioEnds)
 {
     playAgainstTheClock(2, 10);

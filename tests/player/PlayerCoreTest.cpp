@@ -157,6 +157,21 @@ TEST_F(PlayerCoreTest, AFailedStartReportsStopAndThrows)
     EXPECT_EQ(observer.statuses(), (std::vector<int>{3, 0}));
 }
 
+// Closing a sound device takes some periods: a play that ends lets the device go when its
+// sound is taken away, so that the next play does not wait for it.
+TEST_F(PlayerCoreTest, TakingTheSoundAwayLetsTheRenderersOutputGo)
+{
+    useAudioRenderer();
+    core->SetStreamsSync(videoFrames(100), AudioStreamPtr(tone(100)));
+    core->StartSync();
+    ASSERT_TRUE(statusBecomes(IPlayerControl::Playing));
+    core->StopSync();
+    ASSERT_EQ(audio->m_provider, core.get());
+    core->SetStreamsSync(nullptr, nullptr);
+    EXPECT_EQ(audio->m_provider, nullptr);
+    EXPECT_FALSE(audio->m_playing);
+}
+
 TEST_F(PlayerCoreTest, AudioDataWithoutStreamIsNullAndPostsNothing)
 {
     EXPECT_FALSE(core->GetAudioData());

@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -166,13 +167,16 @@ private:
 };
 
 // An audio renderer whose clock the test sets. Each start tells its observer at once unless
-// told not to; a failing one refuses to start.
+// told not to; a failing one refuses to start. Its initialisation runs `m_whileOpening` when set,
+// as a device that takes its time to open.
 class ScriptedAudioRenderer : public RefCounted<Player::IAudioRenderer>
 {
 public:
     bool Initialize(Player::IAudioDataProvider* provider) override
     {
         m_provider = provider;
+        if (m_whileOpening)
+            m_whileOpening();
         return true;
     }
     bool Start(Player::IAudioRendererObserver* observer) override
@@ -209,6 +213,8 @@ public:
     std::atomic<bool> m_readyAtOnce{true};
     std::atomic<bool> m_refuseStart{false};
     std::atomic<int> m_starts{0};
+    // Set before the play starts, run on the thread that starts it.
+    std::function<void()> m_whileOpening;
     Player::IAudioDataProvider* m_provider = nullptr;
 };
 

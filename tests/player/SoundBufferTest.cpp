@@ -235,6 +235,22 @@ TEST_F(DummyAudio, TheClockDoesNotLeapWhenTheDeviceTakesTwoPeriodsAtOnce)
     buffer->Stop();
 }
 
+TEST_F(DummyAudio, WithoutAProviderTheRendererClosesItsDevice)
+{
+    boost::intrusive_ptr<AudioRendererSDL> renderer(new AudioRendererSDL());
+    ToneProvider provider;
+    ASSERT_TRUE(renderer->Initialize(&provider));
+    ASSERT_TRUE(renderer->Start(nullptr));
+    auto* buffer = dynamic_cast<SoundBufferSDL20*>(renderer->GetSoundBuffer().get());
+    ASSERT_TRUE(buffer);
+    SDL_AudioDeviceID const device = buffer->GetDeviceId();
+    ASSERT_NE(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_STOPPED);
+    renderer->Stop();
+    EXPECT_FALSE(renderer->Initialize(nullptr));
+    EXPECT_FALSE(renderer->GetSoundBuffer());
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_STOPPED);
+}
+
 TEST_F(DummyAudio, StopWithoutAThreadDoesNothing)
 {
     boost::intrusive_ptr<AudioRendererSDL> renderer(new AudioRendererSDL());

@@ -12,7 +12,8 @@ class IAudioRendererObserver;
 class IAudioRenderer : public virtual IRefCountable
 {
 public:
-    // Prepares the output for the provider's format; true when ready.
+    // Prepares the output for the provider's format; true when ready. Without a provider the
+    // output is let go (false).
     virtual bool Initialize(IAudioDataProvider* provider) = 0;
     // Starts or resumes output; `observer` hears ReadyForUse once the output consumes data.
     virtual bool Start(IAudioRendererObserver* observer) = 0;

@@ -311,6 +311,9 @@ void PlayerCoreImpl::PlayInternal()
         m_playThreadId = id;
         started = m_playThread != nullptr;
     }
+    // The frames are read ahead while the sound device opens.
+    if (started)
+        wakeReadAhead();
     bool const withAudio = m_audioStream && m_audioRenderer;
     bool const initialised = started && withAudio && m_audioRenderer->Initialize(this);
     if (started)
@@ -489,6 +492,10 @@ void PlayerCoreImpl::setAudioStream(boost::intrusive_ptr<Proc::IStreamAudio> str
     PlayerMutexLock control(&m_controlLock);
     if (m_audioRenderer && (!stream || m_audioRenderer->IsPlaying()))
         m_audioRenderer->Stop();
+    // Without sound the device closes now, which takes it some periods, rather than as the next
+    // play opens its own.
+    if (m_audioRenderer && !stream)
+        m_audioRenderer->Initialize(nullptr);
     boost::intrusive_ptr<IPlayerAudioStream> adapter = MakePlayerAudioStreamInt(std::move(stream));
     {
         PlayerMutexLock streams(&m_streamsLock);

@@ -93,7 +93,7 @@ boost::intrusive_ptr<ISoundBuffer> AudioRendererSDL::GetSoundBuffer()
 
 bool AudioRendererSDL::Initialize(IAudioDataProvider* provider)
 {
-    if (provider && m_soundLib)
+    if (m_soundLib)
         releaseAudio();
     PlayerMutexLock data(&m_dataLock);
     m_provider = provider;
