@@ -9,10 +9,12 @@
 #include "Workspace/CollectionScenes.h"
 #include "Workspace/ImportCollectionWidget.h"
 #include "Workspace/ToolsetWidget.h"
+#include "Workspace/VoiceOverWidget.h"
 #include "Workspace/WorkspaceWidget.h"
 
 #include "Edit/AbstractTimelineTool.h"
 #include "Effect/Mask.h"
+#include "Playback/Object.h"
 #include "Timeline/Object.h"
 #include "EditorCollection/Controller.h"
 
@@ -238,6 +240,38 @@ TEST_F(WorkspaceWidgetTest, EachHiddenPageIsBuiltWhenItFirstOpensWithThePreviewH
         if (row.seesItsPreview)
             EXPECT_TRUE(row.seesItsPreview(built[0])) << row.content;
     }
+}
+
+// The voice-over page's content is built once, for its recording or its page, whichever comes
+// first, with the playback handed over before; it enters its page only when the page opens.
+TEST_F(WorkspaceWidgetTest, TheVoiceOverPageIsBuiltOnceForItsRecordingWithThePlaybackHandedOverBefore)
+{
+    auto const built = [] {
+        QList<VoiceOverWidget*> pages;
+        for (QWidget* widget : QApplication::allWidgets())
+        {
+            if (auto* const page = qobject_cast<VoiceOverWidget*>(widget))
+                pages.append(page);
+        }
+        return pages;
+    };
+    Playback::Object playback;
+    WorkspaceWidget fresh;
+    fresh.setPlayback(&playback);
+    EXPECT_TRUE(built().isEmpty());
+
+    fresh.init();
+    QList<VoiceOverWidget*> const pages = built();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0]->playbackIsObserved(&playback));
+    EXPECT_EQ(fresh.findChild<VoiceOverWidget*>("voiceOverWidget"), nullptr) << "placed before its page opens";
+
+    fresh.gotoVoiceOverPage();
+    fresh.init();
+    EXPECT_EQ(built(), pages);
+    EXPECT_EQ(pages[0]->parentWidget()->objectName(), "voiceOverPage");
+    fresh.setPlayback(nullptr);
+    EXPECT_FALSE(pages[0]->playbackIsObserved(&playback));
 }
 
 // The stock of a kind registered before its page first opens, the way the stock groups register

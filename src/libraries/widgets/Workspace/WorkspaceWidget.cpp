@@ -32,7 +32,6 @@ WorkspaceWidget::WorkspaceWidget(QWidget* parent)
     , transitionStock(std::make_unique<StockCollectionKeeper<Transition::Object>>("TransitionStock"))
     , titleStock(std::make_unique<StockCollectionKeeper<Overlay::Preset>>("TitleStock"))
     , effectStock(std::make_unique<StockCollectionKeeper<Effect::Object>>("EffectStock"))
-    , voiceOverWidget(named(new VoiceOverWidget, "voiceOverWidget"))
 {
     form->setupUi(this);
     connect(form->addMediaButton, &QToolButton::clicked, this, &WorkspaceWidget::addFilesRequested);
@@ -47,14 +46,14 @@ WorkspaceWidget::~WorkspaceWidget()
     delete transitionCollection;
     delete tileCollection;
     delete effectsCollection;
-    if (voiceOverWidget->parent() == nullptr)
+    if (voiceOverWidget != nullptr && voiceOverWidget->parent() == nullptr)
         delete voiceOverWidget;
     delete form;
 }
 
 void WorkspaceWidget::init()
 {
-    voiceOverWidget->init();
+    voiceOver()->init();
 }
 
 template <class T, class Collection>
@@ -113,7 +112,8 @@ void WorkspaceWidget::setImportPreview(Preview::Object<Import::Object> const* pr
 void WorkspaceWidget::setPlayback(Playback::Object const* shown)
 {
     playback = shown;
-    voiceOverWidget->setPlayback(playback);
+    if (voiceOverWidget != nullptr)
+        voiceOverWidget->setPlayback(playback);
     if (toolsFrame != nullptr)
         toolsFrame->setPlayback(playback);
 }
@@ -123,7 +123,8 @@ void WorkspaceWidget::setTimeline(Timeline::Object const* project)
     timeline = project;
     if (toolsFrame != nullptr)
         toolsFrame->setTimeline(timeline);
-    voiceOverWidget->setTimeline(timeline);
+    if (voiceOverWidget != nullptr)
+        voiceOverWidget->setTimeline(timeline);
 }
 
 void WorkspaceWidget::setSceneHelper(SceneHelper* helper)
@@ -153,6 +154,18 @@ ToolsetWidget* WorkspaceWidget::tools()
     if (sceneHelper != nullptr)
         toolsFrame->setSceneHelper(sceneHelper);
     return toolsFrame;
+}
+
+VoiceOverWidget* WorkspaceWidget::voiceOver()
+{
+    if (voiceOverWidget != nullptr)
+        return voiceOverWidget;
+    voiceOverWidget = named(new VoiceOverWidget, "voiceOverWidget");
+    if (playback != nullptr)
+        voiceOverWidget->setPlayback(playback);
+    if (timeline != nullptr)
+        voiceOverWidget->setTimeline(timeline);
+    return voiceOverWidget;
 }
 
 void WorkspaceWidget::restorePage()
@@ -213,7 +226,7 @@ void WorkspaceWidget::gotoTitlesPage()
 
 void WorkspaceWidget::gotoVoiceOverPage()
 {
-    place(voiceOverWidget, form->voiceOverPage, 2);
+    place(voiceOver(), form->voiceOverPage, 2);
     openPage(3, 0);
     emit voiceOverPageOpened();
 }

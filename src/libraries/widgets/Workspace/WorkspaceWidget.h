@@ -42,9 +42,10 @@ class WorkspaceWidget;
 // "tileCollection", "effectsCollection") are built when their pages first open; their stock
 // containers are handed to the collection controllers with the workspace, since the stock items
 // fill them from the start, and the collections built later show them. The voice-over page's
-// content ("voiceOverWidget") is built with the workspace but enters its page only when the page
-// first opens. The tools page, the largest, is built when it first opens (the tools of the
-// selected clip, "toolsFrame"). A page built late gets what the window handed over until then.
+// content ("voiceOverWidget") is built when the recording is created (init) or the page first
+// opens, whichever comes first, but enters its page only when the page opens. The tools page,
+// the largest, is built when it first opens (the tools of the selected clip, "toolsFrame"). A
+// page built late gets what the window handed over until then.
 class WorkspaceWidget
     : public QWidget
     , public Preview::View<Transition::Object>
@@ -58,7 +59,8 @@ public:
     explicit WorkspaceWidget(QWidget* parent = nullptr);
     ~WorkspaceWidget() override;
 
-    // Creates the voice-over page's recording; once, when the capture controller is there.
+    // Builds the voice-over page's content if need be and creates its recording; once, when the
+    // capture controller is there.
     void init();
 
     void setTransitionPreview(Preview::Object<Transition::Object> const* preview);
@@ -118,6 +120,8 @@ private:
     static void place(QWidget* content, QWidget* page, int columns);
     // The tools of the tools page, built on the first call.
     ToolsetWidget* tools();
+    // The content of the voice-over page, built on the first call.
+    VoiceOverWidget* voiceOver();
     // The collection of a page, built on the first call in the page: it shows the stock
     // container kept for it and observes the preview handed over until then.
     template <class Collection, class T>
@@ -137,7 +141,7 @@ private:
     TitleCollectionWidget* tileCollection = nullptr;
     EffectCollectionWidget* effectsCollection = nullptr;
     // Without a parent until its page first opens; the workspace deletes it if never placed.
-    VoiceOverWidget* const voiceOverWidget;
+    VoiceOverWidget* voiceOverWidget = nullptr;
     ToolsetWidget* toolsFrame = nullptr;
     Playback::Object const* playback = nullptr;
     Timeline::Object const* timeline = nullptr;
