@@ -17,7 +17,8 @@ class TransitionCollectionWidget : public CollectionWidget
     Q_OBJECT
 
 public:
-    explicit TransitionCollectionWidget(EditorCollection::Container<Transition::Object> const* stock = nullptr, QWidget* parent = nullptr);
+    explicit TransitionCollectionWidget(EditorCollection::Container<Transition::Object> const* stock = nullptr,
+                                        QWidget* parent = nullptr);
 
     TransitionScene* scene() const { return collectionScene; }
 
@@ -30,7 +31,8 @@ class TitleCollectionWidget : public CollectionWidget
     Q_OBJECT
 
 public:
-    explicit TitleCollectionWidget(EditorCollection::Container<Overlay::Preset> const* stock = nullptr, QWidget* parent = nullptr);
+    explicit TitleCollectionWidget(EditorCollection::Container<Overlay::Preset> const* stock = nullptr,
+                                   QWidget* parent = nullptr);
 
     TitleScene* scene() const { return collectionScene; }
 
@@ -43,7 +45,8 @@ class EffectCollectionWidget : public CollectionWidget
     Q_OBJECT
 
 public:
-    explicit EffectCollectionWidget(EditorCollection::Container<Effect::Object> const* stock = nullptr, QWidget* parent = nullptr);
+    explicit EffectCollectionWidget(EditorCollection::Container<Effect::Object> const* stock = nullptr,
+                                    QWidget* parent = nullptr);
 
     EffectScene* scene() const { return collectionScene; }
 

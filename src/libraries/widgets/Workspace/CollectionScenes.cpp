@@ -20,7 +20,7 @@ QString TransitionScene::mimeType() const
 }
 
 TitleScene::TitleScene(CollectionView* view, CollectionStyle const* style,
-                                 EditorCollection::Container<Overlay::Preset> const* stock)
+                       EditorCollection::Container<Overlay::Preset> const* stock)
     : Message::Details::Agent("TitleScene")
     , BaseCollectionScene(view, style, stock)
 {
@@ -32,7 +32,7 @@ QString TitleScene::mimeType() const
 }
 
 EffectScene::EffectScene(CollectionView* view, CollectionStyle const* style,
-                                 EditorCollection::Container<Effect::Object> const* stock)
+                         EditorCollection::Container<Effect::Object> const* stock)
     : Message::Details::Agent("EffectScene")
     , BaseCollectionScene(view, style, stock)
 {

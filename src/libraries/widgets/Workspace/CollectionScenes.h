@@ -13,7 +13,8 @@ class TransitionScene : public EditorCollection::BaseCollectionScene<Transition:
     Q_OBJECT
 
 public:
-    TransitionScene(CollectionView* view, CollectionStyle const* style, EditorCollection::Container<Transition::Object> const* stock = nullptr);
+    TransitionScene(CollectionView* view, CollectionStyle const* style,
+                    EditorCollection::Container<Transition::Object> const* stock = nullptr);
     QString mimeType() const override;
 };
 
@@ -22,7 +23,8 @@ class TitleScene : public EditorCollection::BaseCollectionScene<Overlay::Preset,
     Q_OBJECT
 
 public:
-    TitleScene(CollectionView* view, CollectionStyle const* style, EditorCollection::Container<Overlay::Preset> const* stock = nullptr);
+    TitleScene(CollectionView* view, CollectionStyle const* style,
+               EditorCollection::Container<Overlay::Preset> const* stock = nullptr);
     QString mimeType() const override;
 };
 
@@ -31,7 +33,8 @@ class EffectScene : public EditorCollection::BaseCollectionScene<Effect::Object,
     Q_OBJECT
 
 public:
-    EffectScene(CollectionView* view, CollectionStyle const* style, EditorCollection::Container<Effect::Object> const* stock = nullptr);
+    EffectScene(CollectionView* view, CollectionStyle const* style,
+                EditorCollection::Container<Effect::Object> const* stock = nullptr);
     QString mimeType() const override;
 };
 

@@ -80,8 +80,7 @@ Collection* WorkspaceWidget::collection(Collection*& built, QWidget* page, char 
 {
     if (built != nullptr)
         return built;
-    built = new Collection(stock.container(), page);
-    built->setObjectName(QLatin1String(name));
+    built = named(new Collection(stock.container(), page), name);
     place(built, page, 1);
     using Base = Preview::Details::ObjectViewBase<Preview::Object<T>>;
     if (!Base::records.empty())
