@@ -4,20 +4,25 @@
 #include "CollectionTestSupport.h"
 
 #include "Edit/ControlPanelHeader.h"
+#include "Workspace/CollectionItem.h"
 #include "Workspace/CollectionPageWidgets.h"
 #include "Workspace/CollectionScenes.h"
 #include "Workspace/ImportCollectionWidget.h"
 #include "Workspace/ToolsetWidget.h"
+#include "Workspace/VoiceOverWidget.h"
 #include "Workspace/WorkspaceWidget.h"
 
 #include "Edit/AbstractTimelineTool.h"
 #include "Effect/Mask.h"
+#include "Playback/Object.h"
 #include "Timeline/Object.h"
 #include "EditorCollection/Controller.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -25,7 +30,9 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -233,6 +240,108 @@ TEST_F(WorkspaceWidgetTest, EachHiddenPageIsBuiltWhenItFirstOpensWithThePreviewH
         if (row.seesItsPreview)
             EXPECT_TRUE(row.seesItsPreview(built[0])) << row.content;
     }
+}
+
+// The voice-over page's content is built once, for its recording or its page, whichever comes
+// first, with the playback handed over before; it enters its page only when the page opens.
+TEST_F(WorkspaceWidgetTest, TheVoiceOverPageIsBuiltOnceForItsRecordingWithThePlaybackHandedOverBefore)
+{
+    auto const built = [] {
+        QList<VoiceOverWidget*> pages;
+        for (QWidget* widget : QApplication::allWidgets())
+        {
+            if (auto* const page = qobject_cast<VoiceOverWidget*>(widget))
+                pages.append(page);
+        }
+        return pages;
+    };
+    Playback::Object playback;
+    WorkspaceWidget fresh;
+    fresh.setPlayback(&playback);
+    EXPECT_TRUE(built().isEmpty());
+
+    fresh.init();
+    QList<VoiceOverWidget*> const pages = built();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0]->playbackIsObserved(&playback));
+    EXPECT_EQ(fresh.findChild<VoiceOverWidget*>("voiceOverWidget"), nullptr) << "placed before its page opens";
+
+    fresh.gotoVoiceOverPage();
+    fresh.init();
+    EXPECT_EQ(built(), pages);
+    EXPECT_EQ(pages[0]->parentWidget()->objectName(), "voiceOverPage");
+    fresh.setPlayback(nullptr);
+    EXPECT_FALSE(pages[0]->playbackIsObserved(&playback));
+}
+
+// The stock of a kind registered before its page first opens, the way the stock groups register
+// (categories, a description, then the items one by one), shows in the page built then as in a
+// page that was there all along: the items in their order of registration (which is not the
+// order of their addresses here), with their statuses, the category list with the first row
+// chosen and its description, and the items of the category chosen next.
+template <class T, class Entry, class Collection>
+void expectStockRegisteredBeforeShown(WorkspaceWidget& workspace, void (WorkspaceWidget::*open)(), char const* name)
+{
+    CollectionTest::StockGroup<T> group;
+    group.categories({"category_all", "category_other"});
+    group.describe("category_all", "every entry");
+    Entry entries[3];
+    struct Registration
+    {
+        int entry;
+        char const* tag;
+        std::deque<std::string> categories;
+        int status;
+    };
+    Registration const registrations[] = {
+        {2, "third", {"category_all", "category_other"}, 3},
+        {0, "first", {"category_all"}, 1},
+        {1, "second", {"category_all", "category_other"}, 0},
+    };
+    for (Registration const& registration : registrations)
+    {
+        Entry& entry = entries[registration.entry];
+        entry.tag = registration.tag;
+        EditorCollection::RegisterItemRequest<T> request{};
+        request.target = &entry;
+        request.categories = registration.categories;
+        request.status = registration.status;
+        group.publish(request);
+    }
+    ASSERT_EQ(workspace.findChild<Collection*>(name), nullptr) << name;
+
+    (workspace.*open)();
+    auto* const page = workspace.findChild<Collection*>(name);
+    ASSERT_NE(page, nullptr) << name;
+    auto const& items = page->scene()->collectionItems();
+    ASSERT_EQ(items.size(), 3) << name;
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(items[i]->item(), &entries[registrations[i].entry]) << name << " item " << i;
+        EXPECT_EQ(items[i]->status(), registrations[i].status) << name << " item " << i;
+        EXPECT_TRUE(items[i]->isVisible()) << name << " item " << i;
+    }
+    auto* const list = page->template findChild<QListWidget*>("categories");
+    ASSERT_EQ(list->count(), 2) << name;
+    EXPECT_EQ(list->item(0)->data(Qt::UserRole).toString(), "category_all") << name;
+    ASSERT_EQ(list->selectedItems().size(), 1) << name;
+    EXPECT_EQ(list->row(list->selectedItems().front()), 0) << name;
+    EXPECT_EQ(page->template findChild<QLabel*>("description")->text(), "every entry") << name;
+
+    list->clearSelection();
+    list->item(1)->setSelected(true);
+    EXPECT_FALSE(items[1]->isVisible()) << name;
+    EXPECT_TRUE(items[0]->isVisible() && items[2]->isVisible()) << name;
+}
+
+TEST_F(WorkspaceWidgetTest, AHiddenPageBuiltLateShowsTheStockRegisteredBefore)
+{
+    expectStockRegisteredBeforeShown<Transition::Object, Transition::Object, TransitionCollectionWidget>(
+        workspace, &WorkspaceWidget::gotoTransitionsPage, "transitionCollection");
+    expectStockRegisteredBeforeShown<Overlay::Preset, Overlay::Preset, TitleCollectionWidget>(
+        workspace, &WorkspaceWidget::gotoTitlesPage, "tileCollection");
+    expectStockRegisteredBeforeShown<Effect::Object, Effect::Mask, EffectCollectionWidget>(
+        workspace, &WorkspaceWidget::gotoEffectsPage, "effectsCollection");
 }
 
 TEST_F(WorkspaceWidgetTest, TheAddMediaButtonsAskForFilesAndTheSiblingApplications)

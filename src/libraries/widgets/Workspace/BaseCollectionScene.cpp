@@ -42,11 +42,12 @@ bool namedBefore(Item const* first, Item const* second)
 } // namespace
 
 template <class T, class D>
-BaseCollectionScene<T, D>::BaseCollectionScene(QGraphicsView* graphicsView, CollectionStyle const* collectionStyle)
+BaseCollectionScene<T, D>::BaseCollectionScene(QGraphicsView* graphicsView, CollectionStyle const* collectionStyle,
+                                               Container<T> const* stock)
     : CollectionScenePrivate(graphicsView)
     , view(graphicsView)
     , style(collectionStyle)
-    , stockContainer(std::make_unique<Container<T>>())
+    , stockContainer(stock == nullptr ? std::make_unique<Container<T>>() : nullptr)
 {
     // The scene shows the entries; it takes no part in selecting them elsewhere.
     this->selectionFollowsItems = false;
@@ -55,6 +56,11 @@ BaseCollectionScene<T, D>::BaseCollectionScene(QGraphicsView* graphicsView, Coll
     setItemIndexMethod(NoIndex);
     view->setScene(this);
     connect(view, SIGNAL(needArrangeItems()), this, SLOT(arrangeItems()));
+    if (stock != nullptr)
+    {
+        this->View<T>::observe(stock);
+        return;
+    }
     stockContainer->stock = true;
     this->View<T>::doAdd(stockContainer.get(), false);
 }
@@ -66,8 +72,13 @@ BaseCollectionScene<T, D>::~BaseCollectionScene()
     byName.clear();
     qDeleteAll(items);
     items.clear();
-    if (Container<T> const* shown = container())
+    Container<T> const* const shown = container();
+    if (shown == nullptr)
+        return;
+    if (stockContainer != nullptr)
         this->View<T>::doRemove(shown);
+    else
+        this->View<T>::forget(shown);
 }
 
 template <class T, class D>
@@ -121,20 +132,25 @@ void BaseCollectionScene<T, D>::retranslate()
     updateDescription();
 }
 
+// The entries come in the container's order, the order they were registered in: a container
+// that arrives full lists them all at once.
 template <class T, class D>
 void BaseCollectionScene<T, D>::itemsAdded(std::deque<T const*> const& added)
 {
     Container<T> const* const shown = container();
-    for (T const* entry : added)
+    if (shown == nullptr)
     {
-        Types::Image const* thumbnail = nullptr;
-        if (shown != nullptr)
-        {
-            auto const image = shown->item2image.find(entry);
-            if (image != shown->item2image.end())
-                thumbnail = image->second;
-        }
-        addCollectionItem(entry, thumbnail);
+        for (T const* entry : added)
+            addCollectionItem(entry, nullptr);
+        return;
+    }
+    std::set<T const*> pending(added.begin(), added.end());
+    for (T const* entry : shown->items)
+    {
+        if (pending.erase(entry) == 0)
+            continue;
+        auto const image = shown->item2image.find(entry);
+        addCollectionItem(entry, image != shown->item2image.end() ? image->second : nullptr);
     }
 }
 

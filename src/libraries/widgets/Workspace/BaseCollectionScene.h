@@ -28,8 +28,10 @@ class CollectionItem;
 //
 // The scene creates the container itself and hands it to the collection controller, which takes
 // it as its stock collection; the stock groups then fill it. So the scene must exist before they
-// register. Entries come one by one, each laid out at once; a new entry is shown whatever the
-// filters are until they are applied again.
+// register, unless it is given the stock container that another holder handed over before: then
+// it shows the entries already there at once, in the order they were registered. Entries come one
+// by one, each laid out at once; a new entry is shown whatever the filters are until they are
+// applied again.
 //
 // The concrete scene of each kind names the message agent and the MIME type; the bases it must
 // reach to do so (the agent shared by the message views, and the kind's name) are protected.
@@ -45,7 +47,8 @@ public:
     using Item = CollectionItem<T, D>;
     using Record = Preview::Object<T>;
 
-    BaseCollectionScene(QGraphicsView* view, CollectionStyle const* style);
+    // Shows `stock` when given, else a container of its own.
+    BaseCollectionScene(QGraphicsView* view, CollectionStyle const* style, Container<T> const* stock = nullptr);
     ~BaseCollectionScene() override;
 
     // Which preview record a click sets the target of: the first one observed.
@@ -100,7 +103,8 @@ private:
     QString nameFilter;
     // Whether the press being held has started a drag: one drag per press, and no click after it.
     bool dragged = false;
-    std::unique_ptr<Container<T>> stockContainer;
+    // The container the scene made itself; null when it shows one it was given.
+    std::unique_ptr<Container<T>> const stockContainer;
 };
 
 } // namespace EditorCollection

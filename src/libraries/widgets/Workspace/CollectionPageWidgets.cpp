@@ -2,23 +2,26 @@
 
 #include "Workspace/CollectionScenes.h"
 
-TransitionCollectionWidget::TransitionCollectionWidget(QWidget* parent)
+TransitionCollectionWidget::TransitionCollectionWidget(EditorCollection::Container<Transition::Object> const* stock,
+                                                       QWidget* parent)
     : CollectionWidget(parent)
-    , collectionScene(new TransitionScene(collectionView(), collectionStyle()))
+    , collectionScene(new TransitionScene(collectionView(), collectionStyle(), stock))
 {
     setScene(collectionScene);
 }
 
-TitleCollectionWidget::TitleCollectionWidget(QWidget* parent)
+TitleCollectionWidget::TitleCollectionWidget(EditorCollection::Container<Overlay::Preset> const* stock,
+                                             QWidget* parent)
     : CollectionWidget(parent)
-    , collectionScene(new TitleScene(collectionView(), collectionStyle()))
+    , collectionScene(new TitleScene(collectionView(), collectionStyle(), stock))
 {
     setScene(collectionScene);
 }
 
-EffectCollectionWidget::EffectCollectionWidget(QWidget* parent)
+EffectCollectionWidget::EffectCollectionWidget(EditorCollection::Container<Effect::Object> const* stock,
+                                               QWidget* parent)
     : CollectionWidget(parent)
-    , collectionScene(new EffectScene(collectionView(), collectionStyle()))
+    , collectionScene(new EffectScene(collectionView(), collectionStyle(), stock))
 {
     setScene(collectionScene);
 }

@@ -2,19 +2,23 @@
 
 #include "Workspace/CollectionWidget.h"
 
+#include "EditorCollection/Container.h"
+
 class EffectScene;
 class TitleScene;
 class TransitionScene;
 
 // The collection pages of transitions, titles and effects: a collection widget over the scene of
-// its kind, which it creates and keeps to the end.
+// its kind, which it creates and keeps to the end. The scene shows the stock container given, or
+// else one of its own.
 
 class TransitionCollectionWidget : public CollectionWidget
 {
     Q_OBJECT
 
 public:
-    explicit TransitionCollectionWidget(QWidget* parent = nullptr);
+    explicit TransitionCollectionWidget(EditorCollection::Container<Transition::Object> const* stock = nullptr,
+                                        QWidget* parent = nullptr);
 
     TransitionScene* scene() const { return collectionScene; }
 
@@ -27,7 +31,8 @@ class TitleCollectionWidget : public CollectionWidget
     Q_OBJECT
 
 public:
-    explicit TitleCollectionWidget(QWidget* parent = nullptr);
+    explicit TitleCollectionWidget(EditorCollection::Container<Overlay::Preset> const* stock = nullptr,
+                                   QWidget* parent = nullptr);
 
     TitleScene* scene() const { return collectionScene; }
 
@@ -40,7 +45,8 @@ class EffectCollectionWidget : public CollectionWidget
     Q_OBJECT
 
 public:
-    explicit EffectCollectionWidget(QWidget* parent = nullptr);
+    explicit EffectCollectionWidget(EditorCollection::Container<Effect::Object> const* stock = nullptr,
+                                    QWidget* parent = nullptr);
 
     EffectScene* scene() const { return collectionScene; }
 

@@ -7,9 +7,10 @@
 #include "Title/Preset.h"
 #include "Transition/Object.h"
 
-TransitionScene::TransitionScene(CollectionView* view, CollectionStyle const* style)
+TransitionScene::TransitionScene(CollectionView* view, CollectionStyle const* style,
+                                 EditorCollection::Container<Transition::Object> const* stock)
     : Message::Details::Agent("TransitionScene")
-    , BaseCollectionScene(view, style)
+    , BaseCollectionScene(view, style, stock)
 {
 }
 
@@ -18,9 +19,10 @@ QString TransitionScene::mimeType() const
     return Transition::Object::mimeType;
 }
 
-TitleScene::TitleScene(CollectionView* view, CollectionStyle const* style)
+TitleScene::TitleScene(CollectionView* view, CollectionStyle const* style,
+                       EditorCollection::Container<Overlay::Preset> const* stock)
     : Message::Details::Agent("TitleScene")
-    , BaseCollectionScene(view, style)
+    , BaseCollectionScene(view, style, stock)
 {
 }
 
@@ -29,9 +31,10 @@ QString TitleScene::mimeType() const
     return Overlay::Preset::mimeType;
 }
 
-EffectScene::EffectScene(CollectionView* view, CollectionStyle const* style)
+EffectScene::EffectScene(CollectionView* view, CollectionStyle const* style,
+                         EditorCollection::Container<Effect::Object> const* stock)
     : Message::Details::Agent("EffectScene")
-    , BaseCollectionScene(view, style)
+    , BaseCollectionScene(view, style, stock)
 {
 }
 

@@ -5,14 +5,16 @@
 class CollectionView;
 
 // The collection scene of each kind of stock item. They differ only in their item type, their
-// agent's name and the MIME type of their drags, so they are kept together.
+// agent's name and the MIME type of their drags, so they are kept together. The scenes of the
+// pages built when they first open show the stock container kept for them until then.
 
 class TransitionScene : public EditorCollection::BaseCollectionScene<Transition::Object, TransitionDescriber>
 {
     Q_OBJECT
 
 public:
-    TransitionScene(CollectionView* view, CollectionStyle const* style);
+    TransitionScene(CollectionView* view, CollectionStyle const* style,
+                    EditorCollection::Container<Transition::Object> const* stock = nullptr);
     QString mimeType() const override;
 };
 
@@ -21,7 +23,8 @@ class TitleScene : public EditorCollection::BaseCollectionScene<Overlay::Preset,
     Q_OBJECT
 
 public:
-    TitleScene(CollectionView* view, CollectionStyle const* style);
+    TitleScene(CollectionView* view, CollectionStyle const* style,
+               EditorCollection::Container<Overlay::Preset> const* stock = nullptr);
     QString mimeType() const override;
 };
 
@@ -30,7 +33,8 @@ class EffectScene : public EditorCollection::BaseCollectionScene<Effect::Object,
     Q_OBJECT
 
 public:
-    EffectScene(CollectionView* view, CollectionStyle const* style);
+    EffectScene(CollectionView* view, CollectionStyle const* style,
+                EditorCollection::Container<Effect::Object> const* stock = nullptr);
     QString mimeType() const override;
 };
 

@@ -37,6 +37,7 @@ void CollectionWidget::setScene(EditorCollection::CollectionScenePrivate* collec
             &CollectionWidget::updateCategoriesList);
     connect(scene, &EditorCollection::CollectionScenePrivate::descriptionUpdated, this,
             &CollectionWidget::setDescription);
+    updateCategoriesList();
 }
 
 CollectionView* CollectionWidget::collectionView() const

@@ -33,8 +33,8 @@ public:
     explicit CollectionWidget(QWidget* parent = nullptr);
     ~CollectionWidget() override;
 
-    // Takes the scene and follows its category list and description. The category list fills
-    // when the scene first reports its categories.
+    // Takes the scene and follows its category list and description; the category list shows the
+    // scene's categories at once.
     void setScene(EditorCollection::CollectionScenePrivate* scene);
 
     CollectionView* collectionView() const;

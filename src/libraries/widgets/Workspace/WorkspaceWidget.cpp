@@ -4,6 +4,7 @@
 
 #include "Workspace/CollectionPageWidgets.h"
 #include "Workspace/CollectionScenes.h"
+#include "Workspace/StockCollectionKeeper.h"
 #include "Workspace/ToolsetWidget.h"
 #include "Workspace/VoiceOverWidget.h"
 
@@ -28,10 +29,9 @@ WorkspaceWidget::WorkspaceWidget(QWidget* parent)
     : Message::Details::Agent("WorkspaceWidget")
     , QWidget(parent)
     , form(new Ui::WorkspaceWidget)
-    , transitionCollection(named(new TransitionCollectionWidget, "transitionCollection"))
-    , tileCollection(named(new TitleCollectionWidget, "tileCollection"))
-    , voiceOverWidget(named(new VoiceOverWidget, "voiceOverWidget"))
-    , effectsCollection(named(new EffectCollectionWidget, "effectsCollection"))
+    , transitionStock(std::make_unique<StockCollectionKeeper<Transition::Object>>("TransitionStock"))
+    , titleStock(std::make_unique<StockCollectionKeeper<Overlay::Preset>>("TitleStock"))
+    , effectStock(std::make_unique<StockCollectionKeeper<Effect::Object>>("EffectStock"))
 {
     form->setupUi(this);
     connect(form->addMediaButton, &QToolButton::clicked, this, &WorkspaceWidget::addFilesRequested);
@@ -43,61 +43,76 @@ WorkspaceWidget::WorkspaceWidget(QWidget* parent)
 
 WorkspaceWidget::~WorkspaceWidget()
 {
-    QWidget* const contents[] = {transitionCollection, tileCollection, voiceOverWidget, effectsCollection};
-    for (QWidget* const content : contents)
-    {
-        if (content->parent() == nullptr)
-            delete content;
-    }
+    delete transitionCollection;
+    delete tileCollection;
+    delete effectsCollection;
+    if (voiceOverWidget != nullptr && voiceOverWidget->parent() == nullptr)
+        delete voiceOverWidget;
     delete form;
 }
 
 void WorkspaceWidget::init()
 {
-    voiceOverWidget->init();
+    voiceOver()->init();
 }
 
-template <class T, class Scene>
-void WorkspaceWidget::handOver(Preview::Object<T> const* preview, Scene* scene)
+template <class T, class Collection>
+void WorkspaceWidget::handOver(Preview::Object<T> const* preview, Collection* collection)
 {
     using Base = Preview::Details::ObjectViewBase<Preview::Object<T>>;
     if (!Base::records.empty())
     {
         Preview::Object<T> const* const shown = Base::records.begin()->first;
         Base::previewForget(shown);
-        if (scene->previewIsObserved(shown))
-            scene->previewForget(shown);
+        if (collection != nullptr && collection->scene()->previewIsObserved(shown))
+            collection->scene()->previewForget(shown);
     }
     if (preview == nullptr)
         return;
     Base::previewObserve(preview);
-    scene->previewObserve(preview);
+    if (collection != nullptr)
+        collection->scene()->previewObserve(preview);
+}
+
+template <class Collection, class T>
+Collection* WorkspaceWidget::collection(Collection*& built, QWidget* page, char const* name,
+                                        StockCollectionKeeper<T> const& stock)
+{
+    if (built != nullptr)
+        return built;
+    built = named(new Collection(stock.container(), page), name);
+    place(built, page, 1);
+    using Base = Preview::Details::ObjectViewBase<Preview::Object<T>>;
+    if (!Base::records.empty())
+        built->scene()->previewObserve(Base::records.begin()->first);
+    return built;
 }
 
 void WorkspaceWidget::setTransitionPreview(Preview::Object<Transition::Object> const* preview)
 {
-    handOver(preview, transitionCollection->scene());
+    handOver(preview, transitionCollection);
 }
 
 void WorkspaceWidget::setOverlayPreview(Preview::Object<Overlay::Preset> const* preview)
 {
-    handOver(preview, tileCollection->scene());
+    handOver(preview, tileCollection);
 }
 
 void WorkspaceWidget::setEffectPreview(Preview::Object<Effect::Object> const* preview)
 {
-    handOver(preview, effectsCollection->scene());
+    handOver(preview, effectsCollection);
 }
 
 void WorkspaceWidget::setImportPreview(Preview::Object<Import::Object> const* preview)
 {
-    handOver(preview, form->addMediaCollection->scene());
+    handOver(preview, form->addMediaCollection);
 }
 
 void WorkspaceWidget::setPlayback(Playback::Object const* shown)
 {
     playback = shown;
-    voiceOverWidget->setPlayback(playback);
+    if (voiceOverWidget != nullptr)
+        voiceOverWidget->setPlayback(playback);
     if (toolsFrame != nullptr)
         toolsFrame->setPlayback(playback);
 }
@@ -107,7 +122,8 @@ void WorkspaceWidget::setTimeline(Timeline::Object const* project)
     timeline = project;
     if (toolsFrame != nullptr)
         toolsFrame->setTimeline(timeline);
-    voiceOverWidget->setTimeline(timeline);
+    if (voiceOverWidget != nullptr)
+        voiceOverWidget->setTimeline(timeline);
 }
 
 void WorkspaceWidget::setSceneHelper(SceneHelper* helper)
@@ -119,8 +135,9 @@ void WorkspaceWidget::setSceneHelper(SceneHelper* helper)
 
 void WorkspaceWidget::place(QWidget* content, QWidget* page, int columns)
 {
-    if (content->parent() == nullptr)
-        static_cast<QGridLayout*>(page->layout())->addWidget(content, 1, 0, 1, columns);
+    auto* const row = static_cast<QGridLayout*>(page->layout());
+    if (row->indexOf(content) < 0)
+        row->addWidget(content, 1, 0, 1, columns);
 }
 
 ToolsetWidget* WorkspaceWidget::tools()
@@ -136,6 +153,18 @@ ToolsetWidget* WorkspaceWidget::tools()
     if (sceneHelper != nullptr)
         toolsFrame->setSceneHelper(sceneHelper);
     return toolsFrame;
+}
+
+VoiceOverWidget* WorkspaceWidget::voiceOver()
+{
+    if (voiceOverWidget != nullptr)
+        return voiceOverWidget;
+    voiceOverWidget = named(new VoiceOverWidget, "voiceOverWidget");
+    if (playback != nullptr)
+        voiceOverWidget->setPlayback(playback);
+    if (timeline != nullptr)
+        voiceOverWidget->setTimeline(timeline);
+    return voiceOverWidget;
 }
 
 void WorkspaceWidget::restorePage()
@@ -182,28 +211,28 @@ void WorkspaceWidget::gotoAddMediaPage()
 
 void WorkspaceWidget::gotoTransitionsPage()
 {
-    place(transitionCollection, form->transitionCollectionPage, 1);
+    collection(transitionCollection, form->transitionCollectionPage, "transitionCollection", *transitionStock);
     openPage(1, TitleKind | EffectKind | ImportKind);
     emit transitionsPageOpened();
 }
 
 void WorkspaceWidget::gotoTitlesPage()
 {
-    place(tileCollection, form->titleCollectionPage, 1);
+    collection(tileCollection, form->titleCollectionPage, "tileCollection", *titleStock);
     openPage(2, TransitionKind | EffectKind | ImportKind);
     emit titlesPageOpened();
 }
 
 void WorkspaceWidget::gotoVoiceOverPage()
 {
-    place(voiceOverWidget, form->voiceOverPage, 2);
+    place(voiceOver(), form->voiceOverPage, 2);
     openPage(3, 0);
     emit voiceOverPageOpened();
 }
 
 void WorkspaceWidget::gotoEffectsPage()
 {
-    place(effectsCollection, form->effectsCollectionPage, 1);
+    collection(effectsCollection, form->effectsCollectionPage, "effectsCollection", *effectStock);
     openPage(4, TransitionKind | TitleKind | ImportKind);
     emit effectsPageOpened();
 }

@@ -9,6 +9,10 @@
 #include <QList>
 #include <QWidget>
 
+#include <memory>
+
+template <class T>
+class StockCollectionKeeper;
 class EffectCollectionWidget;
 class QAbstractButton;
 class SceneHelper;
@@ -33,12 +37,15 @@ class WorkspaceWidget;
 // effects and the tools for the selected clip). It routes what the main window hands it to the
 // pages that need it, hands each preview record to the collection of its kind, and clears the
 // previews of the kinds that leave the screen when a page opens, so the player shows no stale
-// preview. Only the add-media page, shown first, is styled with the window. The content of the
-// transitions, titles, voice-over and effects pages ("transitionCollection", "tileCollection",
-// "voiceOverWidget", "effectsCollection") is built with the workspace, since the stock items
-// fill the collections from the start, but enters its page only when the page first opens. The
-// tools page, the largest, is built when it first opens (the tools of the selected clip,
-// "toolsFrame"), and gets what the window handed over until then.
+// preview. Only the add-media page, shown first, is built and styled with the window. The
+// collections of the transitions, titles and effects pages ("transitionCollection",
+// "tileCollection", "effectsCollection") are built when their pages first open; their stock
+// containers are handed to the collection controllers with the workspace, since the stock items
+// fill them from the start, and the collections built later show them. The voice-over page's
+// content ("voiceOverWidget") is built when the recording is created (init) or the page first
+// opens, whichever comes first, but enters its page only when the page opens. The tools page,
+// the largest, is built when it first opens (the tools of the selected clip, "toolsFrame"). A
+// page built late gets what the window handed over until then.
 class WorkspaceWidget
     : public QWidget
     , public Preview::View<Transition::Object>
@@ -52,7 +59,8 @@ public:
     explicit WorkspaceWidget(QWidget* parent = nullptr);
     ~WorkspaceWidget() override;
 
-    // Creates the voice-over page's recording; once, when the capture controller is there.
+    // Builds the voice-over page's content if need be and creates its recording; once, when the
+    // capture controller is there.
     void init();
 
     void setTransitionPreview(Preview::Object<Transition::Object> const* preview);
@@ -112,17 +120,28 @@ private:
     static void place(QWidget* content, QWidget* page, int columns);
     // The tools of the tools page, built on the first call.
     ToolsetWidget* tools();
+    // The content of the voice-over page, built on the first call.
+    VoiceOverWidget* voiceOver();
+    // The collection of a page, built on the first call in the page: it shows the stock
+    // container kept for it and observes the preview handed over until then.
+    template <class Collection, class T>
+    Collection* collection(Collection*& built, QWidget* page, char const* name, StockCollectionKeeper<T> const& stock);
     template <class T>
     void clearTarget();
-    template <class T, class Scene>
-    void handOver(Preview::Object<T> const* preview, Scene* scene);
+    // The collection is null until it is built.
+    template <class T, class Collection>
+    void handOver(Preview::Object<T> const* preview, Collection* collection);
 
     Ui::WorkspaceWidget* const form;
-    // Without a parent until their pages first open; the workspace deletes those never placed.
-    TransitionCollectionWidget* const transitionCollection;
-    TitleCollectionWidget* const tileCollection;
-    VoiceOverWidget* const voiceOverWidget;
-    EffectCollectionWidget* const effectsCollection;
+    std::unique_ptr<StockCollectionKeeper<Transition::Object>> const transitionStock;
+    std::unique_ptr<StockCollectionKeeper<Overlay::Preset>> const titleStock;
+    std::unique_ptr<StockCollectionKeeper<Effect::Object>> const effectStock;
+    // Built when their pages first open; they go before the stock containers they show.
+    TransitionCollectionWidget* transitionCollection = nullptr;
+    TitleCollectionWidget* tileCollection = nullptr;
+    EffectCollectionWidget* effectsCollection = nullptr;
+    // Without a parent until its page first opens; the workspace deletes it if never placed.
+    VoiceOverWidget* voiceOverWidget = nullptr;
     ToolsetWidget* toolsFrame = nullptr;
     Playback::Object const* playback = nullptr;
     Timeline::Object const* timeline = nullptr;
