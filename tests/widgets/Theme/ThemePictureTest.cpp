@@ -28,18 +28,22 @@ QStringList themePictures()
     return pictures;
 }
 
-// The same SVG under a name that Qt's own SVG engine and reader take.
-class QtSvgCopy
+// The same SVG twice, under a name that Qt's own SVG engine and reader take and as a picture of
+// the theme that nothing has read yet.
+class Copies
 {
 public:
-    explicit QtSvgCopy(QString const& picture)
-        : path(folder.filePath(QStringLiteral("picture.svg")))
+    explicit Copies(QString const& picture)
+        : qts(folder.filePath(QStringLiteral("picture.svg")))
+        , ours(folder.filePath(QStringLiteral("picture.tsvg")))
     {
-        QFile::copy(picture, path);
+        QFile::copy(picture, qts);
+        QFile::copy(picture, ours);
     }
 
     QTemporaryDir folder;
-    QString const path;
+    QString const qts;
+    QString const ours;
 };
 
 struct Look
@@ -63,9 +67,9 @@ TEST(ThemePicture, IconsLookAsQtsOwnSvgIcons)
     };
     for (QString const& picture : pictures)
     {
-        QtSvgCopy const copy(picture);
-        QIcon const ours(picture);
-        QIcon const qts(copy.path);
+        Copies const copies(picture);
+        QIcon const ours(copies.ours);
+        QIcon const qts(copies.qts);
         ASSERT_FALSE(qts.isNull()) << picture.toStdString();
         EXPECT_FALSE(ours.isNull()) << picture.toStdString();
         for (Look const& look : looks)
@@ -84,9 +88,9 @@ TEST(ThemePicture, ReadsAsQtsOwnSvgReader)
 {
     for (QString const& picture : themePictures())
     {
-        QtSvgCopy const copy(picture);
-        QImageReader ours(picture);
-        QImageReader qts(copy.path);
+        Copies const copies(picture);
+        QImageReader ours(copies.ours);
+        QImageReader qts(copies.qts);
         EXPECT_EQ(ours.size(), qts.size()) << picture.toStdString();
         EXPECT_EQ(ours.read(), qts.read()) << picture.toStdString();
     }
