@@ -5,18 +5,33 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <dlfcn.h>
+#include <link.h>
 
 namespace {
 
-void addPluginFolders()
+// The file of the binary that holds this code. The loader names the program by the name it was
+// started with, which need not say where it is: the program's own file is asked of the system.
+QString binaryFile()
 {
     Dl_info binary{};
-    if (dladdr(reinterpret_cast<void*>(&addPluginFolders), &binary) == 0 || binary.dli_fname == nullptr)
+    link_map* object = nullptr;
+    if (dladdr1(reinterpret_cast<void*>(&binaryFile), &binary, reinterpret_cast<void**>(&object), RTLD_DL_LINKMAP) == 0
+        || object == nullptr)
+        return QString();
+    bool const isProgram = object->l_name == nullptr || object->l_name[0] == '\0';
+    return isProgram ? QFile::symLinkTarget(QStringLiteral("/proc/self/exe")) : QString::fromLocal8Bit(object->l_name);
+}
+
+void addPluginFolders()
+{
+    QString const binary = binaryFile();
+    if (binary.isEmpty())
         return;
-    QDir const folder = QFileInfo(QString::fromLocal8Bit(binary.dli_fname)).absoluteDir();
+    QDir const folder = QFileInfo(binary).absoluteDir();
     for (QString const& plugins : {QStringLiteral("plugins"), QStringLiteral(PELORIN_INSTALLED_PLUGINS)})
     {
         if (folder.exists(plugins))
