@@ -1,8 +1,9 @@
 # pelorin_add_theme(<target> <folder>): compiles a theme into <target> as Qt resources under
 # ":/themes/<name>/", where <name> is the folder's name. The folder holds the style sheet
 # "<name>.qss" and our own SVG pictures under images/<area>/. Every picture is there twice: as the
-# SVG itself (":/themes/<name>/images/<area>/<picture>.svg", drawn at any size) and rasterised at
-# its own size (the same path ending in ".png"), for the places that want a pixmap. The list of
+# SVG itself, drawn at any size, under the name ":/themes/<name>/images/<area>/<picture>.tsvg"
+# that the program's own SVG icons and readers take (widgets/Theme), and rasterised at its own
+# size (the same path ending in ".png"), for the places that want a pixmap. The list of
 # pictures follows the folder: a new picture needs a new configure, no edit. The resources are
 # compiled in uncompressed: they are read while the first window comes up.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
@@ -32,9 +33,10 @@ function(pelorin_add_theme target folder)
   set(rasters "")
   foreach(svg IN LISTS pictures)
     string(REGEX REPLACE "\\.svg$" ".png" png ${svg})
+    string(REGEX REPLACE "\\.svg$" ".tsvg" tsvg ${svg})
     pelorin_rasterise(${folder}/${svg} ${out}/${png})
     list(APPEND rasters ${out}/${png})
-    string(APPEND entries "  <file alias=\"${svg}\">${folder}/${svg}</file>\n")
+    string(APPEND entries "  <file alias=\"${tsvg}\">${folder}/${svg}</file>\n")
     string(APPEND entries "  <file alias=\"${png}\">${out}/${png}</file>\n")
   endforeach()
   # Written only when the list changes, so a configure alone recompiles nothing.
