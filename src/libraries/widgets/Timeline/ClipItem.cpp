@@ -4,6 +4,7 @@
 #include "Timeline/Sticky/StickyLinksSynchronizer.h"
 #include "Timeline/TimelineGraphicsView.h"
 #include "Timeline/TimelineItemGeometry.h"
+#include "Timeline/VideoTrackShifts.h"
 
 #include "Format/Format.h"
 #include "Timeline/Object.h"
@@ -39,6 +40,11 @@ TimelineScene::ClipItem::ClipItem(StickyLinksSynchronizer* linksSynchronizer, Ti
 }
 
 TimelineScene::ClipItem::~ClipItem() = default;
+
+int TimelineScene::ClipItem::type() const
+{
+    return Type;
+}
 
 QRectF TimelineScene::ClipItem::boundingRect() const
 {
@@ -152,15 +158,9 @@ long long TimelineScene::ClipItem::leftShift() const
     return leftShiftDuration;
 }
 
-void TimelineScene::ClipItem::updateLeftShift()
-{
-    Timeline::Object const* const timeline = document();
-    updateLeftShift(timeline ? timeline->trackTiming(Timeline::VideoTrack) : Timeline::Object::TrackList());
-}
-
 // The video clip before this one (or before the video clip whose sound this is) overlaps its
 // start by its transition.
-void TimelineScene::ClipItem::updateLeftShift(Timeline::Object::TrackList const& videoTrack)
+void TimelineScene::ClipItem::updateLeftShift(VideoTrackShifts const& videoTrack)
 {
     long long const shift = leftShiftIn(videoTrack);
     if (shift == leftShiftDuration)
@@ -169,7 +169,7 @@ void TimelineScene::ClipItem::updateLeftShift(Timeline::Object::TrackList const&
     leftShiftDuration = shift;
 }
 
-long long TimelineScene::ClipItem::leftShiftIn(Timeline::Object::TrackList const& videoTrack) const
+long long TimelineScene::ClipItem::leftShiftIn(VideoTrackShifts const& videoTrack) const
 {
     Timeline::Object const* const timeline = document();
     Timeline::ClipTiming const* const own = timeline ? timeline->timingOf(clip) : nullptr;
@@ -187,12 +187,7 @@ long long TimelineScene::ClipItem::leftShiftIn(Timeline::Object::TrackList const
     {
         return 0;
     }
-    auto next = videoTrack.lower_bound(video->timestamp);
-    if (next == videoTrack.begin())
-        return 0;
-    --next;
-    Timeline::ClipTiming const* const previous = timeline->timingOf(next->second);
-    return previous ? previous->transitionDuration : 0;
+    return videoTrack.shiftAt(video->timestamp);
 }
 
 long long TimelineScene::ClipItem::transitionDuration() const

@@ -15,6 +15,7 @@
 #include "Timeline/TitleClipItem.h"
 #include "Timeline/TransitionItem.h"
 #include "Timeline/VideoClipItem.h"
+#include "Timeline/VideoTrackShifts.h"
 
 #include "Timeline/Object.h"
 #include "Util/ScopedFlagInvert.h"
@@ -365,8 +366,7 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Obj
     std::sort(arrivals.begin(), arrivals.end(),
               [](auto const& a, auto const& b) { return ClipTimingOrder()(*a.first, *b.first); });
     std::deque<Timeline::Clip const*> added;
-    Timeline::Object::TrackList const videoTrack =
-        arrivals.empty() ? Timeline::Object::TrackList() : current->trackTiming(Timeline::VideoTrack);
+    VideoTrackShifts const videoTrack(arrivals.empty() ? nullptr : current);
     for (auto const& [placed, clip] : arrivals)
     {
         added.push_back(clip);
@@ -406,7 +406,7 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Obj
 // clip it placed last the first claim to its level.
 void TimelineScene::processClipsMoved(Timeline::Object const* current, std::vector<ClipItem const*> const& made)
 {
-    Timeline::Object::TrackList const videoTrack = current->trackTiming(Timeline::VideoTrack);
+    VideoTrackShifts const videoTrack(current);
     for (ShownClip const& entry : clipsToPlace(*this, items, *current, made))
     {
         Timeline::ClipTiming const& timing = *entry.timing;
