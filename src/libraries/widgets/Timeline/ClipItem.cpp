@@ -160,30 +160,28 @@ long long TimelineScene::ClipItem::leftShift() const
 
 // The video clip before this one (or before the video clip whose sound this is) overlaps its
 // start by its transition.
-void TimelineScene::ClipItem::updateLeftShift(VideoTrackShifts const& videoTrack)
+void TimelineScene::ClipItem::updateLeftShift(VideoTrackShifts const& videoTrack, Timeline::ClipTiming const& own)
 {
-    long long const shift = leftShiftIn(videoTrack);
+    long long const shift = leftShiftIn(videoTrack, own);
     if (shift == leftShiftDuration)
         return;
     prepareGeometryChange();
     leftShiftDuration = shift;
 }
 
-long long TimelineScene::ClipItem::leftShiftIn(VideoTrackShifts const& videoTrack) const
+long long TimelineScene::ClipItem::leftShiftIn(VideoTrackShifts const& videoTrack,
+                                               Timeline::ClipTiming const& own) const
 {
-    Timeline::Object const* const timeline = document();
-    Timeline::ClipTiming const* const own = timeline ? timeline->timingOf(clip) : nullptr;
-    if (!own)
-        return 0;
-    Timeline::ClipTiming const* video = own;
-    if (own->track == Timeline::VideoSoundTrack)
+    Timeline::ClipTiming const* video = &own;
+    if (own.track == Timeline::VideoSoundTrack)
     {
-        Timeline::Link const* const link = timeline->linkOf(clip);
+        Timeline::Object const* const timeline = document();
+        Timeline::Link const* const link = timeline ? timeline->linkOf(clip) : nullptr;
         video = link ? timeline->timingOf(link->master) : nullptr;
         if (!video || video->track != Timeline::VideoTrack)
             return 0;
     }
-    else if (own->track != Timeline::VideoTrack)
+    else if (own.track != Timeline::VideoTrack)
     {
         return 0;
     }

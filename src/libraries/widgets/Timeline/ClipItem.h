@@ -94,8 +94,9 @@ public:
 
     // The start of the clip that the previous video clip's transition covers (ms).
     long long leftShift() const;
-    // Sets it from the transitions of the document's video track.
-    void updateLeftShift(VideoTrackShifts const& videoTrack);
+    // Sets it from the clip's timing in its document and the transitions of the document's
+    // video track.
+    void updateLeftShift(VideoTrackShifts const& videoTrack, Timeline::ClipTiming const& own);
     // The transition at the clip's end, from the timing last given (ms).
     long long transitionDuration() const;
 
@@ -185,7 +186,7 @@ private:
     };
 
     // What updateLeftShift sets.
-    long long leftShiftIn(VideoTrackShifts const& videoTrack) const;
+    long long leftShiftIn(VideoTrackShifts const& videoTrack, Timeline::ClipTiming const& own) const;
     // Makes the item as wide as the duration, and tells the links synchronizer when that
     // changes its width.
     void setDuration(long long duration);

@@ -9,6 +9,7 @@
 #include "Timeline/ClipMoveController.h"
 #include "Timeline/ClipOrder.h"
 #include "Timeline/ResizeDecoration.h"
+#include "Timeline/RunSort.h"
 #include "Timeline/Sticky/StickyCompositeArea.h"
 #include "Timeline/Sticky/StickyMagneticLine.h"
 #include "Timeline/TimelineGraphicsView.h"
@@ -158,7 +159,7 @@ std::vector<ShownClip> clipsToPlace(TimelineScene& scene,
         else
             placed.push_back(shown);
     }
-    std::sort(placed.begin(), placed.end(), inTimelineOrder);
+    sortRuns(placed.begin(), placed.end(), inTimelineOrder);
     last.addLastOfTracks(placed);
     return placed;
 }
@@ -387,7 +388,7 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Obj
         // enters the scene, which then takes it in once where it stands.
         item->placeByTiming(timing);
         addItem(item);
-        item->updateLeftShift(videoTrack);
+        item->updateLeftShift(videoTrack, timing);
         item->updateContent();
         items.insert(clip, item);
         stepMaker.addItem(item);
@@ -416,7 +417,7 @@ void TimelineScene::processClipsMoved(Timeline::Object const* current, std::vect
         StickyArea* const from = to && to->contains(item) ? to : linksSynchronizer->findArea(item);
         qreal const room = item->boundingRect().width() - static_cast<qreal>(item->transitionDuration());
         item->setTiming(timing);
-        item->updateLeftShift(videoTrack);
+        item->updateLeftShift(videoTrack, timing);
         if (item->boundingRect().width() - static_cast<qreal>(item->transitionDuration()) != room)
         {
             if (auto* const line = dynamic_cast<StickyMagneticLine*>(from))
