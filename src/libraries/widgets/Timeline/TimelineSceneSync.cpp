@@ -18,6 +18,7 @@
 #include "Timeline/VideoClipItem.h"
 #include "Timeline/VideoTrackShifts.h"
 
+#include "Timeline/ClipDifference.h"
 #include "Timeline/Object.h"
 #include "Util/ScopedFlagInvert.h"
 
@@ -49,22 +50,6 @@ StickyArea::StickyPoint placeOf(StickyArea* area, QGraphicsItem* item, Timeline:
     StickyArea::StickyPoint point = area->findStickyPoint(item->scenePos(), item);
     point.level = timing.trackLevel;
     return point;
-}
-
-// The clips of `from` that `other` lacks, in the order of their addresses, which both documents
-// keep them in.
-std::vector<Timeline::Clip const*> clipsMissingFrom(Timeline::Object const& other, Timeline::Object const& from)
-{
-    std::vector<Timeline::Clip const*> missing;
-    auto there = other.clips.cbegin();
-    for (auto const& entry : from.clips)
-    {
-        while (there != other.clips.cend() && std::less<Timeline::Clip const*>()(there->first, entry.first))
-            ++there;
-        if (there == other.clips.cend() || there->first != entry.first)
-            missing.push_back(entry.first);
-    }
-    return missing;
 }
 
 // Whether the item stands on the tape as the timing says. The clips of the video track and their
@@ -189,14 +174,16 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
     }
     for (TrackEngine const& tape : QMap<Timeline::TrackType, TrackEngine>(tapes))
         tape.area->resetKeyState();
+    // The clips that came and went, read once for the items and for the selection.
+    Timeline::ClipDifference const difference = Timeline::ClipDifference::between(old->clips, current->clips);
     std::deque<Timeline::Clip const*> added;
     {
         // The layouts that follow the placing are part of it: the links come afterwards.
         ScopedFlagInvert const placing(placingGuard);
-        holdTapes([this, old, current, &added] {
-            processClipsRemoved(old, current);
+        holdTapes([this, old, current, &difference, &added] {
+            processClipsRemoved(old, difference.left);
             std::vector<ClipItem const*> made;
-            added = processClipsAdded(old, current, made);
+            added = processClipsAdded(current, difference.arrived, made);
             std::sort(made.begin(), made.end());
             processClipsMoved(current, made);
         }, HeldLayout::EveryTape);
@@ -213,7 +200,7 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
     }
     // The clips that came and went become selectable or not in the change that selects the
     // new clips: a document of thousands of clips passes the selection tables once.
-    std::optional<Selection::View<Timeline::Clip>::Chain> clips = followClips(old, current);
+    std::optional<Selection::View<Timeline::Clip>::Chain> clips = followClips(difference);
     followComposition(object);
     updateMouseAnchors(SnapAnchors::Ordinary, {});
     updateTrackHeaders();
@@ -297,10 +284,10 @@ void TimelineScene::clipChanged(Timeline::Clip const* clip, Timeline::Clip const
 // A removed clip's item is hidden at once and deleted once the event that removed it is over:
 // it may be the item that is handling that event, and its scene event filter with it. The
 // latest clips of each track go first, so that each tape gives up the end of its list.
-void TimelineScene::processClipsRemoved(Timeline::Object const* old, Timeline::Object const* current)
+void TimelineScene::processClipsRemoved(Timeline::Object const* old, std::vector<Timeline::Clip const*> const& left)
 {
     std::vector<std::pair<Timeline::ClipTiming const*, Timeline::Clip const*>> removed;
-    for (Timeline::Clip const* clip : clipsMissingFrom(*current, *old))
+    for (Timeline::Clip const* clip : left)
     {
         if (items.contains(clip))
             removed.emplace_back(&old->clips.at(clip), clip);
@@ -356,13 +343,14 @@ void TimelineScene::deleteRemovedItems()
 
 // The items made for the new clips are placed where their timings and the video track say, and
 // go to `made`.
-std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Object const* old,
-                                                                   Timeline::Object const* current,
+std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Object const* current,
+                                                                   std::vector<Timeline::Clip const*> const& arrived,
                                                                    std::vector<ClipItem const*>& made)
 {
     // In the clips' order (ClipOrder over current), sorted by the timings themselves.
     std::vector<std::pair<Timeline::ClipTiming const*, Timeline::Clip const*>> arrivals;
-    for (Timeline::Clip const* clip : clipsMissingFrom(*old, *current))
+    arrivals.reserve(arrived.size());
+    for (Timeline::Clip const* clip : arrived)
         arrivals.emplace_back(&current->clips.at(clip), clip);
     std::sort(arrivals.begin(), arrivals.end(),
               [](auto const& a, auto const& b) { return ClipTimingOrder()(*a.first, *b.first); });
