@@ -343,6 +343,9 @@ private:
     void moveToEarliest(std::deque<Timeline::Clip const*> const& added, Timeline::Object const* current);
     void updateEditedItem();
     void updateZOrder();
+    // After a change of the document: notes the items that its links hide (hiddenByDocument)
+    // and, outside an edit, orders the items as updateZOrder does.
+    void followItemStates();
     bool showsExactly(std::set<Timeline::Clip const*> const& clips) const;
     // The first clip of the sound track linked to each clip.
     static std::map<Timeline::Clip const*, Timeline::Clip const*> videoSounds(Timeline::Object const& document);

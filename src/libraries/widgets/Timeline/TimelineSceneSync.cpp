@@ -192,12 +192,6 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
         tape.area->storeKeyState();
     // The tapes were just laid out: only those whose slaves the links move lay out again.
     holdTapes([this, current] { loadLinks(current); }, HeldLayout::ChangedTapes);
-    hiddenByDocument.clear();
-    for (auto item = items.cbegin(); item != items.cend(); ++item)
-    {
-        if (!item.value()->isVisible())
-            hiddenByDocument.insert(item.key());
-    }
     // The clips that came and went become selectable or not in the change that selects the
     // new clips: a document of thousands of clips passes the selection tables once.
     std::optional<Selection::View<Timeline::Clip>::Chain> clips = followClips(difference);
@@ -205,7 +199,7 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
     updateMouseAnchors(SnapAnchors::Ordinary, {});
     updateTrackHeaders();
     updateEditedItem();
-    updateZOrder();
+    followItemStates();
     // The items that came or were placed again showed their content as they were placed, and
     // the rest show what they showed: the scale is the same, so only the scene's room follows.
     layOutScene();
