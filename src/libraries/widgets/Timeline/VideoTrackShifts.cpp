@@ -1,5 +1,7 @@
 #include "Timeline/VideoTrackShifts.h"
 
+#include "Timeline/RunSort.h"
+
 #include "Timeline/Object.h"
 
 #include <algorithm>
@@ -8,14 +10,14 @@ VideoTrackShifts::VideoTrackShifts(Timeline::Object const* document)
 {
     if (!document)
         return;
+    starts.reserve(document->clips.size());
     for (auto const& entry : document->clips)
     {
         Timeline::ClipTiming const& timing = entry.second;
         if (timing.track == Timeline::VideoTrack)
             starts.emplace_back(timing.timestamp, timing.transitionDuration);
     }
-    std::stable_sort(starts.begin(), starts.end(),
-                     [](auto const& a, auto const& b) { return a.first < b.first; });
+    sortRuns(starts.begin(), starts.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
 }
 
 long long VideoTrackShifts::shiftAt(long long start) const
