@@ -56,10 +56,11 @@ public:
     };
 
     // The graphics item type of every clip item, so that code walking a tape's items tells them
-    // from placeholders without a dynamic_cast.
+    // from placeholders without a dynamic_cast; apart from the title editor's picture item
+    // (UserType + 1).
     enum
     {
-        Type = UserType + 1
+        Type = UserType + 2
     };
 
     // The shortest clip a resize leaves, besides the clip's transitions (ms).
