@@ -1,58 +1,8 @@
 #include "Timeline/View.h"
 
-#include <utility>
-#include <vector>
+#include "Timeline/ClipDifference.h"
 
 namespace Timeline {
-
-namespace {
-
-// The clips one content holds and the other does not, in clip order. Both maps are ordered
-// by clip, so one walk over the two finds them.
-struct ClipDifference
-{
-    // Each clip with +1 when it arrived and -1 when it left.
-    std::vector<std::pair<Clip const*, int>> changes;
-    std::vector<Clip const*> arrived;
-    std::vector<Clip const*> left;
-};
-
-ClipDifference clipDifference(Object::Clips const& old, Object::Clips const& now)
-{
-    ClipDifference difference;
-    auto const less = now.key_comp();
-    auto before = old.begin();
-    auto after = now.begin();
-    while (before != old.end() || after != now.end())
-    {
-        if (after == now.end() || (before != old.end() && less(before->first, after->first)))
-        {
-            if (before->first != nullptr)
-            {
-                difference.changes.emplace_back(before->first, -1);
-                difference.left.push_back(before->first);
-            }
-            ++before;
-        }
-        else if (before == old.end() || less(after->first, before->first))
-        {
-            if (after->first != nullptr)
-            {
-                difference.changes.emplace_back(after->first, +1);
-                difference.arrived.push_back(after->first);
-            }
-            ++after;
-        }
-        else
-        {
-            ++before;
-            ++after;
-        }
-    }
-    return difference;
-}
-
-} // namespace
 
 void View::splitClips(Object const* timeline, std::map<Clip const*, long long> const& splits)
 {
@@ -71,7 +21,11 @@ void View::timelineChanged(Object const* timeline, Object const* old, Object con
 
 std::optional<Selection::View<Clip>::Chain> View::followClips(Object const* old, Object const* now)
 {
-    ClipDifference const difference = clipDifference(old->clips, now->clips);
+    return followClips(ClipDifference::between(old->clips, now->clips));
+}
+
+std::optional<Selection::View<Clip>::Chain> View::followClips(ClipDifference const& difference)
+{
     for (auto const& [clip, change] : difference.changes)
     {
         if (change > 0 && !clipIsObserved(clip))

@@ -20,6 +20,8 @@ class Object;
 
 namespace Timeline {
 
+struct ClipDifference;
+
 // The base of every class that follows whole timelines. Observing a timeline also observes
 // its clips and follows them as they come and go, keeps the clip selection's selectable set
 // equal to the timeline's clips and reports when the timeline's composition changes. It also
@@ -48,6 +50,8 @@ protected:
     // returned ends, so that an override can select clips in that one change; none when the
     // clips stayed. A new composition is not reported.
     std::optional<Selection::View<Clip>::Chain> followClips(Object const* old, Object const* now);
+    // The same for a difference read already.
+    std::optional<Selection::View<Clip>::Chain> followClips(ClipDifference const& difference);
 
     // The timeline holds another composition (or none) than `previous`.
     virtual void compositionChanged(Object const* timeline, Composition::Object const* previous);

@@ -4,6 +4,7 @@
 #include "Timeline/Sticky/StickyLinksSynchronizer.h"
 #include "Timeline/TimelineGraphicsView.h"
 #include "Timeline/TimelineItemGeometry.h"
+#include "Timeline/VideoTrackShifts.h"
 
 #include "Format/Format.h"
 #include "Timeline/Object.h"
@@ -39,6 +40,11 @@ TimelineScene::ClipItem::ClipItem(StickyLinksSynchronizer* linksSynchronizer, Ti
 }
 
 TimelineScene::ClipItem::~ClipItem() = default;
+
+int TimelineScene::ClipItem::type() const
+{
+    return Type;
+}
 
 QRectF TimelineScene::ClipItem::boundingRect() const
 {
@@ -152,47 +158,34 @@ long long TimelineScene::ClipItem::leftShift() const
     return leftShiftDuration;
 }
 
-void TimelineScene::ClipItem::updateLeftShift()
-{
-    Timeline::Object const* const timeline = document();
-    updateLeftShift(timeline ? timeline->trackTiming(Timeline::VideoTrack) : Timeline::Object::TrackList());
-}
-
 // The video clip before this one (or before the video clip whose sound this is) overlaps its
 // start by its transition.
-void TimelineScene::ClipItem::updateLeftShift(Timeline::Object::TrackList const& videoTrack)
+void TimelineScene::ClipItem::updateLeftShift(VideoTrackShifts const& videoTrack, Timeline::ClipTiming const& own)
 {
-    long long const shift = leftShiftIn(videoTrack);
+    long long const shift = leftShiftIn(videoTrack, own);
     if (shift == leftShiftDuration)
         return;
     prepareGeometryChange();
     leftShiftDuration = shift;
 }
 
-long long TimelineScene::ClipItem::leftShiftIn(Timeline::Object::TrackList const& videoTrack) const
+long long TimelineScene::ClipItem::leftShiftIn(VideoTrackShifts const& videoTrack,
+                                               Timeline::ClipTiming const& own) const
 {
-    Timeline::Object const* const timeline = document();
-    Timeline::ClipTiming const* const own = timeline ? timeline->timingOf(clip) : nullptr;
-    if (!own)
-        return 0;
-    Timeline::ClipTiming const* video = own;
-    if (own->track == Timeline::VideoSoundTrack)
+    Timeline::ClipTiming const* video = &own;
+    if (own.track == Timeline::VideoSoundTrack)
     {
-        Timeline::Link const* const link = timeline->linkOf(clip);
+        Timeline::Object const* const timeline = document();
+        Timeline::Link const* const link = timeline ? timeline->linkOf(clip) : nullptr;
         video = link ? timeline->timingOf(link->master) : nullptr;
         if (!video || video->track != Timeline::VideoTrack)
             return 0;
     }
-    else if (own->track != Timeline::VideoTrack)
+    else if (own.track != Timeline::VideoTrack)
     {
         return 0;
     }
-    auto next = videoTrack.lower_bound(video->timestamp);
-    if (next == videoTrack.begin())
-        return 0;
-    --next;
-    Timeline::ClipTiming const* const previous = timeline->timingOf(next->second);
-    return previous ? previous->transitionDuration : 0;
+    return videoTrack.shiftAt(video->timestamp);
 }
 
 long long TimelineScene::ClipItem::transitionDuration() const

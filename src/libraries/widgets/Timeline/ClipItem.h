@@ -11,11 +11,10 @@
 #include <QPixmap>
 #include <QString>
 
-#include <map>
-
 class StickyArea;
 class StickyLinksSynchronizer;
 class TimelineStyle;
+class VideoTrackShifts;
 
 // The item that shows one clip of the timeline: its horizontal position and width are the
 // clip's start and duration in its own copy of the clip's timing, so that it can be dragged and
@@ -56,6 +55,14 @@ public:
         HighlightEdited = 2,
     };
 
+    // The graphics item type of every clip item, so that code walking a tape's items tells them
+    // from placeholders without a dynamic_cast; apart from the title editor's picture item
+    // (UserType + 1).
+    enum
+    {
+        Type = UserType + 2
+    };
+
     // The shortest clip a resize leaves, besides the clip's transitions (ms).
     static constexpr long long MIN_DURATION = Timeline::Clip::MIN_DURATION;
 
@@ -64,6 +71,7 @@ public:
     ClipItem(StickyLinksSynchronizer* synchronizer, Timeline::Clip const* clip);
     ~ClipItem() override;
 
+    int type() const override;
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
     void paint(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget) override;
@@ -87,9 +95,9 @@ public:
 
     // The start of the clip that the previous video clip's transition covers (ms).
     long long leftShift() const;
-    void updateLeftShift();
-    // The same, given the clips of the document's video track by start.
-    void updateLeftShift(std::multimap<long long, Timeline::Clip const*> const& videoTrack);
+    // Sets it from the clip's timing in its document and the transitions of the document's
+    // video track.
+    void updateLeftShift(VideoTrackShifts const& videoTrack, Timeline::ClipTiming const& own);
     // The transition at the clip's end, from the timing last given (ms).
     long long transitionDuration() const;
 
@@ -179,7 +187,7 @@ private:
     };
 
     // What updateLeftShift sets.
-    long long leftShiftIn(std::multimap<long long, Timeline::Clip const*> const& videoTrack) const;
+    long long leftShiftIn(VideoTrackShifts const& videoTrack, Timeline::ClipTiming const& own) const;
     // Makes the item as wide as the duration, and tells the links synchronizer when that
     // changes its width.
     void setDuration(long long duration);

@@ -1,10 +1,13 @@
 #include "Timeline/SnapAnchors.h"
 
+#include "Timeline/RunSort.h"
+
 #include "Timeline/ClipTiming.h"
 #include "Timeline/Object.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -76,7 +79,7 @@ void SnapAnchors::rebuild(Timeline::Object const& document, int flags, Exclusion
     for (auto& entry : anchors)
     {
         std::vector<long long>& times = entry.second;
-        std::sort(times.begin(), times.end());
+        sortRuns(times.begin(), times.end(), std::less<long long>());
         times.erase(std::unique(times.begin(), times.end()), times.end());
     }
 }

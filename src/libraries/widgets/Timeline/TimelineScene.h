@@ -317,9 +317,12 @@ private:
     void updateTrackHeadersVisibility();
     void updateInvitationItem();
 
-    void processClipsRemoved(Timeline::Object const* old, Timeline::Object const* current);
+    // The items of the clips that left the old content, and those made for the clips that
+    // arrived in the current one.
+    void processClipsRemoved(Timeline::Object const* old, std::vector<Timeline::Clip const*> const& left);
     void deleteRemovedItems();
-    std::deque<Timeline::Clip const*> processClipsAdded(Timeline::Object const* old, Timeline::Object const* current,
+    std::deque<Timeline::Clip const*> processClipsAdded(Timeline::Object const* current,
+                                                        std::vector<Timeline::Clip const*> const& arrived,
                                                         std::vector<ClipItem const*>& made);
     void processClipsMoved(Timeline::Object const* current, std::vector<ClipItem const*> const& made);
     void loadLinks(Timeline::Object const* timeline);
@@ -340,6 +343,9 @@ private:
     void moveToEarliest(std::deque<Timeline::Clip const*> const& added, Timeline::Object const* current);
     void updateEditedItem();
     void updateZOrder();
+    // After a change of the document: notes the items that its links hide (hiddenByDocument)
+    // and, outside an edit, orders the items as updateZOrder does.
+    void followItemStates();
     bool showsExactly(std::set<Timeline::Clip const*> const& clips) const;
     // The first clip of the sound track linked to each clip.
     static std::map<Timeline::Clip const*, Timeline::Clip const*> videoSounds(Timeline::Object const& document);

@@ -21,6 +21,18 @@
 
 #include <algorithm>
 
+namespace {
+
+// A selected item stands above the others.
+void orderBySelection(TimelineScene::ClipItem* item)
+{
+    qreal const z = item->isSelected() ? 10 : 0;
+    if (item->zValue() != z)
+        item->setZValue(z);
+}
+
+} // namespace
+
 using Zanvel::Util::ScopedFlagInvert;
 
 // The first clip of the sound track linked to each clip, in the order of the links.
@@ -142,10 +154,20 @@ void TimelineScene::updateZOrder()
     if (editInProgress())
         return;
     for (ClipItem* item : qAsConst(items))
+        orderBySelection(item);
+}
+
+// One walk over the items of a document of thousands of clips, not one for each.
+void TimelineScene::followItemStates()
+{
+    bool const ordered = !editInProgress();
+    hiddenByDocument.clear();
+    for (auto entry = items.cbegin(); entry != items.cend(); ++entry)
     {
-        qreal const z = item->isSelected() ? 10 : 0;
-        if (item->zValue() != z)
-            item->setZValue(z);
+        if (!entry.value()->isVisible())
+            hiddenByDocument.insert(hiddenByDocument.end(), entry.key());
+        if (ordered)
+            orderBySelection(entry.value());
     }
 }
 

@@ -9,13 +9,16 @@
 #include "Timeline/ClipMoveController.h"
 #include "Timeline/ClipOrder.h"
 #include "Timeline/ResizeDecoration.h"
+#include "Timeline/RunSort.h"
 #include "Timeline/Sticky/StickyCompositeArea.h"
 #include "Timeline/Sticky/StickyMagneticLine.h"
 #include "Timeline/TimelineGraphicsView.h"
 #include "Timeline/TitleClipItem.h"
 #include "Timeline/TransitionItem.h"
 #include "Timeline/VideoClipItem.h"
+#include "Timeline/VideoTrackShifts.h"
 
+#include "Timeline/ClipDifference.h"
 #include "Timeline/Object.h"
 #include "Util/ScopedFlagInvert.h"
 
@@ -47,22 +50,6 @@ StickyArea::StickyPoint placeOf(StickyArea* area, QGraphicsItem* item, Timeline:
     StickyArea::StickyPoint point = area->findStickyPoint(item->scenePos(), item);
     point.level = timing.trackLevel;
     return point;
-}
-
-// The clips of `from` that `other` lacks, in the order of their addresses, which both documents
-// keep them in.
-std::vector<Timeline::Clip const*> clipsMissingFrom(Timeline::Object const& other, Timeline::Object const& from)
-{
-    std::vector<Timeline::Clip const*> missing;
-    auto there = other.clips.cbegin();
-    for (auto const& entry : from.clips)
-    {
-        while (there != other.clips.cend() && std::less<Timeline::Clip const*>()(there->first, entry.first))
-            ++there;
-        if (there == other.clips.cend() || there->first != entry.first)
-            missing.push_back(entry.first);
-    }
-    return missing;
 }
 
 // Whether the item stands on the tape as the timing says. The clips of the video track and their
@@ -157,7 +144,7 @@ std::vector<ShownClip> clipsToPlace(TimelineScene& scene,
         else
             placed.push_back(shown);
     }
-    std::sort(placed.begin(), placed.end(), inTimelineOrder);
+    sortRuns(placed.begin(), placed.end(), inTimelineOrder);
     last.addLastOfTracks(placed);
     return placed;
 }
@@ -187,14 +174,16 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
     }
     for (TrackEngine const& tape : QMap<Timeline::TrackType, TrackEngine>(tapes))
         tape.area->resetKeyState();
+    // The clips that came and went, read once for the items and for the selection.
+    Timeline::ClipDifference const difference = Timeline::ClipDifference::between(old->clips, current->clips);
     std::deque<Timeline::Clip const*> added;
     {
         // The layouts that follow the placing are part of it: the links come afterwards.
         ScopedFlagInvert const placing(placingGuard);
-        holdTapes([this, old, current, &added] {
-            processClipsRemoved(old, current);
+        holdTapes([this, old, current, &difference, &added] {
+            processClipsRemoved(old, difference.left);
             std::vector<ClipItem const*> made;
-            added = processClipsAdded(old, current, made);
+            added = processClipsAdded(current, difference.arrived, made);
             std::sort(made.begin(), made.end());
             processClipsMoved(current, made);
         }, HeldLayout::EveryTape);
@@ -203,20 +192,14 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
         tape.area->storeKeyState();
     // The tapes were just laid out: only those whose slaves the links move lay out again.
     holdTapes([this, current] { loadLinks(current); }, HeldLayout::ChangedTapes);
-    hiddenByDocument.clear();
-    for (auto item = items.cbegin(); item != items.cend(); ++item)
-    {
-        if (!item.value()->isVisible())
-            hiddenByDocument.insert(item.key());
-    }
     // The clips that came and went become selectable or not in the change that selects the
     // new clips: a document of thousands of clips passes the selection tables once.
-    std::optional<Selection::View<Timeline::Clip>::Chain> clips = followClips(old, current);
+    std::optional<Selection::View<Timeline::Clip>::Chain> clips = followClips(difference);
     followComposition(object);
     updateMouseAnchors(SnapAnchors::Ordinary, {});
     updateTrackHeaders();
     updateEditedItem();
-    updateZOrder();
+    followItemStates();
     // The items that came or were placed again showed their content as they were placed, and
     // the rest show what they showed: the scale is the same, so only the scene's room follows.
     layOutScene();
@@ -295,10 +278,10 @@ void TimelineScene::clipChanged(Timeline::Clip const* clip, Timeline::Clip const
 // A removed clip's item is hidden at once and deleted once the event that removed it is over:
 // it may be the item that is handling that event, and its scene event filter with it. The
 // latest clips of each track go first, so that each tape gives up the end of its list.
-void TimelineScene::processClipsRemoved(Timeline::Object const* old, Timeline::Object const* current)
+void TimelineScene::processClipsRemoved(Timeline::Object const* old, std::vector<Timeline::Clip const*> const& left)
 {
     std::vector<std::pair<Timeline::ClipTiming const*, Timeline::Clip const*>> removed;
-    for (Timeline::Clip const* clip : clipsMissingFrom(*current, *old))
+    for (Timeline::Clip const* clip : left)
     {
         if (items.contains(clip))
             removed.emplace_back(&old->clips.at(clip), clip);
@@ -354,19 +337,19 @@ void TimelineScene::deleteRemovedItems()
 
 // The items made for the new clips are placed where their timings and the video track say, and
 // go to `made`.
-std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Object const* old,
-                                                                   Timeline::Object const* current,
+std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Object const* current,
+                                                                   std::vector<Timeline::Clip const*> const& arrived,
                                                                    std::vector<ClipItem const*>& made)
 {
     // In the clips' order (ClipOrder over current), sorted by the timings themselves.
     std::vector<std::pair<Timeline::ClipTiming const*, Timeline::Clip const*>> arrivals;
-    for (Timeline::Clip const* clip : clipsMissingFrom(*old, *current))
+    arrivals.reserve(arrived.size());
+    for (Timeline::Clip const* clip : arrived)
         arrivals.emplace_back(&current->clips.at(clip), clip);
     std::sort(arrivals.begin(), arrivals.end(),
               [](auto const& a, auto const& b) { return ClipTimingOrder()(*a.first, *b.first); });
     std::deque<Timeline::Clip const*> added;
-    Timeline::Object::TrackList const videoTrack =
-        arrivals.empty() ? Timeline::Object::TrackList() : current->trackTiming(Timeline::VideoTrack);
+    VideoTrackShifts const videoTrack(arrivals.empty() ? nullptr : current);
     for (auto const& [placed, clip] : arrivals)
     {
         added.push_back(clip);
@@ -387,7 +370,7 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Obj
         // enters the scene, which then takes it in once where it stands.
         item->placeByTiming(timing);
         addItem(item);
-        item->updateLeftShift(videoTrack);
+        item->updateLeftShift(videoTrack, timing);
         item->updateContent();
         items.insert(clip, item);
         stepMaker.addItem(item);
@@ -406,7 +389,7 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Obj
 // clip it placed last the first claim to its level.
 void TimelineScene::processClipsMoved(Timeline::Object const* current, std::vector<ClipItem const*> const& made)
 {
-    Timeline::Object::TrackList const videoTrack = current->trackTiming(Timeline::VideoTrack);
+    VideoTrackShifts const videoTrack(current);
     for (ShownClip const& entry : clipsToPlace(*this, items, *current, made))
     {
         Timeline::ClipTiming const& timing = *entry.timing;
@@ -416,7 +399,7 @@ void TimelineScene::processClipsMoved(Timeline::Object const* current, std::vect
         StickyArea* const from = to && to->contains(item) ? to : linksSynchronizer->findArea(item);
         qreal const room = item->boundingRect().width() - static_cast<qreal>(item->transitionDuration());
         item->setTiming(timing);
-        item->updateLeftShift(videoTrack);
+        item->updateLeftShift(videoTrack, timing);
         if (item->boundingRect().width() - static_cast<qreal>(item->transitionDuration()) != room)
         {
             if (auto* const line = dynamic_cast<StickyMagneticLine*>(from))

@@ -9,9 +9,12 @@ TimelineScene::VideoTape::VideoTape(TimelineScene* owner, int clipMask, Timeline
     holdsFarSide = true;
 }
 
+// Every layout and gap search asks each item: clip items are told from placeholders by their
+// type.
 qreal TimelineScene::VideoTape::itemDuration(QGraphicsItem* item) const
 {
     qreal const duration = StickyMagneticLine::itemDuration(item);
-    auto const* const clipItem = dynamic_cast<ClipItem const*>(item);
-    return clipItem ? duration - static_cast<qreal>(clipItem->transitionDuration()) : duration;
+    if (item->type() != ClipItem::Type)
+        return duration;
+    return duration - static_cast<qreal>(static_cast<ClipItem const*>(item)->transitionDuration());
 }

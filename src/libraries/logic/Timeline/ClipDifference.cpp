@@ -1,0 +1,40 @@
+#include "Timeline/ClipDifference.h"
+
+namespace Timeline {
+
+ClipDifference ClipDifference::between(Object::Clips const& old, Object::Clips const& now)
+{
+    ClipDifference difference;
+    auto const less = now.key_comp();
+    auto before = old.begin();
+    auto after = now.begin();
+    while (before != old.end() || after != now.end())
+    {
+        if (after == now.end() || (before != old.end() && less(before->first, after->first)))
+        {
+            if (before->first != nullptr)
+            {
+                difference.changes.emplace_back(before->first, -1);
+                difference.left.push_back(before->first);
+            }
+            ++before;
+        }
+        else if (before == old.end() || less(after->first, before->first))
+        {
+            if (after->first != nullptr)
+            {
+                difference.changes.emplace_back(after->first, +1);
+                difference.arrived.push_back(after->first);
+            }
+            ++after;
+        }
+        else
+        {
+            ++before;
+            ++after;
+        }
+    }
+    return difference;
+}
+
+} // namespace Timeline

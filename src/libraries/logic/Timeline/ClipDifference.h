@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Timeline/Object.h"
+
+#include <utility>
+#include <vector>
+
+namespace Timeline {
+
+// The clips one content of a timeline holds and the other does not, in clip order. Both maps
+// are ordered by clip, so one walk over the two finds them; whoever follows a change reads the
+// difference once for all it does with it. Entries without a clip count for neither side.
+struct ClipDifference
+{
+    static ClipDifference between(Object::Clips const& old, Object::Clips const& now);
+
+    // Each clip with +1 when it arrived and -1 when it left.
+    std::vector<std::pair<Clip const*, int>> changes;
+    std::vector<Clip const*> arrived;
+    std::vector<Clip const*> left;
+};
+
+} // namespace Timeline

@@ -1,0 +1,43 @@
+#include "Timeline/RunSort.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Keys with a tag that tells equal keys apart: the result must be the stable sort's, whether the
+// list comes in a few runs or in many.
+TEST(RunSort, SortsAsAStableSortWhateverTheRuns)
+{
+    using Entry = std::pair<int, int>;
+    auto const byKey = [](Entry const& a, Entry const& b) { return a.first < b.first; };
+    std::vector<std::vector<int>> const keyLists = {
+        {},
+        {7},
+        {1, 2, 2, 3},
+        // Two clips that swapped places in a line made in order.
+        {4, 0, 8, 12, 16},
+        {0, 4, 8, 16, 12, 20},
+        // Runs that share keys, the later runs' equal keys coming after the earlier ones'.
+        {3, 5, 5, 1, 5, 9, 0, 5},
+        {2, 2, 2, 2},
+        // More runs than are merged one by one.
+        {20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5},
+        {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0},
+    };
+    for (std::vector<int> const& keys : keyLists)
+    {
+        std::vector<Entry> entries;
+        for (int key : keys)
+            entries.emplace_back(key, static_cast<int>(entries.size()));
+        std::vector<Entry> expected = entries;
+        std::stable_sort(expected.begin(), expected.end(), byKey);
+        sortRuns(entries.begin(), entries.end(), byKey);
+        EXPECT_EQ(entries, expected) << "list of " << keys.size() << " keys";
+    }
+}
+
+} // namespace

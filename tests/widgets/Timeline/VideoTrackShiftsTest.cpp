@@ -1,0 +1,44 @@
+#include "Timeline/VideoTrackShifts.h"
+
+#include "Timeline/Clip.h"
+#include "Timeline/Object.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Timeline::ClipTiming placed(int track, long long start, long long transition)
+{
+    Timeline::ClipTiming result;
+    result.track = track;
+    result.timestamp = start;
+    result.duration = 4000;
+    result.transitionDuration = transition;
+    return result;
+}
+
+// The clips of an array lie in the order of their addresses, which is the document's order.
+TEST(VideoTrackShifts, GivesTheTransitionOfTheLatestVideoClipThatStartsBefore)
+{
+    Timeline::Clip clips[5];
+    Timeline::Object document;
+    document.clips[&clips[0]] = placed(Timeline::VideoTrack, 4000, 700);
+    document.clips[&clips[1]] = placed(Timeline::VideoTrack, 0, 500);
+    // A title with a transition of its own, which no video clip follows.
+    document.clips[&clips[2]] = placed(Timeline::TitleTrack, 2000, 900);
+    // Two clips that start together: the one the document lists last counts.
+    document.clips[&clips[3]] = placed(Timeline::VideoTrack, 8000, 100);
+    document.clips[&clips[4]] = placed(Timeline::VideoTrack, 8000, 300);
+    VideoTrackShifts const shifts(&document);
+    struct Row
+    {
+        long long start;
+        long long shift;
+    };
+    Row const rows[] = {{-10, 0}, {0, 0}, {1, 500}, {2000, 500}, {4000, 500}, {4001, 700}, {8000, 700}, {9000, 300}};
+    for (Row const& row : rows)
+        EXPECT_EQ(shifts.shiftAt(row.start), row.shift) << "start " << row.start;
+    EXPECT_EQ(VideoTrackShifts(nullptr).shiftAt(5000), 0);
+}
+
+} // namespace
