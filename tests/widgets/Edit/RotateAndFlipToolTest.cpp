@@ -172,16 +172,19 @@ TEST_F(RotateAndFlipToolTest, TogglesWriteTheEffectsAsClicksDo)
     select({clip});
     pumpAWhile();
     auto const toggle = [this](char const* name) { tool.control<QToolButton>(name)->toggle(); };
+    // A flip alone: a mirror's apply would write the flip's state along with its own.
     toggle("flipHorizontal");
-    toggle("mirrorVertical");
     waitForApply();
     ASSERT_NE(effect<Effect::Flip>(), nullptr);
     EXPECT_TRUE(effect<Effect::Flip>()->horizontal);
     EXPECT_FALSE(effect<Effect::Flip>()->vertical);
+    toggle("mirrorVertical");
+    waitForApply();
     ASSERT_NE(effect<Effect::Mirror>(), nullptr);
     EXPECT_EQ(effect<Effect::Mirror>()->horizontal, 1);
-    toggle("flipHorizontal");
     toggle("mirrorVertical");
+    waitForApply();
+    toggle("flipHorizontal");
     waitForApply();
     EXPECT_TRUE(clip->effects.empty());
 }
