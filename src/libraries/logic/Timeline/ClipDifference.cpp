@@ -13,19 +13,13 @@ ClipDifference ClipDifference::between(Object::Clips const& old, Object::Clips c
         if (after == now.end() || (before != old.end() && less(before->first, after->first)))
         {
             if (before->first != nullptr)
-            {
-                difference.changes.emplace_back(before->first, -1);
                 difference.left.push_back(before->first);
-            }
             ++before;
         }
         else if (before == old.end() || less(after->first, before->first))
         {
             if (after->first != nullptr)
-            {
-                difference.changes.emplace_back(after->first, +1);
                 difference.arrived.push_back(after->first);
-            }
             ++after;
         }
         else

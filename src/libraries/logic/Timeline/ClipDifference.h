@@ -2,7 +2,6 @@
 
 #include "Timeline/Object.h"
 
-#include <utility>
 #include <vector>
 
 namespace Timeline {
@@ -14,8 +13,6 @@ struct ClipDifference
 {
     static ClipDifference between(Object::Clips const& old, Object::Clips const& now);
 
-    // Each clip with +1 when it arrived and -1 when it left.
-    std::vector<std::pair<Clip const*, int>> changes;
     std::vector<Clip const*> arrived;
     std::vector<Clip const*> left;
 };

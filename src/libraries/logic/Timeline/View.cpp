@@ -26,15 +26,18 @@ std::optional<Selection::View<Clip>::Chain> View::followClips(Object const* old,
 
 std::optional<Selection::View<Clip>::Chain> View::followClips(ClipDifference const& difference)
 {
-    for (auto const& [clip, change] : difference.changes)
+    for (Clip const* clip : difference.arrived)
     {
-        if (change > 0 && !clipIsObserved(clip))
+        if (!clipIsObserved(clip))
             clipObserve(clip);
-        else if (change < 0 && !clipIsOwned(clip))
+    }
+    for (Clip const* clip : difference.left)
+    {
+        if (!clipIsOwned(clip))
             clipForget(clip);
     }
     // An edit that keeps the clips leaves the selectable set as it is.
-    if (difference.changes.empty())
+    if (difference.arrived.empty() && difference.left.empty())
         return std::nullopt;
     return observeChanges(difference.arrived.begin(), difference.arrived.end(), difference.left.begin(),
                           difference.left.end());

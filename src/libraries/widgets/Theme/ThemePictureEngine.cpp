@@ -79,13 +79,6 @@ QIcon::Mode modeOf(Kin kin, QIcon::Mode asked)
     return asked;
 }
 
-// The picture's own size, read through the theme's picture reader (ThemePictureHandler), which
-// parses each file once; invalid when the file is no picture.
-QSize sizeOf(QString const& file)
-{
-    return QImageReader(file).size();
-}
-
 QPixmap styledFor(QIcon::Mode mode, QPixmap const& picture)
 {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
@@ -160,7 +153,7 @@ void ThemePictureEngine::virtual_hook(int id, void* data)
     {
         bool& isNull = *static_cast<bool*>(data);
         isNull = std::none_of(files.cbegin(), files.cend(),
-                              [](QString const& file) { return sizeOf(file).isValid(); });
+                              [this](QString const& file) { return sizeOf(file).isValid(); });
         return;
     }
     QIconEngine::virtual_hook(id, data);
@@ -179,7 +172,15 @@ ThemePictureEngine::Source ThemePictureEngine::sourceFor(QIcon::Mode mode, QIcon
     return {};
 }
 
-QSize ThemePictureEngine::fitted(QString const& file, QSize const& size)
+QSize ThemePictureEngine::sizeOf(QString const& file) const
+{
+    auto known = sizes.constFind(file);
+    if (known == sizes.constEnd())
+        known = sizes.insert(file, QImageReader(file).size());
+    return *known;
+}
+
+QSize ThemePictureEngine::fitted(QString const& file, QSize const& size) const
 {
     if (file.isEmpty())
         return QSize();

@@ -31,9 +31,15 @@ private:
     };
 
     Source sourceFor(QIcon::Mode mode, QIcon::State state) const;
+    // The picture's own size, read once through the theme's picture reader
+    // (ThemePictureHandler); invalid when the file is no picture.
+    QSize sizeOf(QString const& file) const;
     // The picture's size fitted into `size`; empty when nothing is drawn.
-    static QSize fitted(QString const& file, QSize const& size);
+    QSize fitted(QString const& file, QSize const& size) const;
 
     // By mode and state, as added.
     QHash<int, QString> files;
+    // The pictures' own sizes by file, as read: the theme's files never change while the program
+    // runs, and every measure and draw of the icon asks for them.
+    mutable QHash<QString, QSize> sizes;
 };
