@@ -1,5 +1,7 @@
 #include "Timeline/Controller.h"
 
+#include "Timeline/RunSort.h"
+
 #include "Effect/EffectHelper.h"
 
 #include <algorithm>
@@ -41,7 +43,8 @@ auto slavesOf(Index const& index, Clip const* master)
 
 // One list, sorted once by master and then by slave: each slave has one link, so each master's
 // slaves keep the identity order the links come in. The clips are in identity order too, so one
-// walk beside the links finds every slave's timing.
+// walk beside the links finds every slave's timing. Clips made in timeline order mostly follow
+// their masters in the same order: the list comes in a few runs, which are merged.
 Controller::SlaveIndex Controller::slaveIndex(Object* timeline)
 {
     SlaveIndex index;
@@ -54,9 +57,10 @@ Controller::SlaveIndex Controller::slaveIndex(Object* timeline)
         bool const known = clip != timeline->clips.end() && clip->first == slave;
         index.push_back({link.master, slave, known ? &clip->second : nullptr});
     }
-    std::sort(index.begin(), index.end(), [](auto const& a, auto const& b) {
+    auto const bySlaveOfMaster = [](auto const& a, auto const& b) {
         return byMaster(a, b) || (a.master == b.master && std::less<Clip const*>()(a.slave, b.slave));
-    });
+    };
+    sortRuns(index.begin(), index.end(), bySlaveOfMaster);
     return index;
 }
 
@@ -128,8 +132,8 @@ void Controller::layoutVideoTrack(Object* timeline)
             ++entry;
         order.push_back({clip, &timing, {first, entry}});
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [](Placed const& a, Placed const& b) { return a.timing->timestamp < b.timing->timestamp; });
+    sortRuns(order.begin(), order.end(),
+             [](Placed const& a, Placed const& b) { return a.timing->timestamp < b.timing->timestamp; });
     long long position = 0;
     long long previousTransition = 0;
     for (std::size_t at = 0; at < order.size(); ++at)
