@@ -5,6 +5,7 @@
 #include "Effect/EffectHelper.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <set>
@@ -109,28 +110,29 @@ void Controller::alignSlavesOnce(Object* timeline, Clip const* master, SlaveRang
 // End to end in the order of the track's list: by start, and the clips that start together
 // in clip order. The order is taken once, before any clip moves; the timings are read as the
 // walk changes them. The clips and the index are both in identity order: each video clip's
-// slaves are found by one walk beside the index.
+// slaves are found by one walk beside the index, and each clip keeps only where they lie in
+// it, so that the order stays as small to sort as the timings' addresses.
 void Controller::layoutVideoTrack(Object* timeline)
 {
     struct Placed
     {
-        Clip const* clip;
         ClipTiming* timing;
-        SlaveRange slaves;
+        std::uint32_t firstSlave;
+        std::uint32_t endOfSlaves;
     };
     SlaveIndex const index = slaveIndex(timeline);
     std::vector<Placed> order;
-    auto entry = index.cbegin();
+    std::size_t entry = 0;
     for (auto& [clip, timing] : timeline->clips)
     {
         if (timing.track != VideoTrack)
             continue;
-        while (entry != index.cend() && std::less<Clip const*>()(entry->master, clip))
+        while (entry < index.size() && std::less<Clip const*>()(index[entry].master, clip))
             ++entry;
-        auto const first = entry;
-        while (entry != index.cend() && entry->master == clip)
+        std::size_t const first = entry;
+        while (entry < index.size() && index[entry].master == clip)
             ++entry;
-        order.push_back({clip, &timing, {first, entry}});
+        order.push_back({&timing, static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(entry)});
     }
     sortRuns(order.begin(), order.end(),
              [](Placed const& a, Placed const& b) { return a.timing->timestamp < b.timing->timestamp; });
@@ -147,7 +149,12 @@ void Controller::layoutVideoTrack(Object* timeline)
         limit = std::max(limit, 0LL);
         clip.transitionDuration = std::min(clip.transitionDuration, limit);
         previousTransition = clip.transitionDuration;
-        alignSlaves(timeline, order[at].clip, order[at].slaves, index);
+        // Most clips lead none; a clip that leads slaves is their entries' master.
+        if (order[at].firstSlave != order[at].endOfSlaves)
+        {
+            auto const first = index.cbegin() + order[at].firstSlave;
+            alignSlaves(timeline, first->master, {first, index.cbegin() + order[at].endOfSlaves}, index);
+        }
         position = clip.timestamp + clip.duration - clip.transitionDuration;
     }
 }
