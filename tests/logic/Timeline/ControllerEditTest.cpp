@@ -309,6 +309,50 @@ TEST_F(TimelineEditing, SlavesFollowAMovedVideoClip)
     EXPECT_EQ(timeline->links.at(overlaySound).master, overlay);
 }
 
+// Each video clip carries its own titles when the track is laid out again, whichever order the
+// clips were made in and however many titles each one leads, none included.
+TEST_F(TimelineEditing, EveryVideoClipCarriesItsOwnTitlesWhenTheTrackIsLaidOutAgain)
+{
+    Timeline::Object* const content = draft();
+    // Made out of timeline order, so that the clips' identity order is not their order in time.
+    long long const startsAsMade[] = {8000, 0, 12000, 4000, 16000};
+    std::vector<Clip const*> videos;
+    for (long long start : startsAsMade)
+        videos.push_back(place(*content, video(4000), VideoTrack, start, 4000));
+    struct Title
+    {
+        int master;
+        long long offset;
+    };
+    // Masters with two titles, with one and with none; titles on three levels.
+    Title const titles[] = {{0, 0}, {0, 2500}, {2, 1000}, {3, 500}, {3, 3000}, {4, 1500}, {2, 3500}};
+    std::vector<Clip const*> texts;
+    int level = 0;
+    for (Title const& entry : titles)
+    {
+        long long const start = content->clips.at(videos[static_cast<std::size_t>(entry.master)]).timestamp + entry.offset;
+        texts.push_back(place(*content, title(), TitleTrack, start, 1000, 0, level++ % 3));
+        link(*content, texts.back(), videos[static_cast<std::size_t>(entry.master)]);
+    }
+    Timeline::Object const* const timeline = offer(content);
+
+    // The clip at 0 and the clip at 8000 swap places.
+    {
+        TimelineEdit edit(editor, timeline);
+        std::swap(edit->clips.at(videos[0]).timestamp, edit->clips.at(videos[1]).timestamp);
+    }
+
+    EXPECT_EQ(track(timeline, VideoTrack), (std::vector<Clip const*>{videos[0], videos[3], videos[1], videos[2], videos[4]}));
+    for (std::size_t index = 0; index < texts.size(); ++index)
+    {
+        Clip const* const master = videos[static_cast<std::size_t>(titles[index].master)];
+        EXPECT_EQ(timeline->links.at(texts[index]).master, master) << "title " << index;
+        EXPECT_EQ(timeline->clips.at(texts[index]).timestamp,
+                  timeline->clips.at(master).timestamp + titles[index].offset)
+            << "title " << index;
+    }
+}
+
 // The sound of a video file dragged elsewhere snaps back under its video clip.
 TEST_F(TimelineEditing, VideoSoundDraggedAwaySnapsBackToItsVideoClip)
 {

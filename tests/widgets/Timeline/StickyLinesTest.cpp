@@ -38,6 +38,32 @@ TEST(StickyFreeLine, ItemsKeepTheirXRightOfTheOriginOnTheOriginsLine)
     EXPECT_EQ(itemXs(areaItems(line)), (QList<qreal>{200, 300}));
 }
 
+// Items at the same x keep the order they had when a layout puts a few moved items back in
+// order: a line of levels gives the earlier one the lower level.
+TEST(StickyFreeLine, ItemsAtTheSameXKeepTheirOrderWhenMovedItemsAreSortedIn)
+{
+    StickyScene scene;
+    StickyFreeLine line;
+    QList<Box*> const boxes = scene.addBoxes(40, 150, 10);
+    // Two items at each x.
+    for (int index = 0; index < boxes.size(); ++index)
+        line.insertItem(pointAt(line, index, QPointF(index / 2 * 100, 0)), boxes[index], false);
+    line.updateLayout();
+    ASSERT_EQ(areaItems(line), (Items(boxes.cbegin(), boxes.cend())));
+
+    line.frozen = true;
+    line.moveItem(pointAt(line, 0, QPointF(1950, 0)), boxes[0]);
+    line.moveItem(pointAt(line, 0, QPointF(0, 0)), boxes[39]);
+    line.frozen = false;
+    line.updateLayout();
+
+    Items expected{boxes[1], boxes[39]};
+    for (int index = 2; index < 39; ++index)
+        expected.append(boxes[index]);
+    expected.append(boxes[0]);
+    EXPECT_EQ(areaItems(line), expected);
+}
+
 TEST(StickyFreeLine, APointGoesBeforeTheFirstItemAtOrRightOfIt)
 {
     StickyScene scene;

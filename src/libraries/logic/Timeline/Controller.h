@@ -117,12 +117,14 @@ private:
     };
     // By master, each master's slaves in identity order.
     using SlaveIndex = std::vector<SlaveEntry>;
+    // The entries of one master's slaves in the index.
+    using SlaveRange = std::pair<SlaveIndex::const_iterator, SlaveIndex::const_iterator>;
     void updateLayout(Object* timeline, int track);
     static void layoutVideoTrack(Object* timeline);
     static void updateMaster(Object* timeline, Clip const* clip, Object::TrackList const& videoTrack);
-    // Moves the slaves with their master; `index` lists each master's slaves in identity order.
-    static void alignSlaves(Object* timeline, Clip const* master, SlaveIndex const& index);
-    static void alignSlavesOnce(Object* timeline, Clip const* master, SlaveIndex const& index,
+    // Moves the master's `slaves` with it; `index` lists each master's slaves in identity order.
+    static void alignSlaves(Object* timeline, Clip const* master, SlaveRange slaves, SlaveIndex const& index);
+    static void alignSlavesOnce(Object* timeline, Clip const* master, SlaveRange slaves, SlaveIndex const& index,
                                 std::set<Clip const*>& aligned);
     static SlaveIndex slaveIndex(Object* timeline);
     void updateEffects(Object const* current, Clip const* clip, ClipTiming const& timing);

@@ -3,6 +3,7 @@
 #include "Timeline/Clip.h"
 #include "Timeline/ControllerClipEngine.h"
 #include "Timeline/ControllerEmptyEngine.h"
+#include "Timeline/RunSort.h"
 
 #include <algorithm>
 #include <functional>
@@ -211,7 +212,8 @@ void Controller::CpstEngine::updateCompositionIfNeeded(Object const* content, Pl
 {
     placements.push_back(root);
     placements.erase(std::remove(placements.begin(), placements.end(), nullptr), placements.end());
-    std::sort(placements.begin(), placements.end(), std::less<Composition::Range const*>());
+    // The clips' ranges were made in the clips' order: they come in a few runs.
+    sortRuns(placements.begin(), placements.end(), std::less<Composition::Range const*>());
     placements.erase(std::unique(placements.begin(), placements.end()), placements.end());
 
     Composition::Object const* const before = playable();

@@ -43,13 +43,17 @@ std::multiset<long long> editRulesVideoStarts(Object const* timeline)
     return starts;
 }
 
-// Whether a link makes a video clip follow a master.
+// Whether a link makes a video clip follow a master. The links and the clips are both ordered
+// by clip: one walk beside the clips finds each slave's timing.
 bool editRulesVideoClipFollows(Object const* timeline)
 {
+    auto const less = timeline->clips.key_comp();
+    auto clip = timeline->clips.cbegin();
     for (auto const& [slave, link] : timeline->links)
     {
-        ClipTiming const* const timing = timeline->timingOf(slave);
-        if (timing != nullptr && timing->track == VideoTrack)
+        while (clip != timeline->clips.cend() && less(clip->first, slave))
+            ++clip;
+        if (clip != timeline->clips.cend() && clip->first == slave && clip->second.track == VideoTrack)
             return true;
     }
     return false;

@@ -1,8 +1,11 @@
 #include "Timeline/Controller.h"
 
+#include "Timeline/RunSort.h"
+
 #include "Effect/EffectHelper.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <set>
@@ -41,7 +44,8 @@ auto slavesOf(Index const& index, Clip const* master)
 
 // One list, sorted once by master and then by slave: each slave has one link, so each master's
 // slaves keep the identity order the links come in. The clips are in identity order too, so one
-// walk beside the links finds every slave's timing.
+// walk beside the links finds every slave's timing. Clips made in timeline order mostly follow
+// their masters in the same order: the list comes in a few runs, which are merged.
 Controller::SlaveIndex Controller::slaveIndex(Object* timeline)
 {
     SlaveIndex index;
@@ -54,29 +58,28 @@ Controller::SlaveIndex Controller::slaveIndex(Object* timeline)
         bool const known = clip != timeline->clips.end() && clip->first == slave;
         index.push_back({link.master, slave, known ? &clip->second : nullptr});
     }
-    std::sort(index.begin(), index.end(), [](auto const& a, auto const& b) {
+    auto const bySlaveOfMaster = [](auto const& a, auto const& b) {
         return byMaster(a, b) || (a.master == b.master && std::less<Clip const*>()(a.slave, b.slave));
-    });
+    };
+    sortRuns(index.begin(), index.end(), bySlaveOfMaster);
     return index;
 }
 
-void Controller::alignSlaves(Object* timeline, Clip const* master, SlaveIndex const& index)
+void Controller::alignSlaves(Object* timeline, Clip const* master, SlaveRange slaves, SlaveIndex const& index)
 {
     // Most clips lead none: they cost no walk.
-    auto const slaves = slavesOf(index, master);
     if (slaves.first == slaves.second)
         return;
     std::set<Clip const*> aligned;
-    alignSlavesOnce(timeline, master, index, aligned);
+    alignSlavesOnce(timeline, master, slaves, index, aligned);
 }
 
 // Each master moves its slaves once, so links that lead in a circle end. Only a circle of
 // overlays comes back to a master, so a master is noted once it leads on to an overlay: most
 // masters cost no entry.
-void Controller::alignSlavesOnce(Object* timeline, Clip const* master, SlaveIndex const& index,
+void Controller::alignSlavesOnce(Object* timeline, Clip const* master, SlaveRange slaves, SlaveIndex const& index,
                                  std::set<Clip const*>& aligned)
 {
-    auto const slaves = slavesOf(index, master);
     ClipTiming const* const masterTiming = timeline->timingOf(master);
     if (slaves.first == slaves.second || masterTiming == nullptr || aligned.count(master) != 0)
         return;
@@ -94,7 +97,7 @@ void Controller::alignSlavesOnce(Object* timeline, Clip const* master, SlaveInde
         if (timing->track == OverlayTrack)
         {
             aligned.insert(master);
-            alignSlavesOnce(timeline, slave, index, aligned);
+            alignSlavesOnce(timeline, slave, slavesOf(index, slave), index, aligned);
         }
         else if (timing->track == VideoSoundTrack)
         {
@@ -106,32 +109,52 @@ void Controller::alignSlavesOnce(Object* timeline, Clip const* master, SlaveInde
 
 // End to end in the order of the track's list: by start, and the clips that start together
 // in clip order. The order is taken once, before any clip moves; the timings are read as the
-// walk changes them.
+// walk changes them. The clips and the index are both in identity order: each video clip's
+// slaves are found by one walk beside the index, and each clip keeps only where they lie in
+// it, so that the order stays as small to sort as the timings' addresses.
 void Controller::layoutVideoTrack(Object* timeline)
 {
-    std::vector<std::pair<Clip const*, ClipTiming*>> order;
+    struct Placed
+    {
+        ClipTiming* timing;
+        std::uint32_t firstSlave;
+        std::uint32_t endOfSlaves;
+    };
+    SlaveIndex const index = slaveIndex(timeline);
+    std::vector<Placed> order;
+    std::size_t entry = 0;
     for (auto& [clip, timing] : timeline->clips)
     {
-        if (timing.track == VideoTrack)
-            order.emplace_back(clip, &timing);
+        if (timing.track != VideoTrack)
+            continue;
+        while (entry < index.size() && std::less<Clip const*>()(index[entry].master, clip))
+            ++entry;
+        std::size_t const first = entry;
+        while (entry < index.size() && index[entry].master == clip)
+            ++entry;
+        order.push_back({&timing, static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(entry)});
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [](auto const& a, auto const& b) { return a.second->timestamp < b.second->timestamp; });
-    SlaveIndex const index = slaveIndex(timeline);
+    sortRuns(order.begin(), order.end(),
+             [](Placed const& a, Placed const& b) { return a.timing->timestamp < b.timing->timestamp; });
     long long position = 0;
     long long previousTransition = 0;
     for (std::size_t at = 0; at < order.size(); ++at)
     {
-        ClipTiming& clip = *order[at].second;
+        ClipTiming& clip = *order[at].timing;
         clip.timestamp = position;
         long long limit = clip.duration - previousTransition - Clip::MIN_DURATION;
         if (at + 1 < order.size())
-            limit = std::min(limit, order[at + 1].second->duration - Clip::MIN_DURATION);
+            limit = std::min(limit, order[at + 1].timing->duration - Clip::MIN_DURATION);
         // Clips too short for any transition get none, never a negative one.
         limit = std::max(limit, 0LL);
         clip.transitionDuration = std::min(clip.transitionDuration, limit);
         previousTransition = clip.transitionDuration;
-        alignSlaves(timeline, order[at].first, index);
+        // Most clips lead none; a clip that leads slaves is their entries' master.
+        if (order[at].firstSlave != order[at].endOfSlaves)
+        {
+            auto const first = index.cbegin() + order[at].firstSlave;
+            alignSlaves(timeline, first->master, {first, index.cbegin() + order[at].endOfSlaves}, index);
+        }
         position = clip.timestamp + clip.duration - clip.transitionDuration;
     }
 }
@@ -163,7 +186,7 @@ void Controller::updateLayout(Object* timeline, int track)
         clip.timestamp = std::max(0LL, std::min(clip.timestamp, limit));
         updateMaster(timeline, entry.second, video);
         if (track == OverlayTrack)
-            alignSlaves(timeline, entry.second, index);
+            alignSlaves(timeline, entry.second, slavesOf(index, entry.second), index);
     }
 }
 

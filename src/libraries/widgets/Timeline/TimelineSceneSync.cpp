@@ -421,8 +421,13 @@ void TimelineScene::processClipsMoved(Timeline::Object const* current, std::vect
 
 void TimelineScene::loadLinks(Timeline::Object const* document)
 {
-    // The items and the document's links are both in the order of the clips' addresses.
+    // The items and the document's links are both in the order of the clips' addresses. A
+    // master mostly leads the slaves that follow one another there: its item is looked up once
+    // for them.
     std::vector<StickyLinksSynchronizer::NewLink> links;
+    links.reserve(document->links.size());
+    Timeline::Clip const* lastMaster = nullptr;
+    ClipItem* masterItem = nullptr;
     auto item = items.cbegin();
     for (auto const& [slave, link] : document->links)
     {
@@ -430,8 +435,13 @@ void TimelineScene::loadLinks(Timeline::Object const* document)
             ++item;
         if (item == items.cend() || item.key() != slave || !item.value())
             continue;
-        if (ClipItem* const master = items.value(link.master))
-            links.push_back({item.value(), master, QPointF(static_cast<qreal>(link.offset), 0)});
+        if (link.master != lastMaster || !masterItem)
+        {
+            lastMaster = link.master;
+            masterItem = items.value(link.master);
+        }
+        if (masterItem)
+            links.push_back({item.value(), masterItem, QPointF(static_cast<qreal>(link.offset), 0)});
     }
     linksSynchronizer->relink(links);
 }

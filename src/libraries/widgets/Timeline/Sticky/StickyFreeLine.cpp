@@ -1,5 +1,7 @@
 #include "Timeline/Sticky/StickyFreeLine.h"
 
+#include "Timeline/RunSort.h"
+
 #include <QGraphicsItem>
 
 #include <algorithm>
@@ -70,7 +72,8 @@ void StickyFreeLine::updateLayoutInner(QGraphicsItem*)
 }
 
 // A list that is still in order, the usual case after a single insert or move, is not sorted
-// again. Each item's x is read once: a scene position costs a transform. The keys go to a
+// again, and one where a few items moved is merged by its runs; items at the same x keep their
+// order. Each item's x is read once: a scene position costs a transform. The keys go to a
 // buffer the line keeps, so that laying out a line of thousands allocates nothing.
 qreal StickyFreeLine::sortItems()
 {
@@ -81,7 +84,7 @@ qreal StickyFreeLine::sortItems()
     auto const byX = [](auto const& a, auto const& b) { return a.first < b.first; };
     if (!std::is_sorted(keyed.begin(), keyed.end(), byX))
     {
-        std::sort(keyed.begin(), keyed.end(), byX);
+        sortRuns(keyed.begin(), keyed.end(), byX);
         for (int index = 0; index < items.size(); ++index)
             items[index] = keyed[static_cast<std::size_t>(index)].second;
     }
