@@ -32,6 +32,9 @@
 #include <QWidget>
 
 #include <fontconfig/fontconfig.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -136,6 +139,14 @@ std::function<void()> sessionBusConnection()
     return [] { QDBusConnection::sessionBus(); };
 }
 
+// The calling thread gives way to the main thread whenever both want the same processor: work
+// done on the side while the program starts must not hold the first window up. Linux keeps the
+// nice value per thread; threads this one starts would inherit it.
+void yieldToMainThread()
+{
+    setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10);
+}
+
 // The stock collections; none of them is on the page the window opens with.
 void registerStock()
 {
@@ -152,7 +163,10 @@ int main(int argc, char** argv)
     // The window's first text needs the system's font configuration and font caches: they are
     // read while the application starts. The main thread waits for them before it asks Qt for
     // fonts, so that they are read once, and Qt then finds them read.
-    BackgroundWork fontConfiguration([] { FcInit(); });
+    BackgroundWork fontConfiguration([] {
+        yieldToMainThread();
+        FcInit();
+    });
     Workaround::System::apply();
     Workaround::DPI::apply();
     // The widgets paint in memory; only the player's own window draws with OpenGL. Without this
@@ -167,7 +181,10 @@ int main(int argc, char** argv)
     fontConfiguration.wait();
     // Qt's list of the system's fonts is shared by its threads: it is filled while the
     // controllers and the window are built; the window needs it when it measures its first text.
-    BackgroundWork fontDatabase([] { QFontDatabase().families(); });
+    BackgroundWork fontDatabase([] {
+        yieldToMainThread();
+        QFontDatabase().families();
+    });
     BackgroundWork sessionBus(sessionBusConnection());
     QString const key = QString::fromStdString(application.GetCustomizationManager()->GetInstanceKey());
     Zanvel::App::SingleInstance guard(key, nullptr);
