@@ -18,17 +18,23 @@
 #include "Transition/Register.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGraphicsView>
+#include <QGuiApplication>
 #include <glog/logging.h>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 #include <fontconfig/fontconfig.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -99,19 +105,17 @@ void logTimelinePainted(QWidget* window)
     view->viewport()->update();
 }
 
-// Reads the system's font configuration and font caches on a thread of its own while the
-// application and its controllers start: the window's first text needs them. The main thread
-// waits for the thread before it builds the window, so that they are read once, and Qt then
-// finds them read.
-class FontConfigurationLoad
+// Runs one piece of start-up work, when there is one, on a thread of its own while the main
+// thread goes on; wait() or the end of the object joins it.
+class BackgroundWork
 {
 public:
-    FontConfigurationLoad()
-        : thread([] { FcInit(); })
+    explicit BackgroundWork(std::function<void()> work)
+        : thread(work ? std::thread(std::move(work)) : std::thread())
     {
     }
 
-    ~FontConfigurationLoad() { wait(); }
+    ~BackgroundWork() { wait(); }
 
     void wait()
     {
@@ -123,6 +127,25 @@ private:
     // Started and joined by the main thread.
     std::thread thread;
 };
+
+// The accessibility bridge of the X11 platform connects to the session bus the first time a
+// widget tells it of a change, on the main thread, which then waits for the bus (for the
+// failed attempt too, when there is none). The connection is shared: made on a thread of its
+// own while the controllers and the window are built, it is there when the bridge asks.
+std::function<void()> sessionBusConnection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return {};
+    return [] { QDBusConnection::sessionBus(); };
+}
+
+// The calling thread gives way to the main thread whenever both want the same processor: work
+// done on the side while the program starts must not hold the first window up. Linux keeps the
+// nice value per thread; threads this one starts would inherit it.
+void yieldToMainThread()
+{
+    setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10);
+}
 
 // The stock collections; none of them is on the page the window opens with.
 void registerStock()
@@ -137,7 +160,13 @@ void registerStock()
 
 int main(int argc, char** argv)
 {
-    FontConfigurationLoad fontConfiguration;
+    // The window's first text needs the system's font configuration and font caches: they are
+    // read while the application starts. The main thread waits for them before it asks Qt for
+    // fonts, so that they are read once, and Qt then finds them read.
+    BackgroundWork fontConfiguration([] {
+        yieldToMainThread();
+        FcInit();
+    });
     Workaround::System::apply();
     Workaround::DPI::apply();
     // The widgets paint in memory; only the player's own window draws with OpenGL. Without this
@@ -149,6 +178,14 @@ int main(int argc, char** argv)
         application.reportStartFailure();
         return 2;
     }
+    fontConfiguration.wait();
+    // Qt's list of the system's fonts is shared by its threads: it is filled while the
+    // controllers and the window are built; the window needs it when it measures its first text.
+    BackgroundWork fontDatabase([] {
+        yieldToMainThread();
+        QFontDatabase().families();
+    });
+    BackgroundWork sessionBus(sessionBusConnection());
     QString const key = QString::fromStdString(application.GetCustomizationManager()->GetInstanceKey());
     Zanvel::App::SingleInstance guard(key, nullptr);
     if (!settleOtherInstance(key, guard))
@@ -172,7 +209,6 @@ int main(int argc, char** argv)
     // window would come up later. It is styled once, when it is first shown.
     QString const styleSheet = application.styleSheet();
     application.setStyleSheet(QString());
-    fontConfiguration.wait();
     QPointer<MainWindow> window = new MainWindow(nullptr);
     application.setStyleSheet(styleSheet);
     window->setAttribute(Qt::WA_DeleteOnClose);
