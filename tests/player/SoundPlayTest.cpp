@@ -157,6 +157,8 @@ public:
     boost::intrusive_ptr<Proc::IDataAudio> GetAudioData() override
     {
         int const index = m_next++;
+        while (index == m_holdAt && !m_gateOpen)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (index >= m_blocks)
             return nullptr;
         auto block = Proc::DataAudioFF::CreateSilence(m_format.GetFormatCodec()->GetSampleInfo(), 4800);
@@ -166,6 +168,10 @@ public:
     }
     boost::intrusive_ptr<Conf::IFormatCodecAudio const> GetFormatCodec() const override { return m_format.GetFormatCodec(); }
     int read() const { return m_next; }
+
+    // The read of this block waits until the gate opens, as a slow decode does.
+    std::atomic<int> m_holdAt{-1};
+    std::atomic<bool> m_gateOpen{false};
 
 private:
     int const m_blocks;
@@ -178,6 +184,29 @@ class IgnoredStart : public IAudioRendererObserver
 public:
     void ReadyForUse() override {}
 };
+
+// The thread fills the half the device has left while the device plays the other one: the
+// clock goes on with the half that plays, however long the reading of the next half takes.
+TEST(DummySound, TheClockRunsOnWhileTheThreadFillsTheOtherHalf)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    boost::intrusive_ptr<AudioRendererSDL> renderer(new AudioRendererSDL());
+    IgnoredStart observer;
+    StepProvider provider(40);
+    // The first half holds five blocks; the thread's filling of the second stops in its second.
+    provider.m_holdAt = 6;
+    struct OpenAtEnd
+    {
+        StepProvider& provider;
+        ~OpenAtEnd() { provider.m_gateOpen = true; }
+    } const openAtEnd{provider};
+    ASSERT_TRUE(renderer->Initialize(&provider));
+    ASSERT_TRUE(renderer->Start(&observer));
+    ASSERT_TRUE(eventually([&] { return provider.read() > 6; }));
+    EXPECT_TRUE(eventually([&] { return renderer->GetCurrentPosition() >= 200000; }));
+    provider.m_gateOpen = true;
+    renderer->Stop();
+}
 
 // The levels of the runs of equal samples, in their order.
 std::vector<std::int16_t> levelsIn(std::vector<std::int16_t> const& samples)

@@ -498,8 +498,9 @@ long long AudioRendererSDL::GetCurPlayTime(bool onlyWhilePlaying)
         SoundBufferPeriod const period = m_buffer->GetLastPeriod();
         unsigned long long const halfSize = m_ringSize / 2;
         bool const inFirst = period.cursor < halfSize;
-        Buffers const otherHalf = inFirst ? SecondHalf : FirstHalf;
-        if (m_halfBeingFilled == otherHalf)
+        // The half that plays keeps its start while the thread fills the other one; only a half
+        // being written under the cursor has no start yet.
+        if (m_halfBeingFilled == (inFirst ? FirstHalf : SecondHalf))
         {
             value = m_lastPlayTime;
         }
