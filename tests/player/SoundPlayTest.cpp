@@ -2,6 +2,7 @@
 
 #include "Zanvel/Player/AudioRendererSDL.h"
 #include "Zanvel/Player/PlayerCoreImpl.h"
+#include "Zanvel/Player/SDLLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,21 @@ TEST(DummySound, AResumeWaitsForTheDeviceAndThenPlaysOn)
     player.core->StartSync();
     ASSERT_TRUE(player.statusBecomes(IPlayerControl::Playing));
     EXPECT_EQ(player.observer.statuses(), (std::vector<int>{3, 2}));
+}
+
+// SDL audio starts once a renderer is told where its sound starts, ahead of the first play's
+// device, and stops with the last renderer.
+TEST(DummySound, ARendererToldItsStartStartsSoundAheadOfItsFirstPlay)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SDLLibrary const* const sdl = SDLLibrary::get();
+    ASSERT_NE(sdl, nullptr);
+    boost::intrusive_ptr<AudioRendererSDL> renderer(new AudioRendererSDL());
+    EXPECT_EQ(sdl->currentAudioDriver(), nullptr);
+    renderer->SetStartingPosition(0);
+    EXPECT_TRUE(eventually([&] { return sdl->currentAudioDriver() != nullptr; }));
+    renderer.reset();
+    EXPECT_EQ(sdl->currentAudioDriver(), nullptr);
 }
 
 // The 16-bit samples that the disk driver wrote, the silence left out.

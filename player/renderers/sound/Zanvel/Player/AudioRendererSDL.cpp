@@ -553,6 +553,8 @@ long long AudioRendererSDL::GetCurrentPosition()
 
 void AudioRendererSDL::SetStartingPosition(long long position)
 {
+    // A renderer told where its sound starts is about to play it.
+    SDLManager::Get().StartAudioAhead();
     PlayerMutexLock data(&m_dataLock);
     PlayerMutexLock time(&m_timeLock);
     m_currentBlock.reset();
