@@ -67,10 +67,12 @@ void SDLManager::OnAudioDeviceDestroy()
         starter.join();
 }
 
+// Never waits: a caller that finds the lock taken leaves the start to a later call or to the
+// opening of the first device.
 void SDLManager::StartAudioAhead()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_audioStarted || m_devices == 0 || m_audioStarter.joinable())
+    std::unique_lock<std::mutex> lock(m_mutex, std::try_to_lock);
+    if (!lock.owns_lock() || m_audioStarted || m_devices == 0 || m_audioStarter.joinable())
         return;
     m_audioStarter = std::thread([this] {
         std::lock_guard<std::mutex> starting(m_mutex);
