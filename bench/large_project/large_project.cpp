@@ -73,17 +73,22 @@ int constexpr kRate = 30;
 // Frames of the lossless export held in memory at once (about 2 GB at most).
 std::size_t constexpr kPeerChunk = 600;
 
-// Runs the event loop until the condition holds; false after `seconds`.
+// Runs the event loop until the condition holds; false after `seconds`. The loop sleeps until
+// an event comes, so that the harness takes no processor from the program it measures; a tick
+// each millisecond looks at the condition and the time even when nothing else happens.
 template <class Condition>
 bool waitFor(Condition condition, int seconds)
 {
     QElapsedTimer clock;
     clock.start();
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.start(1);
     while (!condition())
     {
         if (clock.elapsed() > seconds * 1000)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

@@ -183,15 +183,38 @@ TEST_F(PlayLoop, WhileTheSoundDeviceStartsThePictureOnScreenStays)
     EXPECT_TRUE(shows(1));
 }
 
-// The clock starts once the start returns: the frames to show first are read by then.
-TEST_F(PlayLoop, AStartReturnsWithTheFrameBufferFilled)
+// The clock starts once the start returns: the frames to show first are read by then, the
+// rest of the buffer is read while the play runs.
+TEST_F(PlayLoop, AStartReturnsWithItsFirstFramesRead)
 {
     useAudioRenderer();
     stream = frames(100);
     stream->m_readDelayMs = 2;
     core->SetStreamsSync(VideoStreamPtr(stream), AudioStreamPtr(tone(1000)));
     core->StartSync();
-    EXPECT_GE(stream->reads(), static_cast<int>(core->GetBufferSize()));
+    EXPECT_GE(stream->reads(), 2);
+    EXPECT_TRUE(PlayerTest::eventually([&] { return stream->reads() >= static_cast<int>(core->GetBufferSize()); }));
+}
+
+// A stream that gives no frame holds the start back a while only: the play runs, and shows the
+// frames once they come.
+TEST_F(PlayLoop, AStreamThatGivesNoFrameHoldsTheStartBackAWhileOnly)
+{
+    useAudioRenderer();
+    stream = frames(100);
+    struct OpenAtEnd
+    {
+        PlayerTest::FrameCounterStream& stream;
+        ~OpenAtEnd() { stream.m_gateOpen = true; }
+    } const openAtEnd{*stream};
+    stream->m_blockAt = 0;
+    core->SetStreamsSync(VideoStreamPtr(stream), AudioStreamPtr(tone(1000)));
+    core->StartSync();
+    EXPECT_EQ(core->GetStatus(), IPlayerControl::Playing);
+    EXPECT_TRUE(stream->m_blocked);
+    stream->m_gateOpen = true;
+    audio->m_clock = 40000;
+    EXPECT_TRUE(shows(1));
 }
 
 TEST_F(PlayLoop, WithoutAudioTheWallClockPacesFromThePictureOnScreen)

@@ -2,6 +2,7 @@
 
 #include "Zanvel/Player/AudioRendererSDL.h"
 #include "Zanvel/Player/PlayerCoreImpl.h"
+#include "Zanvel/Player/SDLLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,21 @@ TEST(DummySound, AResumeWaitsForTheDeviceAndThenPlaysOn)
     player.core->StartSync();
     ASSERT_TRUE(player.statusBecomes(IPlayerControl::Playing));
     EXPECT_EQ(player.observer.statuses(), (std::vector<int>{3, 2}));
+}
+
+// SDL audio starts once a renderer is told where its sound starts, ahead of the first play's
+// device, and stops with the last renderer.
+TEST(DummySound, ARendererToldItsStartStartsSoundAheadOfItsFirstPlay)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SDLLibrary const* const sdl = SDLLibrary::get();
+    ASSERT_NE(sdl, nullptr);
+    boost::intrusive_ptr<AudioRendererSDL> renderer(new AudioRendererSDL());
+    EXPECT_EQ(sdl->currentAudioDriver(), nullptr);
+    renderer->SetStartingPosition(0);
+    EXPECT_TRUE(eventually([&] { return sdl->currentAudioDriver() != nullptr; }));
+    renderer.reset();
+    EXPECT_EQ(sdl->currentAudioDriver(), nullptr);
 }
 
 // The 16-bit samples that the disk driver wrote, the silence left out.
@@ -157,6 +173,8 @@ public:
     boost::intrusive_ptr<Proc::IDataAudio> GetAudioData() override
     {
         int const index = m_next++;
+        while (index == m_holdAt && !m_gateOpen)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (index >= m_blocks)
             return nullptr;
         auto block = Proc::DataAudioFF::CreateSilence(m_format.GetFormatCodec()->GetSampleInfo(), 4800);
@@ -166,6 +184,10 @@ public:
     }
     boost::intrusive_ptr<Conf::IFormatCodecAudio const> GetFormatCodec() const override { return m_format.GetFormatCodec(); }
     int read() const { return m_next; }
+
+    // The read of this block waits until the gate opens, as a slow decode does.
+    std::atomic<int> m_holdAt{-1};
+    std::atomic<bool> m_gateOpen{false};
 
 private:
     int const m_blocks;
@@ -178,6 +200,29 @@ class IgnoredStart : public IAudioRendererObserver
 public:
     void ReadyForUse() override {}
 };
+
+// The thread fills the half the device has left while the device plays the other one: the
+// clock goes on with the half that plays, however long the reading of the next half takes.
+TEST(DummySound, TheClockRunsOnWhileTheThreadFillsTheOtherHalf)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    boost::intrusive_ptr<AudioRendererSDL> renderer(new AudioRendererSDL());
+    IgnoredStart observer;
+    StepProvider provider(40);
+    // The first half holds five blocks; the thread's filling of the second stops in its second.
+    provider.m_holdAt = 6;
+    struct OpenAtEnd
+    {
+        StepProvider& provider;
+        ~OpenAtEnd() { provider.m_gateOpen = true; }
+    } const openAtEnd{provider};
+    ASSERT_TRUE(renderer->Initialize(&provider));
+    ASSERT_TRUE(renderer->Start(&observer));
+    ASSERT_TRUE(eventually([&] { return provider.read() > 6; }));
+    EXPECT_TRUE(eventually([&] { return renderer->GetCurrentPosition() >= 200000; }));
+    provider.m_gateOpen = true;
+    renderer->Stop();
+}
 
 // The levels of the runs of equal samples, in their order.
 std::vector<std::int16_t> levelsIn(std::vector<std::int16_t> const& samples)

@@ -11,6 +11,7 @@
 #include <set>
 #include <vector>
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -227,6 +228,24 @@ TEST_F(TaskThreadPool, BackgroundTasksRunOneAtATimeOnALoweredThreadOfTheirOwn)
     }
     for (Task::Object const* record : records)
         requester.remove(record);
+}
+
+// A process bound to some processors decodes on as many threads as it has processors, not as
+// many as the machine has.
+TEST(TaskProcessors, TheUsableProcessorsAreThoseTheThreadIsBoundTo)
+{
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &all))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+    int const bound = Task::Controller::usableProcessorCount();
+    sched_setaffinity(0, sizeof(all), &all);
+    EXPECT_EQ(bound, 1);
 }
 
 TEST_F(TaskThreadPool, UnknownIdealThreadCountGivesTwoDecodingThreadsAndTwoIdleOnes)

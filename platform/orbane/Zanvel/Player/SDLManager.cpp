@@ -32,7 +32,12 @@ SDLManager& SDLManager::Get()
 }
 
 SDLManager::SDLManager() = default;
-SDLManager::~SDLManager() = default;
+
+SDLManager::~SDLManager()
+{
+    if (m_audioStarter.joinable())
+        m_audioStarter.join();
+}
 
 void SDLManager::OnAudioDeviceCreate()
 {
@@ -43,6 +48,7 @@ void SDLManager::OnAudioDeviceCreate()
 void SDLManager::OnAudioDeviceDestroy()
 {
     std::unique_ptr<OutputLatencyMonitor> gone;
+    std::thread starter;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_devices == 0)
@@ -53,8 +59,26 @@ void SDLManager::OnAudioDeviceDestroy()
                 sdl().quitSubSystem(SDL_INIT_AUDIO);
             m_audioStarted = false;
             gone = std::move(m_latency);
+            // A start that has not run yet finds no device and starts nothing.
+            starter = std::move(m_audioStarter);
         }
     }
+    if (starter.joinable())
+        starter.join();
+}
+
+// Never waits: a caller that finds the lock taken leaves the start to a later call or to the
+// opening of the first device.
+void SDLManager::StartAudioAhead()
+{
+    std::unique_lock<std::mutex> lock(m_mutex, std::try_to_lock);
+    if (!lock.owns_lock() || m_audioStarted || m_devices == 0 || m_audioStarter.joinable())
+        return;
+    m_audioStarter = std::thread([this] {
+        std::lock_guard<std::mutex> starting(m_mutex);
+        if (m_devices != 0)
+            startAudio();
+    });
 }
 
 int SDLManager::AudioDeviceCount() const

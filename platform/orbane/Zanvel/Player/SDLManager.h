@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 struct SDL_AudioSpec;
 
@@ -14,10 +15,11 @@ namespace Player {
 
 class OutputLatencyMonitor;
 
-// Keeps SDL's audio subsystem initialised from the first device's opening to the last audio
-// device's destruction, opens and closes the devices, and tells how far behind each device's
-// stream the sound reaches the speaker. A device that is made but never opened does not start
-// the subsystem, which connects to the sound server.
+// Keeps SDL's audio subsystem initialised from the first device's opening, or from the first
+// start ahead of it, to the last audio device's destruction, opens and closes the devices, and
+// tells how far behind each device's stream the sound reaches the speaker. A device that is made
+// but never opened nor started ahead does not start the subsystem, which connects to the sound
+// server.
 class SDLManager
 {
 public:
@@ -31,6 +33,10 @@ public:
     // Opens an output device for `desired` (SDL converts to what the hardware takes) as a
     // stream of a name of its own; 0 when none opens or SDL audio does not start.
     std::uint32_t OpenAudioDevice(SDL_AudioSpec const& desired);
+    // Starts SDL audio on a thread of its own while an audio device is made, unless it runs or
+    // is starting: loading SDL and reaching the sound server can take a while, which the first
+    // opening then does not wait for.
+    void StartAudioAhead();
     void CloseAudioDevice(std::uint32_t device);
     // Microseconds from the device's stream to the speaker as the sound server reports them;
     // 0 without a report (a driver without a server, or none reachable).
@@ -55,6 +61,9 @@ private:
     // Made for the first device on a sound server, gone with the last device.
     std::unique_ptr<OutputLatencyMonitor> m_latency;
     std::function<long long()> m_simulatedLatency;
+    // Made under m_mutex by StartAudioAhead, taken out under it by the last device's destruction
+    // and joined outside it, as the thread takes m_mutex itself.
+    std::thread m_audioStarter;
 };
 
 } // namespace Player

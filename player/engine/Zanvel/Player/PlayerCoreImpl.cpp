@@ -20,8 +20,8 @@ unsigned int constexpr kStartPositionTimerMs = 16;
 unsigned int constexpr kResumePositionTimerMs = 40;
 // The average frame duration of a stream that gives no usable frame rate, until its first frame.
 double constexpr kFallbackFrameDuration = 40000.0;
-// How long a start waits at most for the read-ahead to fill the frame buffer.
-unsigned long long constexpr kReadAheadWait = 250000;
+// How long a start waits at most for the frames it shows first.
+unsigned long long constexpr kFirstFramesWait = 250000;
 
 } // namespace
 
@@ -317,7 +317,7 @@ void PlayerCoreImpl::PlayInternal()
     bool const withAudio = m_audioStream && m_audioRenderer;
     bool const initialised = started && withAudio && m_audioRenderer->Initialize(this);
     if (started)
-        waitForReadAhead();
+        waitForFirstFrames();
     m_startTimestamp = timeGetTime();
     if (started && m_playThread)
     {
@@ -337,15 +337,16 @@ void PlayerCoreImpl::PlayInternal()
     createPositionTimer(kStartPositionTimerMs);
 }
 
-// The clock starts with the device or the start timestamp: frames still being read then
-// (decoding after a seek, the first uploads) would be drawn late.
-void PlayerCoreImpl::waitForReadAhead()
+// The clock starts with the device or the start timestamp: a frame still being read then
+// (decoding after a seek, the first uploads) would be drawn late. The frames after the first
+// ones are read while the play runs; a stream that gives none holds the start back a while only.
+void PlayerCoreImpl::waitForFirstFrames()
 {
     if (!m_videoStream || m_bufferSize == 0 || !m_readThread)
         return;
     wakeReadAhead();
-    unsigned long long const deadline = timeGetTime() + kReadAheadWait;
-    while (!readAheadDone() && timeGetTime() < deadline)
+    unsigned long long const deadline = timeGetTime() + kFirstFramesWait;
+    while (!firstFramesRead() && timeGetTime() < deadline)
         PlayerWaitForSingleObject(m_framesAvailableEvent, 5);
 }
 

@@ -123,7 +123,7 @@ private:
     // Start, pause, stop.
     void PlayInternal();
     bool PauseInternal(bool pause, bool notify);
-    void waitForReadAhead();
+    void waitForFirstFrames();
     void undoFailedStart();
     void createPositionTimer(unsigned int periodMs);
     void deleteFrameTimer();
@@ -179,8 +179,8 @@ private:
         PlayerCoreImpl& m_core;
     };
     bool bufferHasRoom();
-    // Whether the frame buffer is full or holds the end of the video.
-    bool readAheadDone();
+    // Whether the frame buffer holds the frames a play shows first, or the end of the video.
+    bool firstFramesRead();
     void wakeReadAhead();
     void catchUp(long long lag);
     bool ReadImage();

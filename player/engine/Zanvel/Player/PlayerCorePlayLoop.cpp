@@ -24,6 +24,9 @@ double constexpr kAverageTolerance = 5000.0;
 long long constexpr kSkipCloseEnough = 1001;
 // The longest sleep of a wait for the clock, in microseconds.
 long long constexpr kClockStep = 4000;
+// The frames a play reads before its clock starts: the one due first and the one after it, so
+// that the reading of the next has a frame's time before it is due.
+std::size_t constexpr kFirstFrames = 2;
 
 } // namespace
 
@@ -401,10 +404,11 @@ bool PlayerCoreImpl::bufferHasRoom()
     return m_frameBuffer.size() < m_bufferSize;
 }
 
-bool PlayerCoreImpl::readAheadDone()
+bool PlayerCoreImpl::firstFramesRead()
 {
     PlayerMutexLock buffer(&m_frameBufferLock);
-    return m_frameBuffer.size() >= m_bufferSize || (!m_frameBuffer.empty() && !m_frameBuffer.back());
+    std::size_t const wanted = std::min<std::size_t>(kFirstFrames, m_bufferSize);
+    return m_frameBuffer.size() >= wanted || (!m_frameBuffer.empty() && !m_frameBuffer.back());
 }
 
 void PlayerCoreImpl::wakeReadAhead()

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -38,6 +39,16 @@ Controller::Controller(int idealThreadCount, int idleExpiryMs)
     owner.adder.subscribe(nullptr);
     m_idleExpiry.setSingleShot(true);
     connect(&m_idleExpiry, &QTimer::timeout, this, &Controller::stopExpiredThreads);
+}
+
+int Controller::usableProcessorCount()
+{
+    cpu_set_t processors;
+    CPU_ZERO(&processors);
+    if (sched_getaffinity(0, sizeof(processors), &processors) != 0)
+        return QThread::idealThreadCount();
+    int const count = CPU_COUNT(&processors);
+    return count > 0 ? count : QThread::idealThreadCount();
 }
 
 Controller::~Controller()

@@ -35,7 +35,10 @@ public:
 
     // The decoding threads are limited to `idealThreadCount`, or 2 when it is not known (-1);
     // background work runs on one thread.
-    explicit Controller(int idealThreadCount = QThread::idealThreadCount(), int idleExpiryMs = defaultIdleExpiryMs);
+    explicit Controller(int idealThreadCount = usableProcessorCount(), int idleExpiryMs = defaultIdleExpiryMs);
+    // The processors the calling thread may run on, which QThread::idealThreadCount() does not
+    // know when the process is bound to some of them; -1 when the system does not tell.
+    static int usableProcessorCount();
     // Cancels every engine, stops and joins every worker thread, and frees the engines, the
     // records still owned and their executors.
     ~Controller() override;

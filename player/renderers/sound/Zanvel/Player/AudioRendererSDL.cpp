@@ -498,8 +498,9 @@ long long AudioRendererSDL::GetCurPlayTime(bool onlyWhilePlaying)
         SoundBufferPeriod const period = m_buffer->GetLastPeriod();
         unsigned long long const halfSize = m_ringSize / 2;
         bool const inFirst = period.cursor < halfSize;
-        Buffers const otherHalf = inFirst ? SecondHalf : FirstHalf;
-        if (m_halfBeingFilled == otherHalf)
+        // The half that plays keeps its start while the thread fills the other one; only a half
+        // being written under the cursor has no start yet.
+        if (m_halfBeingFilled == (inFirst ? FirstHalf : SecondHalf))
         {
             value = m_lastPlayTime;
         }
@@ -552,6 +553,8 @@ long long AudioRendererSDL::GetCurrentPosition()
 
 void AudioRendererSDL::SetStartingPosition(long long position)
 {
+    // A renderer told where its sound starts is about to play it.
+    SDLManager::Get().StartAudioAhead();
     PlayerMutexLock data(&m_dataLock);
     PlayerMutexLock time(&m_timeLock);
     m_currentBlock.reset();

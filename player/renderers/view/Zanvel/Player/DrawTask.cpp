@@ -33,6 +33,12 @@ QPoint DrawTask::OverlayPosition(int alignment, QSize view, QSize overlay)
 
 void DrawTask::Run(Ogl::OglCapability capability, Ogl::ShaderStorage const& shaders)
 {
+    drawView(capability, shaders);
+    QOpenGLContext::currentContext()->swapBuffers(m_surface);
+}
+
+void DrawTask::drawView(Ogl::OglCapability capability, Ogl::ShaderStorage const& shaders)
+{
     QOpenGLContext* context = QOpenGLContext::currentContext();
     context->makeCurrent(m_surface);
     QOpenGLFunctions* gl = context->functions();
@@ -43,7 +49,6 @@ void DrawTask::Run(Ogl::OglCapability capability, Ogl::ShaderStorage const& shad
     gl->glClear(GL_COLOR_BUFFER_BIT);
     if (m_frame)
         drawFrame(capability, shaders);
-    context->swapBuffers(m_surface);
 }
 
 void DrawTask::drawFrame(Ogl::OglCapability capability, Ogl::ShaderStorage const& shaders)

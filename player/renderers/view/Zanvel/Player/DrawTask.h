@@ -36,6 +36,10 @@ public:
     // Where an overlay of `overlay` size goes in a `view`, in OpenGL window coordinates.
     static QPoint OverlayPosition(int alignment, QSize view, QSize overlay);
 
+protected:
+    // The whole draw into the surface's back buffer, which Run then shows.
+    void drawView(Ogl::OglCapability capability, Ogl::ShaderStorage const& shaders);
+
 private:
     void drawFrame(Ogl::OglCapability capability, Ogl::ShaderStorage const& shaders);
 

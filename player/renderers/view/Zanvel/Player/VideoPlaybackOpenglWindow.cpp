@@ -8,6 +8,8 @@
 #include <glog/logging.h>
 
 #include <QCoreApplication>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QEvent>
 #include <QPlatformSurfaceEvent>
 #include <QThread>
@@ -27,6 +29,11 @@ namespace {
 // Draws from other threads on their way to the screen at once; one more frame goes through
 // the GUI thread.
 std::size_t constexpr kPresentsAhead = 2;
+// The software renderer compiles code for a draw once it has made it a few times, which takes
+// it longer than a frame lasts: the window's first picture is drawn over again this many times,
+// into the back buffer only, behind all other work of the manager's thread, so that a play
+// never waits for that.
+int constexpr kWarmUpDraws = 12;
 
 // The rectangle of a view that the margins leave, in device pixels.
 QRect imageRectangle(ImageMargins const& margins, QSize view)
@@ -79,6 +86,39 @@ private:
     QSize const m_view;
 };
 
+// The first picture drawn again, neither shown nor signalled, while it is still the window's
+// newest one in the view it was drawn for.
+class VideoPlaybackOpenglWindow::WarmUp : public DrawTask
+{
+public:
+    WarmUp(VideoPlaybackOpenglWindow& window, boost::intrusive_ptr<Proc::IDataVideo> frame,
+           boost::intrusive_ptr<Proc::IDataVideo> overlay, AlignmentFlag alignment, QSize view, QRect imageRect,
+           Colour background)
+        : DrawTask(&window, dynamic_cast<Ogl::DataVideoOGL*>(frame.get()), dynamic_cast<Ogl::DataVideoOGL*>(overlay.get()),
+                   alignment, view, imageRect, background)
+        , m_window(window)
+        , m_frame(std::move(frame))
+        , m_overlay(std::move(overlay))
+        , m_view(view)
+    {
+    }
+
+    void Run(Ogl::OglCapability capability, Ogl::ShaderStorage const& shaders) override
+    {
+        for (int draw = 0; draw < kWarmUpDraws && m_window.presents(m_frame.get(), m_view); ++draw)
+        {
+            drawView(capability, shaders);
+            QOpenGLContext::currentContext()->functions()->glFinish();
+        }
+    }
+
+private:
+    VideoPlaybackOpenglWindow& m_window;
+    boost::intrusive_ptr<Proc::IDataVideo> const m_frame;
+    boost::intrusive_ptr<Proc::IDataVideo> const m_overlay;
+    QSize const m_view;
+};
+
 VideoPlaybackOpenglWindow::VideoPlaybackOpenglWindow(QWidget* parent) : QWindow(parent ? parent->windowHandle() : nullptr)
 {
     renderLater();
@@ -99,6 +139,8 @@ void VideoPlaybackOpenglWindow::stopPresents()
         std::lock_guard<std::mutex> lock(m_lock);
         m_presentView = QSize();
         handedOver.swap(m_presents);
+        if (m_warmUp)
+            handedOver.push_back(std::move(m_warmUp));
     }
     for (boost::intrusive_ptr<Ogl::IOglTask> const& present : handedOver)
         present->WaitForComplete();
@@ -308,6 +350,12 @@ void VideoPlaybackOpenglWindow::redraw()
         m_presentView = view;
         m_presentRect = m_imageRect;
         std::copy(std::begin(m_background), std::end(m_background), std::begin(m_presentBackground));
+        if (gpuFrame && !m_warmedUp)
+        {
+            m_warmedUp = true;
+            m_warmUp = new WarmUp(*this, frame, overlay, alignment, view, m_imageRect, background);
+            Ogl::OglManager::GetInstance().DoBackgroundTask(m_warmUp);
+        }
     }
     emit imageDrawEnd();
 }

@@ -73,6 +73,7 @@ protected:
 
 private:
     class Present;
+    class WarmUp;
 
     void redraw();
     static void refuseFramesInMemory(Proc::IDataVideo* frame);
@@ -97,10 +98,13 @@ private:
     QRect m_presentRect;
     float m_presentBackground[3] = {0.f, 0.f, 0.f};
     std::deque<boost::intrusive_ptr<Ogl::IOglTask>> m_presents;
+    // The first picture's draws over again, on their way or done; waited for as the presents are.
+    boost::intrusive_ptr<Ogl::IOglTask> m_warmUp;
     std::mutex m_lock;
     // GUI thread only.
     float m_background[3] = {0.f, 0.f, 0.f};
     QRect m_imageRect;
+    bool m_warmedUp = false;
 };
 
 } // namespace Player
