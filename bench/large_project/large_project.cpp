@@ -301,19 +301,32 @@ void LargeProjectRun::play()
             std::lock_guard<std::mutex> const lock(drawsLock);
             draws.push_back(clock.nsecsElapsed());
         });
-    player->start();
-    bool const started = waitFor([&] { return player->playback()->state == Playback::Object::Play; }, 10);
-    long long const from = player->playback()->position != nullptr ? player->playback()->position->position : -1;
     {
         std::lock_guard<std::mutex> const lock(drawsLock);
         clock.start();
         draws.clear();
     }
-    waitFor([&] { return clock.elapsed() >= 10000; }, 11);
+    player->start();
+    bool const started = waitFor([&] { return player->playback()->state == Playback::Object::Play; }, 10);
+    long long const from = player->playback()->position != nullptr ? player->playback()->position->position : -1;
+    auto const firstDraw = [&]() -> qint64 {
+        std::lock_guard<std::mutex> const lock(drawsLock);
+        return draws.empty() ? -1 : draws.front();
+    };
+    waitFor([&] { return firstDraw() >= 0; }, 5);
+    // The frames due are those of the 10 s from the play's first frame on: the time the play
+    // takes to show its first frame is a figure of its own, not a frame left out.
+    qint64 const first = firstDraw();
+    double constexpr playNs = 10e9;
+    waitFor([&] { return first >= 0 && clock.nsecsElapsed() >= first + qint64(playNs); }, 11);
     QObject::disconnect(drawn);
     std::vector<qint64> const shown = [&] {
         std::lock_guard<std::mutex> const lock(drawsLock);
-        return draws;
+        std::vector<qint64> inPlay;
+        for (qint64 const at : draws)
+            if (at < first + qint64(playNs))
+                inPlay.push_back(at);
+        return inPlay;
     }();
     long long const to = player->playback()->position != nullptr ? player->playback()->position->position : -1;
     player->stop();
@@ -332,12 +345,13 @@ void LargeProjectRun::play()
         longest = std::max(longest, gap);
         long const unshown = std::max(0L, std::lround(gap / frameNs) - 1);
         dropped += unshown;
-        droppedAtStart += static_cast<double>(shown[index]) <= startNs ? unshown : 0;
+        droppedAtStart += static_cast<double>(shown[index] - first) <= startNs ? unshown : 0;
     }
-    std::printf("%-44s %s, the play head moved %.1f s, %zu draws (300 frames due), %ld frames unshown between "
-                "draws (%ld in the first 0.5 s), longest gap %.1f ms   (goal: none dropped)\n",
-                "playback of 10 s from the middle:", started ? "started" : "did not start", (to - from) / 1000.0,
-                shown.size(), std::max(dropped, 300L - static_cast<long>(shown.size())), droppedAtStart, longest / 1e6);
+    std::printf("%-44s %s, first frame %.0f ms after Play, the play head moved %.1f s, %zu draws (300 frames due), "
+                "%ld frames unshown between draws (%ld in the first 0.5 s), longest gap %.1f ms   (goal: none dropped)\n",
+                "playback of 10 s from the middle:", started ? "started" : "did not start", first / 1e6,
+                (to - from) / 1000.0, shown.size(), std::max(dropped, 300L - static_cast<long>(shown.size())),
+                droppedAtStart, longest / 1e6);
     printProcess("after the playback:");
 }
 
