@@ -206,10 +206,13 @@ int main(int argc, char** argv)
 
     // The window is built before the theme's style sheet applies: under the sheet, every page
     // that joins its parent would be styled again, with the whole tree below it, and the first
-    // window would come up later. It is styled once, when it is first shown.
+    // window would come up later. All of its widgets are polished by the plain style, which
+    // costs little, before the sheet comes: the sheet then styles each of them once, and none
+    // is measured under the sheet before it has its rules, which would work them out twice.
     QString const styleSheet = application.styleSheet();
     application.setStyleSheet(QString());
     QPointer<MainWindow> window = new MainWindow(nullptr);
+    window->ensurePolished();
     application.setStyleSheet(styleSheet);
     window->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(window, &MainWindow::projectReady, [&application, argc, argv] {
