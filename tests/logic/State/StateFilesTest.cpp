@@ -441,6 +441,28 @@ TEST_F(StateFiles, AnAbortedLoadLeavesTheDocumentAsItWas)
     EXPECT_EQ(watcher.record.savePath, nullptr);
 }
 
+// A load whose document goes first names it no more: its record is detached, and the load
+// ends, logged as it goes, without reaching the document.
+TEST_F(StateFiles, ALoadWhoseDocumentGoesFirstNamesItNoMore)
+{
+    QString const bundle = settings.path("trip.pelproj");
+    {
+        ProjectDraft draft({{missing("gone.mov"), 0, 4000}});
+        draft.write(bundle);
+    }
+    Document const* const document = emptyTimeline();
+    StateWatcher watcher;
+    watcher.follow(document);
+    watcher.load(document, bundle);
+    ASSERT_NE(observer.current(), nullptr);
+    LogCapture capture(0);
+    remove(document);
+    EXPECT_EQ(observer.current()->target, nullptr);
+    observer.finish();
+    pumpAWhile();
+    EXPECT_EQ(observer.removals, 1);
+}
+
 // The copy of a saved project found at the start is restored unsaved under the project's
 // path and stays on disk until the work is saved; the copy of a never-saved document, found
 // for a new document and loaded as the window does, leaves the path empty.

@@ -86,6 +86,15 @@ void Controller::LoadEngine::discardAtShutdown()
     shuttingDown = true;
 }
 
+void Controller::LoadEngine::documentRemoved(Timeline::Object const* document)
+{
+    if (document != target)
+        return;
+    target = nullptr;
+    LoadStateView<Timeline::Object>::SetterChain detach(*this, &loadState);
+    detach->target = nullptr;
+}
+
 bool Controller::LoadEngine::shouldApply() const
 {
     return !shuttingDown && loadState.isFinished && !loadState.isFailed && !loadState.isAborted

@@ -36,6 +36,9 @@ public:
 
     // The controller goes away: nothing is applied, whatever the record says.
     void discardAtShutdown();
+    // `document` is gone: when it is the load's, the record names it no more and nothing is
+    // applied.
+    void documentRemoved(Timeline::Object const* document);
 
 protected:
     using Record = LoadState<Timeline::Object>;

@@ -1,6 +1,7 @@
 #include "State/Controller.h"
 
 #include "State/ControllerEngine.h"
+#include "State/ControllerLoadEngine.h"
 #include "State/ControllerReorderCommand.h"
 
 #include "Media/File.h"
@@ -67,14 +68,19 @@ void Controller::timelineChanged(Timeline::Object const* document, Timeline::Obj
         recordReorder(document, previous);
 }
 
-// The records of the removed document's state are detached: they name neither the document
-// nor its paths, which go with its engine.
+// The records of the removed document's state and of its loads are detached: they name
+// neither the document nor its paths, which go with its engine.
 void Controller::timelineRemoved(Timeline::Object const* document)
 {
     if (Media::View<Media::Video>::videoIsObserved(document))
         Media::View<Media::Video>::videoForget(document);
     if (Media::View<Media::Audio>::audioIsObserved(document))
         Media::View<Media::Audio>::audioForget(document);
+    for (QPointer<LoadEngine> const& loadEngine : QList<QPointer<LoadEngine>>(loadEngines))
+    {
+        if (loadEngine)
+            loadEngine->documentRemoved(document);
+    }
     Engine* const documentEngine = engines.take(document);
     if (documentEngine == nullptr)
         return;
