@@ -53,14 +53,14 @@ Proc::Size sizeOf(QSize view)
 
 } // namespace
 
-// A frame drawn on the manager's thread as soon as its turn comes; skipped when a newer frame
-// came meanwhile, which has a draw of its own. The task keeps the frames it draws.
-class VideoPlaybackOpenglWindow::Present : public DrawTask
+// A draw of one of the window's frames in the view it came for. The task keeps the frames it
+// draws.
+class VideoPlaybackOpenglWindow::FrameDraw : public DrawTask
 {
 public:
-    Present(VideoPlaybackOpenglWindow& window, boost::intrusive_ptr<Proc::IDataVideo> frame,
-            boost::intrusive_ptr<Proc::IDataVideo> overlay, AlignmentFlag alignment, QSize view, QRect imageRect,
-            Colour background)
+    FrameDraw(VideoPlaybackOpenglWindow& window, boost::intrusive_ptr<Proc::IDataVideo> frame,
+              boost::intrusive_ptr<Proc::IDataVideo> overlay, AlignmentFlag alignment, QSize view, QRect imageRect,
+              Colour background)
         : DrawTask(&window, dynamic_cast<Ogl::DataVideoOGL*>(frame.get()), dynamic_cast<Ogl::DataVideoOGL*>(overlay.get()),
                    alignment, view, imageRect, background)
         , m_window(window)
@@ -70,53 +70,50 @@ public:
     {
     }
 
-    void Run(Ogl::OglCapability capability, Ogl::ShaderStorage const& shaders) override
-    {
-        if (!m_window.presents(m_frame.get(), m_view))
-            return;
-        emit m_window.imageDrawBegin();
-        DrawTask::Run(capability, shaders);
-        emit m_window.imageDrawEnd();
-    }
+protected:
+    // Whether the frame is still the window's newest one in that view.
+    bool isNewest() const { return m_window.presents(m_frame.get(), m_view); }
+
+    VideoPlaybackOpenglWindow& m_window;
 
 private:
-    VideoPlaybackOpenglWindow& m_window;
     boost::intrusive_ptr<Proc::IDataVideo> const m_frame;
     boost::intrusive_ptr<Proc::IDataVideo> const m_overlay;
     QSize const m_view;
 };
 
-// The first picture drawn again, neither shown nor signalled, while it is still the window's
-// newest one in the view it was drawn for.
-class VideoPlaybackOpenglWindow::WarmUp : public DrawTask
+// A frame drawn on the manager's thread as soon as its turn comes; skipped when a newer frame
+// came meanwhile, which has a draw of its own.
+class VideoPlaybackOpenglWindow::Present : public FrameDraw
 {
 public:
-    WarmUp(VideoPlaybackOpenglWindow& window, boost::intrusive_ptr<Proc::IDataVideo> frame,
-           boost::intrusive_ptr<Proc::IDataVideo> overlay, AlignmentFlag alignment, QSize view, QRect imageRect,
-           Colour background)
-        : DrawTask(&window, dynamic_cast<Ogl::DataVideoOGL*>(frame.get()), dynamic_cast<Ogl::DataVideoOGL*>(overlay.get()),
-                   alignment, view, imageRect, background)
-        , m_window(window)
-        , m_frame(std::move(frame))
-        , m_overlay(std::move(overlay))
-        , m_view(view)
-    {
-    }
+    using FrameDraw::FrameDraw;
 
     void Run(Ogl::OglCapability capability, Ogl::ShaderStorage const& shaders) override
     {
-        for (int draw = 0; draw < kWarmUpDraws && m_window.presents(m_frame.get(), m_view); ++draw)
+        if (!isNewest())
+            return;
+        emit m_window.imageDrawBegin();
+        DrawTask::Run(capability, shaders);
+        emit m_window.imageDrawEnd();
+    }
+};
+
+// The first picture drawn again, neither shown nor signalled, while it is still the window's
+// newest one.
+class VideoPlaybackOpenglWindow::WarmUp : public FrameDraw
+{
+public:
+    using FrameDraw::FrameDraw;
+
+    void Run(Ogl::OglCapability capability, Ogl::ShaderStorage const& shaders) override
+    {
+        for (int draw = 0; draw < kWarmUpDraws && isNewest(); ++draw)
         {
             drawView(capability, shaders);
             QOpenGLContext::currentContext()->functions()->glFinish();
         }
     }
-
-private:
-    VideoPlaybackOpenglWindow& m_window;
-    boost::intrusive_ptr<Proc::IDataVideo> const m_frame;
-    boost::intrusive_ptr<Proc::IDataVideo> const m_overlay;
-    QSize const m_view;
 };
 
 VideoPlaybackOpenglWindow::VideoPlaybackOpenglWindow(QWidget* parent) : QWindow(parent ? parent->windowHandle() : nullptr)

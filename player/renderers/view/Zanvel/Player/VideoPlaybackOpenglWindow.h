@@ -72,6 +72,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    class FrameDraw;
     class Present;
     class WarmUp;
 
