@@ -14,7 +14,7 @@ TEST(RunSort, SortsAsAStableSortWhateverTheRuns)
 {
     using Entry = std::pair<int, int>;
     auto const byKey = [](Entry const& a, Entry const& b) { return a.first < b.first; };
-    std::vector<std::vector<int>> const keyLists = {
+    std::vector<std::vector<int>> keyLists = {
         {},
         {7},
         {1, 2, 2, 3},
@@ -27,7 +27,20 @@ TEST(RunSort, SortsAsAStableSortWhateverTheRuns)
         // More runs than are merged one by one.
         {20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5},
         {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0},
+        // Runs of different lengths, an odd one left for the next pass, sharing keys.
+        {5, 6, 1, 2, 3, 4, 5, 0, 5, 9, 2, 2, 7, 1, 5, 6, 6, 0, 3, 3, 8, 4, 5, 1, 1, 9, 2, 6, 0},
     };
+    // Many runs of a few keys each, below and above the count that is sorted at once.
+    for (int runs : {40, 63, 64, 65, 200})
+    {
+        std::vector<int> keys;
+        for (int run = 0; run < runs; ++run)
+        {
+            for (int step = 0; step < 1 + run % 4; ++step)
+                keys.push_back((run * 7 + step * 3) % 23 + step);
+        }
+        keyLists.push_back(keys);
+    }
     for (std::vector<int> const& keys : keyLists)
     {
         std::vector<Entry> entries;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <random>
 #include <utility>
 
@@ -139,11 +141,18 @@ TEST(StickyMagneticLine, APointSnapsToTheGapAtOrBeforeIt)
         {-50, 10, 0}, {10, 10, 0}, {109.999, 10, 0}, {110, 110, 1},
         {150, 110, 1}, {159, 110, 1}, {160, 160, 2}, {5000, 160, 2},
     };
-    for (Case const& c : cases)
+    // From left to right, as clips are placed, then from right to left and every other one:
+    // whatever was searched before.
+    int const count = static_cast<int>(std::size(cases));
+    for (int step : {1, -1, 3})
     {
-        StickyArea::StickyPoint const point = line.findStickyPoint(QPointF(c.x, 90), nullptr);
-        EXPECT_EQ(point.point, QPointF(c.boundary, 20)) << c.x;
-        EXPECT_EQ(point.index, c.index) << c.x;
+        for (int at = 0; at < count; ++at)
+        {
+            Case const& c = cases[step > 0 ? (at * step) % count : count - 1 - at];
+            StickyArea::StickyPoint const point = line.findStickyPoint(QPointF(c.x, 90), nullptr);
+            EXPECT_EQ(point.point, QPointF(c.boundary, 20)) << c.x << ", step " << step;
+            EXPECT_EQ(point.index, c.index) << c.x << ", step " << step;
+        }
     }
     EXPECT_EQ(line.width(), 190);
     EXPECT_EQ(line.itemAt(pointAt(line, -4)), areaItems(line).first());

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -258,6 +259,46 @@ TEST_F(LinksFixture, ARelinkRestoresTheSlavesOfMastersThatMoved)
     links.noteMoved(still);
     links.relink(wanted);
     EXPECT_EQ(still->x(), 120);
+}
+
+// Among many links a relink after a few moves looks at the moved items' links alone, as masters
+// and as slaves: the slaves of a master that moved follow it, and so do those of the master of a
+// slave moved by itself; every other slave stands where it was left.
+TEST_F(LinksFixture, ARelinkAmongManyLinksRestoresWhatMovedAlone)
+{
+    std::vector<Box*> slavesOf[2];
+    std::vector<StickyLinksSynchronizer::NewLink> wanted;
+    for (int i = 0; i < 40; ++i)
+    {
+        int const m = i % 2;
+        qreal const offset = 2 * i;
+        Box* const title = place(titles, m * 100 + offset);
+        slavesOf[m].push_back(title);
+        wanted.push_back({title, master(m), QPointF(offset, 0)});
+    }
+    links.relink(wanted);
+    masters.insertItem(pointAt(masters, 0), scene.addBox(100, 20), false);
+    masters.updateLayout();
+    for (int i = 0; i < 3; ++i)
+        links.connectItem(master(i));
+    links.noteMoved(master(2));
+    links.relink(wanted);
+    for (std::size_t i = 0; i < 20; ++i)
+    {
+        EXPECT_EQ(slavesOf[1][i]->x(), 200 + 100 + 4.0 * i - 100 + 2) << "follows its master, " << i;
+        EXPECT_EQ(slavesOf[0][i]->x(), 4.0 * i) << "stands, " << i;
+    }
+
+    Box* const moved = slavesOf[0][7];
+    titles.moveItem(titles.findStickyPoint(QPointF(500, 200), moved), moved);
+    titles.updateLayout();
+    links.noteMoved(moved);
+    links.relink(wanted);
+    for (std::size_t i = 0; i < 20; ++i)
+    {
+        EXPECT_EQ(slavesOf[0][i]->x(), 100 + 4.0 * i) << "with the moved one, its master's, " << i;
+        EXPECT_EQ(slavesOf[1][i]->x(), 200 + 4.0 * i + 2) << "stands, " << i;
+    }
 }
 
 // A relink asked for the links it made last finds them standing; one that another call changed

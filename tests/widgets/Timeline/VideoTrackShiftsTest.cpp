@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 Timeline::ClipTiming placed(int track, long long start, long long transition)
@@ -35,9 +38,17 @@ TEST(VideoTrackShifts, GivesTheTransitionOfTheLatestVideoClipThatStartsBefore)
         long long start;
         long long shift;
     };
-    Row const rows[] = {{-10, 0}, {0, 0}, {1, 500}, {2000, 500}, {4000, 500}, {4001, 700}, {8000, 700}, {9000, 300}};
-    for (Row const& row : rows)
-        EXPECT_EQ(shifts.shiftAt(row.start), row.shift) << "start " << row.start;
+    std::vector<Row> rows = {{-10, 0}, {0, 0}, {1, 500}, {2000, 500}, {4000, 500}, {4001, 700}, {8000, 700}, {9000, 300}};
+    // In timeline order, as clips are placed, then backward and jumping about: whatever was asked
+    // before.
+    for (int order = 0; order < 3; ++order)
+    {
+        for (Row const& row : rows)
+            EXPECT_EQ(shifts.shiftAt(row.start), row.shift) << "start " << row.start << ", order " << order;
+        std::reverse(rows.begin(), rows.end());
+        if (order == 1)
+            std::rotate(rows.begin(), rows.begin() + 3, rows.end());
+    }
     EXPECT_EQ(VideoTrackShifts(nullptr).shiftAt(5000), 0);
 }
 

@@ -114,6 +114,8 @@ private:
         Clip const* master;
         Clip const* slave;
         ClipTiming* timing;
+        // The slave's link as the index found it: valid while no link goes.
+        Link const* link;
     };
     // By master, each master's slaves in identity order.
     using SlaveIndex = std::vector<SlaveEntry>;
@@ -123,9 +125,11 @@ private:
     static void layoutVideoTrack(Object* timeline);
     static void updateMaster(Object* timeline, Clip const* clip, Object::TrackList const& videoTrack);
     // Moves the master's `slaves` with it; `index` lists each master's slaves in identity order.
-    static void alignSlaves(Object* timeline, Clip const* master, SlaveRange slaves, SlaveIndex const& index);
+    // With `linksStand` no link has gone since the index was made, and the index's are read.
+    static void alignSlaves(Object* timeline, Clip const* master, SlaveRange slaves, SlaveIndex const& index,
+                            bool linksStand);
     static void alignSlavesOnce(Object* timeline, Clip const* master, SlaveRange slaves, SlaveIndex const& index,
-                                std::set<Clip const*>& aligned);
+                                bool linksStand, std::set<Clip const*>& aligned);
     static SlaveIndex slaveIndex(Object* timeline);
     void updateEffects(Object const* current, Clip const* clip, ClipTiming const& timing);
 

@@ -34,8 +34,8 @@ auto const byMaster = [](auto const& a, auto const& b) { return std::less<Clip c
 template <class Index>
 auto slavesOf(Index const& index, Clip const* master)
 {
-    auto const first =
-        std::lower_bound(index.cbegin(), index.cend(), typename Index::value_type{master, nullptr, nullptr}, byMaster);
+    auto const first = std::lower_bound(index.cbegin(), index.cend(),
+                                        typename Index::value_type{master, nullptr, nullptr, nullptr}, byMaster);
     auto const last = std::find_if(first, index.cend(), [master](auto const& e) { return e.master != master; });
     return std::make_pair(first, last);
 }
@@ -56,7 +56,7 @@ Controller::SlaveIndex Controller::slaveIndex(Object* timeline)
         while (clip != timeline->clips.end() && std::less<Clip const*>()(clip->first, slave))
             ++clip;
         bool const known = clip != timeline->clips.end() && clip->first == slave;
-        index.push_back({link.master, slave, known ? &clip->second : nullptr});
+        index.push_back({link.master, slave, known ? &clip->second : nullptr, &link});
     }
     auto const bySlaveOfMaster = [](auto const& a, auto const& b) {
         return byMaster(a, b) || (a.master == b.master && std::less<Clip const*>()(a.slave, b.slave));
@@ -65,20 +65,21 @@ Controller::SlaveIndex Controller::slaveIndex(Object* timeline)
     return index;
 }
 
-void Controller::alignSlaves(Object* timeline, Clip const* master, SlaveRange slaves, SlaveIndex const& index)
+void Controller::alignSlaves(Object* timeline, Clip const* master, SlaveRange slaves, SlaveIndex const& index,
+                             bool linksStand)
 {
     // Most clips lead none: they cost no walk.
     if (slaves.first == slaves.second)
         return;
     std::set<Clip const*> aligned;
-    alignSlavesOnce(timeline, master, slaves, index, aligned);
+    alignSlavesOnce(timeline, master, slaves, index, linksStand, aligned);
 }
 
 // Each master moves its slaves once, so links that lead in a circle end. Only a circle of
 // overlays comes back to a master, so a master is noted once it leads on to an overlay: most
 // masters cost no entry.
 void Controller::alignSlavesOnce(Object* timeline, Clip const* master, SlaveRange slaves, SlaveIndex const& index,
-                                 std::set<Clip const*>& aligned)
+                                 bool linksStand, std::set<Clip const*>& aligned)
 {
     ClipTiming const* const masterTiming = timeline->timingOf(master);
     if (slaves.first == slaves.second || masterTiming == nullptr || aligned.count(master) != 0)
@@ -90,14 +91,14 @@ void Controller::alignSlavesOnce(Object* timeline, Clip const* master, SlaveRang
         ClipTiming* const timing = entry->timing;
         // The layout of a track without video clips unlinks its clips as it goes: a slave whose
         // link has gone follows no more.
-        Link const* const link = timeline->linkOf(slave);
+        Link const* const link = linksStand ? entry->link : timeline->linkOf(slave);
         if (timing == nullptr || link == nullptr)
             continue;
         timing->timestamp = link->offset + copy.timestamp;
         if (timing->track == OverlayTrack)
         {
             aligned.insert(master);
-            alignSlavesOnce(timeline, slave, slavesOf(index, slave), index, aligned);
+            alignSlavesOnce(timeline, slave, slavesOf(index, slave), index, linksStand, aligned);
         }
         else if (timing->track == VideoSoundTrack)
         {
@@ -111,7 +112,8 @@ void Controller::alignSlavesOnce(Object* timeline, Clip const* master, SlaveRang
 // in clip order. The order is taken once, before any clip moves; the timings are read as the
 // walk changes them. The clips and the index are both in identity order: each video clip's
 // slaves are found by one walk beside the index, and each clip keeps only where they lie in
-// it, so that the order stays as small to sort as the timings' addresses.
+// it, so that the order stays as small to sort as the timings' addresses. The walk moves timings
+// alone: the links the index found stand throughout, and are read from it.
 void Controller::layoutVideoTrack(Object* timeline)
 {
     struct Placed
@@ -153,7 +155,7 @@ void Controller::layoutVideoTrack(Object* timeline)
         if (order[at].firstSlave != order[at].endOfSlaves)
         {
             auto const first = index.cbegin() + order[at].firstSlave;
-            alignSlaves(timeline, first->master, {first, index.cbegin() + order[at].endOfSlaves}, index);
+            alignSlaves(timeline, first->master, {first, index.cbegin() + order[at].endOfSlaves}, index, true);
         }
         position = clip.timestamp + clip.duration - clip.transitionDuration;
     }
@@ -186,7 +188,7 @@ void Controller::updateLayout(Object* timeline, int track)
         clip.timestamp = std::max(0LL, std::min(clip.timestamp, limit));
         updateMaster(timeline, entry.second, video);
         if (track == OverlayTrack)
-            alignSlaves(timeline, entry.second, slavesOf(index, entry.second), index);
+            alignSlaves(timeline, entry.second, slavesOf(index, entry.second), index, false);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -24,4 +25,6 @@ private:
     // Start and transition of each clip of the video track, by start and, among equal starts,
     // in the document's order.
     std::vector<std::pair<long long, long long>> starts;
+    // The place in `starts` that the last look found; GUI thread, like the scene that looks.
+    mutable std::size_t lastFound = 0;
 };

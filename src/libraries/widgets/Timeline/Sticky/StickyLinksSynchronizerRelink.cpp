@@ -104,18 +104,50 @@ void StickyLinksSynchronizer::relinkAll(std::vector<NewLink> const& wanted, QSet
 }
 
 // Every link stands as the last relink made it: only those of moved items take their
-// indicators again, and their masters go to `restored`.
+// indicators again, and their masters go to `restored`. A few moved items among many links find
+// theirs, as slaves and as masters, without a walk over all of them; in the order of the links
+// either way.
 void StickyLinksSynchronizer::restoreMovedLinks(QSet<QGraphicsItem*>& restored)
 {
     if (movedItems.isEmpty())
         return;
-    for (NewLink const& target : relinkedTargets)
-    {
-        if (!movedItems.contains(target.slave) && !movedItems.contains(target.master))
-            continue;
+    auto const restore = [this, &restored](NewLink const& target) {
         restored.insert(target.master);
         indicators.insert(target.slave, takeIndicator(target.master, target.slave));
+    };
+    if (static_cast<std::size_t>(movedItems.size()) * 8 > relinkedTargets.size())
+    {
+        for (NewLink const& target : relinkedTargets)
+        {
+            if (movedItems.contains(target.slave) || movedItems.contains(target.master))
+                restore(target);
+        }
+        return;
     }
+    auto const bySlave = [](NewLink const& a, NewLink const& b) { return std::less<QGraphicsItem*>()(a.slave, b.slave); };
+    auto const targetOf = [this, &bySlave](QGraphicsItem* slave) {
+        auto const found = std::lower_bound(relinkedTargets.cbegin(), relinkedTargets.cend(),
+                                            NewLink{slave, nullptr, QPointF()}, bySlave);
+        return found != relinkedTargets.cend() && found->slave == slave ? found : relinkedTargets.cend();
+    };
+    std::vector<std::size_t> affected;
+    auto const note = [this, &affected](std::vector<NewLink>::const_iterator target) {
+        if (target != relinkedTargets.cend())
+            affected.push_back(static_cast<std::size_t>(target - relinkedTargets.cbegin()));
+    };
+    for (QGraphicsItem* item : qAsConst(movedItems))
+    {
+        note(targetOf(item));
+        auto const slaves = masterSlaves.constFind(item);
+        if (slaves == masterSlaves.cend())
+            continue;
+        for (QGraphicsItem* slave : slaves.value())
+            note(targetOf(slave));
+    }
+    std::sort(affected.begin(), affected.end());
+    affected.erase(std::unique(affected.begin(), affected.end()), affected.end());
+    for (std::size_t index : affected)
+        restore(relinkedTargets[index]);
 }
 
 void StickyLinksSynchronizer::noteMoved(QGraphicsItem* item)

@@ -12,11 +12,25 @@ StickyMagneticLine::StickyMagneticLine(QObject* parent)
 // The boundaries are the origin's x and the running sums of the real items' durations; equal
 // ones count once. The greatest one not right of the pointer wins, the first when the pointer
 // lies left of all of them, and its index is the number of boundaries before it.
+// Clips placed in timeline order search one place after another: the one found last, and the one
+// after it, are tried before the list is halved.
 StickyArea::StickyPoint StickyMagneticLine::findStickyPoint(QPointF const& pos, QGraphicsItem*)
 {
     std::vector<qreal> const& known = boundaries();
-    auto const after = std::upper_bound(known.begin(), known.end(), pos.x() - origin.x());
-    int const index = after == known.begin() ? 0 : static_cast<int>(after - known.begin()) - 1;
+    qreal const x = pos.x() - origin.x();
+    // Whether the boundary at the index wins: the greatest not right of x, or the first.
+    auto const wins = [&known, x](std::size_t index) {
+        return index < known.size() && (index == 0 || known[index] <= x)
+               && (index + 1 == known.size() || x < known[index + 1]);
+    };
+    std::size_t found = lastGap;
+    if (!wins(found) && !wins(++found))
+    {
+        auto const after = std::upper_bound(known.begin(), known.end(), x);
+        found = after == known.begin() ? 0 : static_cast<std::size_t>(after - known.begin()) - 1;
+    }
+    lastGap = found;
+    int const index = static_cast<int>(found);
     return {this, QPointF(origin.x() + known[index], origin.y()), 0, index};
 }
 

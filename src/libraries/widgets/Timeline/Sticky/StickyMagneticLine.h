@@ -54,4 +54,6 @@ private:
     StickyPackedLayout<qreal> layout;
     // The gaps from the origin's x, ascending without repeats; empty until needed again.
     mutable std::vector<qreal> gaps;
+    // The place in `gaps` that the last search found; GUI thread, like the line.
+    mutable std::size_t lastGap = 0;
 };
