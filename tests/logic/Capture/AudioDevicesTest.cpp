@@ -1,4 +1,5 @@
 #include "PulseServer.h"
+#include "TestWaits.h"
 
 #include "Zanvel/AudIO/AudioDeviceManager.h"
 #include "Zanvel/AudIO/AudioReader.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -47,6 +49,42 @@ protected:
 
 bool AudioDevices::serverStarted = false;
 QString AudioDevices::serverError;
+
+// Keeps the device lists that the manager sends, from its threads.
+class DeviceListLog : public IAudioDeviceManagerObserver
+{
+public:
+    void OnAudioDevicesChanged(std::vector<AudioDeviceInfo> const& devices) override
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        lists_.push_back(devices);
+    }
+    void OnAudioDeviceConnected(AudioDeviceInfo const&) override {}
+    void OnAudioDeviceDisconnected(AudioDeviceInfo const&) override {}
+
+    bool heard(std::string const& uid)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return std::any_of(lists_.begin(), lists_.end(), [&](std::vector<AudioDeviceInfo> const& list) {
+            return std::any_of(list.begin(), list.end(), [&](AudioDeviceInfo const& device) { return device.uid == uid; });
+        });
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::vector<AudioDeviceInfo>> lists_;
+};
+
+// An observer that registers before the manager is connected hears the server's devices once
+// it is reached, without asking for them and with no device coming or going.
+TEST_F(AudioDevices, AnObserverHearsTheDevicesOnceTheServerIsReached)
+{
+    AudioDeviceManager::Uninitialize();
+    DeviceListLog log;
+    AudioDeviceManager::Instance()->RegisterObserver(&log);
+    EXPECT_TRUE(waitUntil([&] { return log.heard("tone"); }));
+    AudioDeviceManager::Uninitialize();
+}
 
 TEST_F(AudioDevices, InputsCarryTheServersNamesAndKinds)
 {

@@ -2,9 +2,9 @@
 
 #include "Zanvel/AudIO/AudioReader.h"
 #include "Zanvel/AudIO/PulseConnection.h"
+#include "Zanvel/AudIO/PulseLibrary.h"
 
 #include <glog/logging.h>
-#include <pulse/pulseaudio.h>
 
 #include <algorithm>
 #include <atomic>
@@ -65,7 +65,7 @@ void readPeak(pa_stream* stream, size_t, void* meter)
 {
     void const* data = nullptr;
     size_t size = 0;
-    if (pa_stream_peek(stream, &data, &size) < 0)
+    if (pulse().streamPeek(stream, &data, &size) < 0)
         return;
     if (data && size >= sizeof(float))
     {
@@ -74,24 +74,24 @@ void readPeak(pa_stream* stream, size_t, void* meter)
         static_cast<PeakMeter*>(meter)->peak = peak;
     }
     if (size > 0)
-        pa_stream_drop(stream);
+        pulse().streamDrop(stream);
 }
 
 std::unique_ptr<PeakMeter> openPeakMeter(PulseConnection const& connection, long long id)
 {
     pa_sample_spec const spec{PA_SAMPLE_FLOAT32NE, 25, 1};
     auto meter = std::make_unique<PeakMeter>();
-    meter->stream = pa_stream_new(connection.context(), "Input peak", &spec, nullptr);
+    meter->stream = pulse().streamNew(connection.context(), "Input peak", &spec, nullptr);
     if (!meter->stream)
         return meter;
-    pa_stream_set_read_callback(meter->stream, readPeak, meter.get());
+    pulse().streamSetReadCallback(meter->stream, readPeak, meter.get());
     pa_buffer_attr attributes{};
     attributes.maxlength = static_cast<uint32_t>(-1);
     attributes.fragsize = sizeof(float);
     std::string const index = std::to_string(id);
-    pa_stream_connect_record(meter->stream, index.c_str(), &attributes,
-                             static_cast<pa_stream_flags_t>(PA_STREAM_PEAK_DETECT | PA_STREAM_ADJUST_LATENCY
-                                                            | PA_STREAM_DONT_MOVE));
+    pulse().streamConnectRecord(meter->stream, index.c_str(), &attributes,
+                                static_cast<pa_stream_flags_t>(PA_STREAM_PEAK_DETECT | PA_STREAM_ADJUST_LATENCY
+                                                               | PA_STREAM_DONT_MOVE));
     return meter;
 }
 
@@ -99,9 +99,9 @@ void closePeakMeter(PeakMeter& meter)
 {
     if (!meter.stream)
         return;
-    pa_stream_set_read_callback(meter.stream, nullptr, nullptr);
-    pa_stream_disconnect(meter.stream);
-    pa_stream_unref(meter.stream);
+    pulse().streamSetReadCallback(meter.stream, nullptr, nullptr);
+    pulse().streamDisconnect(meter.stream);
+    pulse().streamUnref(meter.stream);
     meter.stream = nullptr;
 }
 
@@ -116,9 +116,9 @@ struct ManagerCallbacks
     {
         auto* const manager = static_cast<AudioDeviceManager*>(data);
         Refresh* const refresh = manager->startRefresh();
-        pa_operation* const operation = pa_context_get_source_info_list(context, collectForObservers, refresh);
+        pa_operation* const operation = pulse().sourceInfoList(context, collectForObservers, refresh);
         if (operation)
-            pa_operation_unref(operation);
+            pulse().operationUnref(operation);
         else
             manager->endRefresh(refresh);
     }
@@ -168,6 +168,11 @@ AudioDeviceManager::AudioDeviceManager() = default;
 void AudioDeviceManager::disconnect()
 {
     {
+        std::lock_guard<std::mutex> lock(connectingMutex_);
+        if (connecting_.joinable())
+            connecting_.join();
+    }
+    {
         std::lock_guard<std::mutex> lock(observersMutex_);
         observers_.clear();
     }
@@ -184,14 +189,14 @@ void AudioDeviceManager::disconnect()
         PulseConnection::Lock lock(*released);
         for (auto& entry : meters)
             closePeakMeter(*entry.second);
-        pa_context_set_subscribe_callback(released->context(), nullptr, nullptr);
+        pulse().contextSetSubscribeCallback(released->context(), nullptr, nullptr);
     }
 }
 
 std::shared_ptr<PulseConnection> AudioDeviceManager::connection()
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (connection_ && pa_context_get_state(connection_->context()) == PA_CONTEXT_READY)
+    if (connection_ && pulse().contextState(connection_->context()) == PA_CONTEXT_READY)
         return connection_;
     // A connection the server dropped is replaced, with the meters that were on it.
     if (connection_)
@@ -213,11 +218,11 @@ std::shared_ptr<PulseConnection> AudioDeviceManager::connection()
     }
     serverMissingTold_ = false;
     PulseConnection::Lock loopLock(*connection_);
-    pa_context_set_subscribe_callback(connection_->context(), ManagerCallbacks::onServerEvent, this);
+    pulse().contextSetSubscribeCallback(connection_->context(), ManagerCallbacks::onServerEvent, this);
     // The server takes the subscription before the connection is handed out, so that a source
     // that comes or goes right after is heard too.
-    connection_->finish(pa_context_subscribe(connection_->context(), PA_SUBSCRIPTION_MASK_SOURCE, wakeOnSuccess,
-                                             connection_.get()));
+    connection_->finish(pulse().contextSubscribe(connection_->context(), PA_SUBSCRIPTION_MASK_SOURCE,
+                                                 wakeOnSuccess, connection_.get()));
     return connection_;
 }
 
@@ -230,10 +235,23 @@ void AudioDeviceManager::notifyDevicesChanged(std::vector<AudioDeviceInfo> const
 
 void AudioDeviceManager::RegisterObserver(IAudioDeviceManagerObserver* observer)
 {
-    connection();
-    std::lock_guard<std::mutex> lock(observersMutex_);
-    if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
-        observers_.push_back(observer);
+    {
+        std::lock_guard<std::mutex> lock(observersMutex_);
+        if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+            observers_.push_back(observer);
+    }
+    std::lock_guard<std::mutex> lock(connectingMutex_);
+    if (connecting_.joinable())
+        connecting_.join();
+    connecting_ = std::thread([this] { connectForObservers(); });
+}
+
+void AudioDeviceManager::connectForObservers()
+{
+    // The connection subscribes to the server's changes; the devices it finds are news to the
+    // observers, also those that came while it connected.
+    if (connection())
+        notifyDevicesChanged(GetInputs());
 }
 
 void AudioDeviceManager::UnregisterObserver(IAudioDeviceManagerObserver* observer)
@@ -249,7 +267,7 @@ std::vector<AudioDeviceInfo> AudioDeviceManager::GetInputs()
         return {};
     SourceQuery query{server.get(), {}, {}, false};
     PulseConnection::Lock lock(*server);
-    server->finish(pa_context_get_source_info_list(server->context(), collectSource, &query));
+    server->finish(pulse().sourceInfoList(server->context(), collectSource, &query));
     return query.devices;
 }
 
@@ -260,7 +278,7 @@ AudioDeviceInfo AudioDeviceManager::FindDeviceByUid(std::string const& uid)
         return {};
     SourceQuery query{server.get(), {}, {}, false};
     PulseConnection::Lock lock(*server);
-    server->finish(pa_context_get_source_info_by_name(server->context(), uid.c_str(), collectSource, &query));
+    server->finish(pulse().sourceInfoByName(server->context(), uid.c_str(), collectSource, &query));
     return query.found ? query.devices.front() : AudioDeviceInfo{};
 }
 
@@ -272,13 +290,13 @@ void AudioDeviceManager::SetInputMasterVolume(long long id, float level)
     SourceQuery query{server.get(), {}, {}, false};
     PulseConnection::Lock lock(*server);
     auto const index = static_cast<uint32_t>(id);
-    server->finish(pa_context_get_source_info_by_index(server->context(), index, collectSource, &query));
+    server->finish(pulse().sourceInfoByIndex(server->context(), index, collectSource, &query));
     if (!query.found)
         return;
     double const linear = std::clamp(static_cast<double>(level), 0.0, 1.0);
     pa_cvolume volume;
-    pa_cvolume_set(&volume, query.volume.channels, static_cast<pa_volume_t>(std::lround(linear * PA_VOLUME_NORM)));
-    server->finish(pa_context_set_source_volume_by_index(server->context(), index, &volume, wakeOnSuccess, server.get()));
+    pulse().volumeSet(&volume, query.volume.channels, static_cast<pa_volume_t>(std::lround(linear * PA_VOLUME_NORM)));
+    server->finish(pulse().setSourceVolumeByIndex(server->context(), index, &volume, wakeOnSuccess, server.get()));
 }
 
 float AudioDeviceManager::GetInputMasterVolume(long long id)
@@ -288,10 +306,10 @@ float AudioDeviceManager::GetInputMasterVolume(long long id)
         return 0.0f;
     SourceQuery query{server.get(), {}, {}, false};
     PulseConnection::Lock lock(*server);
-    server->finish(pa_context_get_source_info_by_index(server->context(), static_cast<uint32_t>(id), collectSource, &query));
+    server->finish(pulse().sourceInfoByIndex(server->context(), static_cast<uint32_t>(id), collectSource, &query));
     if (!query.found)
         return 0.0f;
-    return static_cast<float>(static_cast<double>(pa_cvolume_avg(&query.volume)) / PA_VOLUME_NORM);
+    return static_cast<float>(static_cast<double>(pulse().volumeAverage(&query.volume)) / PA_VOLUME_NORM);
 }
 
 float AudioDeviceManager::GetInputPeakValue(long long id)

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Zanvel {
@@ -32,6 +33,9 @@ public:
     // Disconnects from the server; no observer is called after it returns.
     static void Uninitialize();
 
+    // The observer hears the devices once the server is reached, on a thread of its own that
+    // connects and loads the server's client library (the caller does not wait for them), and
+    // again at every change.
     void RegisterObserver(IAudioDeviceManagerObserver* observer);
     void UnregisterObserver(IAudioDeviceManagerObserver* observer);
 
@@ -58,6 +62,7 @@ private:
     AudioDeviceManager();
 
     std::shared_ptr<PulseConnection> connection();
+    void connectForObservers();
     void disconnect();
     void notifyDevicesChanged(std::vector<AudioDeviceInfo> const& devices);
     friend struct ManagerCallbacks;
@@ -68,6 +73,11 @@ private:
     // The log has said that no server was there, and none has been reached since.
     bool serverMissingTold_ = false;
     std::map<long long, std::unique_ptr<PeakMeter>> meters_;
+
+    // Guards connecting_, the thread that connects for the observers, joined before the
+    // manager disconnects or starts another.
+    std::mutex connectingMutex_;
+    std::thread connecting_;
 
     // Guards observers_; held while they are called (on the server's loop thread).
     std::mutex observersMutex_;

@@ -1,9 +1,9 @@
 #include "Zanvel/AudIO/AudioReader.h"
 
 #include "Zanvel/AudIO/PulseConnection.h"
+#include "Zanvel/AudIO/PulseLibrary.h"
 
 #include <glog/logging.h>
-#include <pulse/pulseaudio.h>
 
 #include <algorithm>
 #include <chrono>
@@ -38,30 +38,32 @@ bool AudioReader::Open()
     pa_sample_spec const spec{PA_SAMPLE_S16LE, static_cast<uint32_t>(format_.sampleRate),
                               static_cast<uint8_t>(format_.channels)};
     PulseConnection::Lock lock(*connection_);
-    stream_ = pa_stream_new(connection_->context(), "Voice-over recording", &spec, nullptr);
+    stream_ = pulse().streamNew(connection_->context(), "Voice-over recording", &spec, nullptr);
     if (!stream_)
         return false;
-    pa_stream_set_state_callback(stream_, onState, this);
-    pa_stream_set_read_callback(stream_, onRead, this);
+    pulse().streamSetStateCallback(stream_, onState, this);
+    pulse().streamSetReadCallback(stream_, onRead, this);
     pa_buffer_attr attributes{};
     attributes.maxlength = static_cast<uint32_t>(-1);
     // About 20 ms per fragment: the level meter and the file follow the voice closely.
-    attributes.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(20000, &spec));
-    if (pa_stream_connect_record(stream_, device_.c_str(), &attributes,
-                                 static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE))
+    attributes.fragsize = static_cast<uint32_t>(pulse().bytesOfDuration(20000, &spec));
+    if (pulse().streamConnectRecord(stream_, device_.c_str(), &attributes,
+                                    static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE))
         < 0)
     {
-        LOG(ERROR) << "Can not record \"" << device_ << "\": " << pa_strerror(pa_context_errno(connection_->context()));
+        LOG(ERROR) << "Can not record \"" << device_
+                   << "\": " << pulse().errorText(pulse().contextErrno(connection_->context()));
         return false;
     }
-    pa_stream_state_t state = pa_stream_get_state(stream_);
+    pa_stream_state_t state = pulse().streamState(stream_);
     while (state == PA_STREAM_CREATING || state == PA_STREAM_UNCONNECTED)
     {
         connection_->wait();
-        state = pa_stream_get_state(stream_);
+        state = pulse().streamState(stream_);
     }
     if (state != PA_STREAM_READY)
-        LOG(ERROR) << "Can not record \"" << device_ << "\": " << pa_strerror(pa_context_errno(connection_->context()));
+        LOG(ERROR) << "Can not record \"" << device_
+                   << "\": " << pulse().errorText(pulse().contextErrno(connection_->context()));
     return state == PA_STREAM_READY;
 }
 
@@ -96,10 +98,10 @@ void AudioReader::disconnect()
     PulseConnection::Lock lock(*connection_);
     if (!stream_)
         return;
-    pa_stream_set_state_callback(stream_, nullptr, nullptr);
-    pa_stream_set_read_callback(stream_, nullptr, nullptr);
-    pa_stream_disconnect(stream_);
-    pa_stream_unref(stream_);
+    pulse().streamSetStateCallback(stream_, nullptr, nullptr);
+    pulse().streamSetReadCallback(stream_, nullptr, nullptr);
+    pulse().streamDisconnect(stream_);
+    pulse().streamUnref(stream_);
     stream_ = nullptr;
 }
 
@@ -166,22 +168,22 @@ void AudioReader::onRead(pa_stream* stream, size_t, void* reader)
 {
     void const* data = nullptr;
     size_t size = 0;
-    while (pa_stream_readable_size(stream) > 0)
+    while (pulse().streamReadableSize(stream) > 0)
     {
-        if (pa_stream_peek(stream, &data, &size) < 0 || size == 0)
+        if (pulse().streamPeek(stream, &data, &size) < 0 || size == 0)
             return;
         static_cast<AudioReader*>(reader)->keep(data, size);
-        pa_stream_drop(stream);
+        pulse().streamDrop(stream);
     }
 }
 
 void AudioReader::onState(pa_stream* stream, void* reader)
 {
     auto* const self = static_cast<AudioReader*>(reader);
-    pa_stream_state_t const state = pa_stream_get_state(stream);
+    pa_stream_state_t const state = pulse().streamState(stream);
     if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED)
     {
-        bool const serverGone = !PA_CONTEXT_IS_GOOD(pa_context_get_state(pa_stream_get_context(stream)));
+        bool const serverGone = !PA_CONTEXT_IS_GOOD(pulse().contextState(pulse().streamContext(stream)));
         {
             std::lock_guard<std::mutex> lock(self->mutex_);
             if (!self->stopped_)

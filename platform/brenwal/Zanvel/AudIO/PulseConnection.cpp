@@ -1,6 +1,6 @@
 #include "Zanvel/AudIO/PulseConnection.h"
 
-#include <pulse/pulseaudio.h>
+#include "Zanvel/AudIO/PulseLibrary.h"
 
 namespace Zanvel {
 namespace AudIO {
@@ -9,7 +9,7 @@ namespace {
 
 void wakeOnContextState(pa_context*, void* loop)
 {
-    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
+    pulse().loopSignal(static_cast<pa_threaded_mainloop*>(loop), 0);
 }
 
 bool isSettled(pa_context_state_t state)
@@ -22,38 +22,43 @@ bool isSettled(pa_context_state_t state)
 PulseConnection::Lock::Lock(PulseConnection const& connection)
     : loop_(connection.loop())
 {
-    pa_threaded_mainloop_lock(loop_);
+    pulse().loopLock(loop_);
 }
 
 PulseConnection::Lock::~Lock()
 {
-    pa_threaded_mainloop_unlock(loop_);
+    pulse().loopUnlock(loop_);
 }
 
 std::shared_ptr<PulseConnection> PulseConnection::Connect(std::string const& clientName, std::string& failure)
 {
-    pa_threaded_mainloop* const loop = pa_threaded_mainloop_new();
+    if (PulseLibrary::get() == nullptr)
+    {
+        failure = "the sound server's client library cannot be loaded";
+        return nullptr;
+    }
+    pa_threaded_mainloop* const loop = pulse().loopNew();
     if (!loop)
         return nullptr;
-    pa_context* const context = pa_context_new(pa_threaded_mainloop_get_api(loop), clientName.c_str());
+    pa_context* const context = pulse().contextNew(pulse().loopApi(loop), clientName.c_str());
     if (!context)
     {
-        pa_threaded_mainloop_free(loop);
+        pulse().loopFree(loop);
         return nullptr;
     }
     std::shared_ptr<PulseConnection> connection(new PulseConnection(loop, context));
-    pa_context_set_state_callback(context, wakeOnContextState, loop);
-    if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 || pa_threaded_mainloop_start(loop) < 0)
+    pulse().contextSetStateCallback(context, wakeOnContextState, loop);
+    if (pulse().contextConnect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 || pulse().loopStart(loop) < 0)
     {
-        failure = pa_strerror(pa_context_errno(context));
+        failure = pulse().errorText(pulse().contextErrno(context));
         return nullptr;
     }
     Lock lock(*connection);
-    while (!isSettled(pa_context_get_state(context)))
-        pa_threaded_mainloop_wait(loop);
-    if (pa_context_get_state(context) != PA_CONTEXT_READY)
+    while (!isSettled(pulse().contextState(context)))
+        pulse().loopWait(loop);
+    if (pulse().contextState(context) != PA_CONTEXT_READY)
     {
-        failure = pa_strerror(pa_context_errno(context));
+        failure = pulse().errorText(pulse().contextErrno(context));
         return nullptr;
     }
     return connection;
@@ -69,34 +74,34 @@ PulseConnection::~PulseConnection()
 {
     {
         Lock lock(*this);
-        pa_context_set_state_callback(context_, nullptr, nullptr);
-        pa_context_set_subscribe_callback(context_, nullptr, nullptr);
-        pa_context_disconnect(context_);
+        pulse().contextSetStateCallback(context_, nullptr, nullptr);
+        pulse().contextSetSubscribeCallback(context_, nullptr, nullptr);
+        pulse().contextDisconnect(context_);
     }
-    pa_threaded_mainloop_stop(loop_);
-    pa_context_unref(context_);
-    pa_threaded_mainloop_free(loop_);
+    pulse().loopStop(loop_);
+    pulse().contextUnref(context_);
+    pulse().loopFree(loop_);
 }
 
 bool PulseConnection::finish(pa_operation* operation) const
 {
     if (!operation)
         return false;
-    while (pa_operation_get_state(operation) == PA_OPERATION_RUNNING
-           && PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)))
-        pa_threaded_mainloop_wait(loop_);
-    pa_operation_unref(operation);
+    while (pulse().operationState(operation) == PA_OPERATION_RUNNING
+           && PA_CONTEXT_IS_GOOD(pulse().contextState(context_)))
+        pulse().loopWait(loop_);
+    pulse().operationUnref(operation);
     return true;
 }
 
 void PulseConnection::signal() const
 {
-    pa_threaded_mainloop_signal(loop_, 0);
+    pulse().loopSignal(loop_, 0);
 }
 
 void PulseConnection::wait() const
 {
-    pa_threaded_mainloop_wait(loop_);
+    pulse().loopWait(loop_);
 }
 
 } // namespace AudIO

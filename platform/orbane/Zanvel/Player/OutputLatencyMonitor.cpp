@@ -1,9 +1,9 @@
 #include "Zanvel/Player/OutputLatencyMonitor.h"
 
 #include "Zanvel/AudIO/PulseConnection.h"
+#include "Zanvel/AudIO/PulseLibrary.h"
 
 #include <glog/logging.h>
-#include <pulse/pulseaudio.h>
 
 #include <algorithm>
 
@@ -48,7 +48,7 @@ struct Asking
 
 char const* property(pa_proplist const* properties, char const* key)
 {
-    return properties ? pa_proplist_gets(properties, key) : nullptr;
+    return properties ? AudIO::pulse().propertyText(properties, key) : nullptr;
 }
 
 void collect(pa_context*, pa_sink_input_info const* input, int end, void* data)
@@ -126,7 +126,7 @@ void OutputLatencyMonitor::ask()
     Asking asking{m_connection.get(), std::to_string(getpid()), {}};
     {
         AudIO::PulseConnection::Lock lock(*m_connection);
-        m_connection->finish(pa_context_get_sink_input_info_list(m_connection->context(), collect, &asking));
+        m_connection->finish(AudIO::pulse().sinkInputInfoList(m_connection->context(), collect, &asking));
     }
     for (auto const& stream : asking.found)
         take(stream.first, stream.second);
