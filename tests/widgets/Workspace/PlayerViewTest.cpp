@@ -100,8 +100,10 @@ protected:
         });
     }
 
+    // The logo the empty page shows once the view is polished, as it is before it shows.
     QImage logo() const
     {
+        view.ensurePolished();
         return view.findChild<QLabel*>(QStringLiteral("playerEmptyLabel"))->pixmap(Qt::ReturnByValue).toImage();
     }
 

@@ -6,9 +6,11 @@
 #include "Playback/View.h"
 
 #include <QColor>
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 
+#include <future>
 #include <memory>
 
 class PlayerSceneView;
@@ -19,7 +21,9 @@ class Ui_PlayerView;
 // owner build the video window in its "playerContainer" frame, and shows one of five pages: the
 // logo when nothing can be played, an empty page for sound alone, the video, "Loading..." once
 // the player has waited a second for its streams, and the edit scene while an editor works on
-// the picture. It also switches the output's full screen. GUI thread only.
+// the picture. It also switches the output's full screen. GUI thread only, but for the logo:
+// it is read on a thread of its own while the window is built, and shown from when the view is
+// polished.
 class PlayerView
     : public QWidget
     , public Playback::View
@@ -72,6 +76,7 @@ protected:
     void outputAdded() override;
     void outputChanged() override;
     void outputRemoved() override;
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private slots:
@@ -87,7 +92,10 @@ private:
     using FrameLinks = Connection::View<Device::Output<Media::Video>, QFrame>;
     using ReceiverLinks = Connection::View<Device::Output<Media::Video>, QObject>;
 
-    void updatePlaceholder();
+    // Reads the logo of the interface's language, or of the texts' own for a language without
+    // one, on a thread of its own; showPlaceholder() waits for it and shows it.
+    void readPlaceholder();
+    void showPlaceholder();
     void showPlayablePage();
     void scheduleFullScreenToggle();
 
@@ -101,4 +109,6 @@ private:
     bool toggleScheduled = false;
     QTimer loadingTimer;
     QTimer focusTimer;
+    // The logo being read, until it is shown. Started and taken by the GUI thread.
+    std::future<QImage> placeholderRead;
 };
