@@ -160,6 +160,7 @@ void registerStock()
 
 int main(int argc, char** argv)
 {
+    Workaround::Bus::apply();
     // The window's first text needs the system's font configuration and font caches: they are
     // read while the application starts. The main thread waits for them before it asks Qt for
     // fonts, so that they are read once, and Qt then finds them read.
