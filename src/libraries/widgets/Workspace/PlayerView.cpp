@@ -221,13 +221,38 @@ void PlayerView::fixFocus()
         window()->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void PlayerView::readPlaceholder()
+QString PlayerView::logoOfTheLanguage()
 {
-    QString const localised = logoPath.arg(QCoreApplication::translate("QObject", "currentLocale"));
-    placeholderRead = std::async(std::launch::async, [localised, source = logoPath.arg(sourceLocale)] {
+    return logoPath.arg(QCoreApplication::translate("QObject", "currentLocale"));
+}
+
+std::future<QImage> PlayerView::readLogo(QString const& localised)
+{
+    return std::async(std::launch::async, [localised, source = logoPath.arg(sourceLocale)] {
         QImage logo = QFile::exists(localised) ? QImageReader(localised).read() : QImage();
         return logo.isNull() ? QImageReader(source).read() : logo;
     });
+}
+
+void PlayerView::readLogoAhead()
+{
+    LogoRead& ahead = logoAhead();
+    ahead.path = logoOfTheLanguage();
+    ahead.image = readLogo(ahead.path);
+}
+
+PlayerView::LogoRead& PlayerView::logoAhead()
+{
+    static LogoRead ahead;
+    return ahead;
+}
+
+void PlayerView::readPlaceholder()
+{
+    QString const path = logoOfTheLanguage();
+    LogoRead& ahead = logoAhead();
+    // A logo read ahead for a language no longer chosen is left to end on its own.
+    placeholderRead = ahead.image.valid() && ahead.path == path ? std::move(ahead.image) : readLogo(path);
 }
 
 void PlayerView::showPlaceholder()

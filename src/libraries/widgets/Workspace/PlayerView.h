@@ -51,6 +51,11 @@ public:
     explicit PlayerView(QWidget* parent = nullptr);
     ~PlayerView() override;
 
+    // Starts reading the logo of the interface's language on a thread of its own, for the
+    // next view built to show while that language is chosen: a window built right after finds
+    // it read.
+    static void readLogoAhead();
+
     PlayerSceneView* sceneView() const;
     // The output record of the preview window, for the transport bar's full-screen switch.
     Device::Output<Media::Video> const* videoOutput() const { return &output; }
@@ -96,6 +101,18 @@ private:
     // one, on a thread of its own; showPlaceholder() waits for it and shows it.
     void readPlaceholder();
     void showPlaceholder();
+    // The logo being read of the language its path names.
+    struct LogoRead
+    {
+        QString path;
+        std::future<QImage> image;
+    };
+
+    // The logo of the language chosen now; readLogo() falls back to the texts' own.
+    static QString logoOfTheLanguage();
+    static std::future<QImage> readLogo(QString const& localised);
+    // The logo readLogoAhead() started, until a view takes it. GUI thread only.
+    static LogoRead& logoAhead();
     void showPlayablePage();
     void scheduleFullScreenToggle();
 
