@@ -7,6 +7,8 @@
 #include "ProgramControllers.h"
 #include "Workaround.h"
 
+#include "Workspace/PlayerView.h"
+
 #include "Settings/RecentLists.h"
 #include "Types/String.h"
 #include "Zanvel/App/SingleInstance.h"
@@ -160,6 +162,7 @@ void registerStock()
 
 int main(int argc, char** argv)
 {
+    Workaround::Bus::apply();
     // The window's first text needs the system's font configuration and font caches: they are
     // read while the application starts. The main thread waits for them before it asks Qt for
     // fonts, so that they are read once, and Qt then finds them read.
@@ -186,6 +189,9 @@ int main(int argc, char** argv)
         QFontDatabase().families();
     });
     BackgroundWork sessionBus(sessionBusConnection());
+    // The player's logo, which the window shows, is read meanwhile too: the window measures it
+    // soon after the player is built.
+    PlayerView::readLogoAhead();
     QString const key = QString::fromStdString(application.GetCustomizationManager()->GetInstanceKey());
     Zanvel::App::SingleInstance guard(key, nullptr);
     if (!settleOtherInstance(key, guard))

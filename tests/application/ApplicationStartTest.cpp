@@ -158,6 +158,45 @@ TEST(ApplicationStartTest, TheOpenFilesLimitRisesToTheMaximumWithItsLogLines)
     EXPECT_EQ(log.texts(), expected);
 }
 
+// The session bus is named only where nothing could find one: no address given, no bus in the
+// runtime folder and no launcher to run.
+TEST(ApplicationStartTest, AnUnreachableSessionBusIsNamedByTheRuntimeFolder)
+{
+    QTemporaryDir const withBus;
+    QTemporaryDir const withoutBus;
+    ASSERT_TRUE(withBus.isValid() && withoutBus.isValid());
+    QFile bus(withBus.filePath(QStringLiteral("bus")));
+    ASSERT_TRUE(bus.open(QIODevice::WriteOnly));
+    bus.close();
+    QFile launcher(withoutBus.filePath(QStringLiteral("launcher")));
+    ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
+    launcher.close();
+    QString const missingLauncher = withoutBus.filePath(QStringLiteral("missing-launcher"));
+    struct Case
+    {
+        char const* what;
+        bool addressGiven;
+        QString runtimeFolder;
+        QString launcher;
+        QByteArray address;
+    };
+    Case const cases[] = {
+        {"nothing to find a bus with", false, withoutBus.path(), missingLauncher,
+         "unix:path=" + QFile::encodeName(withoutBus.filePath(QStringLiteral("bus")))},
+        {"an address given", true, withoutBus.path(), missingLauncher, {}},
+        {"no runtime folder", false, QString(), missingLauncher, {}},
+        {"the bus in the runtime folder", false, withBus.path(), missingLauncher, {}},
+        {"a launcher that cannot run", false, withoutBus.path(), launcher.fileName(),
+         "unix:path=" + QFile::encodeName(withoutBus.filePath(QStringLiteral("bus")))},
+    };
+    for (Case const& bus : cases)
+        EXPECT_EQ(Workaround::Bus::unreachableSessionBus(bus.addressGiven, bus.runtimeFolder, bus.launcher), bus.address)
+            << bus.what;
+    ASSERT_TRUE(launcher.setPermissions(launcher.permissions() | QFileDevice::ExeOwner));
+    EXPECT_TRUE(Workaround::Bus::unreachableSessionBus(false, withoutBus.path(), launcher.fileName()).isEmpty())
+        << "a launcher to run";
+}
+
 TEST(ApplicationStartTest, TheDisplayScaleIsFollowed)
 {
     EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_EnableHighDpiScaling));

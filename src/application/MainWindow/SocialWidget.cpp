@@ -9,6 +9,10 @@
 #include <QIcon>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
 namespace {
 
 // One service: its button's object name, its tooltip and the link key it opens (none for a
@@ -44,25 +48,33 @@ QString linkOf(char const* key)
 
 SocialWidget::SocialWidget(QWidget* parent)
     : QWidget(parent)
+    , buttons(std::size(services), nullptr)
+    , pictures(std::size(services))
 {
     auto* const layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch(1);
-    for (Service const& service : services)
-    {
-        auto* const button = new QToolButton(this);
-        button->setObjectName(QString::fromLatin1(service.button));
-        button->setAutoRaise(true);
-        char const* const key = service.linkKey;
-        connect(button, &QToolButton::clicked, this, [key] {
-            if (auto const links = Zanvel::App::Application::Instance()->GetLinksManager())
-                links->OpenLink(QString::fromLatin1(key));
-        });
-        layout->addWidget(button);
-        buttons.push_back(button);
-    }
-    retranslate();
     updateButtons();
+}
+
+QToolButton* SocialWidget::addButton(std::size_t service)
+{
+    auto* const button = new QToolButton(this);
+    button->setObjectName(QString::fromLatin1(services[service].button));
+    button->setAutoRaise(true);
+    char const* const key = services[service].linkKey;
+    connect(button, &QToolButton::clicked, this, [key] {
+        if (auto const links = Zanvel::App::Application::Instance()->GetLinksManager())
+            links->OpenLink(QString::fromLatin1(key));
+    });
+    // After the stretch and the buttons of the services before it.
+    int const place = 1 + int(std::count_if(buttons.begin(), buttons.begin() + long(service),
+                                            [](QToolButton const* made) { return made != nullptr; }));
+    static_cast<QHBoxLayout*>(layout())->insertWidget(place, button);
+    buttons[service] = button;
+    retranslate(service);
+    showPictures(service);
+    return button;
 }
 
 void SocialWidget::windowGoesFullscreen(bool isFullScreen)
@@ -77,7 +89,9 @@ void SocialWidget::updateButtons()
     for (std::size_t i = 0; i < buttons.size(); ++i)
     {
         bool const shown = !fullScreen && !linkOf(services[i].linkKey).isEmpty();
-        buttons[i]->setVisible(shown);
+        QToolButton* const button = buttons[i] != nullptr || !shown ? buttons[i] : addButton(i);
+        if (button != nullptr)
+            button->setVisible(shown);
         any = any || shown;
     }
     setVisible(any);
@@ -86,36 +100,61 @@ void SocialWidget::updateButtons()
 void SocialWidget::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        retranslate(i);
 }
 
-void SocialWidget::retranslate()
+void SocialWidget::retranslate(std::size_t service)
 {
-    for (std::size_t i = 0; i < buttons.size(); ++i)
-    {
-        QString const text = QApplication::translate("SocialWidget", services[i].toolTip);
-        buttons[i]->setToolTip(text);
-        buttons[i]->setAccessibleName(text);
-    }
+    QToolButton* const button = buttons[service];
+    if (button == nullptr)
+        return;
+    QString const text = QApplication::translate("SocialWidget", services[service].toolTip);
+    button->setToolTip(text);
+    button->setAccessibleName(text);
+}
+
+std::size_t SocialWidget::serviceOf(char const* button)
+{
+    auto const found = std::find_if(std::begin(services), std::end(services),
+                                    [button](Service const& service) { return std::strcmp(service.button, button) == 0; });
+    return std::size_t(found - std::begin(services));
 }
 
 QPixmap SocialWidget::picture(char const* button, char const* state) const
 {
-    auto const* const control = findChild<QToolButton*>(QString::fromLatin1(button));
-    return control != nullptr ? control->property(state).value<QPixmap>() : QPixmap();
+    std::size_t const service = serviceOf(button);
+    if (service == pictures.size())
+        return {};
+    return std::strcmp(state, "Normal") == 0 ? pictures[service].normal : pictures[service].pressed;
 }
 
 void SocialWidget::setPicture(char const* button, char const* state, QPixmap const& pixmap)
 {
-    auto* const control = findChild<QToolButton*>(QString::fromLatin1(button));
+    std::size_t const service = serviceOf(button);
+    if (service == pictures.size())
+        return;
+    Pictures& kept = pictures[service];
+    (std::strcmp(state, "Normal") == 0 ? kept.normal : kept.pressed) = pixmap;
+    if (!pixmap.isNull())
+        kept.iconSize = pixmap.size();
+    showPictures(service);
+}
+
+void SocialWidget::showPictures(std::size_t service)
+{
+    QToolButton* const control = buttons[service];
     if (control == nullptr)
         return;
-    control->setProperty(state, pixmap);
+    Pictures const& shown = pictures[service];
+    control->setProperty("Normal", shown.normal);
+    control->setProperty("Pressed", shown.pressed);
     QIcon icon;
-    icon.addPixmap(control->property("Normal").value<QPixmap>(), QIcon::Normal);
-    icon.addPixmap(control->property("Pressed").value<QPixmap>(), QIcon::Active);
+    icon.addPixmap(shown.normal, QIcon::Normal);
+    icon.addPixmap(shown.pressed, QIcon::Active);
     control->setIcon(icon);
-    if (!pixmap.isNull())
-        control->setIconSize(pixmap.size());
+    if (shown.iconSize.isValid())
+        control->setIconSize(shown.iconSize);
 }

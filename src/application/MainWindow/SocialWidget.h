@@ -1,16 +1,19 @@
 #pragma once
 
 #include <QPixmap>
+#include <QSize>
 #include <QWidget>
 
+#include <cstddef>
 #include <vector>
 
 class QToolButton;
 
 // The buttons of the maker's social services beside the main window's edit panel: one plain
-// tool button per service, shown only while the customization gives its link; a click opens
-// the link. Each button carries its pictures as the dynamic properties "Normal" and "Pressed",
-// which the theme sets through the properties below; the normal one is the button's icon.
+// tool button per service, made when the customization first gives its link and shown only
+// while it does; a click opens the link. The theme sets each service's pictures through the
+// properties below, also for a service without a button yet; a button carries them as the
+// dynamic properties "Normal" and "Pressed", and the normal one is its icon.
 class SocialWidget : public QWidget
 {
     Q_OBJECT
@@ -64,11 +67,26 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // A service's pictures as the theme set them; the icon takes the size of the last one set.
+    struct Pictures
+    {
+        QPixmap normal;
+        QPixmap pressed;
+        QSize iconSize;
+    };
+
+    // The index of the service whose button has that object name; the count of the services
+    // for none.
+    static std::size_t serviceOf(char const* button);
     QPixmap picture(char const* button, char const* state) const;
     void setPicture(char const* button, char const* state, QPixmap const& pixmap);
-    void retranslate();
+    QToolButton* addButton(std::size_t service);
+    void retranslate(std::size_t service);
+    void showPictures(std::size_t service);
 
-    // The buttons in the order of the services.
+    // The buttons in the order of the services; null for a service whose link has not been
+    // given yet.
     std::vector<QToolButton*> buttons;
+    std::vector<Pictures> pictures;
     bool fullScreen = false;
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
+
 #include <sys/resource.h>
 
 class QWidget;
@@ -17,6 +20,23 @@ void apply();
 rlim_t raisedLimit(rlim_t hardLimit);
 
 } // namespace System
+
+namespace Bus {
+
+// Without the session bus's address in the environment and without the bus in the runtime
+// folder, the bus library runs dbus-launch to find one, and forks the whole program for it:
+// the fork holds up the thread that builds the window for milliseconds. Where that launcher is
+// not installed, the search can only fail; the environment then names the runtime folder's bus,
+// which fails at once, for this program and for those it starts. Call first thing, before any
+// other thread runs.
+void apply();
+
+// The address apply() gives the environment, for the runtime folder and the launcher's path:
+// none when the environment has an address, the runtime folder is unknown or holds the bus, or
+// the launcher is there.
+QByteArray unreachableSessionBus(bool addressGiven, QString const& runtimeFolder, QString const& launcher);
+
+} // namespace Bus
 
 namespace DPI {
 

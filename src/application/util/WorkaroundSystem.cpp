@@ -2,6 +2,9 @@
 
 #include "Zanvel/App/HighDpiFix.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <glog/logging.h>
 
 #include <cerrno>
@@ -13,6 +16,9 @@ namespace Workaround {
 namespace {
 
 rlim_t constexpr fallbackOpenFiles = 10240;
+
+// What the session bus library runs to find or start a session bus.
+QString const busLauncher = QStringLiteral("/usr/bin/dbus-launch");
 
 // The limits as the log shows them: 32-bit signed numbers, so an unlimited maximum reads -1.
 void logLimits(rlimit const& limits)
@@ -52,6 +58,31 @@ void apply()
 }
 
 } // namespace System
+
+namespace Bus {
+
+QByteArray unreachableSessionBus(bool addressGiven, QString const& runtimeFolder, QString const& launcher)
+{
+    if (addressGiven || runtimeFolder.isEmpty())
+        return {};
+    QString const bus = runtimeFolder + QStringLiteral("/bus");
+    if (QFileInfo::exists(bus) || QFileInfo(launcher).isExecutable())
+        return {};
+    return "unix:path=" + QFile::encodeName(bus);
+}
+
+void apply()
+{
+    QByteArray const address = unreachableSessionBus(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"),
+                                                     qEnvironmentVariable("XDG_RUNTIME_DIR"), busLauncher);
+    if (address.isEmpty())
+        return;
+    LOG(INFO) << "No session bus and no " << busLauncher.toStdString() << " to find one: the session bus is "
+              << address.toStdString();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+}
+
+} // namespace Bus
 
 namespace DPI {
 

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using State = Playback::Object::State;
@@ -100,8 +102,10 @@ protected:
         });
     }
 
+    // The logo the empty page shows once the view is polished, as it is before it shows.
     QImage logo() const
     {
+        view.ensurePolished();
         return view.findChild<QLabel*>(QStringLiteral("playerEmptyLabel"))->pixmap(Qt::ReturnByValue).toImage();
     }
 
@@ -263,6 +267,46 @@ TEST_F(PlayerViewTest, TheLogoFollowsTheLanguage)
     QCoreApplication::processEvents();
     EXPECT_EQ(logo(), english.convertToFormat(logo().format())) << "a language without a logo of its own";
     QCoreApplication::removeTranslator(&unknown);
+}
+
+// A logo read ahead goes to the next view built while its language is chosen, and to no other.
+TEST(PlayerViewLogo, AViewTakesTheLogoReadAheadOfItsLanguageOnly)
+{
+    struct Case
+    {
+        char const* what;
+        char const* aheadIn;
+        char const* builtIn;
+        char const* shown;
+    };
+    Case const cases[] = {
+        {"read ahead in the texts' own language", nullptr, nullptr, "en"},
+        {"read ahead in the language chosen", "de", "de", "de"},
+        {"read ahead before a language is chosen", nullptr, "de", "de"},
+        {"read ahead before the language is taken back", "de", nullptr, "en"},
+    };
+    for (Case const& logo : cases)
+    {
+        std::unique_ptr<LocaleTranslation> translation;
+        auto const choose = [&](char const* locale) {
+            if (translation)
+                QCoreApplication::removeTranslator(translation.get());
+            translation.reset(locale != nullptr ? new LocaleTranslation(QString::fromLatin1(locale)) : nullptr);
+            if (translation)
+                QCoreApplication::installTranslator(translation.get());
+        };
+        choose(logo.aheadIn);
+        PlayerView::readLogoAhead();
+        choose(logo.builtIn);
+        Connection::Synchronizer synchronizer;
+        PlayerView view;
+        view.ensurePolished();
+        QImage const shown = view.findChild<QLabel*>(QStringLiteral("playerEmptyLabel"))->pixmap(Qt::ReturnByValue).toImage();
+        QImage const expected(QStringLiteral(":/icons/Player/player_logo_%1.png").arg(QString::fromLatin1(logo.shown)));
+        ASSERT_FALSE(expected.isNull()) << logo.what;
+        EXPECT_EQ(shown, expected.convertToFormat(shown.format())) << logo.what;
+        choose(nullptr);
+    }
 }
 
 TEST_F(PlayerViewTest, TheSamePlaybackAgainLeavesTheOutputAlone)

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QPixmap>
 
@@ -39,7 +41,7 @@ PlayerView::PlayerView(QWidget* parent)
     loadingTimer.setTimerType(Qt::PreciseTimer);
     loadingTimer.setInterval(loadingDelayMs);
     connect(&loadingTimer, &QTimer::timeout, this, &PlayerView::showLoadingPage);
-    updatePlaceholder();
+    readPlaceholder();
 }
 
 PlayerView::~PlayerView()
@@ -219,13 +221,51 @@ void PlayerView::fixFocus()
         window()->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void PlayerView::updatePlaceholder()
+QString PlayerView::logoOfTheLanguage()
 {
-    QString const locale = QCoreApplication::translate("QObject", "currentLocale");
-    QPixmap logo(logoPath.arg(locale));
-    if (logo.isNull())
-        logo.load(logoPath.arg(sourceLocale));
-    ui->playerEmptyLabel->setPixmap(logo);
+    return logoPath.arg(QCoreApplication::translate("QObject", "currentLocale"));
+}
+
+std::future<QImage> PlayerView::readLogo(QString const& localised)
+{
+    return std::async(std::launch::async, [localised, source = logoPath.arg(sourceLocale)] {
+        QImage logo = QFile::exists(localised) ? QImageReader(localised).read() : QImage();
+        return logo.isNull() ? QImageReader(source).read() : logo;
+    });
+}
+
+void PlayerView::readLogoAhead()
+{
+    LogoRead& ahead = logoAhead();
+    ahead.path = logoOfTheLanguage();
+    ahead.image = readLogo(ahead.path);
+}
+
+PlayerView::LogoRead& PlayerView::logoAhead()
+{
+    static LogoRead ahead;
+    return ahead;
+}
+
+void PlayerView::readPlaceholder()
+{
+    QString const path = logoOfTheLanguage();
+    LogoRead& ahead = logoAhead();
+    // A logo read ahead for a language no longer chosen is left to end on its own.
+    placeholderRead = ahead.image.valid() && ahead.path == path ? std::move(ahead.image) : readLogo(path);
+}
+
+void PlayerView::showPlaceholder()
+{
+    if (placeholderRead.valid())
+        ui->playerEmptyLabel->setPixmap(QPixmap::fromImage(placeholderRead.get()));
+}
+
+bool PlayerView::event(QEvent* event)
+{
+    if (event->type() == QEvent::Polish)
+        showPlaceholder();
+    return QWidget::event(event);
 }
 
 void PlayerView::changeEvent(QEvent* event)
@@ -233,7 +273,8 @@ void PlayerView::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange)
     {
         ui->retranslateUi(this);
-        updatePlaceholder();
+        readPlaceholder();
+        showPlaceholder();
     }
     QWidget::changeEvent(event);
 }

@@ -6,9 +6,11 @@
 #include "Playback/View.h"
 
 #include <QColor>
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 
+#include <future>
 #include <memory>
 
 class PlayerSceneView;
@@ -19,7 +21,9 @@ class Ui_PlayerView;
 // owner build the video window in its "playerContainer" frame, and shows one of five pages: the
 // logo when nothing can be played, an empty page for sound alone, the video, "Loading..." once
 // the player has waited a second for its streams, and the edit scene while an editor works on
-// the picture. It also switches the output's full screen. GUI thread only.
+// the picture. It also switches the output's full screen. GUI thread only, but for the logo:
+// it is read on a thread of its own while the window is built, and shown from when the view is
+// polished.
 class PlayerView
     : public QWidget
     , public Playback::View
@@ -47,6 +51,11 @@ public:
     explicit PlayerView(QWidget* parent = nullptr);
     ~PlayerView() override;
 
+    // Starts reading the logo of the interface's language on a thread of its own, for the
+    // next view built to show while that language is chosen: a window built right after finds
+    // it read.
+    static void readLogoAhead();
+
     PlayerSceneView* sceneView() const;
     // The output record of the preview window, for the transport bar's full-screen switch.
     Device::Output<Media::Video> const* videoOutput() const { return &output; }
@@ -72,6 +81,7 @@ protected:
     void outputAdded() override;
     void outputChanged() override;
     void outputRemoved() override;
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private slots:
@@ -87,7 +97,22 @@ private:
     using FrameLinks = Connection::View<Device::Output<Media::Video>, QFrame>;
     using ReceiverLinks = Connection::View<Device::Output<Media::Video>, QObject>;
 
-    void updatePlaceholder();
+    // Reads the logo of the interface's language, or of the texts' own for a language without
+    // one, on a thread of its own; showPlaceholder() waits for it and shows it.
+    void readPlaceholder();
+    void showPlaceholder();
+    // The logo being read of the language its path names.
+    struct LogoRead
+    {
+        QString path;
+        std::future<QImage> image;
+    };
+
+    // The logo of the language chosen now; readLogo() falls back to the texts' own.
+    static QString logoOfTheLanguage();
+    static std::future<QImage> readLogo(QString const& localised);
+    // The logo readLogoAhead() started, until a view takes it. GUI thread only.
+    static LogoRead& logoAhead();
     void showPlayablePage();
     void scheduleFullScreenToggle();
 
@@ -101,4 +126,6 @@ private:
     bool toggleScheduled = false;
     QTimer loadingTimer;
     QTimer focusTimer;
+    // The logo being read, until it is shown. Started and taken by the GUI thread.
+    std::future<QImage> placeholderRead;
 };
