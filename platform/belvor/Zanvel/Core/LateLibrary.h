@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 #include <glog/logging.h>
 
+#include <optional>
+
 namespace Zanvel {
 namespace Core {
 
@@ -39,6 +41,23 @@ private:
     char const* file_;
     void* handle_;
 };
+
+// The table of a late library's functions that `findAll(library, table)` fills, filled by the
+// first caller while callers on other threads wait for it, and only read afterwards; nullptr
+// when the library or one of the functions cannot be found. Each caller's `findAll` is a table
+// of its own.
+template <class Table, class FindAll>
+Table const* lateTable(char const* file, char const* what, FindAll findAll)
+{
+    static std::optional<Table> const table = [&]() -> std::optional<Table> {
+        LateLibrary const library(file, what);
+        Table functions;
+        if (!library.isOpen() || !findAll(library, functions))
+            return std::nullopt;
+        return functions;
+    }();
+    return table ? &*table : nullptr;
+}
 
 } // namespace Core
 } // namespace Zanvel
