@@ -57,7 +57,7 @@ SocialWidget::SocialWidget(QWidget* parent)
     updateButtons();
 }
 
-QToolButton* SocialWidget::addButton(std::size_t service)
+void SocialWidget::addButton(std::size_t service)
 {
     auto* const button = new QToolButton(this);
     button->setObjectName(QString::fromLatin1(services[service].button));
@@ -74,7 +74,6 @@ QToolButton* SocialWidget::addButton(std::size_t service)
     buttons[service] = button;
     retranslate(service);
     showPictures(service);
-    return button;
 }
 
 void SocialWidget::windowGoesFullscreen(bool isFullScreen)
@@ -89,9 +88,10 @@ void SocialWidget::updateButtons()
     for (std::size_t i = 0; i < buttons.size(); ++i)
     {
         bool const shown = !fullScreen && !linkOf(services[i].linkKey).isEmpty();
-        QToolButton* const button = buttons[i] != nullptr || !shown ? buttons[i] : addButton(i);
-        if (button != nullptr)
-            button->setVisible(shown);
+        if (shown && buttons[i] == nullptr)
+            addButton(i);
+        if (buttons[i] != nullptr)
+            buttons[i]->setVisible(shown);
         any = any || shown;
     }
     setVisible(any);

@@ -80,7 +80,7 @@ private:
     static std::size_t serviceOf(char const* button);
     QPixmap picture(char const* button, char const* state) const;
     void setPicture(char const* button, char const* state, QPixmap const& pixmap);
-    QToolButton* addButton(std::size_t service);
+    void addButton(std::size_t service);
     void retranslate(std::size_t service);
     void showPictures(std::size_t service);
 
