@@ -103,5 +103,11 @@ function(pelorin_add_module name)
   add_library(${name} MODULE ${ARGN})
   set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PELORIN_MODULE_DIR}
     CXX_VISIBILITY_PRESET hidden)
+  # A module names every library it uses, as the shared libraries do, and its calls bind to its
+  # own functions, also where a test has the library it was made from loaded.
+  if(CMAKE_SHARED_LINKER_FLAGS MATCHES "--no-undefined")
+    target_link_options(${name} PRIVATE LINKER:--no-undefined)
+  endif()
+  target_link_options(${name} PRIVATE LINKER:-Bsymbolic-functions)
   install(TARGETS ${name} LIBRARY DESTINATION ${PELORIN_INSTALL_MODULEDIR})
 endfunction()
