@@ -103,11 +103,14 @@ function(pelorin_add_module name)
   add_library(${name} MODULE ${ARGN})
   set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PELORIN_MODULE_DIR}
     CXX_VISIBILITY_PRESET hidden)
-  # A module names every library it uses, as the shared libraries do, and its calls bind to its
-  # own functions, also where a test has the library it was made from loaded.
+  # A module names every library it uses, as the shared libraries do. It exports its entry
+  # points alone, so that its code and data bind to its own, also in a test that has loaded the
+  # library whose objects the module was made from: two copies of a global would be built and
+  # destroyed twice at one address.
   if(CMAKE_SHARED_LINKER_FLAGS MATCHES "--no-undefined")
     target_link_options(${name} PRIVATE LINKER:--no-undefined)
   endif()
-  target_link_options(${name} PRIVATE LINKER:-Bsymbolic-functions)
+  target_link_options(${name} PRIVATE LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/module-exports.map)
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/module-exports.map)
   install(TARGETS ${name} LIBRARY DESTINATION ${PELORIN_INSTALL_MODULEDIR})
 endfunction()
