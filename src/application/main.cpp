@@ -198,7 +198,8 @@ int main(int argc, char** argv)
     if (!settleOtherInstance(key, guard))
         return 1;
 
-    // The bus to the other applications, and Qt's network library under it, wait for the window.
+    // The bus to the other applications, and Qt's network library under it, wait for the window:
+    // the program joins once the window has painted, or is ready at the latest.
     IPC::Controller::joinBusLater();
     auto controllers = std::make_unique<ProgramControllers>();
     QStringList const recent = Filesystem::recentProjects();
@@ -239,6 +240,7 @@ int main(int argc, char** argv)
     if (!application.IsStartSuppressed())
         application.Start();
     new AfterNextPaint(window, [&application] {
+        IPC::Controller::instance().joinBus();
         if (application.loadMediaLibraries())
             registerStock();
         else
