@@ -90,3 +90,27 @@ function(_pelorin_collect_objects item)
   set(_pelorin_objects ${_pelorin_objects} PARENT_SCOPE)
   set(_pelorin_external ${_pelorin_external} PARENT_SCOPE)
 endfunction()
+
+# pelorin_add_module(<name> [sources...]): one of our modules, a library that the project's code
+# opens when it first needs it (Zanvel/Core/LateLibrary.h) instead of linking it, so that the
+# program starts without the system libraries that the module links. Modules link no library of
+# the project: what they share with their callers is in headers. They are built into one folder
+# of the build tree and installed into the program's library folder; Zanvel/Core/ModuleFile.h
+# finds them from either.
+set(PELORIN_MODULE_DIR ${PROJECT_BINARY_DIR}/modules)
+set(PELORIN_INSTALL_MODULEDIR ${PELORIN_INSTALL_LIBDIR}/modules)
+function(pelorin_add_module name)
+  add_library(${name} MODULE ${ARGN})
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PELORIN_MODULE_DIR}
+    CXX_VISIBILITY_PRESET hidden)
+  # A module names every library it uses, as the shared libraries do. It exports its entry
+  # points alone, so that its code and data bind to its own, also in a test that has loaded the
+  # library whose objects the module was made from: two copies of a global would be built and
+  # destroyed twice at one address.
+  if(CMAKE_SHARED_LINKER_FLAGS MATCHES "--no-undefined")
+    target_link_options(${name} PRIVATE LINKER:--no-undefined)
+  endif()
+  target_link_options(${name} PRIVATE LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/module-exports.map)
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/module-exports.map)
+  install(TARGETS ${name} LIBRARY DESTINATION ${PELORIN_INSTALL_MODULEDIR})
+endfunction()

@@ -2,6 +2,7 @@
 // event loop and tears everything down in the reverse order.
 
 #include "Application.h"
+#include "IPCController.h"
 #include "MainWindow.h"
 #include "OtherInstancesHandler.h"
 #include "ProgramControllers.h"
@@ -197,6 +198,9 @@ int main(int argc, char** argv)
     if (!settleOtherInstance(key, guard))
         return 1;
 
+    // The bus to the other applications, and Qt's network library under it, wait for the window:
+    // the program joins once the window has painted, or is ready at the latest.
+    IPC::Controller::joinBusLater();
     auto controllers = std::make_unique<ProgramControllers>();
     QStringList const recent = Filesystem::recentProjects();
     bool playbackBusy = false;
@@ -227,12 +231,16 @@ int main(int argc, char** argv)
             arguments << QString::fromUtf8(argv[i]);
         application.parseCommandLine(arguments);
     });
-    QObject::connect(window, &MainWindow::windowReady, [] { LOG(INFO) << "window ready"; });
+    QObject::connect(window, &MainWindow::windowReady, [] {
+        IPC::Controller::instance().joinBus();
+        LOG(INFO) << "window ready";
+    });
     QObject::connect(window, &MainWindow::projectLoaded, window, [&window] { logTimelinePainted(window); });
     QObject::connect(&application, &Application::sessionEnding, window, &MainWindow::endSession);
     if (!application.IsStartSuppressed())
         application.Start();
     new AfterNextPaint(window, [&application] {
+        IPC::Controller::instance().joinBus();
         if (application.loadMediaLibraries())
             registerStock();
         else

@@ -277,3 +277,24 @@ TEST(ControllerLifetime, EngineGoesBeforeTheApplication)
     EXPECT_LT(destroyed, gone) << output.toStdString();
     EXPECT_FALSE(output.contains(QStringLiteral("QObject"))) << output.toStdString();
 }
+
+// The program's controller is on the bus only once it joins: no other application sees it
+// before, and it joins while the others are there.
+TEST(ControllerLifetime, ControllerMadeToJoinLaterIsOnTheBusOnlyOnceItJoins)
+{
+    RuntimeFolder const folder;
+    Sibling sibling;
+    HelperProcess program(QStringLiteral(CONTROLLER_JOIN), QStringList());
+    EXPECT_EQ(program.expect(QStringLiteral("made")), QStringLiteral("made"));
+    // A participant that comes after the controller was made is a member before a controller
+    // that joined as it was made would be.
+    Zanvel::Bazaar::Context const later(IPC::context(), QStringLiteral("Later"), nullptr, 0);
+    EXPECT_TRUE(waitUntil([&] { return sibling.context->HasMember(QStringLiteral("Later")); }));
+    pumpAWhile();
+    EXPECT_FALSE(sibling.context->HasMember(ownName));
+
+    program.send(QStringLiteral("join"));
+    EXPECT_EQ(program.expect(QStringLiteral("joined")), QStringLiteral("joined"));
+    EXPECT_TRUE(waitUntil([&] { return sibling.context->HasMember(ownName); }));
+    EXPECT_TRUE(sibling.recorder->heard(QStringLiteral("new ") + ownName));
+}

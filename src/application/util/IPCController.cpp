@@ -12,6 +12,9 @@ namespace {
 
 QString const contextSuffix = QStringLiteral("ipc.bazaar");
 
+// Set by the GUI thread before it makes the controller.
+bool busJoinedLater = false;
+
 } // namespace
 
 QString context()
@@ -29,8 +32,13 @@ Controller& Controller::instance()
     return controller;
 }
 
+void Controller::joinBusLater()
+{
+    busJoinedLater = true;
+}
+
 Controller::Controller()
-    : engine_(new Engine(*this))
+    : engine_(new Engine(*this, busJoinedLater))
 {
     // Sockets and timers must go while the application still exists.
     if (QCoreApplication::instance() != nullptr)
@@ -69,6 +77,12 @@ void Controller::runTD()
 {
     if (engine_)
         engine_->run(Zanvel::App::AppManager::TALDOR);
+}
+
+void Controller::joinBus()
+{
+    if (engine_)
+        engine_->joinBus();
 }
 
 } // namespace IPC

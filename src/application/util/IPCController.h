@@ -23,6 +23,10 @@ public:
     // The one controller, made on the first call. Its engine goes when the application is about
     // to quit, while sockets and timers still work; the calls do nothing after that.
     static Controller& instance();
+    // The controller made after this call joins the bus only when joinBus() or a start of an
+    // application asks: the program joins once its first window has painted. Until then no other
+    // application is known to be on the bus.
+    static void joinBusLater();
 
     ~Controller() override;
 
@@ -32,6 +36,8 @@ public:
     bool canStartTD();
     void runOX();
     void runTD();
+    // Joins the bus unless the controller has.
+    void joinBus();
 
     class Engine;
 

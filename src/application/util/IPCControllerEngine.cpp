@@ -33,25 +33,35 @@ QStringList localFilesOnly(QStringList const& paths)
 
 } // namespace
 
-Controller::Engine::Engine(Controller& controller)
+Controller::Engine::Engine(Controller& controller, bool joinLater)
     : Message::Details::Agent(std::string("IPC::Controller::Engine"))
     , controller_(controller)
     , launcher_(new AppManager)
-    , context_(new Zanvel::Bazaar::Context(context(), launcher_->GetConnectID(AppManager::FRAMEWELL), nullptr, 0))
-    , protocol_(new Zanvel::App::DefaultProtocol(context_))
+    , proxy_(new ProxyListener(this))
 {
     subscribe(&Command::globalCommandObject());
-    proxy_.reset(new ProxyListener(this));
-    context_->Listen(proxy_);
-    protocol_->RegisterEventHandler(this);
+    if (!joinLater)
+        joinBus();
 }
 
 Controller::Engine::~Engine()
 {
-    protocol_->UnregisterEventHandler(this);
     proxy_.reset();
-    protocol_.reset();
-    context_.reset();
+    bus_.reset();
+}
+
+bool Controller::Engine::joinBus()
+{
+    if (bus_)
+        return true;
+    BusLinkLibrary const* const library = BusLinkLibrary::get();
+    if (library == nullptr)
+    {
+        LOG(ERROR) << "The program cannot join the bus: its module cannot be loaded";
+        return false;
+    }
+    bus_.reset(library->open(context(), launcher_->GetConnectID(AppManager::FRAMEWELL), proxy_, this));
+    return true;
 }
 
 void Controller::Engine::OnNewMember(QString const& name)
@@ -61,7 +71,7 @@ void Controller::Engine::OnNewMember(QString const& name)
     for (AppManager::AppID const id : followedSiblings)
     {
         if (name == launcher_->GetConnectID(id) && starting_.value(id))
-            protocol_->StartFrom(name, launcher_->GetConnectID(AppManager::FRAMEWELL));
+            bus_->StartFrom(name, launcher_->GetConnectID(AppManager::FRAMEWELL));
     }
 }
 
@@ -119,7 +129,7 @@ bool Controller::Engine::isAvailable(AppManager::AppID id)
 
 bool Controller::Engine::canStart(AppManager::AppID id)
 {
-    return !starting_.value(id) && !context_->HasMember(launcher_->GetConnectID(id));
+    return !starting_.value(id) && !(bus_ && bus_->HasMember(launcher_->GetConnectID(id)));
 }
 
 void Controller::Engine::run(AppManager::AppID id)
@@ -130,12 +140,18 @@ void Controller::Engine::run(AppManager::AppID id)
 
 void Controller::Engine::runModule(AppManager::AppID id, QStringList const& args)
 {
+    QString const name = launcher_->GetConnectID(id);
+    // On the bus before the application starts, to hear it join.
+    if (!joinBus())
+    {
+        LOG(ERROR) << "Can't run " << name.toStdString();
+        return;
+    }
     starting_[id] = true;
     emit controller_.startStateChanged();
     if (!launcher_->IsProcessRunned(id))
         launcher_->RunProcess(id, args);
-    QString const name = launcher_->GetConnectID(id);
-    if (!context_->WaitMember(name, 10000))
+    if (!bus_->WaitMember(name, 10000))
     {
         LOG(ERROR) << "Can't run " << name.toStdString();
         starting_.remove(id);

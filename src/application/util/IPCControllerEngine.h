@@ -3,6 +3,7 @@
 #include "AppManager.h"
 #include "Command/Messages.h"
 #include "DefaultProtocol.h"
+#include "IPCBusLink.h"
 #include "IPCController.h"
 #include "IPCProxyListener.h"
 
@@ -14,10 +15,12 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <memory>
+
 namespace IPC {
 
-// The controller's work: the bus context, the protocol on it, the launcher and the files
-// waiting for the main window.
+// The controller's work: its link to the bus, the launcher and the files waiting for the main
+// window.
 class Controller::Engine
     : Message::Publisher<Command::FileAddRequest, Command::ShowToolsPageRequest>
     , Message::Subscriber<Command::ReadyNotification>
@@ -25,7 +28,8 @@ class Controller::Engine
     , public Zanvel::Bazaar::Listener
 {
 public:
-    explicit Engine(Controller& controller);
+    // Joins the bus at once unless `joinLater`.
+    Engine(Controller& controller, bool joinLater);
     ~Engine() override;
 
     void OnNewMember(QString const& name) override;
@@ -39,6 +43,8 @@ public:
     bool isAvailable(Zanvel::App::AppManager::AppID id);
     bool canStart(Zanvel::App::AppManager::AppID id);
     void run(Zanvel::App::AppManager::AppID id);
+    // Joins the bus unless it has; false, and logged, when its module cannot be loaded.
+    bool joinBus();
 
 private:
     void runModule(Zanvel::App::AppManager::AppID id, QStringList const& args);
@@ -47,9 +53,9 @@ private:
 
     Controller& controller_;
     UniquePtr<Zanvel::App::AppManager> launcher_;
-    boost::shared_ptr<Zanvel::Bazaar::Context> context_;
-    UniquePtr<Zanvel::App::DefaultProtocol> protocol_;
     boost::shared_ptr<ProxyListener> proxy_;
+    // Null until the controller joins the bus.
+    std::unique_ptr<BusLink> bus_;
     QStringList files_;
     bool ready_ = false;
     QMap<Zanvel::App::AppManager::AppID, bool> starting_;

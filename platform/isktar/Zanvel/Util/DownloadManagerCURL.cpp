@@ -1,12 +1,10 @@
 #include "Zanvel/Util/DownloadManagerCURL.h"
 
 #include "Zanvel/Util/BackgroundHash.h"
+#include "Zanvel/Util/NetworkLibrary.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <glog/logging.h>
@@ -31,12 +29,7 @@ DownloadManagerCURL::DownloadManagerCURL(QObject* parent)
 
 DownloadManagerCURL::~DownloadManagerCURL()
 {
-    if (reply != nullptr)
-    {
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
-    }
+    transfer.reset();
     if (file)
         file->remove();
 }
@@ -62,6 +55,12 @@ bool DownloadManagerCURL::download(QUrl const& url, QString const& destination, 
     if (!isAllowed(url))
     {
         reportLater(UnsafeAddress, url);
+        return true;
+    }
+    NetworkLibrary const* const network = NetworkLibrary::get();
+    if (network == nullptr)
+    {
+        reportLater(NetworkError, url);
         return true;
     }
     std::unique_ptr<BackgroundHash> digest;
@@ -95,29 +94,20 @@ bool DownloadManagerCURL::download(QUrl const& url, QString const& destination, 
     received = 0;
     hash = std::move(digest);
 
-    QNetworkRequest request(url);
-    request.setMaximumRedirectsAllowed(kMaximumRedirects);
-    request.setTransferTimeout(transferTimeout);
-    if (network == nullptr)
-    {
-        network = new QNetworkAccessManager(this);
-        network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-    }
-    reply = network->get(request);
-    connect(reply, &QNetworkReply::readyRead, this, &DownloadManagerCURL::receive);
-    connect(reply, &QNetworkReply::finished, this, &DownloadManagerCURL::finished);
+    transfer.reset(network->start(this, url, kMaximumRedirects, transferTimeout, [this] { receive(); },
+                                  [this] { finished(); }));
     return true;
 }
 
 void DownloadManagerCURL::cancel()
 {
-    if (reply != nullptr)
+    if (transfer)
         end(Cancelled);
 }
 
 bool DownloadManagerCURL::isBusy() const
 {
-    return reply != nullptr;
+    return transfer != nullptr;
 }
 
 void DownloadManagerCURL::setTransferTimeout(int milliseconds)
@@ -132,7 +122,7 @@ void DownloadManagerCURL::setLoopbackHttpAllowed(bool allowed)
 
 void DownloadManagerCURL::receive()
 {
-    QByteArray const data = reply->readAll();
+    QByteArray const data = transfer->readAll();
     received += data.size();
     if (expected.size >= 0 && received > expected.size)
     {
@@ -149,23 +139,23 @@ void DownloadManagerCURL::receive()
 
 void DownloadManagerCURL::finished()
 {
-    if (reply->bytesAvailable() > 0)
+    if (transfer->bytesAvailable() > 0)
     {
         receive();
-        if (reply == nullptr)
+        if (!transfer)
             return;
     }
-    if (reply->error() != QNetworkReply::NoError)
+    if (transfer->failed())
     {
         end(NetworkError);
         return;
     }
-    if (!isAllowed(reply->url()))
+    if (!isAllowed(transfer->url()))
     {
         end(UnsafeAddress);
         return;
     }
-    QVariant const status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    QVariant const status = transfer->httpStatus();
     if (status.isValid() && status.toInt() != 200)
     {
         end(NetworkError);
@@ -183,12 +173,7 @@ void DownloadManagerCURL::finished()
 
 void DownloadManagerCURL::end(int code)
 {
-    QNetworkReply* const ended = std::exchange(reply, nullptr);
-    ended->disconnect(this);
-    if (!ended->isFinished())
-        ended->abort();
-    ended->deleteLater();
-
+    transfer.reset();
     hash.reset();
     std::unique_ptr<QTemporaryFile> const data = std::move(file);
     QString const path = data->fileName();

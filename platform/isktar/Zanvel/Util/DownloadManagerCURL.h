@@ -7,13 +7,12 @@
 
 #include <memory>
 
-class QNetworkAccessManager;
-class QNetworkReply;
 class QTemporaryFile;
 
 namespace Zanvel {
 namespace Util {
 class BackgroundHash;
+class NetworkTransfer;
 } // namespace Util
 } // namespace Zanvel
 
@@ -81,13 +80,11 @@ private:
     void end(int code);
     void reportLater(int code, QUrl const& url);
 
-    // Made by the first download: a network manager starts a thread of Qt's as it is built.
-    QNetworkAccessManager* network = nullptr;
     int transferTimeout = 30000;
     bool loopbackHttpAllowed = false;
 
     // The running download; all null or empty while none runs.
-    QNetworkReply* reply = nullptr;
+    std::unique_ptr<NetworkTransfer> transfer;
     std::unique_ptr<QTemporaryFile> file;
     QUrl requested;
     Expectation expected;

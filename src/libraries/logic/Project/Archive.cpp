@@ -1,10 +1,9 @@
 #include "Project/Archive.h"
 
 #include "Project/XmlBounds.h"
+#include "Project/XmlQueryLibrary.h"
 
-#include <QBuffer>
 #include <QStringList>
-#include <QXmlQuery>
 
 #include <glog/logging.h>
 
@@ -21,16 +20,13 @@ long long getMaxObjectId(QByteArray const& xml)
         return highest;
     }
 
-    QBuffer buffer;
-    buffer.setData(xml);
-    if (!buffer.open(QIODevice::ReadOnly))
+    XmlQueryLibrary const* const xquery = XmlQueryLibrary::get();
+    if (xquery == nullptr) {
+        LOG(ERROR) << "Can not query object ids without the XML query module";
         return highest;
-    QXmlQuery query(QXmlQuery::XQuery10);
-    if (!query.setFocus(&buffer))
-        return highest;
-    query.setQuery(QStringLiteral("for $node in //*[@objectId] return string(data($node/@objectId))"));
+    }
     QStringList ids;
-    if (!query.isValid() || !query.evaluateTo(&ids))
+    if (!xquery->evaluate(xml, QStringLiteral("for $node in //*[@objectId] return string(data($node/@objectId))"), &ids))
         return highest;
     for (QString const& id : ids)
         highest = std::max(highest, id.toLongLong(nullptr, 10));

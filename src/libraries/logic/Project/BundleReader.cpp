@@ -3,6 +3,7 @@
 #include "Project/DeserializeHolder.h"
 #include "Project/StringHolder.h"
 #include "Project/XmlBounds.h"
+#include "Project/XmlQueryLibrary.h"
 #include "Project/ZipDirectory.h"
 #include "Types/Image.h"
 
@@ -12,8 +13,6 @@
 #include <QImageReader>
 #include <QStringList>
 #include <QUrl>
-#include <QXmlNamePool>
-#include <QXmlQuery>
 
 #include <quazipfile.h>
 #include <quazipfileinfo.h>
@@ -126,19 +125,13 @@ QString BundleReader::DoQuery(QString const& query) const
         fail(QStringLiteral("The version file can not be read: %1").arg(problem.text()));
         return QString();
     }
-    QBuffer buffer(&content);
-    if (!buffer.open(QIODevice::ReadOnly))
+    XmlQueryLibrary const* const xquery = XmlQueryLibrary::get();
+    if (xquery == nullptr) {
+        fail(QStringLiteral("The version file can not be queried: the XML query module can not be loaded"));
         return QString();
-
-    QXmlNamePool names;
-    QXmlQuery xquery(QXmlQuery::XQuery10, names);
-    if (!xquery.setFocus(&buffer))
-        return QString();
-    xquery.setQuery(query, QUrl());
-    if (!xquery.isValid())
-        return QString();
+    }
     QStringList results;
-    if (!xquery.evaluateTo(&results) || results.isEmpty())
+    if (!xquery->evaluate(content, query, &results) || results.isEmpty())
         return QString();
     return results.first();
 }

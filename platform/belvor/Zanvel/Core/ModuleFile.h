@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace Zanvel {
+namespace Core {
+
+// Where one of our modules is: a library of the project's own that is opened when it is first
+// needed (LateLibrary), so that the program starts without the system libraries it links. The
+// modules are looked up only from the folder of the binary that holds this code, the program or
+// its library, in the build tree and where the program is installed; never from the working
+// folder or the environment. The first folder that has the file gives its path; when none has
+// it, the path in the first folder, so that opening it fails naming where it was looked for; empty
+// when the binary's own folder cannot be told.
+std::string moduleFile(char const* name);
+
+} // namespace Core
+} // namespace Zanvel
