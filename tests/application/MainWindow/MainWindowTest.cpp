@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QProgressDialog>
 #include <QSet>
+#include <QTranslator>
 
 namespace {
 
@@ -65,6 +66,33 @@ TEST_F(MainWindowTest, SaveAsToAWritableFileIsRecentAndNamesTheWindowByAllButThe
     EXPECT_EQ(shownSaveState(indicator), QStringLiteral("Saved"));
     EXPECT_TRUE(waitUntil([&] { return indicator->currentIndex() == 0; }));
     EXPECT_EQ(shownSaveState(indicator), QString());
+}
+
+// Translates every text by putting it in brackets.
+class BracketTranslation : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+
+    QString translate(char const*, char const* source, char const*, int) const override
+    {
+        return QStringLiteral("[%1]").arg(QString::fromUtf8(source));
+    }
+};
+
+TEST_F(MainWindowTest, TheSaveIndicatorSpeaksTheLanguageOfTheMoment)
+{
+    ScriptedDialogs dialogs({{path(QStringLiteral("talk.") + projectExtension)}});
+    ASSERT_TRUE(window->saveProjectAs());
+    auto* const indicator = window->findChild<QStackedWidget*>("stackedSaveState");
+    BracketTranslation translation;
+    QCoreApplication::installTranslator(&translation);
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(window.get(), &change);
+    EXPECT_EQ(shownSaveState(indicator).toStdString(), "[Saving...]");
+    QCoreApplication::removeTranslator(&translation);
+    QCoreApplication::sendEvent(window.get(), &change);
+    EXPECT_EQ(shownSaveState(indicator).toStdString(), "Saving...");
 }
 
 TEST_F(MainWindowTest, AProjectComesBackAsItWasSavedAfterANewProject)
