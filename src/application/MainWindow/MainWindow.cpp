@@ -24,7 +24,9 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QLabel>
 #include <QPalette>
+#include <QStackedWidget>
 #include <QTimer>
 
 namespace {
@@ -37,6 +39,10 @@ enum SaveStatePage
     SavingPage = 2,
     AutoSavingPage = 3,
 };
+
+// The texts of the save indicator's pages after the empty one, in the order of the pages.
+char const* const saveStateTexts[] = {QT_TRANSLATE_NOOP("MainWindow", "Saved"), QT_TRANSLATE_NOOP("MainWindow", "Saving..."),
+                                      QT_TRANSLATE_NOOP("MainWindow", "Autosaving...")};
 
 constexpr int saveStateMs = 500;
 constexpr int projectInfoMs = 100;
@@ -183,9 +189,18 @@ void MainWindow::scheduleProjectInfoUpdate()
         projectInfoTimer->start();
 }
 
+void MainWindow::showSaveState(int page)
+{
+    QStackedWidget* const indicator = form->stackedSaveState;
+    if (page != EmptyPage && indicator->count() == 1)
+        for (char const* text : saveStateTexts)
+            indicator->addWidget(new QLabel(tr(text)));
+    indicator->setCurrentIndex(page);
+}
+
 void MainWindow::showSaving()
 {
-    form->stackedSaveState->setCurrentIndex(SavingPage);
+    showSaveState(SavingPage);
     saveStateTimer->start();
     setWindowModified(!provider->isSaved());
 }
@@ -194,12 +209,12 @@ void MainWindow::updateSaveState(bool isSaving, bool isAutoSaving)
 {
     if (form->stackedSaveState->currentIndex() == EmptyPage && isAutoSaving)
     {
-        form->stackedSaveState->setCurrentIndex(AutoSavingPage);
+        showSaveState(AutoSavingPage);
         saveStateTimer->start();
     }
     if (isSaving)
     {
-        form->stackedSaveState->setCurrentIndex(SavingPage);
+        showSaveState(SavingPage);
         saveStateTimer->start();
     }
     setWindowModified(!provider->isSaved());
@@ -209,11 +224,11 @@ void MainWindow::updateSaveStateDelayed()
 {
     if (form->stackedSaveState->currentIndex() == SavingPage)
     {
-        form->stackedSaveState->setCurrentIndex(SavedPage);
+        showSaveState(SavedPage);
         saveStateTimer->start();
         return;
     }
-    form->stackedSaveState->setCurrentIndex(EmptyPage);
+    showSaveState(EmptyPage);
 }
 
 void MainWindow::showPage(QAbstractButton* button, void (MainWindow::*page)(), void (WorkspaceWidget::*open)())
@@ -384,6 +399,8 @@ void MainWindow::changeEvent(QEvent* event)
 void MainWindow::retranslate()
 {
     form->retranslateUi(this);
+    for (int page = SavedPage; page < form->stackedSaveState->count(); ++page)
+        static_cast<QLabel*>(form->stackedSaveState->widget(page))->setText(tr(saveStateTexts[page - SavedPage]));
     updateProjectInfo();
     provider->retranslate();
     Customization::apply(this);

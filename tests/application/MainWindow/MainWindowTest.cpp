@@ -7,9 +7,11 @@
 #include "Progress/View.h"
 #include "Types/String.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QSet>
+#include <QTranslator>
 
 namespace {
 
@@ -20,6 +22,15 @@ QString unwritablePath(QString const& blocker)
     QFile file(blocker);
     file.open(QIODevice::WriteOnly);
     return blocker + QStringLiteral("/<b>film</b>.") + TestApplicationSetup::projectExtension;
+}
+
+// The text of the save indicator's page on the screen: its label's, whether the page is the
+// label or holds it; empty for a page without one.
+QString shownSaveState(QStackedWidget const* indicator)
+{
+    QWidget* const page = indicator->currentWidget();
+    auto* const label = qobject_cast<QLabel*>(page) != nullptr ? qobject_cast<QLabel*>(page) : page->findChild<QLabel*>();
+    return label != nullptr && label->isVisibleTo(indicator) ? label->text() : QString();
 }
 
 TEST_F(MainWindowTest, SaveAsReportsAFailedSaveAndKeepsTheRecentListAsItWas)
@@ -50,8 +61,38 @@ TEST_F(MainWindowTest, SaveAsToAWritableFileIsRecentAndNamesTheWindowByAllButThe
     // The indicator shows Saving, then Saved, then nothing.
     auto* const indicator = window->findChild<QStackedWidget*>("stackedSaveState");
     EXPECT_EQ(indicator->currentIndex(), 2);
+    EXPECT_EQ(shownSaveState(indicator), QStringLiteral("Saving..."));
     EXPECT_TRUE(waitUntil([&] { return indicator->currentIndex() == 1; }));
+    EXPECT_EQ(shownSaveState(indicator), QStringLiteral("Saved"));
     EXPECT_TRUE(waitUntil([&] { return indicator->currentIndex() == 0; }));
+    EXPECT_EQ(shownSaveState(indicator), QString());
+}
+
+// Translates every text by putting it in brackets.
+class BracketTranslation : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+
+    QString translate(char const*, char const* source, char const*, int) const override
+    {
+        return QStringLiteral("[%1]").arg(QString::fromUtf8(source));
+    }
+};
+
+TEST_F(MainWindowTest, TheSaveIndicatorSpeaksTheLanguageOfTheMoment)
+{
+    ScriptedDialogs dialogs({{path(QStringLiteral("talk.") + projectExtension)}});
+    ASSERT_TRUE(window->saveProjectAs());
+    auto* const indicator = window->findChild<QStackedWidget*>("stackedSaveState");
+    BracketTranslation translation;
+    QCoreApplication::installTranslator(&translation);
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(window.get(), &change);
+    EXPECT_EQ(shownSaveState(indicator).toStdString(), "[Saving...]");
+    QCoreApplication::removeTranslator(&translation);
+    QCoreApplication::sendEvent(window.get(), &change);
+    EXPECT_EQ(shownSaveState(indicator).toStdString(), "Saving...");
 }
 
 TEST_F(MainWindowTest, AProjectComesBackAsItWasSavedAfterANewProject)

@@ -1,6 +1,6 @@
 // The workspace's pages: their slots and signals, the previews cleared when a page opens, the
-// preview records handed to the collections, the back button and the tools page's panels opened
-// from elsewhere.
+// preview records handed to the collections, the back button, the tools page's panels opened
+// from elsewhere and the language of the pages built late.
 #include "CollectionTestSupport.h"
 
 #include "Edit/ControlPanelHeader.h"
@@ -27,6 +27,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -380,6 +381,40 @@ TEST_F(WorkspaceWidgetTest, TheAddMediaButtonsAskForFilesAndTheSiblingApplicatio
         qApp->setStyleSheet(QString());
     }
     workspace.hide();
+}
+
+// Translates every text of the workspace's pages by putting it in brackets.
+class BracketTranslation : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+
+    QString translate(char const*, char const* source, char const*, int) const override
+    {
+        return QStringLiteral("[%1]").arg(QString::fromUtf8(source));
+    }
+};
+
+// The pages after the add-media page are built when the first of them opens: their titles are
+// in the language of the moment then, and follow a later change of language like the others.
+TEST_F(WorkspaceWidgetTest, ThePagesBuiltLateSpeakTheLanguageOfTheMomentAndFollowItsChanges)
+{
+    for (bool const builtBefore : {true, false})
+    {
+        WorkspaceWidget fresh;
+        if (builtBefore)
+            fresh.gotoTitlesPage();
+        BracketTranslation translation;
+        QCoreApplication::installTranslator(&translation);
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&fresh, &change);
+        fresh.gotoTransitionsPage();
+        auto* const title = fresh.findChild<QWidget*>("transitionCollectionPage")->findChild<QLabel*>();
+        ASSERT_NE(title, nullptr) << builtBefore;
+        EXPECT_EQ(title->text().toStdString(), "[Add transitions]") << builtBefore;
+        EXPECT_EQ(fresh.findChild<QLabel*>("addMediaLabel")->text().toStdString(), "[Import media files]") << builtBefore;
+        QCoreApplication::removeTranslator(&translation);
+    }
 }
 
 } // namespace
