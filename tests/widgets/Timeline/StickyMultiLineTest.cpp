@@ -345,6 +345,15 @@ protected:
             EXPECT_EQ(line.itemPoint(item).level, expected.value(item)) << name << ": box " << index;
             EXPECT_EQ(item->y(), line.levelY(expected.value(item))) << name << ": box " << index;
         }
+        qreal bottom = 0;
+        qreal right = 0;
+        for (QGraphicsItem* item : areaItems(line))
+        {
+            bottom = std::max(bottom, item->sceneBoundingRect().bottom());
+            right = std::max(right, item->sceneBoundingRect().right());
+        }
+        EXPECT_EQ(line.height(), bottom - 100) << name;
+        EXPECT_EQ(line.width(), right) << name;
         EXPECT_EQ(itemXs(areaItems(line)), [&] {
             QList<qreal> xs = itemXs(areaItems(line));
             std::sort(xs.begin(), xs.end());

@@ -245,9 +245,58 @@ void StickyMultiLine::updateLayoutInner(QGraphicsItem* item)
     {
         int const level = levels.value(member, 0);
         member->setPos(member->pos().x(), levelY(level, height));
-        laidSpans.push_back({Traits::begin(member), Traits::end(member), level});
+        laidSpans.push_back(laidSpan(member, level));
     }
     levelled = Geometry{height, direction, origin.x()};
+}
+
+StickyMultiLine::Span StickyMultiLine::laidSpan(QGraphicsItem const* item, int level) const
+{
+    QRectF const bounds = item->boundingRect();
+    qreal const edge = item->mapToScene(direction == Down ? bounds.bottomLeft() : bounds.topLeft()).y() - origin.y();
+    return {Traits::begin(const_cast<QGraphicsItem*>(item)), Traits::end(const_cast<QGraphicsItem*>(item)), level, edge,
+            item->mapToScene(bounds.topRight()).x()};
+}
+
+// Nothing placed or levelled since the last layout, which noted every item's span; the origin
+// may have moved up or down with its items.
+bool StickyMultiLine::standsAsLaid() const
+{
+    return levelled && !levelsStale && placedSinceResolve.empty()
+           && laidSpans.size() == static_cast<std::size_t>(items.size()) && levelled->direction == direction
+           && levelled->originX == origin.x() && levelled->levelHeight == levelHeight();
+}
+
+qreal StickyMultiLine::width() const
+{
+    if (!standsAsLaid())
+        return StickyFreeLine::width();
+    if (laidSpans.empty())
+        return 0;
+    qreal right = laidSpans.front().right;
+    for (Span const& span : laidSpans)
+        right = std::max(right, span.right);
+    return right - origin.x();
+}
+
+// As the walk over the items finds it: the first of the farthest edges decides.
+qreal StickyMultiLine::measureHeight() const
+{
+    if (!standsAsLaid())
+        return StickyFreeLine::measureHeight();
+    if (laidSpans.empty())
+        return 0;
+    qreal farthest = 0;
+    qreal distance = -1;
+    for (Span const& span : laidSpans)
+    {
+        if (std::abs(span.edge) > distance)
+        {
+            distance = std::abs(span.edge);
+            farthest = span.edge;
+        }
+    }
+    return direction == Down ? farthest : -farthest;
 }
 
 QMap<QGraphicsItem*, int> StickyMultiLine::getLevelState(QList<QGraphicsItem*> const& group) const
@@ -374,6 +423,7 @@ bool StickyMultiLine::reinsertPlaced()
         if (laid.begin == Traits::begin(item) && laid.end == Traits::end(item) && laid.level == level)
         {
             item->setPos(item->pos().x(), levelY(level));
+            laidSpans[static_cast<std::size_t>(index)] = laidSpan(item, level);
             continue;
         }
         placedItems.emplace_back(index, item);
@@ -397,8 +447,7 @@ bool StickyMultiLine::reinsertPlaced()
         if (index > 0 && xOf(items.at(index - 1)) == x)
             return false;
         items.insert(index, entry.second);
-        laidSpans.insert(laidSpans.begin() + index,
-                         {Traits::begin(entry.second), Traits::end(entry.second), levels.value(entry.second, 0)});
+        laidSpans.insert(laidSpans.begin() + index, laidSpan(entry.second, levels.value(entry.second, 0)));
         placedAt.push_back(index);
     }
     return true;
@@ -454,7 +503,7 @@ bool StickyMultiLine::levelStretch(int first, int last, qreal height)
         storeLevel(entry.item, entry.level);
         entry.item->setPos(entry.item->pos().x(), levelY(entry.level, height));
         longest = std::max(longest, entry.end - entry.begin);
-        laidSpans[static_cast<std::size_t>(first) + index - stretchContext] = {entry.begin, entry.end, entry.level};
+        laidSpans[static_cast<std::size_t>(first) + index - stretchContext] = laidSpan(entry.item, entry.level);
     }
     return true;
 }

@@ -66,6 +66,8 @@ public:
 
     virtual qreal levelHeight() const;
     qreal levelY(int level) const;
+    // While every item stands as the last layout left it, read from what it noted of each.
+    qreal width() const override;
 
 protected:
     // The levels of points placed here are clamped to 0 ... the item count: no arrangement of n
@@ -76,6 +78,8 @@ protected:
     // Re-applies the levels; with an item, that item gets priority and the levels are resolved
     // again first.
     void updateLayoutInner(QGraphicsItem* item) override;
+    // As width() does.
+    qreal measureHeight() const override;
 
     // Each item's scene y, counted away from the origin in the area's direction, as an integer.
     QMap<QGraphicsItem*, int> getLevelState(QList<QGraphicsItem*> const& group) const;
@@ -131,13 +135,21 @@ private:
         qreal originX;
     };
     std::optional<Geometry> levelled;
-    // Beside each item of the list while `levelled` is set: its span and level as laid out last.
+    // Beside each item of the list while `levelled` is set: its span and level as laid out last,
+    // the scene y of its edge farthest in the area's direction less the origin's, and the scene
+    // x of its right edge.
     struct Span
     {
         double begin;
         double end;
         int level;
+        qreal edge;
+        qreal right;
     };
+    // The span of an item standing on its level's line.
+    Span laidSpan(QGraphicsItem const* item, int level) const;
+    // Whether every item stands as the spans say.
+    bool standsAsLaid() const;
     std::vector<Span> laidSpans;
     // The buffers of the partial layout, so that a layout of a line of thousands allocates
     // nothing: the placed items with their old places, their new places, the stretch levelled
