@@ -428,29 +428,59 @@ bool StickyMultiLine::reinsertPlaced()
         }
         placedItems.emplace_back(index, item);
     }
-    std::sort(placedItems.begin(), placedItems.end(), [](auto const& a, auto const& b) { return a.first > b.first; });
-    for (auto const& entry : placedItems)
-    {
-        items.removeAt(entry.first);
-        laidSpans.erase(laidSpans.begin() + entry.first);
-    }
+    placedAt.clear();
+    if (placedItems.empty())
+        return true;
     auto const xOf = [](QGraphicsItem const* item) { return item->scenePos().x(); };
     std::sort(placedItems.begin(), placedItems.end(),
               [&xOf](auto const& a, auto const& b) { return xOf(a.second) < xOf(b.second); });
-    placedAt.clear();
+    int oldFirst = placedItems.front().first;
+    int oldLast = oldFirst;
+    movingItems.clear();
     for (auto const& entry : placedItems)
     {
-        qreal const x = xOf(entry.second);
-        auto const place =
-            std::partition_point(items.cbegin(), items.cend(), [&xOf, x](QGraphicsItem const* e) { return xOf(e) <= x; });
-        int const index = static_cast<int>(place - items.cbegin());
-        if (index > 0 && xOf(items.at(index - 1)) == x)
-            return false;
-        items.insert(index, entry.second);
-        laidSpans.insert(laidSpans.begin() + index, laidSpan(entry.second, levels.value(entry.second, 0)));
-        placedAt.push_back(index);
+        oldFirst = std::min(oldFirst, entry.first);
+        oldLast = std::max(oldLast, entry.first);
+        movingItems.push_back(entry.second);
     }
-    return true;
+    std::sort(movingItems.begin(), movingItems.end(), std::less<QGraphicsItem*>());
+    // One merge of the items that stay, read from a copy of the list's tail, with the placed ones
+    // by position, up to where both the old and the new places lie behind.
+    int const count = static_cast<int>(items.size());
+    tailItems.assign(items.cbegin() + oldFirst, items.cend());
+    tailSpans.assign(laidSpans.cbegin() + oldFirst, laidSpans.cend());
+    std::size_t read = 0;
+    std::size_t next = 0;
+    int write = oldFirst;
+    while (next < placedItems.size() || oldFirst + static_cast<int>(read) <= oldLast)
+    {
+        if (read < tailItems.size()
+            && std::binary_search(movingItems.cbegin(), movingItems.cend(), tailItems[read], std::less<QGraphicsItem*>()))
+        {
+            ++read;
+            continue;
+        }
+        bool const placeNext =
+            next < placedItems.size() && (read == tailItems.size() || xOf(placedItems[next].second) <= xOf(tailItems[read]));
+        if (placeNext)
+        {
+            QGraphicsItem* const item = placedItems[next++].second;
+            qreal const x = xOf(item);
+            if ((read < tailItems.size() && xOf(tailItems[read]) == x) || (write > 0 && xOf(items.at(write - 1)) == x))
+                return false;
+            items[write] = item;
+            laidSpans[static_cast<std::size_t>(write)] = laidSpan(item, levels.value(item, 0));
+            placedAt.push_back(write);
+        }
+        else
+        {
+            items[write] = tailItems[read];
+            laidSpans[static_cast<std::size_t>(write)] = tailSpans[read];
+            ++read;
+        }
+        ++write;
+    }
+    return write <= count;
 }
 
 // The stretch starts and ends between items of different starts, so that the items lifted out of

@@ -152,9 +152,13 @@ private:
     bool standsAsLaid() const;
     std::vector<Span> laidSpans;
     // The buffers of the partial layout, so that a layout of a line of thousands allocates
-    // nothing: the placed items with their old places, their new places, the stretch levelled
-    // (the items it follows first), and the levels and ends of the stretch's last items.
+    // nothing: the placed items with their old places, those that move (by address), the list's
+    // tail they are merged with, their new places, the stretch levelled (the items it follows
+    // first), and the levels and ends of the stretch's last items.
     std::vector<std::pair<int, QGraphicsItem*>> placedItems;
+    std::vector<QGraphicsItem*> movingItems;
+    std::vector<QGraphicsItem*> tailItems;
+    std::vector<Span> tailSpans;
     std::vector<int> placedAt;
     std::vector<RunLeveler::Entry> stretch;
     std::size_t stretchContext = 0;
