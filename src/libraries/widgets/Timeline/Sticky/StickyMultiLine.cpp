@@ -444,11 +444,16 @@ bool StickyMultiLine::reinsertPlaced()
         movingItems.push_back(entry.second);
     }
     std::sort(movingItems.begin(), movingItems.end(), std::less<QGraphicsItem*>());
-    // One merge of the items that stay, read from a copy of the list's tail, with the placed ones
-    // by position, up to where both the old and the new places lie behind.
+    // One merge of the items that stay, read from a copy of the stretch of the list it reaches,
+    // with the placed ones by position, up to where both the old and the new places lie behind.
+    // Past the last old place the items stay in order: the merge reaches no item there that lies
+    // right of every placed one.
     int const count = static_cast<int>(items.size());
-    tailItems.assign(items.cbegin() + oldFirst, items.cend());
-    tailSpans.assign(laidSpans.cbegin() + oldFirst, laidSpans.cend());
+    qreal const rightmost = xOf(placedItems.back().second);
+    auto const reached = std::upper_bound(items.cbegin() + oldLast + 1, items.cend(), rightmost,
+                                          [&xOf](qreal x, QGraphicsItem const* item) { return x < xOf(item); });
+    tailItems.assign(items.cbegin() + oldFirst, reached);
+    tailSpans.assign(laidSpans.cbegin() + oldFirst, laidSpans.cbegin() + (reached - items.cbegin()));
     std::size_t read = 0;
     std::size_t next = 0;
     int write = oldFirst;
