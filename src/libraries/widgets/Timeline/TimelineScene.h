@@ -438,6 +438,9 @@ private:
     // started meanwhile.
     std::optional<long long> clickedPlayHead;
     SnapAnchors mouseAnchors;
+    // A change of the document left the anchors as they were: the ordinary ones of the document
+    // as it is are due before the next snap outside an edit, which collects its own.
+    bool mouseAnchorsDue = false;
     QMap<MenuAction, QAction*> actions;
     TransitionItem* selectedTransition = nullptr;
     Timeline::Clip const* lastSelectedClip = nullptr;

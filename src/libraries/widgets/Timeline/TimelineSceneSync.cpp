@@ -171,7 +171,8 @@ void TimelineScene::timelineAdded(Timeline::Object const*)
 // A change of the document cancels an edit in progress: the scene shows the document as the
 // model has it. While the items are placed again, and while they are linked, the tapes hold
 // still and lay out once afterwards, so that a document of thousands of clips takes one layout
-// a tape, not one a clip.
+// a tape, not one a clip. Every edit collects its snapping anchors as it starts: those of the
+// changed document wait until a drag from outside next snaps.
 void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Object const* old,
                                     Timeline::Object const* current)
 {
@@ -204,7 +205,7 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
     // new clips: a document of thousands of clips passes the selection tables once.
     std::optional<Selection::View<Timeline::Clip>::Chain> clips = followClips(difference);
     followComposition(object);
-    updateMouseAnchors(SnapAnchors::Ordinary, {});
+    mouseAnchorsDue = true;
     updateTrackHeaders();
     updateEditedItem();
     followItemStates();
