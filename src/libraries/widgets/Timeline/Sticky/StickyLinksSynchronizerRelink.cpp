@@ -54,8 +54,8 @@ void StickyLinksSynchronizer::relink(std::vector<NewLink> const& wanted)
     restoreLinked(mastersByLastLink(restoring));
 }
 
-// relink reads what it is asked for throughout, and takes it as the last request only by a copy
-// of itself.
+// relink reads what it is asked for as it goes and keeps an equal copy of it: its own last
+// request is safe to ask for.
 void StickyLinksSynchronizer::relinkAsLast()
 {
     relink(relinked);
