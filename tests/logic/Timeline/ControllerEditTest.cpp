@@ -956,6 +956,48 @@ TEST_F(TimelineEditing, EditsLeaveTheSourcesOfClipsTheyDoNotChangeLinked)
     EXPECT_EQ(engineOf(music)->audio().to, 4100);
 }
 
+// A clip that an edit brings maps the piece of the timing the rules leave it, not the one it was
+// proposed with; a later edit that changes several clips maps each of them anew, and the others
+// keep their sources as they are.
+TEST_F(TimelineEditing, ClipSourcesFollowTheTimingsEachEditLeaves)
+{
+    Timeline::Object* const content = draft();
+    Clip* const firstClip = video(10000);
+    firstClip->file = &opened.file;
+    Clip const* const first = place(*content, firstClip, VideoTrack, 0, 2000);
+    Clip* const keptClip = video(10000);
+    keptClip->file = &opened.file;
+    Clip const* const kept = place(*content, keptClip, VideoTrack, 2000, 3000);
+    Timeline::Object const* const timeline = offer(content);
+
+    Clip* const addedClip = video(10000);
+    addedClip->file = &opened.file;
+    Clip const* added = nullptr;
+    {
+        TimelineEdit edit(editor, timeline);
+        // Past the end of the source: the rules cut the clip to what is left of it.
+        added = place(*edit, addedClip, VideoTrack, 5000, 4000);
+        edit->clips.at(added).sourcePosition = 9000;
+    }
+    ASSERT_EQ(timeline->clips.at(added).duration, 1000);
+    EXPECT_EQ(engineOf(added)->video().from, 9100);
+    EXPECT_EQ(engineOf(added)->video().to, 10100);
+
+    RangeProbe<Media::Source<Media::Video>> const keptLinks(kept->range);
+    int const linked = keptLinks.linksMade;
+    {
+        TimelineEdit edit(editor, timeline);
+        edit->clips.at(first).duration = 1500;
+        edit->clips.at(added).sourcePosition = 8500;
+    }
+    EXPECT_EQ(engineOf(first)->video().to, 1600);
+    EXPECT_EQ(engineOf(added)->video().from, 8600);
+    EXPECT_EQ(engineOf(added)->video().to, 9600);
+    EXPECT_EQ(keptLinks.linksMade, linked);
+    EXPECT_EQ(engineOf(kept)->video().from, 100);
+    EXPECT_EQ(engineOf(kept)->video().to, 3100);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Composition ranges
 

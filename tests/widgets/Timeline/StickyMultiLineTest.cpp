@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -272,4 +274,152 @@ TEST_F(MultiLineFixture, PlacedLevelsAreClampedToTheItemCount)
         EXPECT_EQ(area.itemPoint(placed).level, c.placed) << c.level;
         EXPECT_LE(area.height(), 30 * 3 + 20) << c.level;
     }
+}
+
+namespace {
+
+// A line of titles as a document lays them out: 6 long every 2, on levels 0, 1, 2 in turn.
+class StaggeredLineFixture : public ::testing::Test
+{
+protected:
+    static int constexpr count = 60;
+
+    StaggeredLineFixture()
+    {
+        line.setOrigin(QPointF(0, 100));
+        line.frozen = true;
+        for (int index = 0; index < count; ++index)
+        {
+            Box* const box = scene.addBox(60, 20);
+            line.insertItem({&line, QPointF(index * 20.0, 100), index % 3, -1}, box, false);
+            boxes.push_back(box);
+        }
+        line.frozen = false;
+        line.updateLayout(nullptr);
+        // As a change of the document finds it: no drag's key state.
+        line.resetKeyState();
+    }
+
+    struct Move
+    {
+        int box;
+        qreal x;
+        int level;
+    };
+
+    // What a layout of the whole line gives once the moves are made: every item starts from the
+    // level it has, or the one it is moved to, and the one moved last keeps its own.
+    QMap<QGraphicsItem*, int> wholeLayout(std::vector<Move> const& moves)
+    {
+        using Leveler = MultiLineRunLeveler<QGraphicsItem*>;
+        QMap<QGraphicsItem*, int> start;
+        for (QGraphicsItem* item : areaItems(line))
+            start.insert(item, line.itemPoint(item).level);
+        QMap<QGraphicsItem*, qreal> x;
+        for (QGraphicsItem* item : areaItems(line))
+            x.insert(item, item->pos().x());
+        for (Move const& move : moves)
+        {
+            start[boxes[static_cast<std::size_t>(move.box)]] = move.level;
+            x[boxes[static_cast<std::size_t>(move.box)]] = move.x;
+        }
+        std::vector<Leveler::Entry> entries;
+        for (auto item = start.cbegin(); item != start.cend(); ++item)
+        {
+            bool const last = !moves.empty() && item.key() == boxes[static_cast<std::size_t>(moves.back().box)];
+            entries.push_back({item.key(), x.value(item.key()), x.value(item.key()) + 60, item.value(), last});
+        }
+        std::stable_sort(entries.begin(), entries.end(), [](auto const& a, auto const& b) { return a.begin < b.begin; });
+        Leveler::level(entries);
+        QMap<QGraphicsItem*, int> levels;
+        for (auto const& entry : entries)
+            levels.insert(entry.item, entry.level);
+        return levels;
+    }
+
+    void expectWholeLayout(QMap<QGraphicsItem*, int> const& expected, char const* name)
+    {
+        for (QGraphicsItem* item : areaItems(line))
+        {
+            int const index = static_cast<int>(std::find(boxes.begin(), boxes.end(), item) - boxes.begin());
+            EXPECT_EQ(line.itemPoint(item).level, expected.value(item)) << name << ": box " << index;
+            EXPECT_EQ(item->y(), line.levelY(expected.value(item))) << name << ": box " << index;
+        }
+        qreal bottom = 0;
+        qreal right = 0;
+        for (QGraphicsItem* item : areaItems(line))
+        {
+            bottom = std::max(bottom, item->sceneBoundingRect().bottom());
+            right = std::max(right, item->sceneBoundingRect().right());
+        }
+        EXPECT_EQ(line.height(), bottom - 100) << name;
+        EXPECT_EQ(line.width(), right) << name;
+        EXPECT_EQ(itemXs(areaItems(line)), [&] {
+            QList<qreal> xs = itemXs(areaItems(line));
+            std::sort(xs.begin(), xs.end());
+            return xs;
+        }()) << name;
+    }
+
+    StickyScene scene;
+    StickyMultiLine line;
+    std::vector<Box*> boxes;
+};
+
+} // namespace
+
+// Moves made while the line is frozen are laid out at its next layout around the moved items;
+// whatever they disturb, near them or far along a level, ends as a layout of the whole line
+// leaves it.
+TEST_F(StaggeredLineFixture, MovesLaidOutAroundThemEndAsAWholeLayout)
+{
+    struct Case
+    {
+        char const* name;
+        std::vector<Move> moves;
+    } const cases[] = {
+        // The titles of a master that changed places with the next one, and the last title
+        // placed again where it stands, as a change of the document does.
+        {"masters swapped", {{0, 40, 0}, {1, 60, 1}, {2, 0, 2}, {3, 20, 0}, {59, 59 * 20, 2}}},
+        {"dragged before another on its level", {{30, 541, 0}}},
+        {"dragged onto a level in use far along", {{10, 205, 2}, {40, 803, 1}}},
+        {"lifted high", {{20, 401, 7}}},
+        {"moved to the start", {{45, 3, 0}}},
+        {"moved past the end", {{5, 2000, 0}}},
+        {"only the last placed again", {{59, 59 * 20, 2}}},
+    };
+    for (Case const& c : cases)
+    {
+        QMap<QGraphicsItem*, int> const expected = wholeLayout(c.moves);
+        line.frozen = true;
+        for (Move const& move : c.moves)
+            line.moveItem({&line, QPointF(move.x, 100), move.level, -1}, boxes[static_cast<std::size_t>(move.box)]);
+        line.frozen = false;
+        line.updateLayout(nullptr);
+        expectWholeLayout(expected, c.name);
+    }
+}
+
+// A title removed from the middle leaves room that the others do not take until one moves into
+// it; one brought back, as an undo brings it, has priority where it lands.
+TEST_F(StaggeredLineFixture, RemovalsAndReturnsEndAsAWholeLayout)
+{
+    Box* const removed = boxes[25];
+    line.frozen = true;
+    line.removeItem(removed);
+    boxes.erase(boxes.begin() + 25);
+    QMap<QGraphicsItem*, int> const afterRemoval = wholeLayout({{25, 505, 0}});
+    line.moveItem({&line, QPointF(505, 100), 0, -1}, boxes[25]);
+    line.frozen = false;
+    line.updateLayout(nullptr);
+    expectWholeLayout(afterRemoval, "removed from the middle");
+
+    line.frozen = true;
+    line.insertItem({&line, QPointF(500, 100), 1, -1}, removed, false);
+    boxes.insert(boxes.begin() + 25, removed);
+    QMap<QGraphicsItem*, int> const afterReturn = wholeLayout({{25, 500, 1}});
+    line.frozen = false;
+    line.updateLayout(nullptr);
+    expectWholeLayout(afterReturn, "brought back");
+    EXPECT_EQ(line.itemPoint(removed).level, 1);
 }

@@ -225,6 +225,32 @@ TEST_F(SceneDrop, PlacesADroppedTitleOnTheTitleTrackUnderThePointer)
     EXPECT_EQ(titles.messages[1].position, 10000);
 }
 
+// A change of the document while a title is dragged in from outside gives the line the anchors
+// of the document as the change left it: the title snaps to where the first photo now ends, no
+// more to where it ended before.
+TEST_F(SceneDrop, SnapsADraggedTitleToTheDocumentAsAChangeDuringTheDragLeftIt)
+{
+    Timeline::Object const* const shown = showTwoPhotos();
+    Overlay::Preset preset;
+    std::unique_ptr<QMimeData> const data = carrying(&preset, Overlay::Preset::mimeType);
+    QPointF const pointer(4100, videoY());
+    send(QEvent::GraphicsSceneDragEnter, data.get(), pointer, &source);
+    send(QEvent::GraphicsSceneDragMove, data.get(), pointer, &source);
+    QList<TimelineScene::PlaceholderLineItem*> const lines = itemsOfKind<TimelineScene::PlaceholderLineItem>();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines.front()->position(), 5000);
+
+    owner.change(shown, [this](Timeline::Object& copy) { copy.clips.at(first).duration = 4000; });
+    settle();
+    ASSERT_EQ(shown->clips.at(second).timestamp, 4000);
+    send(QEvent::GraphicsSceneDragMove, data.get(), pointer, &source);
+    EXPECT_EQ(lines.front()->position(), 4000);
+    EXPECT_EQ(send(QEvent::GraphicsSceneDrop, data.get(), pointer, &source), Qt::CopyAction);
+    settle();
+    ASSERT_EQ(titles.messages.size(), 1U);
+    EXPECT_EQ(titles.messages[0].position, 4000);
+}
+
 // An effect dropped on a photo goes last into its effects; beside the clips it adds nothing.
 TEST_F(SceneDrop, AppendsADroppedEffectToTheClipUnderIt)
 {

@@ -280,6 +280,67 @@ TEST_F(SceneEdit, KeepsTheLinkMarksOfTitlesOnLevelsAcrossAChange)
         EXPECT_EQ(mark->data(0).toString(), QStringLiteral("kept"));
 }
 
+// Every change links each item to the item of its clip's master at the link's offset, whether it
+// kept every clip and link, moved a title onto another master or along its own, or brought a
+// clip.
+TEST_F(SceneEdit, LinksEveryItemAsTheDocumentSaysAfterEachChange)
+{
+    Timeline::Object* const document = draft();
+    std::vector<Clip const*> videos;
+    for (int index = 0; index < 6; ++index)
+        videos.push_back(place(*document, photo(), Timeline::VideoTrack, index * 4000LL, 4000));
+    std::vector<Clip const*> titles;
+    for (int index = 0; index < 10; ++index)
+    {
+        titles.push_back(
+            place(*document, title("<p>Level</p>"), Timeline::TitleTrack, index * 2000LL, 6000, 0, index % 3));
+        link(*document, titles.back(), videos[static_cast<std::size_t>(index / 2)]);
+    }
+    Timeline::Clip* const added = title("<p>Added</p>");
+    Timeline::Object const* const shown = showScaled(document);
+    StickyLinksSynchronizer const* links = nullptr;
+    for (QObject* child : scene->children())
+    {
+        if (auto* const found = dynamic_cast<StickyLinksSynchronizer const*>(child))
+            links = found;
+    }
+    ASSERT_NE(links, nullptr);
+
+    struct Case
+    {
+        char const* name;
+        std::function<void(Timeline::Object&)> edit;
+    } const cases[] = {
+        {"masters swapped",
+         [&](Timeline::Object& copy) {
+             std::swap(copy.clips.at(videos[0]).timestamp, copy.clips.at(videos[1]).timestamp);
+         }},
+        {"title moved onto another master", [&](Timeline::Object& copy) { copy.clips.at(titles[4]).timestamp = 21000; }},
+        {"title moved along its master", [&](Timeline::Object& copy) { copy.clips.at(titles[7]).timestamp += 300; }},
+        {"title added with a link",
+         [&](Timeline::Object& copy) {
+             place(copy, added, Timeline::TitleTrack, 9000, 2000);
+             copy.links[added] = {videos[2], 1000};
+         }},
+    };
+    for (Case const& c : cases)
+    {
+        owner.change(shown, c.edit);
+        settle();
+        for (auto const& [clip, timing] : shown->clips)
+        {
+            QGraphicsItem* const item = itemOf(clip);
+            ASSERT_NE(item, nullptr) << c.name;
+            Timeline::Link const* const link = shown->linkOf(clip);
+            QGraphicsItem* const master = link ? itemOf(link->master) : nullptr;
+            EXPECT_EQ(links->masterOf(item), master) << c.name;
+            if (link)
+                EXPECT_EQ(links->linkMap().value(item).offset.x(), static_cast<qreal>(link->offset)) << c.name;
+        }
+    }
+    EXPECT_EQ(shown->linkOf(titles[4])->master, videos[5]);
+}
+
 // Nothing on the timeline moves while a voice-over is recorded, and the recording item, which
 // has no clip, takes part in no drag and no export.
 TEST_F(SceneEdit, TakesNoDragWhileAVoiceOverIsRecorded)

@@ -143,14 +143,20 @@ void Controller::scheduledCpstUpdate()
 }
 
 // The engines are ordered by clip like the contents: one walk pairs each clip with its engine.
+// An engine maps its sources from the timing its clip had after the last change, or from the
+// one its clip arrived with, and the change that brings a clip maps them from the timing the
+// rules left it: a clip whose timing maps as before keeps its sources without a look at its
+// engine.
 void Controller::updateSources(Object const& timeline, Object const& previous)
 {
     auto const less = timeline.clips.key_comp();
     auto engine = clipEngines.constBegin();
     forEachAlongside(timeline.clips, previous.clips, [&](auto const& entry, ClipTiming const* before) {
+        if (before != nullptr && ClipEngine::mapsAlike(*before, entry.second))
+            return;
         while (engine != clipEngines.constEnd() && less(engine.key(), entry.first))
             ++engine;
-        if (before != nullptr && engine != clipEngines.constEnd() && engine.key() == entry.first)
+        if (engine != clipEngines.constEnd() && engine.key() == entry.first)
             engine.value()->updateSourceMapping(entry.second);
     });
 }

@@ -124,12 +124,14 @@ private:
     void updateLayout(Object* timeline, int track);
     static void layoutVideoTrack(Object* timeline);
     static void updateMaster(Object* timeline, Clip const* clip, Object::TrackList const& videoTrack);
-    // Moves the master's `slaves` with it; `index` lists each master's slaves in identity order.
-    // With `linksStand` no link has gone since the index was made, and the index's are read.
-    static void alignSlaves(Object* timeline, Clip const* master, SlaveRange slaves, SlaveIndex const& index,
-                            bool linksStand);
-    static void alignSlavesOnce(Object* timeline, Clip const* master, SlaveRange slaves, SlaveIndex const& index,
-                                bool linksStand, std::set<Clip const*>& aligned);
+    // Moves the master's `slaves` with it to where its timing, the master's own in the document,
+    // now lies; `index` lists each master's slaves in identity order. With `linksStand` no link
+    // has gone since the index was made, and the index's are read.
+    static void alignSlaves(Object* timeline, Clip const* master, ClipTiming const& masterTiming, SlaveRange slaves,
+                            SlaveIndex const& index, bool linksStand);
+    static void alignSlavesOnce(Object* timeline, Clip const* master, ClipTiming const& masterTiming,
+                                SlaveRange slaves, SlaveIndex const& index, bool linksStand,
+                                std::set<Clip const*>& aligned);
     static SlaveIndex slaveIndex(Object* timeline);
     void updateEffects(Object const* current, Clip const* clip, ClipTiming const& timing);
 

@@ -137,14 +137,18 @@ void Controller::ClipEngine::updateSourceMapping(ClipTiming const& clipTiming)
 {
     if (clip == nullptr)
         return;
-    if (clipTiming.duration == timing.duration && clipTiming.sourcePosition == timing.sourcePosition
-        && clipTiming.track == timing.track && clipTiming.fadeInDuraion == timing.fadeInDuraion
-        && clipTiming.fadeOutDuraion == timing.fadeOutDuraion)
+    if (mapsAlike(clipTiming, timing))
         return;
     timing = clipTiming;
     if (clip->file != nullptr && clip->file->composition != nullptr)
         mapSources(timing, !clip->unlimitedDuration && clip->type != Clip::TitleClip);
     reconnect();
+}
+
+bool Controller::ClipEngine::mapsAlike(ClipTiming const& a, ClipTiming const& b)
+{
+    return a.duration == b.duration && a.sourcePosition == b.sourcePosition && a.track == b.track
+           && a.fadeInDuraion == b.fadeInDuraion && a.fadeOutDuraion == b.fadeOutDuraion;
 }
 
 void Controller::ClipEngine::reconnect()

@@ -49,6 +49,8 @@ public:
     // Refresh after the clip's timing changed; a move alone changes nothing. The composition
     // has already followed the timing: its engine rebuilds on every change of timings.
     void updateSourceMapping(ClipTiming const& timing);
+    // Whether the sources of the two timings are mapped alike: only the place differs, if anything.
+    static bool mapsAlike(ClipTiming const& a, ClipTiming const& b);
     // Republishes the connections of the range, so that the composition rebuilds the clip.
     void reconnect();
     // Points the clip's strings and picture at the engine's own copies.

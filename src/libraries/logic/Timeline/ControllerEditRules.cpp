@@ -89,18 +89,23 @@ void Controller::processClipsAdded(Object const* current, Object const* proposed
 void Controller::processClipsChanges(Object const* current, Object* proposed)
 {
     // A proposal is outside input: an entry without a clip has nothing to lay out. The links
-    // and the clips are both ordered by clip: one walk beside the clips finds the links of none.
+    // and the clips are both ordered by clip: one walk beside the clips finds the links of none,
+    // and whether a link makes a video clip follow a master.
     proposed->clips.erase(nullptr);
     auto const less = proposed->clips.key_comp();
     auto linked = proposed->clips.cbegin();
+    bool videoClipFollows = false;
     for (auto link = proposed->links.begin(); link != proposed->links.end();)
     {
         while (linked != proposed->clips.cend() && less(linked->first, link->first))
             ++linked;
         if (linked == proposed->clips.cend() || less(link->first, linked->first))
+        {
             link = proposed->links.erase(link);
-        else
-            ++link;
+            continue;
+        }
+        videoClipFollows = videoClipFollows || linked->second.track == VideoTrack;
+        ++link;
     }
 
     // Both contents are ordered by clip: one walk over the two sorts the clips.
@@ -135,8 +140,8 @@ void Controller::processClipsChanges(Object const* current, Object* proposed)
         updateDuration(proposed, current, clip);
     // Once a changed video clip laid the video track out, so do the next ones that stay on it, as
     // an inserted one does below: those that keep their places skip the walk over the track. The
-    // changes make no video clip follow a master that none followed before.
-    bool const videoClipFollows = editRulesVideoClipFollows(proposed);
+    // changes make no video clip follow a master that none followed before, and the durations
+    // changed above move no clip to another track: the links found first still tell.
     bool videoLaidOutByMoves = false;
     for (Clip const* clip : changed)
     {

@@ -65,26 +65,26 @@ Controller::SlaveIndex Controller::slaveIndex(Object* timeline)
     return index;
 }
 
-void Controller::alignSlaves(Object* timeline, Clip const* master, SlaveRange slaves, SlaveIndex const& index,
-                             bool linksStand)
+void Controller::alignSlaves(Object* timeline, Clip const* master, ClipTiming const& masterTiming, SlaveRange slaves,
+                             SlaveIndex const& index, bool linksStand)
 {
     // Most clips lead none: they cost no walk.
     if (slaves.first == slaves.second)
         return;
     std::set<Clip const*> aligned;
-    alignSlavesOnce(timeline, master, slaves, index, linksStand, aligned);
+    alignSlavesOnce(timeline, master, masterTiming, slaves, index, linksStand, aligned);
 }
 
 // Each master moves its slaves once, so links that lead in a circle end. Only a circle of
 // overlays comes back to a master, so a master is noted once it leads on to an overlay: most
 // masters cost no entry.
-void Controller::alignSlavesOnce(Object* timeline, Clip const* master, SlaveRange slaves, SlaveIndex const& index,
-                                 bool linksStand, std::set<Clip const*>& aligned)
+void Controller::alignSlavesOnce(Object* timeline, Clip const* master, ClipTiming const& masterTiming,
+                                 SlaveRange slaves, SlaveIndex const& index, bool linksStand,
+                                 std::set<Clip const*>& aligned)
 {
-    ClipTiming const* const masterTiming = timeline->timingOf(master);
-    if (slaves.first == slaves.second || masterTiming == nullptr || aligned.count(master) != 0)
+    if (slaves.first == slaves.second || aligned.count(master) != 0)
         return;
-    ClipTiming const copy(*masterTiming);
+    ClipTiming const copy(masterTiming);
     for (auto entry = slaves.first; entry != slaves.second; ++entry)
     {
         Clip const* const slave = entry->slave;
@@ -98,7 +98,7 @@ void Controller::alignSlavesOnce(Object* timeline, Clip const* master, SlaveRang
         if (timing->track == OverlayTrack)
         {
             aligned.insert(master);
-            alignSlavesOnce(timeline, slave, slavesOf(index, slave), index, linksStand, aligned);
+            alignSlavesOnce(timeline, slave, *timing, slavesOf(index, slave), index, linksStand, aligned);
         }
         else if (timing->track == VideoSoundTrack)
         {
@@ -155,7 +155,7 @@ void Controller::layoutVideoTrack(Object* timeline)
         if (order[at].firstSlave != order[at].endOfSlaves)
         {
             auto const first = index.cbegin() + order[at].firstSlave;
-            alignSlaves(timeline, first->master, {first, index.cbegin() + order[at].endOfSlaves}, index, true);
+            alignSlaves(timeline, first->master, clip, {first, index.cbegin() + order[at].endOfSlaves}, index, true);
         }
         position = clip.timestamp + clip.duration - clip.transitionDuration;
     }
@@ -188,7 +188,7 @@ void Controller::updateLayout(Object* timeline, int track)
         clip.timestamp = std::max(0LL, std::min(clip.timestamp, limit));
         updateMaster(timeline, entry.second, video);
         if (track == OverlayTrack)
-            alignSlaves(timeline, entry.second, slavesOf(index, entry.second), index, false);
+            alignSlaves(timeline, entry.second, clip, slavesOf(index, entry.second), index, false);
     }
 }
 

@@ -325,7 +325,10 @@ private:
                                                         std::vector<Timeline::Clip const*> const& arrived,
                                                         std::vector<ClipItem const*>& made);
     void processClipsMoved(Timeline::Object const* current, std::vector<ClipItem const*> const& made);
-    void loadLinks(Timeline::Object const* timeline);
+    // Links the items as the document's links say; a change that kept every clip, and so every
+    // item, and every link asks for the links the last load asked for.
+    void loadLinks(Timeline::Object const* old, Timeline::Object const* current,
+                   Timeline::ClipDifference const& difference);
     // Which tapes lay out once the work that held them is done.
     enum class HeldLayout
     {
@@ -435,6 +438,9 @@ private:
     // started meanwhile.
     std::optional<long long> clickedPlayHead;
     SnapAnchors mouseAnchors;
+    // A change of the document left the anchors as they were: the ordinary ones of the document
+    // as it is are due before the next snap outside an edit, which collects its own.
+    bool mouseAnchorsDue = false;
     QMap<MenuAction, QAction*> actions;
     TransitionItem* selectedTransition = nullptr;
     Timeline::Clip const* lastSelectedClip = nullptr;

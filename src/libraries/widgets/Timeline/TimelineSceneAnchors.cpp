@@ -66,6 +66,7 @@ SnapAnchors::Exclusion TimelineScene::editExclusion() const
 
 void TimelineScene::updateMouseAnchors(int flags, boost::function<bool(Timeline::Clip const*)> skip)
 {
+    mouseAnchorsDue = false;
     Timeline::Object const* const document = timeline();
     if (!document)
     {

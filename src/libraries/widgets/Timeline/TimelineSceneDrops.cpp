@@ -210,6 +210,8 @@ void TimelineScene::updatePlaceholderLine(QMap<Timeline::TrackType, PlaceholderL
         }
     }
     long long x = positionOf(pos.x());
+    if (mouseAnchorsDue)
+        updateMouseAnchors(SnapAnchors::Ordinary, {});
     if (modes.value(track, SnapLine) != FreeLine)
         x = findNearestAnchor(track, x);
     TrackHeaderItem const* const header = trackInfo(track).header;

@@ -72,6 +72,14 @@ struct ShownClip
     StickyArea* tape;
 };
 
+// The same slaves with the same masters at the same offsets.
+bool sameLinks(Timeline::Object::Links const& a, Timeline::Object::Links const& b)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](auto const& x, auto const& y) {
+        return x.first == y.first && x.second.master == y.second.master && x.second.offset == y.second.offset;
+    });
+}
+
 auto const inTimelineOrder = [](ShownClip const& a, ShownClip const& b) { return a.order < b.order; };
 
 // The last standing clip of each track in timeline order: a handful of tracks, searched in turn.
@@ -163,7 +171,8 @@ void TimelineScene::timelineAdded(Timeline::Object const*)
 // A change of the document cancels an edit in progress: the scene shows the document as the
 // model has it. While the items are placed again, and while they are linked, the tapes hold
 // still and lay out once afterwards, so that a document of thousands of clips takes one layout
-// a tape, not one a clip.
+// a tape, not one a clip. Every edit collects its snapping anchors as it starts: those of the
+// changed document wait until a drag from outside next snaps.
 void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Object const* old,
                                     Timeline::Object const* current)
 {
@@ -191,12 +200,12 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
     for (TrackEngine const& tape : qAsConst(tapes))
         tape.area->storeKeyState();
     // The tapes were just laid out: only those whose slaves the links move lay out again.
-    holdTapes([this, current] { loadLinks(current); }, HeldLayout::ChangedTapes);
+    holdTapes([this, old, current, &difference] { loadLinks(old, current, difference); }, HeldLayout::ChangedTapes);
     // The clips that came and went become selectable or not in the change that selects the
     // new clips: a document of thousands of clips passes the selection tables once.
     std::optional<Selection::View<Timeline::Clip>::Chain> clips = followClips(difference);
     followComposition(object);
-    updateMouseAnchors(SnapAnchors::Ordinary, {});
+    mouseAnchorsDue = true;
     updateTrackHeaders();
     updateEditedItem();
     followItemStates();
@@ -419,8 +428,14 @@ void TimelineScene::processClipsMoved(Timeline::Object const* current, std::vect
     }
 }
 
-void TimelineScene::loadLinks(Timeline::Object const* document)
+void TimelineScene::loadLinks(Timeline::Object const* old, Timeline::Object const* document,
+                              Timeline::ClipDifference const& difference)
 {
+    if (difference.arrived.empty() && difference.left.empty() && sameLinks(old->links, document->links))
+    {
+        linksSynchronizer->relinkAsLast();
+        return;
+    }
     // The items and the document's links are both in the order of the clips' addresses. A
     // master mostly leads the slaves that follow one another there: its item is looked up once
     // for them.

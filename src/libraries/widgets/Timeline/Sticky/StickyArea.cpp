@@ -181,8 +181,13 @@ void StickyArea::updateHeight()
     refreshHeight();
 }
 
-// The item whose edge lies farthest from the origin's line decides; the first one wins a tie.
 qreal StickyArea::height() const
+{
+    return measureHeight();
+}
+
+// The item whose edge lies farthest from the origin's line decides; the first one wins a tie.
+qreal StickyArea::measureHeight() const
 {
     if (isEmpty())
         return 0;

@@ -119,6 +119,8 @@ protected:
     virtual void removeItemInternal(QGraphicsItem* item) = 0;
     // Re-applies the layout rule to every item; `item` names the one that caused it, or null.
     virtual void updateLayoutInner(QGraphicsItem* item) = 0;
+    // What height() gives; by default found by a walk over the items.
+    virtual qreal measureHeight() const;
 
     bool isEmpty() const;
 

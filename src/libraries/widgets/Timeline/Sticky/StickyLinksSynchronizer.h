@@ -72,6 +72,9 @@ public:
     // whose own place or slaves moved since the last relink restore their slaves: the slaves
     // of the others still stand where the last relink left them.
     void relink(std::vector<NewLink> const& wanted);
+    // A relink asked for what the last one was asked for, as after a change that kept every
+    // item and every link.
+    void relinkAsLast();
     // The item's place or width changed: its links need a look at the next relink.
     void noteMoved(QGraphicsItem* item);
     // Puts the master's slaves back at their offsets (as adapted by `offsetFunction`, when it

@@ -54,6 +54,13 @@ void StickyLinksSynchronizer::relink(std::vector<NewLink> const& wanted)
     restoreLinked(mastersByLastLink(restoring));
 }
 
+// relink reads what it is asked for as it goes and keeps an equal copy of it: its own last
+// request is safe to ask for.
+void StickyLinksSynchronizer::relinkAsLast()
+{
+    relink(relinked);
+}
+
 // Each slave once, in the order of the items, with its last master and its first offset; the
 // links become those, and the masters of the links made anew or moved go to `restored`.
 void StickyLinksSynchronizer::relinkAll(std::vector<NewLink> const& wanted, QSet<QGraphicsItem*>& restored)

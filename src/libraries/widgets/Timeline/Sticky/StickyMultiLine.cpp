@@ -4,14 +4,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <utility>
 #include <vector>
 
 namespace {
 
 using Leveler = MultiLineLeveler<QGraphicsItem*>;
+using Traits = MultiLineLevelerTraits<QGraphicsItem*>;
 
 qreal const defaultLevelHeight = 30.0;
+
+// A layout levels around the items placed since the last one while they are this few, and few
+// beside the line's length.
+std::size_t constexpr mostPlacedAround = 32;
 
 // The items of each level, lowest level first and within it in position order, taken out of
 // the map so that moving them cannot disturb the walk.
@@ -190,6 +197,7 @@ qreal StickyMultiLine::levelY(int level, qreal height) const
 
 void StickyMultiLine::insertItemInternal(StickyPoint const& point, QGraphicsItem* item)
 {
+    levelled.reset();
     StickyFreeLine::insertItemInternal(point, item);
     newItems.insert(item);
     setLevel(item, point.level);
@@ -201,9 +209,17 @@ void StickyMultiLine::moveItemInternal(StickyPoint const& point, QGraphicsItem* 
     setLevel(item, point.level);
 }
 
+// The list is searched from its end, as StickyListArea does, for the span laid out beside it.
 void StickyMultiLine::removeItemInternal(QGraphicsItem* item)
 {
+    int const index = static_cast<int>(items.lastIndexOf(item));
+    if (index >= 0 && laidSpans.size() == static_cast<std::size_t>(items.size()))
+        laidSpans.erase(laidSpans.begin() + index);
+    else
+        levelled.reset();
     StickyFreeLine::removeItemInternal(item);
+    placedSinceResolve.erase(std::remove(placedSinceResolve.begin(), placedSinceResolve.end(), item),
+                             placedSinceResolve.end());
     eraseLevel(item);
     keyLevels.remove(item);
     newItems.erase(item);
@@ -214,15 +230,73 @@ void StickyMultiLine::removeItemInternal(QGraphicsItem* item)
 
 void StickyMultiLine::updateLayoutInner(QGraphicsItem* item)
 {
+    qreal const height = levelHeight();
+    if (!item && levelsStale && relevelPlaced(height))
+        return;
     if (sortItems() < origin.x())
         keepRightOfOrigin();
     if (item)
         lastItem = item;
     if (item || levelsStale)
         updateLevelCache();
-    qreal const height = levelHeight();
+    laidSpans.clear();
+    laidSpans.reserve(static_cast<std::size_t>(items.size()));
     for (QGraphicsItem* member : qAsConst(items))
-        member->setPos(member->pos().x(), levelY(levels.value(member, 0), height));
+    {
+        int const level = levels.value(member, 0);
+        member->setPos(member->pos().x(), levelY(level, height));
+        laidSpans.push_back(laidSpan(member, level));
+    }
+    levelled = Geometry{height, direction, origin.x()};
+}
+
+StickyMultiLine::Span StickyMultiLine::laidSpan(QGraphicsItem const* item, int level) const
+{
+    QRectF const bounds = item->boundingRect();
+    qreal const edge = item->mapToScene(direction == Down ? bounds.bottomLeft() : bounds.topLeft()).y() - origin.y();
+    return {Traits::begin(const_cast<QGraphicsItem*>(item)), Traits::end(const_cast<QGraphicsItem*>(item)), level, edge,
+            item->mapToScene(bounds.topRight()).x()};
+}
+
+// Nothing placed or levelled since the last layout, which noted every item's span; the origin
+// may have moved up or down with its items.
+bool StickyMultiLine::standsAsLaid() const
+{
+    return levelled && !levelsStale && placedSinceResolve.empty()
+           && laidSpans.size() == static_cast<std::size_t>(items.size()) && levelled->direction == direction
+           && levelled->originX == origin.x() && levelled->levelHeight == levelHeight();
+}
+
+qreal StickyMultiLine::width() const
+{
+    if (!standsAsLaid())
+        return StickyFreeLine::width();
+    if (laidSpans.empty())
+        return 0;
+    qreal right = laidSpans.front().right;
+    for (Span const& span : laidSpans)
+        right = std::max(right, span.right);
+    return right - origin.x();
+}
+
+// As the walk over the items finds it: the first of the farthest edges decides.
+qreal StickyMultiLine::measureHeight() const
+{
+    if (!standsAsLaid())
+        return StickyFreeLine::measureHeight();
+    if (laidSpans.empty())
+        return 0;
+    qreal farthest = 0;
+    qreal distance = -1;
+    for (Span const& span : laidSpans)
+    {
+        if (std::abs(span.edge) > distance)
+        {
+            distance = std::abs(span.edge);
+            farthest = span.edge;
+        }
+    }
+    return direction == Down ? farthest : -farthest;
 }
 
 QMap<QGraphicsItem*, int> StickyMultiLine::getLevelState(QList<QGraphicsItem*> const& group) const
@@ -266,6 +340,7 @@ void StickyMultiLine::setLevel(QGraphicsItem* item, int level)
 {
     storeLevel(item, clampedLevel(level));
     lastItem = item;
+    placedSinceResolve.push_back(item);
     updateLevelCache();
 }
 
@@ -284,11 +359,220 @@ void StickyMultiLine::updateLevelCache()
     levelsStale = false;
     std::vector<RunLeveler::Entry> line = startingLine();
     RunLeveler::level(line);
+    longest = 0;
     for (RunLeveler::Entry const& entry : line)
+    {
         storeLevel(entry.item, entry.level);
+        longest = std::max(longest, entry.end - entry.begin);
+    }
     for (QGraphicsItem* item : newItems)
         keyLevels.insert(item, levels.value(item));
     lastItem = nullptr;
+    placedSinceResolve.clear();
+    levelled.reset();
+}
+
+// Without key levels or new items every item starts from its level, and the levels resolved
+// last leave no two items of one level overlapping: only what the placed items disturb can
+// change, and the leveler never moves an item that no conflict reaches. The stretch from the
+// first item placed elsewhere to the last is levelled after the last item of each level before
+// it, and widened until the first item after it on each level starts past the end of the
+// stretch's last item there; an item before the stretch that would move makes a whole layout.
+// An item placed where it was laid out, on its level, only claims priority, which counts where
+// something overlaps it: the stretch reaches it then.
+bool StickyMultiLine::relevelPlaced(qreal height)
+{
+    bool const onLevels = levelled && levelled->levelHeight == height && levelled->direction == direction
+                          && levelled->originX == origin.x();
+    if (!onLevels || !keyLevels.isEmpty() || !newItems.empty()
+        || laidSpans.size() != static_cast<std::size_t>(items.size()))
+        return false;
+    std::sort(placedSinceResolve.begin(), placedSinceResolve.end(), std::less<QGraphicsItem*>());
+    placedSinceResolve.erase(std::unique(placedSinceResolve.begin(), placedSinceResolve.end()),
+                             placedSinceResolve.end());
+    if (placedSinceResolve.size() > mostPlacedAround
+        || placedSinceResolve.size() * 4 > static_cast<std::size_t>(items.size()))
+        return false;
+    QList<QGraphicsItem*> const before = items;
+    if (!reinsertPlaced() || (!placedAt.empty() && items.first()->scenePos().x() < origin.x())
+        || (!placedAt.empty() && !levelStretch(placedAt.front(), placedAt.back() + 1, height)))
+    {
+        items = before;
+        levelled.reset();
+        return false;
+    }
+    lastItem = nullptr;
+    levelsStale = false;
+    placedSinceResolve.clear();
+    return true;
+}
+
+// The other items are in order still: each placed item goes after those left of it or at its x,
+// as a stable sort of the whole list would put it unless another item shares its x. One placed
+// on its laid-out span and level stays, and only goes back onto its level's line.
+bool StickyMultiLine::reinsertPlaced()
+{
+    placedItems.clear();
+    for (QGraphicsItem* item : placedSinceResolve)
+    {
+        int const index = static_cast<int>(items.indexOf(item));
+        if (index < 0)
+            return false;
+        Span const& laid = laidSpans[static_cast<std::size_t>(index)];
+        int const level = levels.value(item, 0);
+        if (laid.begin == Traits::begin(item) && laid.end == Traits::end(item) && laid.level == level)
+        {
+            item->setPos(item->pos().x(), levelY(level));
+            laidSpans[static_cast<std::size_t>(index)] = laidSpan(item, level);
+            continue;
+        }
+        placedItems.emplace_back(index, item);
+    }
+    placedAt.clear();
+    if (placedItems.empty())
+        return true;
+    auto const xOf = [](QGraphicsItem const* item) { return item->scenePos().x(); };
+    std::sort(placedItems.begin(), placedItems.end(),
+              [&xOf](auto const& a, auto const& b) { return xOf(a.second) < xOf(b.second); });
+    int oldFirst = placedItems.front().first;
+    int oldLast = oldFirst;
+    movingItems.clear();
+    for (auto const& entry : placedItems)
+    {
+        oldFirst = std::min(oldFirst, entry.first);
+        oldLast = std::max(oldLast, entry.first);
+        movingItems.push_back(entry.second);
+    }
+    std::sort(movingItems.begin(), movingItems.end(), std::less<QGraphicsItem*>());
+    // One merge of the items that stay, read from a copy of the stretch of the list it reaches,
+    // with the placed ones by position, up to where both the old and the new places lie behind.
+    // Past the last old place the items stay in order: the merge reaches no item there that lies
+    // right of every placed one.
+    int const count = static_cast<int>(items.size());
+    qreal const rightmost = xOf(placedItems.back().second);
+    auto const reached = std::upper_bound(items.cbegin() + oldLast + 1, items.cend(), rightmost,
+                                          [&xOf](qreal x, QGraphicsItem const* item) { return x < xOf(item); });
+    tailItems.assign(items.cbegin() + oldFirst, reached);
+    tailSpans.assign(laidSpans.cbegin() + oldFirst, laidSpans.cbegin() + (reached - items.cbegin()));
+    std::size_t read = 0;
+    std::size_t next = 0;
+    int write = oldFirst;
+    while (next < placedItems.size() || oldFirst + static_cast<int>(read) <= oldLast)
+    {
+        if (read < tailItems.size()
+            && std::binary_search(movingItems.cbegin(), movingItems.cend(), tailItems[read], std::less<QGraphicsItem*>()))
+        {
+            ++read;
+            continue;
+        }
+        bool const placeNext =
+            next < placedItems.size() && (read == tailItems.size() || xOf(placedItems[next].second) <= xOf(tailItems[read]));
+        if (placeNext)
+        {
+            QGraphicsItem* const item = placedItems[next++].second;
+            qreal const x = xOf(item);
+            if ((read < tailItems.size() && xOf(tailItems[read]) == x) || (write > 0 && xOf(items.at(write - 1)) == x))
+                return false;
+            items[write] = item;
+            laidSpans[static_cast<std::size_t>(write)] = laidSpan(item, levels.value(item, 0));
+            placedAt.push_back(write);
+        }
+        else
+        {
+            items[write] = tailItems[read];
+            laidSpans[static_cast<std::size_t>(write)] = tailSpans[read];
+            ++read;
+        }
+        ++write;
+    }
+    return write <= count;
+}
+
+// The stretch starts and ends between items of different starts, so that the items lifted out of
+// it join each level after the items before it and before those after it, as in the whole line.
+// The items before it reach it only through the last item of each level: no other is compared
+// with what it holds. Those that start too far left for any item to reach the stretch are left
+// out.
+bool StickyMultiLine::levelStretch(int first, int last, qreal height)
+{
+    int const count = static_cast<int>(items.size());
+    auto const beginAt = [this](int index) { return Traits::begin(items.at(index)); };
+    auto const levelAt = [this](int index) { return levels.value(items.at(index), 0); };
+    auto const byBegin = [](RunLeveler::Entry const& a, RunLeveler::Entry const& b) { return a.begin < b.begin; };
+    for (;;)
+    {
+        while (first > 0 && beginAt(first - 1) == beginAt(first))
+            --first;
+        while (last < count && beginAt(last) == beginAt(last - 1))
+            ++last;
+        if ((last - first) * 2 > count)
+            return false;
+        stretch.clear();
+        double const start = beginAt(first);
+        for (int index = first - 1; index >= 0 && beginAt(index) + longest > start; --index)
+        {
+            int const level = levelAt(index);
+            if (std::none_of(stretch.cbegin(), stretch.cend(), [level](auto const& e) { return e.level == level; }))
+                stretch.push_back(RunLeveler::entry(items.at(index), level, items.at(index) == lastItem));
+        }
+        std::reverse(stretch.begin(), stretch.end());
+        stretchContext = stretch.size();
+        for (int index = first; index < last; ++index)
+            stretch.push_back(RunLeveler::entry(items.at(index), levelAt(index), items.at(index) == lastItem));
+        if (!std::is_sorted(stretch.cbegin(), stretch.cend(), byBegin))
+            return false;
+        RunLeveler::level(stretch);
+        for (std::size_t index = 0; index < stretchContext; ++index)
+        {
+            if (stretch[index].level != levels.value(stretch[index].item, 0))
+                return false;
+        }
+        std::optional<int> const disturbed = firstDisturbedAfter(last);
+        if (!disturbed)
+            break;
+        last = *disturbed + 1;
+    }
+    for (std::size_t index = stretchContext; index < stretch.size(); ++index)
+    {
+        RunLeveler::Entry const& entry = stretch[index];
+        storeLevel(entry.item, entry.level);
+        entry.item->setPos(entry.item->pos().x(), levelY(entry.level, height));
+        longest = std::max(longest, entry.end - entry.begin);
+        laidSpans[static_cast<std::size_t>(first) + index - stretchContext] = laidSpan(entry.item, entry.level);
+    }
+    return true;
+}
+
+// The stretch is in position order: the last of its entries on a level is the level's last item.
+// Past the farthest end of those no item can overlap one.
+std::optional<int> StickyMultiLine::firstDisturbedAfter(int last)
+{
+    stretchEnds.clear();
+    double reach = -std::numeric_limits<double>::infinity();
+    for (RunLeveler::Entry const& entry : stretch)
+    {
+        auto const known = std::find_if(stretchEnds.begin(), stretchEnds.end(),
+                                        [&entry](auto const& e) { return e.first == entry.level; });
+        if (known == stretchEnds.end())
+            stretchEnds.emplace_back(entry.level, entry.end);
+        else
+            known->second = entry.end;
+        reach = std::max(reach, entry.end);
+    }
+    int const count = static_cast<int>(items.size());
+    for (int index = last; index < count && Traits::begin(items.at(index)) < reach; ++index)
+    {
+        int const level = levels.value(items.at(index), 0);
+        auto const end = std::find_if(stretchEnds.begin(), stretchEnds.end(),
+                                      [level](auto const& e) { return e.first == level; });
+        if (end == stretchEnds.end())
+            continue;
+        if (Traits::begin(items.at(index)) < end->second)
+            return index;
+        // The items after it on its level start past its end.
+        end->second = -std::numeric_limits<double>::infinity();
+    }
+    return std::nullopt;
 }
 
 std::vector<StickyMultiLine::RunLeveler::Entry> StickyMultiLine::startingLine() const

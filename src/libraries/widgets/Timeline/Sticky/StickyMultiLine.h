@@ -8,6 +8,7 @@
 #include <QMap>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -65,6 +66,8 @@ public:
 
     virtual qreal levelHeight() const;
     qreal levelY(int level) const;
+    // While every item stands as the last layout left it, read from what it noted of each.
+    qreal width() const override;
 
 protected:
     // The levels of points placed here are clamped to 0 ... the item count: no arrangement of n
@@ -75,6 +78,8 @@ protected:
     // Re-applies the levels; with an item, that item gets priority and the levels are resolved
     // again first.
     void updateLayoutInner(QGraphicsItem* item) override;
+    // As width() does.
+    qreal measureHeight() const override;
 
     // Each item's scene y, counted away from the origin in the area's direction, as an integer.
     QMap<QGraphicsItem*, int> getLevelState(QList<QGraphicsItem*> const& group) const;
@@ -97,9 +102,65 @@ private:
     int clampedLevel(int level) const;
     void setLevel(QGraphicsItem* item, int level);
     void updateLevelCache();
+    // Resolves the levels of a layout after nothing but placements of items that were there
+    // before, around the placed items alone, and puts those items on their levels' lines; false,
+    // leaving the line as it was, where only a whole layout can tell.
+    bool relevelPlaced(qreal height);
+    // Puts the placed items where the list's order by position wants them, their places to
+    // `placedAt` in ascending order; false when one of them stands where another item does.
+    bool reinsertPlaced();
+    // Levels the stretch [first, last) of the list after the last item of each level before it,
+    // widened until the items after it keep their levels; false when the stretch would reach
+    // back into the items before it.
+    bool levelStretch(int first, int last, qreal height);
+    // The first item after `last` on each level that the stretch's result ends with, which must
+    // start after the end of that result's last item: where one does not, the stretch must
+    // reach it, and its place comes back.
+    std::optional<int> firstDisturbedAfter(int last);
 
     // How many items stand on each level that items stand on.
     std::map<int, int> levelUse;
     // Levels changed while the line was frozen and wait for the next layout.
     bool levelsStale = false;
+    // The items inserted or moved since the levels were last resolved, in no order, maybe twice.
+    std::vector<QGraphicsItem*> placedSinceResolve;
+    // No item levelled since the last whole resolve reaches farther right of its start.
+    double longest = 0;
+    // The level height, direction and origin x of the last layout that put every item on its level's
+    // line; none while some item may stand off it.
+    struct Geometry
+    {
+        qreal levelHeight;
+        VerticalDirection direction;
+        qreal originX;
+    };
+    std::optional<Geometry> levelled;
+    // Beside each item of the list while `levelled` is set: its span and level as laid out last,
+    // the scene y of its edge farthest in the area's direction less the origin's, and the scene
+    // x of its right edge.
+    struct Span
+    {
+        double begin;
+        double end;
+        int level;
+        qreal edge;
+        qreal right;
+    };
+    // The span of an item standing on its level's line.
+    Span laidSpan(QGraphicsItem const* item, int level) const;
+    // Whether every item stands as the spans say.
+    bool standsAsLaid() const;
+    std::vector<Span> laidSpans;
+    // The buffers of the partial layout, so that a layout of a line of thousands allocates
+    // nothing: the placed items with their old places, those that move (by address), the list's
+    // tail they are merged with, their new places, the stretch levelled (the items it follows
+    // first), and the levels and ends of the stretch's last items.
+    std::vector<std::pair<int, QGraphicsItem*>> placedItems;
+    std::vector<QGraphicsItem*> movingItems;
+    std::vector<QGraphicsItem*> tailItems;
+    std::vector<Span> tailSpans;
+    std::vector<int> placedAt;
+    std::vector<RunLeveler::Entry> stretch;
+    std::size_t stretchContext = 0;
+    std::vector<std::pair<int, double>> stretchEnds;
 };
