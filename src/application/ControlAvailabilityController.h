@@ -17,6 +17,7 @@
 
 #include <optional>
 #include <set>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -106,6 +107,17 @@ private:
         std::optional<SelectionPick> selectionPick;
         std::optional<bool> slideshow;
         std::optional<bool> videoTrack;
+        // Where a cut may fall in each of the selected clips that the split cuts (ms, both ends
+        // inside), in order of their starts, and the longest of those spans.
+        struct CutSpan
+        {
+            long long from;
+            long long to;
+            Timeline::Clip const* clip;
+            long long timestamp;
+        };
+        std::optional<std::vector<CutSpan>> cutSpans;
+        long long longestCutSpan = 0;
     };
 
     QMap<QString, QSet<QObject*>> controls;

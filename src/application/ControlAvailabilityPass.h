@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace Action {
 
@@ -31,6 +32,7 @@ private:
     int audioCount();
     bool inspectable();
     SelectionPick const& pick();
+    std::vector<Held::CutSpan> const& cutSpans();
     bool splitTest();
     // The timeline has a video or picture clip on the video track.
     bool slideshowScan();

@@ -10,6 +10,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace Action {
 
 namespace {
@@ -131,8 +133,32 @@ SelectionPick const& ControlAvailabilityController::Pass::pick()
     return *held.selectionPick;
 }
 
-// The cut must lie inside the clip, away from its ends and its transition; only a clip that
-// passes this cheap test is asked whether it can be cut there.
+// The cut must lie inside the clip, away from its ends and its transition.
+auto ControlAvailabilityController::Pass::cutSpans() -> std::vector<Held::CutSpan> const&
+{
+    if (held.cutSpans)
+        return *held.cutSpans;
+    held.cutSpans.emplace();
+    held.longestCutSpan = 0;
+    for (Timeline::Clip const* clip : selected())
+    {
+        Timeline::ClipTiming const& timing = timeline->clips.at(clip);
+        if (!splitsOnTrack(timing.track))
+            continue;
+        long long const from = timing.timestamp + Timeline::Clip::MIN_DURATION;
+        long long const to = timing.timestamp + timing.duration - timing.transitionDuration - Timeline::Clip::MIN_DURATION;
+        if (to < from)
+            continue;
+        held.cutSpans->push_back({from, to, clip, timing.timestamp});
+        held.longestCutSpan = std::max(held.longestCutSpan, to - from);
+    }
+    std::sort(held.cutSpans->begin(), held.cutSpans->end(),
+              [](Held::CutSpan const& left, Held::CutSpan const& right) { return left.from < right.from; });
+    return *held.cutSpans;
+}
+
+// Only a clip whose span holds the play head is asked whether it can be cut there: those whose
+// spans start at most the longest span before it.
 bool ControlAvailabilityController::Pass::splitTest()
 {
     if (split)
@@ -141,15 +167,12 @@ bool ControlAvailabilityController::Pass::splitTest()
     if (timeline == nullptr || timeline->composition == nullptr || timeline->composition->marker == nullptr)
         return false;
     long long const position = timeline->composition->marker->position;
-    for (Timeline::Clip const* clip : selected())
+    std::vector<Held::CutSpan> const& spans = cutSpans();
+    auto const startsBefore = [](Held::CutSpan const& span, long long at) { return span.from < at; };
+    for (auto span = std::lower_bound(spans.begin(), spans.end(), position - held.longestCutSpan, startsBefore);
+         span != spans.end() && span->from <= position; ++span)
     {
-        Timeline::ClipTiming const& timing = timeline->clips.at(clip);
-        if (!splitsOnTrack(timing.track))
-            continue;
-        long long const offset = position - timing.timestamp;
-        bool const inside = offset >= Timeline::Clip::MIN_DURATION
-                         && offset <= timing.duration - timing.transitionDuration - Timeline::Clip::MIN_DURATION;
-        if (inside && timeline->canSplit(clip, offset))
+        if (span->to >= position && timeline->canSplit(span->clip, position - span->timestamp))
         {
             split = true;
             break;
