@@ -224,12 +224,14 @@ void StreamProvider<T, IStreamT, Engine>::changeRequested(StreamObject* record, 
     {
         if (!record->isUsing && value->isUsing)
             markSlavesInUse(engine);
-        // The streams left for their previews while the consumer played are asked for now.
+        // The streams and previews left while the consumer played are asked for and made now.
         if (record->isPlaying && !value->isPlaying && !engine->unrequested.isEmpty())
         {
             engine->lookDue = true;
             requestScheduler.schedule();
         }
+        if (record->isPlaying && !value->isPlaying && engine->previewDirty)
+            previewScheduler.schedule();
         if (isLive(engine, record) && engine->dirty && record->isUsing && !value->isUsing)
         {
             scheduleEngine(engine);
@@ -387,8 +389,9 @@ void StreamProvider<T, IStreamT, Engine>::fillStreams(Engine* engine)
 template <class T, class IStreamT, class Engine>
 void StreamProvider<T, IStreamT, Engine>::updatePreviews()
 {
+    // The previews of a playing consumer's slaves wait until it stops.
     forEachEngine([this](Engine* engine) {
-        if (engine->previewDirty)
+        if (engine->previewDirty && !engine->stream->isPlaying)
             updatePreview(engine);
     });
 }

@@ -47,7 +47,8 @@ namespace Composition {
 // also one that comes inside its request. Its slaves are requested a few at a time, those
 // whose pieces the reader wants first, then on from there in start order, so that the
 // decoders open where the play head is, and those further on than urgentAheadMs are decoded in
-// the background, though not while the consumer plays (isPlaying): those wait until it stops.
+// the background, though not while the consumer plays (isPlaying): those wait until it stops,
+// and so do the previews of its slaves.
 // Still pictures are decoded only as large as the output. Every other output waits for every
 // slave as above.
 //

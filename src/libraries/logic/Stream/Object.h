@@ -97,8 +97,8 @@ public:
     // Set by the consumer: whether it reads from the stream itself or only needs to know it.
     bool isUsing = false;
     // Set by the consumer while its player plays the stream: the provider then asks for no
-    // stream ahead of need (for its preview) and leaves that until the play stops, so that the
-    // play keeps the processors.
+    // stream ahead of need and makes no preview, and leaves those until the play stops, so that
+    // the play keeps the processors.
     bool isPlaying = false;
     // The stream, filled by the provider.
     boost::intrusive_ptr<IStreamT> impl;
