@@ -226,11 +226,13 @@ void ControlAvailabilityController::stateChanged()
 
 void ControlAvailabilityController::selected(Timeline::Clip const*, bool)
 {
+    held = Held();
     markAsDirty(selectionNames);
 }
 
 void ControlAvailabilityController::timelineChanged()
 {
+    held = Held();
     markAsDirty(timelineNames);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SelectionPick.h"
+
 #include "Composition/View.h"
 #include "State/Object.h"
 #include "State/View.h"
@@ -12,6 +14,10 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
+#include <set>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -91,11 +97,35 @@ protected:
 private:
     class Pass;
 
+    // What passes work out of the selection and the timeline's clips, kept until either
+    // changes: a pass comes with every move of the play head.
+    struct Held
+    {
+        // The selected clips that the timeline holds, and how many of them are sound clips.
+        std::optional<std::set<Timeline::Clip const*>> selected;
+        int audioCount = 0;
+        std::optional<SelectionPick> selectionPick;
+        std::optional<bool> slideshow;
+        std::optional<bool> videoTrack;
+        // Where a cut may fall in each of the selected clips that the split cuts (ms, both ends
+        // inside), in order of their starts, and the longest of those spans.
+        struct CutSpan
+        {
+            long long from;
+            long long to;
+            Timeline::Clip const* clip;
+            long long timestamp;
+        };
+        std::optional<std::vector<CutSpan>> cutSpans;
+        long long longestCutSpan = 0;
+    };
+
     QMap<QString, QSet<QObject*>> controls;
     QSet<QString> dirtyConditions;
     QSet<QString> disabledConditions;
     bool transitionSelected = false;
     Timeline::Object const* timeline = nullptr;
+    Held held;
     State::Object<Timeline::Object> timelineState;
     Zanvel::Util::Scheduler<ControlAvailabilityController> updateScheduler;
 };

@@ -5,12 +5,15 @@
 
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace Action {
 
 // One evaluation pass: its inputs, taken when it starts, and the values several conditions
 // share, each worked out at most once and only when a condition needs it (the selection
-// summary walks the selection, the split test and the scans walk the timeline).
+// summary walks the selection, the split test and the scans walk the timeline). Those that
+// the play head does not change are kept in the controller for the passes after it, until the
+// selection or the timeline changes.
 class ControlAvailabilityController::Pass
 {
 public:
@@ -24,8 +27,12 @@ public:
 
 private:
     bool beforeEnd() const;
+    // The selected clips that the timeline holds.
+    std::set<Timeline::Clip const*> const& selected();
+    int audioCount();
     bool inspectable();
     SelectionPick const& pick();
+    std::vector<Held::CutSpan> const& cutSpans();
     bool splitTest();
     // The timeline has a video or picture clip on the video track.
     bool slideshowScan();
@@ -37,19 +44,13 @@ private:
 
     ControlAvailabilityController& controller;
     Timeline::Object const* const timeline;
+    Held& held;
     // The composition the player shows, its play-head and its root range.
     Composition::Object const* shown = nullptr;
     Composition::Marker const* playHead = nullptr;
     Composition::Range const* root = nullptr;
     bool positionKnown = false;
-    // The selected clips that the timeline holds, and how many of them are sound clips.
-    std::set<Timeline::Clip const*> selected;
-    int audioCount = 0;
-
-    std::optional<SelectionPick> selectionPick;
     std::optional<bool> split;
-    std::optional<bool> slideshow;
-    std::optional<bool> videoTrack;
 };
 
 } // namespace Action

@@ -10,6 +10,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace Action {
 
 namespace {
@@ -35,6 +37,7 @@ bool splitsOnTrack(int track)
 ControlAvailabilityController::Pass::Pass(ControlAvailabilityController& controller)
     : controller(controller)
     , timeline(controller.timeline)
+    , held(controller.held)
 {
     auto const& compositions = controller.CompositionView::records;
     shown = compositions.empty() ? nullptr : compositions.begin()->first;
@@ -45,16 +48,31 @@ ControlAvailabilityController::Pass::Pass(ControlAvailabilityController& control
         root = shown->range;
     }
     positionKnown = shown != nullptr && root != nullptr && playHead != nullptr;
+}
+
+std::set<Timeline::Clip const*> const& ControlAvailabilityController::Pass::selected()
+{
+    if (held.selected)
+        return *held.selected;
+    held.selected.emplace();
+    held.audioCount = 0;
     if (timeline == nullptr)
-        return;
+        return *held.selected;
     for (Timeline::Clip const* clip : controller.selection().selected)
     {
         if (timeline->clips.count(clip) == 0)
             continue;
-        selected.insert(selected.end(), clip);
+        held.selected->insert(held.selected->end(), clip);
         if (clip->type == Timeline::Clip::AudioClip)
-            ++audioCount;
+            ++held.audioCount;
     }
+    return *held.selected;
+}
+
+int ControlAvailabilityController::Pass::audioCount()
+{
+    selected();
+    return held.audioCount;
 }
 
 bool ControlAvailabilityController::Pass::value(QString const& name)
@@ -65,7 +83,7 @@ bool ControlAvailabilityController::Pass::value(QString const& name)
     static QHash<QString, Rule> const rules = {
         {COND_COMPOSITION, [](Pass& pass) { return pass.shown != nullptr; }},
         {COND_EXPORT, [](Pass& pass) { return pass.timeline != nullptr && pass.timeline->composition != nullptr; }},
-        {COND_SELECTION, [](Pass& pass) { return !pass.selected.empty(); }},
+        {COND_SELECTION, [](Pass& pass) { return !pass.selected().empty(); }},
         {COND_VIDEOSELECTED, [](Pass& pass) { return pass.pick().hasVideo; }},
         {COND_ONEVIDEOSELECTED, [](Pass& pass) { return pass.pick().hasVideo && pass.pick().count == 1; }},
         {COND_UNDO, [](Pass& pass) { return pass.controller.timelineState.canUndo; }},
@@ -86,7 +104,7 @@ bool ControlAvailabilityController::Pass::value(QString const& name)
         {COND_WORKSPACE, alwaysOn},
         {COND_OXBRIN, [](Pass&) { return IPC::Controller::instance().canStartOX(); }},
         {COND_TALDOR, [](Pass&) { return IPC::Controller::instance().canStartTD(); }},
-        {COND_BEATDETECTION, [](Pass& pass) { return pass.audioCount == 1; }},
+        {COND_BEATDETECTION, [](Pass& pass) { return pass.audioCount() == 1; }},
     };
     // A name no rule knows is on.
     Rule const rule = rules.value(name, alwaysOn);
@@ -110,13 +128,37 @@ bool ControlAvailabilityController::Pass::inspectable()
 
 SelectionPick const& ControlAvailabilityController::Pass::pick()
 {
-    if (!selectionPick)
-        selectionPick = timeline != nullptr ? SelectionPick::of(selected, *timeline) : SelectionPick();
-    return *selectionPick;
+    if (!held.selectionPick)
+        held.selectionPick = timeline != nullptr ? SelectionPick::of(selected(), *timeline) : SelectionPick();
+    return *held.selectionPick;
 }
 
-// The cut must lie inside the clip, away from its ends and its transition; only a clip that
-// passes this cheap test is asked whether it can be cut there.
+// The cut must lie inside the clip, away from its ends and its transition.
+auto ControlAvailabilityController::Pass::cutSpans() -> std::vector<Held::CutSpan> const&
+{
+    if (held.cutSpans)
+        return *held.cutSpans;
+    held.cutSpans.emplace();
+    held.longestCutSpan = 0;
+    for (Timeline::Clip const* clip : selected())
+    {
+        Timeline::ClipTiming const& timing = timeline->clips.at(clip);
+        if (!splitsOnTrack(timing.track))
+            continue;
+        long long const from = timing.timestamp + Timeline::Clip::MIN_DURATION;
+        long long const to = timing.timestamp + timing.duration - timing.transitionDuration - Timeline::Clip::MIN_DURATION;
+        if (to < from)
+            continue;
+        held.cutSpans->push_back({from, to, clip, timing.timestamp});
+        held.longestCutSpan = std::max(held.longestCutSpan, to - from);
+    }
+    std::sort(held.cutSpans->begin(), held.cutSpans->end(),
+              [](Held::CutSpan const& left, Held::CutSpan const& right) { return left.from < right.from; });
+    return *held.cutSpans;
+}
+
+// Only a clip whose span holds the play head is asked whether it can be cut there: those whose
+// spans start at most the longest span before it.
 bool ControlAvailabilityController::Pass::splitTest()
 {
     if (split)
@@ -125,15 +167,12 @@ bool ControlAvailabilityController::Pass::splitTest()
     if (timeline == nullptr || timeline->composition == nullptr || timeline->composition->marker == nullptr)
         return false;
     long long const position = timeline->composition->marker->position;
-    for (Timeline::Clip const* clip : selected)
+    std::vector<Held::CutSpan> const& spans = cutSpans();
+    auto const startsBefore = [](Held::CutSpan const& span, long long at) { return span.from < at; };
+    for (auto span = std::lower_bound(spans.begin(), spans.end(), position - held.longestCutSpan, startsBefore);
+         span != spans.end() && span->from <= position; ++span)
     {
-        Timeline::ClipTiming const& timing = timeline->clips.at(clip);
-        if (!splitsOnTrack(timing.track))
-            continue;
-        long long const offset = position - timing.timestamp;
-        bool const inside = offset >= Timeline::Clip::MIN_DURATION
-                         && offset <= timing.duration - timing.transitionDuration - Timeline::Clip::MIN_DURATION;
-        if (inside && timeline->canSplit(clip, offset))
+        if (span->to >= position && timeline->canSplit(span->clip, position - span->timestamp))
         {
             split = true;
             break;
@@ -144,20 +183,20 @@ bool ControlAvailabilityController::Pass::splitTest()
 
 bool ControlAvailabilityController::Pass::slideshowScan()
 {
-    if (!slideshow)
-        slideshow = anyClip([](Timeline::Clip const* clip, Timeline::ClipTiming const& timing) {
+    if (!held.slideshow)
+        held.slideshow = anyClip([](Timeline::Clip const* clip, Timeline::ClipTiming const& timing) {
             return clip->type == Timeline::Clip::VideoClip && timing.track == Timeline::VideoTrack;
         });
-    return *slideshow;
+    return *held.slideshow;
 }
 
 bool ControlAvailabilityController::Pass::videoTrackScan()
 {
-    if (!videoTrack)
-        videoTrack = slideshowScan() || anyClip([](Timeline::Clip const*, Timeline::ClipTiming const& timing) {
+    if (!held.videoTrack)
+        held.videoTrack = slideshowScan() || anyClip([](Timeline::Clip const*, Timeline::ClipTiming const& timing) {
                          return timing.track == Timeline::VideoTrack;
                      });
-    return *videoTrack;
+    return *held.videoTrack;
 }
 
 template <class Test>

@@ -236,6 +236,42 @@ TEST_F(ControlAvailabilityTest, AVoiceOverNeedsTheVideoTrack)
     EXPECT_FALSE(availability->evaluate(A::COND_SLIDESHOW));
 }
 
+// The play head moves many times between two edits; what the rules read of the clips follows
+// each edit and each change of the selection.
+TEST_F(ControlAvailabilityTest, TheRulesFollowTheClipsAcrossMovesOfThePlayHead)
+{
+    auto const [video, sound] = clips.addVideoWithSound(0);
+    Clip const* const music = clips.add(Clip::AudioClip, Timeline::MusicTrack, 0);
+    offerTimeline();
+    editor.select({video, sound});
+    shown.moveTo(1000);
+    EXPECT_TRUE(availability->evaluate(A::COND_SELECTION));
+    EXPECT_TRUE(availability->evaluate(A::COND_VOICEOVER));
+    EXPECT_TRUE(availability->evaluate(A::COND_SLIDESHOW));
+    EXPECT_TRUE(availability->evaluate(A::COND_BEATDETECTION)) << "a video clip with its sound";
+
+    shown.moveTo(2000);
+    editor.unselect({video});
+    editor.select({music});
+    shown.moveTo(3000);
+    EXPECT_FALSE(availability->evaluate(A::COND_BEATDETECTION)) << "two sound clips";
+    editor.unselect({sound});
+    shown.moveTo(3500);
+    EXPECT_TRUE(availability->evaluate(A::COND_BEATDETECTION)) << "the music alone";
+    EXPECT_TRUE(availability->evaluate(A::COND_VOICEOVER));
+
+    // Clips that are not selected leave the timeline.
+    editor.edit([video = video, sound = sound](Timeline::Object& edited) {
+        edited.clips.erase(video);
+        edited.clips.erase(sound);
+    });
+    ASSERT_TRUE(waitUntil([this, video = video] { return timeline->clips.count(video) == 0; }));
+    shown.moveTo(4000);
+    EXPECT_TRUE(availability->evaluate(A::COND_SELECTION)) << "the music stays selected";
+    EXPECT_FALSE(availability->evaluate(A::COND_VOICEOVER)) << "nothing on the video track";
+    EXPECT_FALSE(availability->evaluate(A::COND_SLIDESHOW));
+}
+
 // The project's play-head on the project's composition decides where a cut falls.
 TEST_F(ControlAvailabilityTest, SplitNeedsTheCutInsideASelectedClip)
 {

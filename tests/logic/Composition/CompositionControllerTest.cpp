@@ -409,6 +409,22 @@ TEST_F(CompositionStreams, ReplacingASourceReleasesTheOldSlave)
     EXPECT_EQ(videoTracks.removals, 2);
 }
 
+TEST_F(CompositionStreams, ThePreviewsOfAPlayingConsumerWaitUntilItStops)
+{
+    videoTracks.withPreviews = true;
+    Composition::Range const* const clip = timeline.addRange(0, 3000, videoLevel);
+    timeline.connect(clip, &videoClip);
+    RangeImages images(clip);
+    VideoConsumer consumer(&timeline.video);
+    consumer.play(true);
+    ASSERT_TRUE(pumpUntil([&] { return consumer.isAvailable(); }));
+    settle();
+    EXPECT_EQ(images.announced, 0);
+
+    consumer.play(false);
+    EXPECT_TRUE(pumpUntil([&] { return images.announced == 1; }));
+}
+
 TEST_F(CompositionStreams, EachRangeGetsOnePreviewUntilItsSourceChanges)
 {
     videoTracks.withPreviews = true;

@@ -285,6 +285,73 @@ TEST_F(PlaybackSlaves, PiecesFarAheadOfTheReaderAreAskedForInTheBackground)
     EXPECT_TRUE(pumpUntil([&] { return read.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
 }
 
+// While its consumer plays, the pieces near the reader are still asked for, also those that the
+// moving play head brings near, and those a reader wants; the pieces far ahead wait until the
+// play stops.
+TEST_F(PlaybackSlaves, PiecesFarAheadOfTheReaderWaitWhileTheConsumerPlays)
+{
+    int constexpr urgentPieces = static_cast<int>(
+        Composition::StreamProvider<Media::Video, Zanvel::Proc::IStreamVideo, Composition::EngineVideo>::urgentAheadMs / pieceMs);
+    int constexpr wantedPiece = 36;
+    auto const allUrgent = [this] {
+        return std::all_of(tracks.priorities.begin(), tracks.priorities.end(),
+                           [](auto priority) { return priority == Task::Object::Urgent; });
+    };
+    // Answers until no more requests come.
+    auto const answerAll = [this] {
+        for (int asked = -1; requests() != asked;)
+        {
+            asked = requests();
+            tracks.answerWaiting();
+            settle();
+        }
+    };
+    int constexpr movedPieces = 2;
+    Composition::Marker playHead;
+    timeline.edit([&](Composition::Object& composition) {
+        composition.marker = &playHead;
+        composition.markers.insert(&playHead);
+    });
+    VideoConsumer consumer(&timeline.video);
+    ASSERT_TRUE(answerTheFirstPieces(consumer));
+    consumer.use(true);
+    consumer.play(true);
+    answerAll();
+    EXPECT_EQ(requests(), urgentPieces);
+    EXPECT_TRUE(allUrgent()) << "nothing was asked for in the background";
+
+    // The player moves the play head as it plays, with no change to the composition.
+    playHead.position = movedPieces * pieceMs;
+    EXPECT_TRUE(pumpUntil([&] { return requests() > urgentPieces; })) << "the pieces it brought near";
+    answerAll();
+    EXPECT_EQ(requests(), urgentPieces + movedPieces);
+
+    boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> const stream = consumer.record->impl;
+    std::future<bool> const read = std::async(std::launch::async, [stream] {
+        stream->RequestSeek((wantedPiece * pieceMs + pieceMs / 2) * 1000, nullptr);
+        stream->DoSeek();
+        return stream->Read() != nullptr;
+    });
+    EXPECT_TRUE(pumpUntil([&] { return requests() > urgentPieces; })) << "the wanted piece is asked for";
+    answerAll();
+    EXPECT_TRUE(pumpUntil([&] { return read.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    int const asked = requests();
+    EXPECT_LT(asked, pieceCount);
+    EXPECT_TRUE(allUrgent()) << "nothing was asked for in the background";
+
+    consumer.play(false);
+    EXPECT_TRUE(pumpUntil([&] { return requests() == asked + unansweredLimit; }))
+        << "the pieces far ahead are asked for once the play stops";
+    settle();
+    EXPECT_EQ(requests(), asked + unansweredLimit);
+    std::vector<VideoTracks::Record::Priority> const background(unansweredLimit, Task::Object::Background);
+    EXPECT_TRUE(std::equal(background.begin(), background.end(), tracks.priorities.end() - unansweredLimit));
+    timeline.edit([&](Composition::Object& composition) {
+        composition.marker = nullptr;
+        composition.markers.erase(&playHead);
+    });
+}
+
 // Its reader asks for the pieces it needs, wherever an edit moved them.
 TEST_F(PlaybackSlaves, ALaterBuildWaitsForNone)
 {

@@ -174,6 +174,12 @@ public:
         chain->isUsing = using_;
     }
 
+    void play(bool playing)
+    {
+        typename Message::View<Record>::SetterChain chain(*this, record.get());
+        chain->isPlaying = playing;
+    }
+
     // Asks for a change from a copy of the record taken earlier.
     void requestFrom(Record const& staleCopy)
     {

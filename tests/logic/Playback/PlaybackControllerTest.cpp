@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using testing::ElementsAre;
@@ -67,6 +69,41 @@ TEST_F(ControllerTest, FinishedPutsTheMarkerAtTheEndStopsAndReleases)
     EXPECT_EQ(marker->position, 4000);
     EXPECT_TRUE(stopped(record));
     EXPECT_EQ(engine(record)->state, Engine::streamsReleased);
+}
+
+// The providers leave the work a play does not need until it stops, however it stops.
+TEST_F(ControllerTest, ItsStreamRequestsTellWhileItPlays)
+{
+    auto const requestsPlay = [this](bool playing) {
+        auto const told = [playing](auto const& requests) {
+            return !requests.empty() && std::all_of(requests.begin(), requests.end(), [playing](auto const* request) {
+                return request->isPlaying == playing;
+            });
+        };
+        return told(videoStreams.requests) && told(audioStreams.requests);
+    };
+    Playback::Object const* const record = shownRecord();
+    ASSERT_TRUE(stopped(record));
+    EXPECT_TRUE(requestsPlay(false));
+    struct Ending
+    {
+        char const* name;
+        std::function<void()> end;
+    };
+    Ending const endings[] = {
+        {"stopped", [&] { client.setState(record, Playback::Object::Stop); }},
+        {"finished", [&] { engine(record)->HandleStatusChange(Zanvel::Player::IPlayerControl::Finished); }},
+    };
+    for (Ending const& ending : endings)
+    {
+        SCOPED_TRACE(ending.name);
+        client.setState(record, Playback::Object::Play);
+        ASSERT_TRUE(playing(record));
+        EXPECT_TRUE(requestsPlay(true));
+        ending.end();
+        ASSERT_TRUE(stopped(record));
+        EXPECT_TRUE(requestsPlay(false));
+    }
 }
 
 TEST_F(ControllerTest, AUserSeekWhilePlayingMakesOneUpdateAndOwnMovesNone)

@@ -49,6 +49,7 @@ void expectDefaults(Object const& object)
 {
     EXPECT_EQ(object.source, nullptr);
     EXPECT_FALSE(object.isUsing);
+    EXPECT_FALSE(object.isPlaying);
     EXPECT_EQ(object.impl, nullptr);
     EXPECT_EQ(object.preview, nullptr);
     EXPECT_EQ(object.previewTime, 0);
@@ -79,6 +80,7 @@ TEST(StreamObject, CopyHoldsItsOwnReferencesAndId)
     VideoObject original;
     original.source = &format;
     original.isUsing = true;
+    original.isPlaying = true;
     original.impl = stream;
     original.preview = preview;
     original.previewTime = 40000;
@@ -94,6 +96,7 @@ TEST(StreamObject, CopyHoldsItsOwnReferencesAndId)
         EXPECT_NE(copy.GetObjectId(), original.GetObjectId());
         EXPECT_EQ(copy.source, &format);
         EXPECT_TRUE(copy.isUsing);
+        EXPECT_TRUE(copy.isPlaying);
         EXPECT_EQ(copy.impl, stream);
         EXPECT_EQ(copy.preview, preview);
         EXPECT_EQ(copy.previewTime, 40000);
@@ -185,7 +188,7 @@ TEST(StreamObject, LogShowsTheFieldsInLoggedOrder)
         Calls({"body StreamObjectAudio", "name source", ref(format), "name impl", "pointer impl",
             "name preview", "pointer null", "name previewTime", "int64 1500", "name coverWidth", "uint 150",
             "name coverHeight", "uint 0", "name isAvailable", "bool false",
-            "name isUsing", "bool true", "name version", "int64 4", "end StreamObjectAudio"}));
+            "name isUsing", "bool true", "name isPlaying", "bool false", "name version", "int64 4", "end StreamObjectAudio"}));
 }
 
 TEST(StreamObject, OnlyFlagChangesAreInsignificant)

@@ -5,10 +5,12 @@
 namespace Composition {
 
 template <class IStreamT>
-PendingPiece<IStreamT>::PendingPiece(StreamPointer standInStream, std::chrono::milliseconds longestWait)
+PendingPiece<IStreamT>::PendingPiece(StreamPointer standInStream, std::chrono::milliseconds longestWait,
+                                     std::shared_ptr<std::atomic<bool>> wantedFlag)
     : standIn(std::move(standInStream))
     , wait(longestWait)
     , filler(std::this_thread::get_id())
+    , anyWanted(std::move(wantedFlag))
     , reading(standIn)
 {
 }
@@ -36,7 +38,8 @@ bool PendingPiece<IStreamT>::isWanted() const
 template <class IStreamT>
 void PendingPiece<IStreamT>::want()
 {
-    wanted.store(true, std::memory_order_relaxed);
+    if (!wanted.exchange(true, std::memory_order_relaxed) && anyWanted)
+        anyWanted->store(true, std::memory_order_release);
 }
 
 template <class IStreamT>

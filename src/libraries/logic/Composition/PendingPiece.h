@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -33,7 +34,10 @@ public:
     using DataPointer = decltype(std::declval<IStreamT&>().Read());
     using FormatPointer = decltype(std::declval<IStreamT const&>().GetFormatCodec());
 
-    PendingPiece(StreamPointer standIn, std::chrono::milliseconds wait);
+    // `anyWanted`, when given, is raised as the piece is first wanted, so that whoever looks
+    // for wanted pieces knows when to look again.
+    PendingPiece(StreamPointer standIn, std::chrono::milliseconds wait,
+                 std::shared_ptr<std::atomic<bool>> anyWanted = nullptr);
 
     // The clip stream takes over at the next read. Any thread; only the first fill counts.
     void fill(StreamPointer const& stream);
@@ -67,6 +71,7 @@ private:
     StreamPointer const standIn;
     std::chrono::milliseconds const wait;
     std::thread::id const filler;
+    std::shared_ptr<std::atomic<bool>> const anyWanted;
     // Set by the reader or the GUI thread, read by the GUI thread: atomic.
     std::atomic<bool> wanted{false};
 

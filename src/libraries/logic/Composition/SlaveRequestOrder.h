@@ -4,21 +4,23 @@
 
 #include <QList>
 
+#include <algorithm>
+
 namespace Composition {
 
 // The slave records of a playback engine to request next, in the order to request them: every
 // unrequested one whose pending piece a reader has read or sought, then those from the latest
 // such piece on in start order, wrapping round to the start, until `limit` urgent requests are
-// unanswered; and once no urgent one is, until `limit` others are. A request stays unanswered
-// until its record has a decoded stream. Gives each chosen record its priority: urgent for a
-// wanted piece or one `isUrgent(slave)` says, background otherwise; slow background decoding
-// holds no urgent request back. Moves the engine's requestFrom to the latest wanted piece, so
-// that later calls go on from the reader.
+// unanswered; and once no urgent one is, and `background` allows them, until `limit` others are.
+// A request stays unanswered until its record has a decoded stream. Gives each chosen record its
+// priority: urgent for a wanted piece or one `isUrgent(slave)` says, background otherwise; slow
+// background decoding holds no urgent request back. Moves the engine's requestFrom to the
+// latest wanted piece, so that later calls go on from the reader.
 template <class Engine, class IsUrgent>
-QList<typename Engine::StreamObject*> nextSlaveRequests(Engine& engine, int limit, IsUrgent isUrgent)
+QList<typename Engine::StreamObject*> nextSlaveRequests(Engine& engine, int limit, bool background, IsUrgent isUrgent)
 {
     using Record = typename Engine::StreamObject;
-    auto const slaves = engine.slaves.values();
+    auto const& slaves = engine.slaves;
     QList<Record*> chosen;
     // Background first, then urgent.
     int unanswered[2] = {0, 0};
@@ -40,17 +42,22 @@ QList<typename Engine::StreamObject*> nextSlaveRequests(Engine& engine, int limi
         }
     }
     unanswered[1] += chosen.size();
-    int first = 0;
-    while (first < slaves.size() && (slaves[first].range == nullptr || slaves[first].range->from < engine.requestFrom))
-        ++first;
-    for (int step = 0; step < slaves.size() && (unanswered[0] < limit || unanswered[1] < limit); ++step)
+    int const backgroundLimit = background ? limit : 0;
+    auto const wantsMore = [&] { return unanswered[0] < backgroundLimit || unanswered[1] < limit; };
+    // From the first slave whose range starts at requestFrom or later, round to the one before.
+    auto const first = std::find_if(slaves.cbegin(), slaves.cend(), [&engine](auto const& slave) {
+        return slave.range != nullptr && slave.range->from >= engine.requestFrom;
+    });
+    auto slave = first;
+    for (int step = 0; step < slaves.size() && wantsMore(); ++step, ++slave)
     {
-        auto const& slave = slaves[(first + step) % slaves.size()];
-        Record* const record = slave.stream;
+        if (slave == slaves.cend())
+            slave = slaves.cbegin();
+        Record* const record = slave->stream;
         if (!engine.unrequested.contains(record) || chosen.contains(record))
             continue;
-        int const urgent = isUrgent(slave) ? 1 : 0;
-        if (unanswered[urgent] >= limit || (urgent == 0 && unanswered[1] != 0))
+        int const urgent = isUrgent(*slave) ? 1 : 0;
+        if (unanswered[urgent] >= (urgent != 0 ? limit : backgroundLimit) || (urgent == 0 && unanswered[1] != 0))
             continue;
         record->priority = urgent != 0 ? Task::Object::Urgent : Task::Object::Background;
         chosen.append(record);

@@ -15,6 +15,9 @@
 #include <QPair>
 #include <QSet>
 
+#include <atomic>
+#include <memory>
+
 #include <string>
 
 namespace Composition {
@@ -104,6 +107,13 @@ public:
     // Where the latest piece a reader wanted starts (ms): unrequested slaves from there on
     // are asked for first. GUI thread only.
     long long requestFrom = 0;
+    // Raised by a pending piece of this engine as it is first wanted, on the reader's thread;
+    // taken down by the provider's look for wanted pieces on the GUI thread.
+    std::shared_ptr<std::atomic<bool>> const pieceWanted = std::make_shared<std::atomic<bool>>(false);
+    // Where the reader stood (ms) when the provider last looked for slaves to ask for, and
+    // whether it must look again at its next round whatever changed. GUI thread only.
+    long long lookedFrom = -1;
+    bool lookDue = false;
     // Whether a build of this engine was published: a playback output's later builds wait for
     // no slave, as its reader asks for the pieces it needs. GUI thread only.
     bool published = false;

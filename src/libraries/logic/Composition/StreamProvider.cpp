@@ -224,6 +224,14 @@ void StreamProvider<T, IStreamT, Engine>::changeRequested(StreamObject* record, 
     {
         if (!record->isUsing && value->isUsing)
             markSlavesInUse(engine);
+        // The streams and previews left while the consumer played are asked for and made now.
+        if (record->isPlaying && !value->isPlaying && !engine->unrequested.isEmpty())
+        {
+            engine->lookDue = true;
+            requestScheduler.schedule();
+        }
+        if (record->isPlaying && !value->isPlaying && engine->previewDirty)
+            previewScheduler.schedule();
         if (isLive(engine, record) && engine->dirty && record->isUsing && !value->isUsing)
         {
             scheduleEngine(engine);
@@ -381,8 +389,9 @@ void StreamProvider<T, IStreamT, Engine>::fillStreams(Engine* engine)
 template <class T, class IStreamT, class Engine>
 void StreamProvider<T, IStreamT, Engine>::updatePreviews()
 {
+    // The previews of a playing consumer's slaves wait until it stops.
     forEachEngine([this](Engine* engine) {
-        if (engine->previewDirty)
+        if (engine->previewDirty && !engine->stream->isPlaying)
             updatePreview(engine);
     });
 }
@@ -604,7 +613,8 @@ template <class T, class IStreamT, class Engine>
 auto StreamProvider<T, IStreamT, Engine>::createPendingPiece(SlaveType const& slave, Engine* engine) -> StreamPointer
 {
     boost::intrusive_ptr<PendingPiece<IStreamT>> const piece(new PendingPiece<IStreamT>(
-        engine->createEmptyStream(lengthUs(*slave.range)), std::chrono::milliseconds(pendingPieceWaitMs)));
+        engine->createEmptyStream(lengthUs(*slave.range)), std::chrono::milliseconds(pendingPieceWaitMs),
+        engine->pieceWanted));
     engine->pendingPieces.insert(slave.stream, piece);
     return piece;
 }
@@ -638,6 +648,8 @@ void StreamProvider<T, IStreamT, Engine>::requestNextSlaves(Engine* engine)
     if (issuingRequests || engine->unrequested.isEmpty())
         return;
     StreamObject const* const output = engine->stream;
+    engine->lookDue = false;
+    engine->lookedFrom = readerPosition(engine);
     Zanvel::Util::ScopedFunctionCall const guard([this] { issuingRequests = true; },
                                                  [this] { issuingRequests = false; }, true);
     bool answeredAtOnce = true;
@@ -645,7 +657,7 @@ void StreamProvider<T, IStreamT, Engine>::requestNextSlaves(Engine* engine)
     {
         answeredAtOnce = false;
         auto const urgent = [engine](SlaveType const& slave) { return isUrgent(engine, slave); };
-        for (StreamObject* record : nextSlaveRequests(*engine, unansweredRequestLimit, urgent))
+        for (StreamObject* record : nextSlaveRequests(*engine, unansweredRequestLimit, !output->isPlaying, urgent))
         {
             if (!isLive(engine, output))
                 return;
@@ -668,15 +680,43 @@ bool StreamProvider<T, IStreamT, Engine>::isUrgent(Engine const* engine, SlaveTy
         return true;
     if (slave.range == nullptr)
         return false;
-    Marker const* const playHead = engine->composition != nullptr ? engine->composition->marker : nullptr;
-    long long const reader = std::max(engine->requestFrom, playHead != nullptr ? playHead->position : 0);
+    long long const reader = readerPosition(engine);
     return slave.range->to > reader && slave.range->from < reader + urgentAheadMs;
+}
+
+template <class T, class IStreamT, class Engine>
+long long StreamProvider<T, IStreamT, Engine>::readerPosition(Engine const* engine)
+{
+    Marker const* const playHead = engine->composition != nullptr ? engine->composition->marker : nullptr;
+    return std::max(engine->requestFrom, playHead != nullptr ? playHead->position : 0);
+}
+
+template <class T, class IStreamT, class Engine>
+bool StreamProvider<T, IStreamT, Engine>::mayRequestMore(Engine* engine)
+{
+    bool const wanted = engine->pieceWanted->exchange(false, std::memory_order_acq_rel);
+    if (wanted || engine->lookDue || !engine->published)
+        return true;
+    long long const reader = readerPosition(engine);
+    if (reader < engine->lookedFrom)
+        return true;
+    // The slaves that the reader's move brought within urgentAheadMs.
+    auto const end = engine->slaves.lowerBound(reader + urgentAheadMs);
+    for (auto slave = engine->slaves.lowerBound(engine->lookedFrom + urgentAheadMs); slave != end; ++slave)
+    {
+        if (engine->unrequested.contains(slave->stream))
+            return true;
+    }
+    return false;
 }
 
 template <class T, class IStreamT, class Engine>
 void StreamProvider<T, IStreamT, Engine>::requestWantedSlaves()
 {
-    forEachEngine([this](Engine* engine) { requestNextSlaves(engine); });
+    forEachEngine([this](Engine* engine) {
+        if (mayRequestMore(engine))
+            requestNextSlaves(engine);
+    });
     bool unrequested = false;
     forEachEngine([&unrequested](Engine* engine) { unrequested = unrequested || !engine->unrequested.isEmpty(); });
     if (unrequested)

@@ -47,8 +47,10 @@ namespace Composition {
 // also one that comes inside its request. Its slaves are requested a few at a time, those
 // whose pieces the reader wants first, then on from there in start order, so that the
 // decoders open where the play head is, and those further on than urgentAheadMs are decoded in
-// the background; still pictures are decoded only as large as the output. Every other output
-// waits for every slave as above.
+// the background, though not while the consumer plays (isPlaying): those wait until it stops,
+// and so do the previews of its slaves.
+// Still pictures are decoded only as large as the output. Every other output waits for every
+// slave as above.
 //
 // Engines are rebuilt only from updateDirty, at most once per 10 ms however many changes
 // scheduled them, and previews are produced one per engine per 10 ms. GUI thread only; the
@@ -212,6 +214,13 @@ private:
     // pieces its reader reaches within urgentAheadMs of the later of the play head and the
     // latest wanted piece.
     static bool isUrgent(Engine const* engine, SlaveType const& slave);
+    // The later of the play head and the latest wanted piece (ms).
+    static long long readerPosition(Engine const* engine);
+    // Whether anything that decides the next requests changed since the last were chosen: a
+    // piece became wanted, the reader moved back or brought unrequested slaves within
+    // urgentAheadMs, or a look is due; always before the first publication. Nothing else
+    // changes them between two answers, which look again at once.
+    static bool mayRequestMore(Engine* engine);
     void requestWantedSlaves();
     void issueRequest(StreamObject* record);
     // A slave stands for a range that its composition still lists; a range that left the

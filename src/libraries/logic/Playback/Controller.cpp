@@ -360,6 +360,7 @@ void Controller::startUpdateTask(Engine* engine, bool streamsChanged)
         video = videoStreamConsumer->useStream(engine);
     if (record->audio != nullptr)
         audio = audioStreamConsumer->useStream(engine);
+    tellPlaying(engine, record->state == Object::Play);
     long long const position = marker != nullptr ? marker->position : 0;
     if (engine->state == Engine::playing)
     {
@@ -391,6 +392,7 @@ void Controller::startUpdateTask(Engine* engine, bool streamsChanged)
 void Controller::startReleaseTask(Engine* engine)
 {
     Playback::Object const* const record = engine->playback;
+    tellPlaying(engine, false);
     if (record != nullptr)
         writeBusy(record, true);
     engine->blockVideoRenderer();
@@ -399,6 +401,12 @@ void Controller::startReleaseTask(Engine* engine)
     updater->setState(engine, engine->core.get(), marker != nullptr ? marker->position : 0, engine);
     updater->initRelease();
     startTask(engine, updater);
+}
+
+void Controller::tellPlaying(Engine* engine, bool playing)
+{
+    videoStreamConsumer->setPlaying(engine, playing);
+    audioStreamConsumer->setPlaying(engine, playing);
 }
 
 void Controller::startDestroyTask(Engine* engine)

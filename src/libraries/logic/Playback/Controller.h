@@ -110,6 +110,9 @@ private:
     void startCreateTask(Engine* engine);
     void startUpdateTask(Engine* engine, bool streamsChanged);
     void startReleaseTask(Engine* engine);
+    // Tells the providers of the engine's streams whether its player plays them, so that they
+    // leave the work a play does not need until it stops.
+    void tellPlaying(Engine* engine, bool playing);
     void startDestroyTask(Engine* engine);
     void finishCreateTask(Engine* engine, Creator* creator);
     void finishDestroyTask(Engine* engine);

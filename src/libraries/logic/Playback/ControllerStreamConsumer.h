@@ -75,6 +75,16 @@ public:
         chain->isUsing = false;
     }
 
+    // Tells the provider whether the engine's player plays the stream.
+    void setPlaying(Engine* engine, bool playing)
+    {
+        auto const entry = streamRequests.find(engine);
+        if (entry == streamRequests.end() || entry->second.isPlaying == playing)
+            return;
+        typename Message::View<Request>::SetterChain chain(*this, &entry->second);
+        chain->isPlaying = playing;
+    }
+
     bool isReady(Engine* engine) const
     {
         auto const entry = streamRequests.find(engine);

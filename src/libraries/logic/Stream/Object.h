@@ -77,12 +77,13 @@ public:
                     & Serialize::Name("coverHeight") & self.coverHeight
                     & Serialize::Name("isAvailable") & self.isAvailable
                     & Serialize::Name("isUsing") & self.isUsing
+                    & Serialize::Name("isPlaying") & self.isPlaying
                     & Serialize::Name("version") & self.version;
         }
     }
 
-    // Consumers flip isUsing and providers isAvailable often; those changes alone are logged
-    // one level quieter.
+    // Consumers flip isUsing and isPlaying and providers isAvailable often; those changes alone
+    // are logged one level quieter.
     static bool isSignificantChange(Object const* old, Object const* now)
     {
         return old->source != now->source || old->impl != now->impl || old->preview != now->preview
@@ -95,6 +96,10 @@ public:
     T const* source = nullptr;
     // Set by the consumer: whether it reads from the stream itself or only needs to know it.
     bool isUsing = false;
+    // Set by the consumer while its player plays the stream: the provider then asks for no
+    // stream ahead of need and makes no preview, and leaves those until the play stops, so that
+    // the play keeps the processors.
+    bool isPlaying = false;
     // The stream, filled by the provider.
     boost::intrusive_ptr<IStreamT> impl;
     // A preview stream of the same source for previewTime, null when the provider has none.
