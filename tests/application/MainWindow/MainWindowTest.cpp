@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "BracketTranslation.h"
 
 #include "Player/AbstractPlayerPanel.h"
 #include "Workspace/PlayerEditWidget.h"
@@ -67,18 +68,6 @@ TEST_F(MainWindowTest, SaveAsToAWritableFileIsRecentAndNamesTheWindowByAllButThe
     EXPECT_TRUE(waitUntil([&] { return indicator->currentIndex() == 0; }));
     EXPECT_EQ(shownSaveState(indicator), QString());
 }
-
-// Translates every text by putting it in brackets.
-class BracketTranslation : public QTranslator
-{
-public:
-    bool isEmpty() const override { return false; }
-
-    QString translate(char const*, char const* source, char const*, int) const override
-    {
-        return QStringLiteral("[%1]").arg(QString::fromUtf8(source));
-    }
-};
 
 TEST_F(MainWindowTest, TheSaveIndicatorSpeaksTheLanguageOfTheMoment)
 {

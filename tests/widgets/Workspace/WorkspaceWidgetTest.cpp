@@ -2,6 +2,7 @@
 // preview records handed to the collections, the back button, the tools page's panels opened
 // from elsewhere and the language of the pages built late.
 #include "CollectionTestSupport.h"
+#include "BracketTranslation.h"
 
 #include "Edit/ControlPanelHeader.h"
 #include "Workspace/CollectionItem.h"
@@ -382,18 +383,6 @@ TEST_F(WorkspaceWidgetTest, TheAddMediaButtonsAskForFilesAndTheSiblingApplicatio
     }
     workspace.hide();
 }
-
-// Translates every text of the workspace's pages by putting it in brackets.
-class BracketTranslation : public QTranslator
-{
-public:
-    bool isEmpty() const override { return false; }
-
-    QString translate(char const*, char const* source, char const*, int) const override
-    {
-        return QStringLiteral("[%1]").arg(QString::fromUtf8(source));
-    }
-};
 
 // The pages after the add-media page are built when the first of them opens: their titles are
 // in the language of the moment then, and follow a later change of language like the others.
