@@ -24,9 +24,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QEvent>
-#include <QLabel>
 #include <QPalette>
-#include <QStackedWidget>
 #include <QTimer>
 
 namespace {
@@ -39,10 +37,6 @@ enum SaveStatePage
     SavingPage = 2,
     AutoSavingPage = 3,
 };
-
-// The texts of the save indicator's pages after the empty one, in the order of the pages.
-char const* const saveStateTexts[] = {QT_TRANSLATE_NOOP("MainWindow", "Saved"), QT_TRANSLATE_NOOP("MainWindow", "Saving..."),
-                                      QT_TRANSLATE_NOOP("MainWindow", "Autosaving...")};
 
 constexpr int saveStateMs = 500;
 constexpr int projectInfoMs = 100;
@@ -189,18 +183,9 @@ void MainWindow::scheduleProjectInfoUpdate()
         projectInfoTimer->start();
 }
 
-void MainWindow::showSaveState(int page)
-{
-    QStackedWidget* const indicator = form->stackedSaveState;
-    if (page != EmptyPage && indicator->count() == 1)
-        for (char const* text : saveStateTexts)
-            indicator->addWidget(new QLabel(tr(text)));
-    indicator->setCurrentIndex(page);
-}
-
 void MainWindow::showSaving()
 {
-    showSaveState(SavingPage);
+    form->stackedSaveState->setCurrentIndex(SavingPage);
     saveStateTimer->start();
     setWindowModified(!provider->isSaved());
 }
@@ -209,12 +194,12 @@ void MainWindow::updateSaveState(bool isSaving, bool isAutoSaving)
 {
     if (form->stackedSaveState->currentIndex() == EmptyPage && isAutoSaving)
     {
-        showSaveState(AutoSavingPage);
+        form->stackedSaveState->setCurrentIndex(AutoSavingPage);
         saveStateTimer->start();
     }
     if (isSaving)
     {
-        showSaveState(SavingPage);
+        form->stackedSaveState->setCurrentIndex(SavingPage);
         saveStateTimer->start();
     }
     setWindowModified(!provider->isSaved());
@@ -224,11 +209,11 @@ void MainWindow::updateSaveStateDelayed()
 {
     if (form->stackedSaveState->currentIndex() == SavingPage)
     {
-        showSaveState(SavedPage);
+        form->stackedSaveState->setCurrentIndex(SavedPage);
         saveStateTimer->start();
         return;
     }
-    showSaveState(EmptyPage);
+    form->stackedSaveState->setCurrentIndex(EmptyPage);
 }
 
 void MainWindow::showPage(QAbstractButton* button, void (MainWindow::*page)(), void (WorkspaceWidget::*open)())
@@ -399,8 +384,6 @@ void MainWindow::changeEvent(QEvent* event)
 void MainWindow::retranslate()
 {
     form->retranslateUi(this);
-    for (int page = SavedPage; page < form->stackedSaveState->count(); ++page)
-        static_cast<QLabel*>(form->stackedSaveState->widget(page))->setText(tr(saveStateTexts[page - SavedPage]));
     updateProjectInfo();
     provider->retranslate();
     Customization::apply(this);

@@ -135,9 +135,6 @@ protected:
 private:
     friend class TimelineProvider;
 
-    // The save indicator's pages that say something are made when it first leaves its empty
-    // page, so that the first window neither measures nor styles them.
-    void showSaveState(int page);
     // What the provider reports.
     void showSaving();
     void loadingChanged(bool loading);

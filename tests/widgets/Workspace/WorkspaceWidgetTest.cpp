@@ -1,6 +1,6 @@
 // The workspace's pages: their slots and signals, the previews cleared when a page opens, the
 // preview records handed to the collections, the back button, the tools page's panels opened
-// from elsewhere and the language of the pages built late.
+// from elsewhere and the language of the pages opened before and after it changes.
 #include "CollectionTestSupport.h"
 #include "BracketTranslation.h"
 
@@ -384,14 +384,14 @@ TEST_F(WorkspaceWidgetTest, TheAddMediaButtonsAskForFilesAndTheSiblingApplicatio
     workspace.hide();
 }
 
-// The pages after the add-media page are built when the first of them opens: their titles are
-// in the language of the moment then, and follow a later change of language like the others.
-TEST_F(WorkspaceWidgetTest, ThePagesBuiltLateSpeakTheLanguageOfTheMomentAndFollowItsChanges)
+// The pages' titles are in the language of the moment, whether a page was opened before the
+// language changed or only after.
+TEST_F(WorkspaceWidgetTest, ThePagesSpeakTheLanguageOfTheMomentWhetherOpenedBeforeOrAfterItChanges)
 {
-    for (bool const builtBefore : {true, false})
+    for (bool const openedBefore : {true, false})
     {
         WorkspaceWidget fresh;
-        if (builtBefore)
+        if (openedBefore)
             fresh.gotoTitlesPage();
         BracketTranslation translation;
         QCoreApplication::installTranslator(&translation);
@@ -399,9 +399,9 @@ TEST_F(WorkspaceWidgetTest, ThePagesBuiltLateSpeakTheLanguageOfTheMomentAndFollo
         QCoreApplication::sendEvent(&fresh, &change);
         fresh.gotoTransitionsPage();
         auto* const title = fresh.findChild<QWidget*>("transitionCollectionPage")->findChild<QLabel*>();
-        ASSERT_NE(title, nullptr) << builtBefore;
-        EXPECT_EQ(title->text().toStdString(), "[Add transitions]") << builtBefore;
-        EXPECT_EQ(fresh.findChild<QLabel*>("addMediaLabel")->text().toStdString(), "[Import media files]") << builtBefore;
+        ASSERT_NE(title, nullptr) << openedBefore;
+        EXPECT_EQ(title->text().toStdString(), "[Add transitions]") << openedBefore;
+        EXPECT_EQ(fresh.findChild<QLabel*>("addMediaLabel")->text().toStdString(), "[Import media files]") << openedBefore;
         QCoreApplication::removeTranslator(&translation);
     }
 }

@@ -1,6 +1,5 @@
 #include "Workspace/WorkspaceWidget.h"
 
-#include "ui_WorkspacePages.h"
 #include "ui_WorkspaceWidget.h"
 
 #include "Workspace/CollectionPageWidgets.h"
@@ -38,6 +37,7 @@ WorkspaceWidget::WorkspaceWidget(QWidget* parent)
     connect(form->addMediaButton, &QToolButton::clicked, this, &WorkspaceWidget::addFilesRequested);
     connect(form->addDirectoryButton, &QToolButton::clicked, this, &WorkspaceWidget::addDirectoryRequested);
     connect(form->stack, &QStackedWidget::currentChanged, this, &WorkspaceWidget::currentPageChanged);
+    connect(form->backButton, &QToolButton::clicked, this, &WorkspaceWidget::backRequested);
     form->addMediaCollection->registerWidget(userFilesCategory, form->addMediaWidget);
 }
 
@@ -48,7 +48,6 @@ WorkspaceWidget::~WorkspaceWidget()
     delete effectsCollection;
     if (voiceOverWidget != nullptr && voiceOverWidget->parent() == nullptr)
         delete voiceOverWidget;
-    delete pagesForm;
     delete form;
 }
 
@@ -141,26 +140,12 @@ void WorkspaceWidget::place(QWidget* content, QWidget* page, int columns)
         row->addWidget(content, 1, 0, 1, columns);
 }
 
-Ui::WorkspacePages* WorkspaceWidget::pages()
-{
-    if (pagesForm != nullptr)
-        return pagesForm;
-    pagesForm = new Ui::WorkspacePages;
-    pagesHolder = std::make_unique<QWidget>();
-    pagesForm->setupUi(pagesHolder.get());
-    for (QWidget* page : {pagesForm->transitionCollectionPage, pagesForm->titleCollectionPage, pagesForm->voiceOverPage,
-                          pagesForm->effectsCollectionPage, pagesForm->redactingToolsPage})
-        form->stack->addWidget(page);
-    connect(pagesForm->backButton, &QToolButton::clicked, this, &WorkspaceWidget::backRequested);
-    return pagesForm;
-}
-
 ToolsetWidget* WorkspaceWidget::tools()
 {
     if (toolsFrame != nullptr)
         return toolsFrame;
     toolsFrame = named(new ToolsetWidget, "toolsFrame");
-    place(toolsFrame, pages()->redactingToolsPage, 1);
+    place(toolsFrame, form->redactingToolsPage, 1);
     if (timeline != nullptr)
         toolsFrame->setTimeline(timeline);
     if (playback != nullptr)
@@ -184,8 +169,8 @@ VoiceOverWidget* WorkspaceWidget::voiceOver()
 
 void WorkspaceWidget::restorePage()
 {
-    if (pagesForm != nullptr && form->stack->currentWidget() == pagesForm->voiceOverPage)
-        pagesForm->backButton->click();
+    if (form->stack->currentIndex() == form->stack->indexOf(form->voiceOverPage))
+        form->backButton->click();
 }
 
 QList<QAbstractButton*> WorkspaceWidget::actionButtons() const
@@ -226,28 +211,28 @@ void WorkspaceWidget::gotoAddMediaPage()
 
 void WorkspaceWidget::gotoTransitionsPage()
 {
-    collection(transitionCollection, pages()->transitionCollectionPage, "transitionCollection", *transitionStock);
+    collection(transitionCollection, form->transitionCollectionPage, "transitionCollection", *transitionStock);
     openPage(1, TitleKind | EffectKind | ImportKind);
     emit transitionsPageOpened();
 }
 
 void WorkspaceWidget::gotoTitlesPage()
 {
-    collection(tileCollection, pages()->titleCollectionPage, "tileCollection", *titleStock);
+    collection(tileCollection, form->titleCollectionPage, "tileCollection", *titleStock);
     openPage(2, TransitionKind | EffectKind | ImportKind);
     emit titlesPageOpened();
 }
 
 void WorkspaceWidget::gotoVoiceOverPage()
 {
-    place(voiceOver(), pages()->voiceOverPage, 2);
+    place(voiceOver(), form->voiceOverPage, 2);
     openPage(3, 0);
     emit voiceOverPageOpened();
 }
 
 void WorkspaceWidget::gotoEffectsPage()
 {
-    collection(effectsCollection, pages()->effectsCollectionPage, "effectsCollection", *effectStock);
+    collection(effectsCollection, form->effectsCollectionPage, "effectsCollection", *effectStock);
     openPage(4, TransitionKind | TitleKind | ImportKind);
     emit effectsPageOpened();
 }
@@ -277,10 +262,6 @@ void WorkspaceWidget::gotoCropSettings()
 void WorkspaceWidget::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
-    {
         form->retranslateUi(this);
-        if (pagesForm != nullptr)
-            pagesForm->retranslateUi(pagesHolder.get());
-    }
     QWidget::changeEvent(event);
 }

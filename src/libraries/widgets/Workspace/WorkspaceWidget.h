@@ -30,7 +30,6 @@ class Object;
 } // namespace Timeline
 
 namespace Ui {
-class WorkspacePages;
 class WorkspaceWidget;
 } // namespace Ui
 
@@ -38,10 +37,7 @@ class WorkspaceWidget;
 // effects and the tools for the selected clip). It routes what the main window hands it to the
 // pages that need it, hands each preview record to the collection of its kind, and clears the
 // previews of the kinds that leave the screen when a page opens, so the player shows no stale
-// preview. Only the add-media page, shown first, is built and styled with the window: the other
-// five ("transitionCollectionPage", "titleCollectionPage", "voiceOverPage",
-// "effectsCollectionPage", "redactingToolsPage", their own form) join the stack together when the
-// first of them opens, so that the first window neither measures nor styles their titles. The
+// preview. Only the add-media page, shown first, is built and styled with the window. The
 // collections of the transitions, titles and effects pages ("transitionCollection",
 // "tileCollection", "effectsCollection") are built when their pages first open; their stock
 // containers are handed to the collection controllers with the workspace, since the stock items
@@ -122,8 +118,6 @@ private:
     void openPage(int index, int clearedKinds);
     // Puts a page's content into the page's content row unless it is there.
     static void place(QWidget* content, QWidget* page, int columns);
-    // The pages after the add-media page, built and put into the stack on the first call.
-    Ui::WorkspacePages* pages();
     // The tools of the tools page, built on the first call.
     ToolsetWidget* tools();
     // The content of the voice-over page, built on the first call.
@@ -139,10 +133,6 @@ private:
     void handOver(Preview::Object<T> const* preview, Collection* collection);
 
     Ui::WorkspaceWidget* const form;
-    // Null until the pages after the add-media page are built; the pages go into the stack, the
-    // form's own widget stays without a parent, for their translation.
-    Ui::WorkspacePages* pagesForm = nullptr;
-    std::unique_ptr<QWidget> pagesHolder;
     std::unique_ptr<StockCollectionKeeper<Transition::Object>> const transitionStock;
     std::unique_ptr<StockCollectionKeeper<Overlay::Preset>> const titleStock;
     std::unique_ptr<StockCollectionKeeper<Effect::Object>> const effectStock;
