@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Zanvel/Core/LateLibrary.h"
+
 #include <string>
 
 namespace Zanvel {
@@ -13,6 +15,15 @@ namespace Core {
 // it, the path in the first folder, so that opening it fails naming where it was looked for; empty
 // when the binary's own folder cannot be told.
 std::string moduleFile(char const* name);
+
+// The table of one of our modules' functions, found as `moduleFile(name)` says and filled as
+// `lateTable` fills a system library's.
+template <class Table, class FindAll>
+Table const* moduleTable(char const* name, char const* what, FindAll findAll)
+{
+    static std::string const file = moduleFile(name);
+    return lateTable<Table>(file.c_str(), what, findAll);
+}
 
 } // namespace Core
 } // namespace Zanvel
