@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Timeline/SettledItems.h"
 #include "Timeline/SnapAnchors.h"
 #include "Timeline/Sticky/StepMaker.h"
 
@@ -324,7 +325,11 @@ private:
     std::deque<Timeline::Clip const*> processClipsAdded(Timeline::Object const* current,
                                                         std::vector<Timeline::Clip const*> const& arrived,
                                                         std::vector<ClipItem const*>& made);
-    void processClipsMoved(Timeline::Object const* current, std::vector<ClipItem const*> const& made);
+    void processClipsMoved(Timeline::Object const* old, Timeline::Object const* current,
+                           std::vector<ClipItem const*> const& made);
+    // The items not known to stand are looked at once the change is over.
+    void settleItems(Timeline::Object const* current);
+    std::vector<StickyArea const*> tapeAreas() const;
     // Links the items as the document's links say; a change that kept every clip, and so every
     // item, and every link asks for the links the last load asked for.
     void loadLinks(Timeline::Object const* old, Timeline::Object const* current,
@@ -424,6 +429,8 @@ private:
     QMap<Timeline::Clip const*, ClipItem*> items;
     // Items of removed clips, hidden, until the event that removed them is over.
     std::vector<ClipItem*> removedItems;
+    // The items beside the video track that stand as their timings say since the last change.
+    SettledItems settled;
     ClipItem* editedItem = nullptr;
     bool followMarker = true;
     QGraphicsRectItem* headerBackground;
