@@ -254,6 +254,34 @@ TEST_F(SceneEdit, KeepsAClipTheDocumentHidWhenAnotherClipIsDragged)
     EXPECT_EQ(shown->clips.at(voice).timestamp, 12000);
 }
 
+// The same for a clip that a later change of the document linked outside its master.
+TEST_F(SceneEdit, KeepsAClipALaterChangeHidWhenAnotherClipIsDragged)
+{
+    Timeline::Object* const document = draft();
+    Clip const* const first = place(*document, photo(), Timeline::VideoTrack, 0, 5000);
+    place(*document, photo(), Timeline::VideoTrack, 5000, 5000);
+    Clip const* const voice = place(*document, sound(3000), Timeline::LinkedAudioTrack, 1000, 3000);
+    document->links[voice] = Timeline::Link(first, 1000);
+    Clip const* const music = place(*document, sound(8000), Timeline::MusicTrack, 0, 8000);
+    Timeline::Object const* const shown = showScaled(document);
+    ASSERT_NE(itemOf(voice), nullptr);
+    owner.change(shown, [music](Timeline::Object& copy) { copy.clips.at(music).timestamp = 500; });
+    settle();
+
+    owner.change(shown, [voice](Timeline::Object& copy) { copy.links.at(voice).offset = 12000; });
+    settle();
+    ASSERT_EQ(itemOf(voice), nullptr);
+    ASSERT_EQ(shown->clips.count(voice), 1U);
+    long long const hiddenAt = shown->clips.at(voice).timestamp;
+
+    drag(centreOf(music), centreOf(music) + QPointF(4000, 0));
+    settle();
+
+    EXPECT_EQ(shown->clips.at(music).timestamp, 4500);
+    ASSERT_EQ(shown->clips.count(voice), 1U);
+    EXPECT_EQ(shown->clips.at(voice).timestamp, hiddenAt);
+}
+
 // A change of the document places the items again and links them afresh: the titles keep the
 // link marks they had, moved, not made anew, also where the change stacks their levels anew.
 TEST_F(SceneEdit, KeepsTheLinkMarksOfTitlesOnLevelsAcrossAChange)
@@ -405,6 +433,51 @@ TEST_F(SceneEdit, PutsAPushedTitleBackWithAChangeThatKeepsItsTiming)
         EXPECT_TRUE(onLine(pushed->pos().y())) << push.y();
     }
 
+}
+
+// After each change of the document every item lies as deep as its selection says, also one
+// raised or lowered by hand since the last change.
+TEST_F(SceneEdit, OrdersEveryItemBySelectionAfterEachChange)
+{
+    Timeline::Object* const document = draft();
+    std::vector<Clip const*> clips;
+    for (int index = 0; index < 3; ++index)
+        clips.push_back(place(*document, photo(), Timeline::VideoTrack, index * 4000LL, 4000));
+    for (int index = 0; index < 3; ++index)
+        clips.push_back(place(*document, title("<p>Depth</p>"), Timeline::TitleTrack, index * 3000LL, 2000));
+    Timeline::Object const* const shown = showScaled(document);
+
+    struct Case
+    {
+        char const* name;
+        std::function<void()> step;
+    } const cases[] = {
+        {"no item touched", [] {}},
+        {"a title raised", [&] { itemOf(clips[4])->setZValue(50); }},
+        {"a photo selected, then lowered",
+         [&] {
+             itemOf(clips[1])->setSelected(true);
+             settle();
+             itemOf(clips[1])->setZValue(0);
+         }},
+        {"a selected title raised",
+         [&] {
+             itemOf(clips[5])->setSelected(true);
+             settle();
+             itemOf(clips[5])->setZValue(30);
+         }},
+    };
+    for (Case const& c : cases)
+    {
+        c.step();
+        owner.change(shown, [&](Timeline::Object& copy) { copy.clips.at(clips[3]).timestamp += 100; });
+        settle();
+        for (Clip const* clip : clips)
+        {
+            TimelineScene::ClipItem* const item = itemOf(clip);
+            EXPECT_EQ(item->zValue(), item->isSelected() ? 10 : 0) << c.name << ", " << nameOf(clip);
+        }
+    }
 }
 
 // Every change links each item to the item of its clip's master at the link's offset, whether it

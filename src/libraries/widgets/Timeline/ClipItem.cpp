@@ -172,6 +172,13 @@ void TimelineScene::ClipItem::updateLeftShift(VideoTrackShifts const& videoTrack
     disturb(storedTiming.track);
 }
 
+void TimelineScene::ClipItem::noteState()
+{
+    auto* const timeline = qobject_cast<TimelineScene*>(scene());
+    if (clip && timeline)
+        timeline->itemStatesDue.insert(clip);
+}
+
 void TimelineScene::ClipItem::disturb(int previousTrack)
 {
     auto const onVideo = [](int track) { return track == Timeline::VideoTrack || track == Timeline::VideoSoundTrack; };
@@ -338,6 +345,8 @@ QVariant TimelineScene::ClipItem::itemChange(GraphicsItemChange change, QVariant
 {
     if (change == ItemScenePositionHasChanged)
         disturb(storedTiming.track);
+    if (change == ItemVisibleHasChanged || change == ItemSelectedHasChanged || change == ItemZValueHasChanged)
+        noteState();
     if (change != ItemScenePositionHasChanged || !synchronizer)
         return QGraphicsItem::itemChange(change, value);
     synchronizer->noteMoved(this);

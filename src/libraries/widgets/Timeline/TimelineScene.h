@@ -352,7 +352,8 @@ private:
     void updateEditedItem();
     void updateZOrder();
     // After a change of the document: notes the items that its links hide (hiddenByDocument)
-    // and, outside an edit, orders the items as updateZOrder does.
+    // and, outside an edit, orders the items as updateZOrder does. Only the items whose
+    // visibility, selection or depth changed since, and those made since, are looked at.
     void followItemStates();
     bool showsExactly(std::set<Timeline::Clip const*> const& clips) const;
     // The first clip of the sound track linked to each clip.
@@ -457,6 +458,9 @@ private:
     // The clips whose items the document itself hides (linked clips outside their masters):
     // an edit removes only what it hid.
     std::set<Timeline::Clip const*> hiddenByDocument;
+    // The clips whose items were made, shown or hidden, selected or not, or given another depth
+    // since followItemStates last looked at them.
+    std::set<Timeline::Clip const*> itemStatesDue;
     // The folder walk of the last drop of folders, the document and position it goes to.
     DroppedFilesScan* folderScan = nullptr;
     Timeline::Object const* scanTarget = nullptr;

@@ -306,6 +306,8 @@ void TimelineScene::holdTapes(std::function<void()> const& work, HeldLayout layo
 void TimelineScene::timelineRemoved(Timeline::Object const*)
 {
     settled.clear();
+    hiddenByDocument.clear();
+    itemStatesDue.clear();
     for (Timeline::TrackType track : tapes.keys())
         destroyTape(track);
     rescale();
@@ -346,6 +348,7 @@ void TimelineScene::processClipsRemoved(Timeline::Object const* old, std::vector
         if (StickyArea* const area = linksSynchronizer->findArea(item))
             area->removeItem(item);
         items.remove(clip);
+        hiddenByDocument.erase(clip);
         if (editedItem == item)
             editedItem = nullptr;
         if (selectedTransition && selectedTransition->ownerItem() == item)
@@ -426,6 +429,7 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Obj
         moveController->connectItem(item);
         linksSynchronizer->connectItem(item);
         settled.disturb(clip);
+        itemStatesDue.insert(clip);
         made.push_back(item);
     }
     return added;
