@@ -2,6 +2,11 @@
 
 #include "Timeline/LinkItem.h"
 
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
+
 namespace {
 
 using namespace SceneEditTest;
@@ -249,6 +254,34 @@ TEST_F(SceneEdit, KeepsAClipTheDocumentHidWhenAnotherClipIsDragged)
     EXPECT_EQ(shown->clips.at(voice).timestamp, 12000);
 }
 
+// The same for a clip that a later change of the document linked outside its master.
+TEST_F(SceneEdit, KeepsAClipALaterChangeHidWhenAnotherClipIsDragged)
+{
+    Timeline::Object* const document = draft();
+    Clip const* const first = place(*document, photo(), Timeline::VideoTrack, 0, 5000);
+    place(*document, photo(), Timeline::VideoTrack, 5000, 5000);
+    Clip const* const voice = place(*document, sound(3000), Timeline::LinkedAudioTrack, 1000, 3000);
+    document->links[voice] = Timeline::Link(first, 1000);
+    Clip const* const music = place(*document, sound(8000), Timeline::MusicTrack, 0, 8000);
+    Timeline::Object const* const shown = showScaled(document);
+    ASSERT_NE(itemOf(voice), nullptr);
+    owner.change(shown, [music](Timeline::Object& copy) { copy.clips.at(music).timestamp = 500; });
+    settle();
+
+    owner.change(shown, [voice](Timeline::Object& copy) { copy.links.at(voice).offset = 12000; });
+    settle();
+    ASSERT_EQ(itemOf(voice), nullptr);
+    ASSERT_EQ(shown->clips.count(voice), 1U);
+    long long const hiddenAt = shown->clips.at(voice).timestamp;
+
+    drag(centreOf(music), centreOf(music) + QPointF(4000, 0));
+    settle();
+
+    EXPECT_EQ(shown->clips.at(music).timestamp, 4500);
+    ASSERT_EQ(shown->clips.count(voice), 1U);
+    EXPECT_EQ(shown->clips.at(voice).timestamp, hiddenAt);
+}
+
 // A change of the document places the items again and links them afresh: the titles keep the
 // link marks they had, moved, not made anew, also where the change stacks their levels anew.
 TEST_F(SceneEdit, KeepsTheLinkMarksOfTitlesOnLevelsAcrossAChange)
@@ -278,6 +311,173 @@ TEST_F(SceneEdit, KeepsTheLinkMarksOfTitlesOnLevelsAcrossAChange)
     ASSERT_EQ(after.size(), 10);
     for (TimelineScene::LinkItem* mark : after)
         EXPECT_EQ(mark->data(0).toString(), QStringLiteral("kept"));
+}
+
+// After every change each title stands on its tape at its timing's start and length, whether
+// the change moved or shortened several titles at once, moved their master, a drag put one
+// before another title of its level, one left the middle of the track or another came where it
+// stood.
+TEST_F(SceneEdit, PlacesEveryTitleAsItsTimingSaysAfterEachChange)
+{
+    Timeline::Object* const document = draft();
+    std::vector<Clip const*> videos;
+    for (int index = 0; index < 6; ++index)
+        videos.push_back(place(*document, photo(), Timeline::VideoTrack, index * 4000LL, 4000));
+    std::vector<Clip const*> titles;
+    for (int index = 0; index < 10; ++index)
+    {
+        titles.push_back(
+            place(*document, title("<p>Level</p>"), Timeline::TitleTrack, index * 2000LL, 6000, 0, index % 3));
+        link(*document, titles.back(), videos[static_cast<std::size_t>(index / 2)]);
+    }
+    Timeline::Object const* const shown = showScaled(document);
+    StickyArea* const tape = scene->trackInfo(Timeline::TitleTrack).area;
+    ASSERT_NE(tape, nullptr);
+
+    QPointF const grip(250, 5);
+    struct Case
+    {
+        char const* name;
+        std::function<void()> step;
+    } const cases[] = {
+        {"several titles moved or shortened",
+         [&] {
+             owner.change(shown, [&](Timeline::Object& copy) {
+                 copy.clips.at(titles[1]).timestamp += 500;
+                 copy.clips.at(titles[2]).duration -= 1000;
+                 copy.clips.at(titles[7]).timestamp += 700;
+                 copy.clips.at(titles[8]).trackLevel = 0;
+             });
+         }},
+        {"masters swapped",
+         [&] {
+             owner.change(shown, [&](Timeline::Object& copy) {
+                 std::swap(copy.clips.at(videos[0]).timestamp, copy.clips.at(videos[1]).timestamp);
+             });
+         }},
+        {"title dragged before another of its level",
+         [&] {
+             QPointF const from = itemOf(titles[6])->sceneBoundingRect().topLeft() + grip;
+             qreal const before = static_cast<qreal>(shown->clips.at(titles[6]).timestamp
+                                                     - shown->clips.at(titles[3]).timestamp + 1000);
+             drag(from, from - QPointF(before, 0));
+         }},
+        {"title removed from the middle",
+         [&] {
+             owner.change(shown, [&](Timeline::Object& copy) {
+                 copy.removeClip(titles[4]);
+                 copy.links.erase(titles[4]);
+             });
+         }},
+        {"title brought where the removed one stood",
+         [&] {
+             Clip* const back = title("<p>Back</p>");
+             owner.change(shown, [&](Timeline::Object& copy) {
+                 place(copy, back, Timeline::TitleTrack, 8000, 6000, 0, 1);
+                 copy.links[back] = {videos[4], 0};
+             });
+         }},
+    };
+    for (Case const& c : cases)
+    {
+        std::map<Clip const*, Timeline::ClipTiming> const before = shown->clips;
+        c.step();
+        settle();
+        bool const changed = !std::equal(before.cbegin(), before.cend(), shown->clips.cbegin(), shown->clips.cend(),
+                                         [](auto const& a, auto const& b) {
+                                             return a.first == b.first && a.second.sameTiming(b.second);
+                                         });
+        EXPECT_TRUE(changed) << c.name;
+        for (auto const& [clip, timing] : shown->clips)
+        {
+            if (timing.track != Timeline::TitleTrack)
+                continue;
+            TimelineScene::ClipItem* const item = itemOf(clip);
+            ASSERT_NE(item, nullptr) << c.name;
+            ASSERT_TRUE(tape->contains(item)) << c.name;
+            EXPECT_EQ(item->scenePos().x(), static_cast<qreal>(timing.timestamp)) << c.name;
+            EXPECT_EQ(item->boundingRect().width(), static_cast<qreal>(timing.duration)) << c.name;
+        }
+    }
+}
+
+// A title pushed off its place goes back to its start and to a line of levels with a change that
+// keeps its timing; without video clips no link puts it back.
+TEST_F(SceneEdit, PutsAPushedTitleBackWithAChangeThatKeepsItsTiming)
+{
+    Timeline::Object* const document = draft();
+    std::vector<Clip const*> titles;
+    for (int index = 0; index < 10; ++index)
+        titles.push_back(
+            place(*document, title("<p>Level</p>"), Timeline::TitleTrack, index * 2000LL, 6000, 0, index % 3));
+    Timeline::Object const* const shown = showScaled(document);
+    ASSERT_TRUE(shown->links.empty());
+
+    // The lines of levels lie as far apart as those of the other titles.
+    QGraphicsItem* const pushed = itemOf(titles[5]);
+    std::set<qreal> lines;
+    for (std::size_t index = 0; index < titles.size(); ++index)
+    {
+        if (index != 5)
+            lines.insert(itemOf(titles[index])->pos().y());
+    }
+    ASSERT_GE(lines.size(), 2u);
+    qreal const spacing = *std::next(lines.begin()) - *lines.begin();
+    auto const onLine = [&lines, spacing](qreal y) { return std::fmod(y - *lines.begin(), spacing) == 0; };
+    for (QPointF const push : {QPointF(3000, 0), QPointF(0, 30), QPointF(-500, -30)})
+    {
+        pushed->setPos(pushed->pos() + push);
+        owner.change(shown, [&](Timeline::Object& copy) { copy.clips.at(titles[0]).timestamp += 100; });
+        settle();
+        EXPECT_EQ(pushed->pos().x(), static_cast<qreal>(shown->clips.at(titles[5]).timestamp)) << push.x();
+        EXPECT_TRUE(onLine(pushed->pos().y())) << push.y();
+    }
+
+}
+
+// After each change of the document every item lies as deep as its selection says, also one
+// raised or lowered by hand since the last change.
+TEST_F(SceneEdit, OrdersEveryItemBySelectionAfterEachChange)
+{
+    Timeline::Object* const document = draft();
+    std::vector<Clip const*> clips;
+    for (int index = 0; index < 3; ++index)
+        clips.push_back(place(*document, photo(), Timeline::VideoTrack, index * 4000LL, 4000));
+    for (int index = 0; index < 3; ++index)
+        clips.push_back(place(*document, title("<p>Depth</p>"), Timeline::TitleTrack, index * 3000LL, 2000));
+    Timeline::Object const* const shown = showScaled(document);
+
+    struct Case
+    {
+        char const* name;
+        std::function<void()> step;
+    } const cases[] = {
+        {"no item touched", [] {}},
+        {"a title raised", [&] { itemOf(clips[4])->setZValue(50); }},
+        {"a photo selected, then lowered",
+         [&] {
+             itemOf(clips[1])->setSelected(true);
+             settle();
+             itemOf(clips[1])->setZValue(0);
+         }},
+        {"a selected title raised",
+         [&] {
+             itemOf(clips[5])->setSelected(true);
+             settle();
+             itemOf(clips[5])->setZValue(30);
+         }},
+    };
+    for (Case const& c : cases)
+    {
+        c.step();
+        owner.change(shown, [&](Timeline::Object& copy) { copy.clips.at(clips[3]).timestamp += 100; });
+        settle();
+        for (Clip const* clip : clips)
+        {
+            TimelineScene::ClipItem* const item = itemOf(clip);
+            EXPECT_EQ(item->zValue(), item->isSelected() ? 10 : 0) << c.name << ", " << nameOf(clip);
+        }
+    }
 }
 
 // Every change links each item to the item of its clip's master at the link's offset, whether it

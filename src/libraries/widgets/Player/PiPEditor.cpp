@@ -12,6 +12,7 @@
 #include "Timeline/Clip.h"
 #include "Timeline/Object.h"
 #include "Timeline/TrackType.h"
+#include "Zanvel/Util/ExclusiveClient.h"
 
 #include <QCoreApplication>
 #include <QEvent>

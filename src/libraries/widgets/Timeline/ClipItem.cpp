@@ -93,7 +93,9 @@ void TimelineScene::ClipItem::setTiming(Timeline::ClipTiming const& value)
 void TimelineScene::ClipItem::placeByTiming(Timeline::ClipTiming const& value)
 {
     bool const retimed = !storedTiming.sameTiming(value);
+    int const previousTrack = storedTiming.track;
     storedTiming = value;
+    disturb(previousTrack);
     if (static_cast<qreal>(value.duration) != bounds.width() || bounds.height() != height())
         prepareGeometryChange();
     else if (retimed)
@@ -167,6 +169,23 @@ void TimelineScene::ClipItem::updateLeftShift(VideoTrackShifts const& videoTrack
         return;
     prepareGeometryChange();
     leftShiftDuration = shift;
+    disturb(storedTiming.track);
+}
+
+void TimelineScene::ClipItem::noteState()
+{
+    auto* const timeline = qobject_cast<TimelineScene*>(scene());
+    if (clip && timeline)
+        timeline->itemStatesDue.insert(clip);
+}
+
+void TimelineScene::ClipItem::disturb(int previousTrack)
+{
+    auto const onVideo = [](int track) { return track == Timeline::VideoTrack || track == Timeline::VideoSoundTrack; };
+    if (!clip || (onVideo(previousTrack) && onVideo(storedTiming.track)))
+        return;
+    if (auto* const timeline = qobject_cast<TimelineScene*>(scene()))
+        timeline->settled.disturb(clip);
 }
 
 long long TimelineScene::ClipItem::leftShiftIn(VideoTrackShifts const& videoTrack,
@@ -324,6 +343,10 @@ void TimelineScene::ClipItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* ev
 // scene places every item after a change of the document and links them afresh afterwards.
 QVariant TimelineScene::ClipItem::itemChange(GraphicsItemChange change, QVariant const& value)
 {
+    if (change == ItemScenePositionHasChanged)
+        disturb(storedTiming.track);
+    if (change == ItemVisibleHasChanged || change == ItemSelectedHasChanged || change == ItemZValueHasChanged)
+        noteState();
     if (change != ItemScenePositionHasChanged || !synchronizer)
         return QGraphicsItem::itemChange(change, value);
     synchronizer->noteMoved(this);

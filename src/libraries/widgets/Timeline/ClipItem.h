@@ -186,6 +186,11 @@ private:
         QFont font;
     };
 
+    // The scene looks again at where the item stands once the change of the document that
+    // follows is over, unless its timing lay on the video track before and lies there still.
+    void disturb(int previousTrack);
+    // The scene looks again at whether the item is shown and how deep it lies.
+    void noteState();
     // What updateLeftShift sets.
     long long leftShiftIn(VideoTrackShifts const& videoTrack, Timeline::ClipTiming const& own) const;
     // Makes the item as wide as the duration, and tells the links synchronizer when that

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Timeline/SettledItems.h"
 #include "Timeline/SnapAnchors.h"
 #include "Timeline/Sticky/StepMaker.h"
 
@@ -324,7 +325,11 @@ private:
     std::deque<Timeline::Clip const*> processClipsAdded(Timeline::Object const* current,
                                                         std::vector<Timeline::Clip const*> const& arrived,
                                                         std::vector<ClipItem const*>& made);
-    void processClipsMoved(Timeline::Object const* current, std::vector<ClipItem const*> const& made);
+    void processClipsMoved(Timeline::Object const* old, Timeline::Object const* current,
+                           std::vector<ClipItem const*> const& made);
+    // The items not known to stand are looked at once the change is over.
+    void settleItems(Timeline::Object const* current);
+    std::vector<StickyArea const*> tapeAreas() const;
     // Links the items as the document's links say; a change that kept every clip, and so every
     // item, and every link asks for the links the last load asked for.
     void loadLinks(Timeline::Object const* old, Timeline::Object const* current,
@@ -347,7 +352,8 @@ private:
     void updateEditedItem();
     void updateZOrder();
     // After a change of the document: notes the items that its links hide (hiddenByDocument)
-    // and, outside an edit, orders the items as updateZOrder does.
+    // and, outside an edit, orders the items as updateZOrder does. Only the items whose
+    // visibility, selection or depth changed since, and those made since, are looked at.
     void followItemStates();
     bool showsExactly(std::set<Timeline::Clip const*> const& clips) const;
     // The first clip of the sound track linked to each clip.
@@ -424,6 +430,8 @@ private:
     QMap<Timeline::Clip const*, ClipItem*> items;
     // Items of removed clips, hidden, until the event that removed them is over.
     std::vector<ClipItem*> removedItems;
+    // The items beside the video track that stand as their timings say since the last change.
+    SettledItems settled;
     ClipItem* editedItem = nullptr;
     bool followMarker = true;
     QGraphicsRectItem* headerBackground;
@@ -450,6 +458,9 @@ private:
     // The clips whose items the document itself hides (linked clips outside their masters):
     // an edit removes only what it hid.
     std::set<Timeline::Clip const*> hiddenByDocument;
+    // The clips whose items were made, shown or hidden, selected or not, or given another depth
+    // since followItemStates last looked at them.
+    std::set<Timeline::Clip const*> itemStatesDue;
     // The folder walk of the last drop of folders, the document and position it goes to.
     DroppedFilesScan* folderScan = nullptr;
     Timeline::Object const* scanTarget = nullptr;

@@ -4,6 +4,7 @@
 #include "Timeline/TimelineScene.h"
 
 #include "Timeline/ClipItem.h"
+#include "Timeline/TimelineGraphicsView.h"
 #include "Timeline/TransitionItem.h"
 
 #include "Timeline/Object.h"

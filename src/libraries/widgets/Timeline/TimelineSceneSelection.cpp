@@ -20,6 +20,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -158,16 +160,21 @@ void TimelineScene::updateZOrder()
 }
 
 // One walk over the items of a document of thousands of clips, not one for each.
+// The items are ordered once no edit runs: until then they stay due. Ordering an item may note
+// it again, for the next time.
 void TimelineScene::followItemStates()
 {
     bool const ordered = !editInProgress();
-    hiddenByDocument.clear();
-    for (auto entry = items.cbegin(); entry != items.cend(); ++entry)
+    std::set<Timeline::Clip const*> const due = ordered ? std::exchange(itemStatesDue, {}) : itemStatesDue;
+    for (Timeline::Clip const* clip : due)
     {
-        if (!entry.value()->isVisible())
-            hiddenByDocument.insert(hiddenByDocument.end(), entry.key());
-        if (ordered)
-            orderBySelection(entry.value());
+        ClipItem* const item = items.value(clip);
+        if (item && !item->isVisible())
+            hiddenByDocument.insert(clip);
+        else
+            hiddenByDocument.erase(clip);
+        if (item && ordered)
+            orderBySelection(item);
     }
 }
 

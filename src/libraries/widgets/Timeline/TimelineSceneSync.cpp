@@ -52,12 +52,16 @@ StickyArea::StickyPoint placeOf(StickyArea* area, QGraphicsItem* item, Timeline:
     return point;
 }
 
+bool besideVideo(Timeline::ClipTiming const& timing)
+{
+    return timing.track != Timeline::VideoTrack && timing.track != Timeline::VideoSoundTrack;
+}
+
 // Whether the item stands on the tape as the timing says. The clips of the video track and their
 // sound follow their neighbours' transitions, and never count as standing.
 bool standsAsTimed(TimelineScene::ClipItem const* item, Timeline::ClipTiming const& timing, StickyArea const* tape)
 {
-    bool const besideVideo = timing.track != Timeline::VideoTrack && timing.track != Timeline::VideoSoundTrack;
-    return besideVideo && tape && item->leftShift() == 0 && item->showsTiming(timing)
+    return besideVideo(timing) && tape && item->leftShift() == 0 && item->showsTiming(timing)
            && tape->standsAt(static_cast<qreal>(timing.timestamp), timing.trackLevel, item);
 }
 
@@ -118,12 +122,15 @@ private:
 // The items a change places again, in timeline order, each with its tape. Placing an item while
 // the tapes hold still moves no other item and changes no other item's level, so which items
 // stand is known before the first is placed, and only the others are sorted: a tape of
-// thousands of standing titles costs a look at each, not a sort. The items and the document's
-// clips are both in the order of the clips' addresses.
+// thousands of standing titles costs a look at each, not a sort. A clip that keeps its timing
+// and whose item stood after the last change, on a tape that held still since, stands without
+// a look at its item. The items and both contents' clips are in the order of the clips'
+// addresses.
 std::vector<ShownClip> clipsToPlace(TimelineScene& scene,
                                     QMap<Timeline::Clip const*, TimelineScene::ClipItem*> const& items,
-                                    Timeline::Object const& document,
-                                    std::vector<TimelineScene::ClipItem const*> const& made)
+                                    Timeline::Object const& old, Timeline::Object const& document,
+                                    std::vector<TimelineScene::ClipItem const*> const& made,
+                                    SettledItems const& settled)
 {
     std::vector<ShownClip> placed;
     placed.reserve(static_cast<std::size_t>(items.size()));
@@ -132,7 +139,9 @@ std::vector<ShownClip> clipsToPlace(TimelineScene& scene,
     // a run starts.
     std::optional<int> tapeTrack;
     StickyArea* tape = nullptr;
+    bool steadyTape = false;
     auto item = items.cbegin();
+    auto before = old.clips.cbegin();
     for (auto const& [clip, timing] : document.clips)
     {
         while (item != items.cend() && std::less<Timeline::Clip const*>()(item.key(), clip))
@@ -143,9 +152,14 @@ std::vector<ShownClip> clipsToPlace(TimelineScene& scene,
         {
             tape = tapeOfTrack(scene, timing.track);
             tapeTrack = timing.track;
+            steadyTape = settled.steadyTape(tape);
         }
+        while (before != old.clips.cend() && std::less<Timeline::Clip const*>()(before->first, clip))
+            ++before;
+        bool const kept = steadyTape && besideVideo(timing) && before != old.clips.cend() && before->first == clip
+                          && before->second.sameTiming(timing);
         ShownClip const shown{{timing.track, timing.trackLevel, timing.timestamp}, &timing, item.value(), tape};
-        bool const stands = standsAsTimed(shown.item, timing, tape)
+        bool const stands = (kept && settled.stands(clip)) || standsAsTimed(shown.item, timing, tape)
                             || std::binary_search(made.cbegin(), made.cend(), shown.item);
         if (stands)
             last.note(shown);
@@ -185,6 +199,9 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
         tape.area->resetKeyState();
     // The clips that came and went, read once for the items and for the selection.
     Timeline::ClipDifference const difference = Timeline::ClipDifference::between(old->clips, current->clips);
+    // A tape that takes or gives up items spreads its levels anew: each of its items is looked at.
+    bool const sameClips = difference.arrived.empty() && difference.left.empty();
+    settled.beginChange(sameClips ? tapeAreas() : std::vector<StickyArea const*>());
     std::deque<Timeline::Clip const*> added;
     {
         // The layouts that follow the placing are part of it: the links come afterwards.
@@ -194,7 +211,7 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
             std::vector<ClipItem const*> made;
             added = processClipsAdded(current, difference.arrived, made);
             std::sort(made.begin(), made.end());
-            processClipsMoved(current, made);
+            processClipsMoved(old, current, made);
         }, HeldLayout::EveryTape);
     }
     for (TrackEngine const& tape : qAsConst(tapes))
@@ -219,6 +236,27 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
     clips.reset();
     if (!added.empty())
         moveToEarliest(added, current);
+    settleItems(current);
+}
+
+std::vector<StickyArea const*> TimelineScene::tapeAreas() const
+{
+    std::vector<StickyArea const*> areas;
+    for (TrackEngine const& tape : tapes)
+        areas.push_back(tape.area);
+    return areas;
+}
+
+// Each item not known to stand is looked at now that the change is over; an item on the video
+// track need not be known, as it is placed again at every change.
+void TimelineScene::settleItems(Timeline::Object const* current)
+{
+    settled.endChange(tapeAreas(), [this, current](Timeline::Clip const* clip) {
+        Timeline::ClipTiming const* const timing = current->timingOf(clip);
+        ClipItem const* const item = items.value(clip);
+        return !timing || !item || !besideVideo(*timing)
+               || standsAsTimed(item, *timing, tapeOfTrack(*this, timing->track));
+    });
 }
 
 // The clips that leave the document leave the selection with it: unselecting one would list
@@ -267,6 +305,9 @@ void TimelineScene::holdTapes(std::function<void()> const& work, HeldLayout layo
 
 void TimelineScene::timelineRemoved(Timeline::Object const*)
 {
+    settled.clear();
+    hiddenByDocument.clear();
+    itemStatesDue.clear();
     for (Timeline::TrackType track : tapes.keys())
         destroyTape(track);
     rescale();
@@ -307,6 +348,7 @@ void TimelineScene::processClipsRemoved(Timeline::Object const* old, std::vector
         if (StickyArea* const area = linksSynchronizer->findArea(item))
             area->removeItem(item);
         items.remove(clip);
+        hiddenByDocument.erase(clip);
         if (editedItem == item)
             editedItem = nullptr;
         if (selectedTransition && selectedTransition->ownerItem() == item)
@@ -386,6 +428,8 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Obj
         area->insertItem(placeOf(area, item, timing), item, false);
         moveController->connectItem(item);
         linksSynchronizer->connectItem(item);
+        settled.disturb(clip);
+        itemStatesDue.insert(clip);
         made.push_back(item);
     }
     return added;
@@ -396,10 +440,11 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Obj
 // whose item was just made (sorted in `made`), which stands where its timing and the video
 // track say: only the last clip of each tape is always placed again, since the tape gives the
 // clip it placed last the first claim to its level.
-void TimelineScene::processClipsMoved(Timeline::Object const* current, std::vector<ClipItem const*> const& made)
+void TimelineScene::processClipsMoved(Timeline::Object const* old, Timeline::Object const* current,
+                                      std::vector<ClipItem const*> const& made)
 {
     VideoTrackShifts const videoTrack(current);
-    for (ShownClip const& entry : clipsToPlace(*this, items, *current, made))
+    for (ShownClip const& entry : clipsToPlace(*this, items, *old, *current, made, settled))
     {
         Timeline::ClipTiming const& timing = *entry.timing;
         ClipItem* const item = entry.item;

@@ -23,11 +23,11 @@ void StickyLinksSynchronizer::addLinks(std::vector<NewLink> const& added)
 namespace {
 
 // The same links in the same order, the offsets equal to the bit: a relink of them finds every
-// link standing as the last one left it.
+// link standing as the last one left it. The last request, asked for again, is the same list.
 bool sameLinks(std::vector<StickyLinksSynchronizer::NewLink> const& a,
                std::vector<StickyLinksSynchronizer::NewLink> const& b)
 {
-    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](auto const& x, auto const& y) {
+    return &a == &b || std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](auto const& x, auto const& y) {
         return x.slave == y.slave && x.master == y.master && x.offset.x() == y.offset.x()
                && x.offset.y() == y.offset.y();
     });
