@@ -239,8 +239,11 @@ int main(int argc, char** argv)
     QObject::connect(&application, &Application::sessionEnding, window, &MainWindow::endSession);
     if (!application.IsStartSuppressed())
         application.Start();
-    new AfterNextPaint(window, [&application] {
+    // The sound server, the bus and the media libraries wait for the first picture: the threads
+    // and libraries they bring would share the processors with the window being built.
+    new AfterNextPaint(window, [&application, &controllers] {
         IPC::Controller::instance().joinBus();
+        controllers->captures.watchDevices();
         if (application.loadMediaLibraries())
             registerStock();
         else

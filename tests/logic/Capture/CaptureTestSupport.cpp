@@ -152,6 +152,7 @@ void CaptureController::SetUp()
     Zanvel::App::Application::Instance()->SetCustomizationManager(
         boost::make_shared<Zanvel::App::CustomizationManager>("FramewellCustom.ini"));
     Settings::setAudioRecordPath(voiceFolder());
+    controller.watchDevices();
 }
 
 void CaptureController::TearDown()

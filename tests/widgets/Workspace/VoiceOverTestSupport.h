@@ -125,6 +125,7 @@ protected:
         Zanvel::App::Application::Instance()->SetCustomizationManager(
             boost::make_shared<Zanvel::App::CustomizationManager>("FramewellCustom.ini"));
         Settings::setAudioRecordPath(folder.path());
+        capture.watchDevices();
         videoTrack.track = Timeline::VideoTrack;
         videoTrack.duration = 6000;
         timeline.clips[&clip] = videoTrack;

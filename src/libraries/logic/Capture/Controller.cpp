@@ -23,6 +23,10 @@ Controller::Controller()
     Message::Subscriber<AudioDeviceListRequest, RecoveredRecordingsRequest>::subscribe(nullptr);
     startTimer(100, Qt::CoarseTimer);
     eventHandler = std::make_unique<AudioSystemEventHandler>();
+}
+
+void Controller::watchDevices()
+{
     AudioDeviceManager::Instance()->RegisterObserver(eventHandler.get());
 }
 

@@ -27,8 +27,9 @@ class AudioSystemEventHandler;
 // current; a device's peak is measured only while a recording uses it. A recording that a
 // failure cuts short keeps what it recorded: it ends as a stop would, and the controller tells
 // why (RecordingEndedEarlyNotification); one with nothing recorded fails. It also answers
-// device list requests, asks for a new list when the system's devices change, and offers the
-// recordings that an earlier run left cut short (RecoveredRecordingsRequest). GUI thread only.
+// device list requests, asks for a new list when the system's devices change once it watches
+// them (watchDevices), and offers the recordings that an earlier run left cut short
+// (RecoveredRecordingsRequest). GUI thread only.
 class Controller
     : public QObject
     , public AudioView
@@ -41,6 +42,11 @@ public:
 
     Controller();
     ~Controller() override;
+
+    // Starts following the system's input devices: the sound server is reached on a thread of
+    // its own, and its answer, like every later change of the devices, brings a new list. The
+    // program calls it once its first window is on the screen.
+    void watchDevices();
 
 protected:
     void addRequested(Audio* record) override;
