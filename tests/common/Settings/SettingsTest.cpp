@@ -7,6 +7,8 @@
 
 #include <climits>
 
+#include <sys/stat.h>
+
 namespace {
 
 using Rational = boost::rational<long long>;
@@ -160,6 +162,51 @@ TEST_F(SettingsTest, ValuesOfEveryKindSurviveARestart)
     EXPECT_EQ(Settings::lastUsedVideoWidth(), 1920);
     EXPECT_TRUE(Settings::dontShowNewProjectDialog());
     EXPECT_EQ(Settings::lastUsedPresetId(), "preset-7");
+}
+
+// When the store's file was last written, to the nanosecond.
+long long writtenAt(QString const& fileName)
+{
+    struct stat status{};
+    if (stat(QFile::encodeName(fileName).constData(), &status) != 0)
+        return -1;
+    return static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec;
+}
+
+// Every start tells the store the theme and language it holds: the file is written only when one
+// of them differs.
+TEST_F(SettingsTest, AStoreToldTheValuesItHoldsLeavesItsFileAsItWas)
+{
+    QByteArray const geometry("\x00\x01\xff geometry", 12);
+    auto const tell = [&](Zanvel::App::SettingsManager& store, std::string const& theme) {
+        store.SetString("theme", theme);
+        store.SetInt("width", 1920);
+        store.SetBool("shown", true);
+        store.SetBinary("geometry", std::vector<unsigned char>(geometry.cbegin(), geometry.cend()));
+    };
+    QString fileName;
+    {
+        auto const store = makeStore("Told");
+        tell(*store, "Default");
+        fileName = store->FileName();
+    }
+    long long const written = writtenAt(fileName);
+    ASSERT_GT(written, 0);
+    {
+        auto const store = makeStore("Told");
+        tell(*store, "Default");
+    }
+    EXPECT_EQ(writtenAt(fileName), written);
+    {
+        auto const store = makeStore("Told");
+        tell(*store, "Other");
+    }
+    EXPECT_NE(writtenAt(fileName), written);
+    auto const store = makeStore("Told");
+    EXPECT_EQ(store->GetString("theme", ""), "Other");
+    EXPECT_EQ(store->GetInt("width", 0), 1920);
+    EXPECT_TRUE(store->GetBool("shown", false));
+    EXPECT_EQ(store->GetBinary("geometry", {}).size(), 12u);
 }
 
 TEST_F(SettingsTest, ProductFoldersFollowTheCustomization)

@@ -115,10 +115,16 @@ std::vector<unsigned char> SettingsManager::GetBinary(
     return std::vector<unsigned char>(bytes.constBegin(), bytes.constEnd());
 }
 
+// A value the store holds already is not written again: each write rewrites the whole file,
+// with a lock and two flushes to the disk, at the next turn of the event loop.
 void SettingsManager::setValue(std::string const& key, QVariant const& value)
 {
     std::lock_guard<std::mutex> const lock(mutex_);
-    settings_.setValue(keyOf(key), value);
+    QString const name = keyOf(key);
+    QVariant const stored = settings_.value(name);
+    if (stored.isValid() && stored == value)
+        return;
+    settings_.setValue(name, value);
 }
 
 QVariant SettingsManager::value(std::string const& key) const
