@@ -107,8 +107,13 @@ void TimelineScene::ClipItem::placeByTiming(Timeline::ClipTiming const& value)
 void TimelineScene::ClipItem::setDuration(long long duration)
 {
     qreal const width = static_cast<qreal>(duration);
-    if (synchronizer && width != bounds.width())
-        synchronizer->noteMoved(this);
+    if (width != bounds.width())
+    {
+        if (synchronizer)
+            synchronizer->noteMoved(this);
+        if (auto* const timeline = qobject_cast<TimelineScene*>(scene()))
+            timeline->clipItemMoved();
+    }
     bounds = QRectF(0, bounds.y(), width, height());
 }
 
@@ -343,14 +348,17 @@ void TimelineScene::ClipItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* ev
 // scene places every item after a change of the document and links them afresh afterwards.
 QVariant TimelineScene::ClipItem::itemChange(GraphicsItemChange change, QVariant const& value)
 {
-    if (change == ItemScenePositionHasChanged)
-        disturb(storedTiming.track);
     if (change == ItemVisibleHasChanged || change == ItemSelectedHasChanged || change == ItemZValueHasChanged)
         noteState();
-    if (change != ItemScenePositionHasChanged || !synchronizer)
+    if (change != ItemScenePositionHasChanged)
+        return QGraphicsItem::itemChange(change, value);
+    disturb(storedTiming.track);
+    auto* const timeline = qobject_cast<TimelineScene*>(scene());
+    if (timeline)
+        timeline->clipItemMoved();
+    if (!synchronizer)
         return QGraphicsItem::itemChange(change, value);
     synchronizer->noteMoved(this);
-    auto const* const timeline = qobject_cast<TimelineScene const*>(scene());
     if (!(timeline && timeline->placingItems()))
     {
         if (!applyingResize)

@@ -11,8 +11,18 @@ TimelineScene::MarkerItem::MarkerItem() = default;
 
 void TimelineScene::MarkerItem::setTime(long long milliseconds)
 {
-    prepareGeometryChange();
-    setX(static_cast<qreal>(milliseconds));
+    shownTime = milliseconds;
+    fitToView();
+}
+
+// The bar is a pixel wide around its place, so in the middle of a pixel it covers that pixel
+// alone, as it would at any place within the pixel.
+void TimelineScene::MarkerItem::fitToView()
+{
+    qreal const pixel = TimelineItemGeometry::toItem(this, QSizeF(1, 1)).width();
+    qreal const place = (std::floor(static_cast<qreal>(shownTime) / pixel) + 0.5) * pixel;
+    if (place != x())
+        setX(place);
 }
 
 void TimelineScene::MarkerItem::setHeight(double value)

@@ -2,6 +2,7 @@
 
 #include "Timeline/SettledItems.h"
 #include "Timeline/SnapAnchors.h"
+#include "Timeline/SpanIndex.h"
 #include "Timeline/Sticky/StepMaker.h"
 
 #include "Capture/AudioView.h"
@@ -360,6 +361,11 @@ private:
     static std::map<Timeline::Clip const*, Timeline::Clip const*> videoSounds(Timeline::Object const& document);
     void sendClipboard(Timeline::Object const* document, std::uint32_t action, long long position);
     void updatePlaybackHighlight();
+    // The clip items the play head at `position` lies in, from the index of the items by start,
+    // made again first when an item came, went, moved or changed its length since.
+    std::vector<ClipItem*> itemsUnder(long long position);
+    // For the clip items: the index of their spans is out of date.
+    void clipItemMoved() { spansStale = true; }
     void scrollToMarker(bool user);
 
     // The clip item a clip of that type is shown by; null for other types.
@@ -428,6 +434,11 @@ private:
     QMap<Timeline::TrackType, TrackEngine> tapes;
     StickyCompositeArea* compositeArea = nullptr;
     QMap<Timeline::Clip const*, ClipItem*> items;
+    // The items of `items` by where they start, as they stand unless spansStale is raised.
+    SpanIndex<ClipItem*> spansByStart;
+    bool spansStale = true;
+    // The clips whose items the play head marks.
+    std::vector<Timeline::Clip const*> playbackMarked;
     // Items of removed clips, hidden, until the event that removed them is over.
     std::vector<ClipItem*> removedItems;
     // The items beside the video track that stand as their timings say since the last change.

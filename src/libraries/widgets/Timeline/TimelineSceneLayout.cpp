@@ -134,6 +134,7 @@ void TimelineScene::rescale()
 void TimelineScene::layOutScene()
 {
     view->setTransform(QTransform::fromScale(1.0 / scaleFactor, 1.0));
+    markerItem->fitToView();
     QTransform const toScene = view->transform().inverted();
     qreal const headerMs = toScene.map(QPoint(leftHeaderSpace + view->sceneBeginPadding(), 0)).x();
     qreal const freeMs = toScene.map(QPoint(freeSpace, 0)).x();

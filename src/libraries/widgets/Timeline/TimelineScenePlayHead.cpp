@@ -56,22 +56,45 @@ Composition::Marker const* TimelineScene::playHead() const
     return markers.records.empty() ? nullptr : markers.records.begin()->first;
 }
 
-// Both ends count; a clip of no length is never under the play head.
+// Both ends count; a clip of no length is never under the play head. Only the items marked
+// before and those under the play head now are looked at.
 void TimelineScene::updatePlaybackHighlight()
 {
     Composition::Marker const* const marker = playHead();
     if (!marker)
         return;
-    for (ClipItem* item : qAsConst(items))
+    std::vector<ClipItem*> const under = itemsUnder(marker->position);
+    for (Timeline::Clip const* clip : playbackMarked)
     {
-        Timeline::ClipTiming const timing = item->timing();
-        bool const under = timing.duration > 0 && timing.timestamp <= marker->position
-                           && marker->position <= timing.timestamp + timing.duration;
-        int const bits = under ? item->highlightBits() | ClipItem::HighlightPlayback
-                               : item->highlightBits() & ~ClipItem::HighlightPlayback;
-        if (bits != item->highlightBits())
-            item->setHighlight(bits);
+        ClipItem* const item = items.value(clip);
+        if (item && std::find(under.begin(), under.end(), item) == under.end()
+            && (item->highlightBits() & ClipItem::HighlightPlayback))
+            item->setHighlight(item->highlightBits() & ~ClipItem::HighlightPlayback);
     }
+    playbackMarked.clear();
+    for (ClipItem* const item : under)
+    {
+        if (!(item->highlightBits() & ClipItem::HighlightPlayback))
+            item->setHighlight(item->highlightBits() | ClipItem::HighlightPlayback);
+        playbackMarked.push_back(item->clip);
+    }
+}
+
+std::vector<TimelineScene::ClipItem*> TimelineScene::itemsUnder(long long position)
+{
+    if (spansStale)
+    {
+        spansByStart.clear();
+        for (ClipItem* const item : qAsConst(items))
+        {
+            Timeline::ClipTiming const timing = item->timing();
+            if (timing.duration > 0)
+                spansByStart.add(timing.timestamp, timing.timestamp + timing.duration, item);
+        }
+        spansByStart.order();
+        spansStale = false;
+    }
+    return spansByStart.at(position);
 }
 
 // The view follows the play head until the user scrolls it out of sight, and again once it

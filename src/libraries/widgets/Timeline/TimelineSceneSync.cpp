@@ -349,6 +349,7 @@ void TimelineScene::processClipsRemoved(Timeline::Object const* old, std::vector
             area->removeItem(item);
         items.remove(clip);
         hiddenByDocument.erase(clip);
+        spansStale = true;
         if (editedItem == item)
             editedItem = nullptr;
         if (selectedTransition && selectedTransition->ownerItem() == item)
@@ -424,6 +425,7 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Obj
         item->updateLeftShift(videoTrack, timing);
         item->updateContent();
         items.insert(clip, item);
+        spansStale = true;
         stepMaker.addItem(item);
         area->insertItem(placeOf(area, item, timing), item, false);
         moveController->connectItem(item);
