@@ -12,6 +12,10 @@
 #include <QMap>
 #include <QObject>
 #include <QSet>
+
+#include <map>
+#include <optional>
+#include <utility>
 #include <QString>
 #include <QStringList>
 
@@ -118,6 +122,8 @@ private:
         };
         std::optional<std::vector<CutSpan>> cutSpans;
         long long longestCutSpan = 0;
+        // Where the timeline lets each clip the play head has come into be cut (its cutRange).
+        std::map<Timeline::Clip const*, std::optional<std::pair<long long, long long>>> cutRanges;
     };
 
     QMap<QString, QSet<QObject*>> controls;

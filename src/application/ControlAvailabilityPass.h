@@ -34,6 +34,8 @@ private:
     SelectionPick const& pick();
     std::vector<Held::CutSpan> const& cutSpans();
     bool splitTest();
+    // Whether the timeline lets the clip be cut at the position, by the range held for it.
+    bool cutsAt(Timeline::Clip const* clip, long long position);
     // The timeline has a video or picture clip on the video track.
     bool slideshowScan();
     // The timeline has any clip on the video track.

@@ -172,13 +172,22 @@ bool ControlAvailabilityController::Pass::splitTest()
     for (auto span = std::lower_bound(spans.begin(), spans.end(), position - held.longestCutSpan, startsBefore);
          span != spans.end() && span->from <= position; ++span)
     {
-        if (span->to >= position && timeline->canSplit(span->clip, position - span->timestamp))
+        if (span->to >= position && cutsAt(span->clip, position))
         {
             split = true;
             break;
         }
     }
     return *split;
+}
+
+bool ControlAvailabilityController::Pass::cutsAt(Timeline::Clip const* clip, long long position)
+{
+    auto known = held.cutRanges.find(clip);
+    if (known == held.cutRanges.end())
+        known = held.cutRanges.emplace(clip, timeline->cutRange(clip)).first;
+    std::optional<std::pair<long long, long long>> const& range = known->second;
+    return range && range->first <= position && position <= range->second;
 }
 
 bool ControlAvailabilityController::Pass::slideshowScan()

@@ -697,6 +697,19 @@ TEST_F(DocumentTest, CanSplitKeepsBothPiecesAndStaysOutOfTransitions)
     EXPECT_FALSE(document.canSplit(clip(7), 50)) << "a clip the document does not hold";
 }
 
+// The cut range is where canSplit allows a cut, as times from the document's start.
+TEST_F(DocumentTest, CutRangeIsWhereCanSplitAllowsACut)
+{
+    place(0, 16, 0, 7000).transitionDuration = 2000;
+    place(1, 16, 5000, 10000);
+    place(2, 16, 15000, 15);
+
+    EXPECT_EQ(document.cutRange(clip(1)), std::make_optional(std::make_pair(7010LL, 14990LL)));
+    EXPECT_EQ(document.cutRange(clip(0)), std::make_optional(std::make_pair(10LL, 4990LL)));
+    EXPECT_EQ(document.cutRange(clip(2)), std::nullopt) << "too short to cut";
+    EXPECT_EQ(document.cutRange(clip(7)), std::nullopt) << "a clip the document does not hold";
+}
+
 TEST_F(DocumentTest, CanSplitOnTheVideoTrackStaysOutOfTheTransitionIntoTheClip)
 {
     place(0, 16, 0, 7000).transitionDuration = 2000;

@@ -63,6 +63,16 @@ bool Object::canSplit(Clip const* clip, long long offset) const
     ClipTiming const* const timing = timingOf(clip);
     if (timing == nullptr)
         return false;
+    std::optional<std::pair<long long, long long>> const range = cutRange(clip);
+    long long const cut = timing->timestamp + offset;
+    return range && range->first <= cut && cut <= range->second;
+}
+
+std::optional<std::pair<long long, long long>> Object::cutRange(Clip const* clip) const
+{
+    ClipTiming const* const timing = timingOf(clip);
+    if (timing == nullptr)
+        return std::nullopt;
     long long lower = timing->timestamp + Clip::MIN_DURATION;
     if (timing->track == VideoTrack)
     {
@@ -82,8 +92,9 @@ bool Object::canSplit(Clip const* clip, long long offset) const
         }
     }
     long long const upper = timing->timestamp + timing->duration - timing->transitionDuration - Clip::MIN_DURATION;
-    long long const cut = timing->timestamp + offset;
-    return lower <= cut && cut <= upper;
+    if (lower > upper)
+        return std::nullopt;
+    return std::make_pair(lower, upper);
 }
 
 Object& Object::setClipSpeed(Clip const* clip, double speed)

@@ -11,8 +11,10 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <type_traits>
+#include <utility>
 
 namespace Composition {
 class Object;
@@ -70,6 +72,9 @@ public:
     // MIN_DURATION and the cut stays out of the transitions at the clip's ends. False for a
     // clip the document does not hold.
     bool canSplit(Clip const* clip, long long offset) const;
+    // The times from the document's start where canSplit lets the clip be cut, both ends
+    // included; none when it can not be cut anywhere or the document does not hold it.
+    std::optional<std::pair<long long, long long>> cutRange(Clip const* clip) const;
     // Rescales the clip's timing to play at `speed`. Nothing changes for a clip the document
     // does not hold, a speed that is not positive, or a source length of 0.
     Object& setClipSpeed(Clip const* clip, double speed);
