@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -87,6 +88,17 @@ TEST_F(PlayLoop, BufferedFramesAreShownWhileTheReadAheadIsStuckInARead)
     stream->m_gateOpen = true;
     audio->m_clock = 14 * 40000;
     EXPECT_TRUE(shows(14));
+}
+
+// The frames read ahead are read on a thread nicer than the one that plays: a draw that is
+// due goes first whenever both want the same processor.
+TEST_F(PlayLoop, ReadsAheadOnANicerThread)
+{
+    int const ours = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+    playAgainstTheClock(100);
+    audio->m_clock = 3 * 40000;
+    ASSERT_TRUE(shows(3));
+    EXPECT_EQ(stream->m_readerNice, std::min(19, ours + 5));
 }
 
 // The clock starts once the sound device runs and the frames are read ahead: a device that

@@ -23,6 +23,10 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace PlayerTest {
 
 using namespace Zanvel;
@@ -62,6 +66,7 @@ public:
 
     boost::intrusive_ptr<Proc::IDataVideo> Read() override
     {
+        m_readerNice = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
         std::this_thread::sleep_for(std::chrono::milliseconds(m_readDelayMs));
         if (m_next == m_blockAt)
         {
@@ -109,6 +114,8 @@ public:
     std::atomic<int> m_blockAt{-1};
     std::atomic<bool> m_blocked{false};
     std::atomic<bool> m_gateOpen{false};
+    // The nice value of the thread of the latest read.
+    std::atomic<int> m_readerNice{0};
 
 private:
     int const m_count;

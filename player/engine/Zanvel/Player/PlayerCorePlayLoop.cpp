@@ -11,6 +11,10 @@
 #include <cmath>
 #include <numeric>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace Zanvel {
 namespace Player {
 
@@ -27,6 +31,9 @@ long long constexpr kClockStep = 4000;
 // The frames a play reads before its clock starts: the one due first and the one after it, so
 // that the reading of the next has a frame's time before it is due.
 std::size_t constexpr kFirstFrames = 2;
+// How much nicer the read-ahead thread is than the thread that starts it.
+int constexpr kReadAheadNicer = 5;
+int constexpr kNicest = 19;
 
 } // namespace
 
@@ -347,8 +354,13 @@ bool PlayerCoreImpl::ControlThreadVideo(ThreadAction action)
 
 // --- The read-ahead thread and the frame buffer -----------------------------------------
 
+// The frames are read, composed and uploaded well ahead of their time, while each frame's
+// draw is due at once: whenever the two want the same processor, the draw goes first. Linux
+// keeps a nice value per thread.
 unsigned int PlayerCoreImpl::ReadImageProc(PlayerThread* thread)
 {
+    auto const self = static_cast<id_t>(syscall(SYS_gettid));
+    setpriority(PRIO_PROCESS, self, std::min(kNicest, getpriority(PRIO_PROCESS, self) + kReadAheadNicer));
     auto* core = static_cast<PlayerCoreImpl*>(thread->userData());
     try
     {
