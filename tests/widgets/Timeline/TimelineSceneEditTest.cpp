@@ -522,6 +522,7 @@ TEST_F(SceneEdit, LinksEveryItemAsTheDocumentSaysAfterEachChange)
              place(copy, added, Timeline::TitleTrack, 9000, 2000);
              copy.links[added] = {videos[2], 1000};
          }},
+        {"link dropped", [&](Timeline::Object& copy) { copy.links.erase(titles[1]); }},
     };
     for (Case const& c : cases)
     {
@@ -539,6 +540,7 @@ TEST_F(SceneEdit, LinksEveryItemAsTheDocumentSaysAfterEachChange)
         }
     }
     EXPECT_EQ(shown->linkOf(titles[4])->master, videos[5]);
+    EXPECT_EQ(shown->linkOf(titles[1]), nullptr);
 }
 
 // Nothing on the timeline moves while a voice-over is recorded, and the recording item, which
