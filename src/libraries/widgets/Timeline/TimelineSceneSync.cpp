@@ -224,7 +224,9 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
     std::optional<Selection::View<Timeline::Clip>::Chain> clips = followClips(difference);
     followComposition(object);
     mouseAnchorsDue = true;
-    updateTrackHeaders();
+    // The tracks in use change only with the clips that came, went or changed tracks.
+    if (trackHeadersDue || !sameClips || !difference.tracksKept)
+        updateTrackHeaders();
     updateEditedItem();
     followItemStates();
     // The items that came or were placed again showed their content as they were placed, and
