@@ -435,6 +435,32 @@ TEST_F(ControllerFilesTest, FileIsReleasedWithTheLastClipThatPlaysIt)
     EXPECT_TRUE(waitUntil([this] { return timeline->composition == nullptr; })) << "nothing is left to play";
 }
 
+// The clips of a file that leave in one change with as many new clips take the file with them.
+TEST_F(ControllerFilesTest, FileIsReleasedWhenItsClipsLeaveForAsManyNewOnes)
+{
+    addAndWait(media.holiday, -1, 2);
+    ASSERT_EQ(timeline->clips.size(), 2u) << "the video and its sound";
+    Media::File const* const file = clipsOn(*timeline, Timeline::VideoTrack).at(0).clip->file;
+    user.edit([this](Timeline::Object& content) {
+        content.clips.clear();
+        content.links.clear();
+        for (long long start : {0LL, 3000LL})
+        {
+            auto* const title = new Clip;
+            title->type = Clip::TitleClip;
+            title->unlimitedDuration = true;
+            title->timeline = timeline;
+            ClipTiming timing;
+            timing.track = Timeline::TitleTrack;
+            timing.timestamp = start;
+            timing.duration = timing.sourceDuration = 2000;
+            content.clips[title] = timing;
+        }
+    });
+    ASSERT_EQ(timeline->clips.size(), 2u) << "two titles in their place";
+    EXPECT_TRUE(files.isGone(file));
+}
+
 // A replacement file that a path change waits for is let go when the clips it was meant for
 // leave before it has opened.
 TEST_F(ControllerFilesTest, ReplacementIsReleasedWhenItsClipsLeave)

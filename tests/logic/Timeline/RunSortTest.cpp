@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,25 @@ TEST(RunSort, SortsAsAStableSortWhateverTheRuns)
         std::stable_sort(expected.begin(), expected.end(), byKey);
         sortRuns(entries.begin(), entries.end(), byKey);
         EXPECT_EQ(entries, expected) << "list of " << keys.size() << " keys";
+    }
+}
+
+// Keys that are all different, in runs below and above the count that is sorted at once.
+TEST(RunSort, SortsDistinctKeysWhateverTheRuns)
+{
+    for (int runs : {1, 2, 63, 64, 65, 200})
+    {
+        // Each run ascends and starts below the end of the one before.
+        std::vector<int> keys;
+        for (int run = 0; run < runs; ++run)
+        {
+            for (int step = 0; step < 1 + run % 4; ++step)
+                keys.push_back(step * runs + runs - 1 - run);
+        }
+        std::vector<int> expected = keys;
+        std::sort(expected.begin(), expected.end());
+        sortDistinctRuns(keys.begin(), keys.end(), std::less<int>());
+        EXPECT_EQ(keys, expected) << runs << " runs";
     }
 }
 

@@ -2,6 +2,7 @@
 #include "Connection/Synchronizer.h"
 #include "Message/Subscriber.h"
 #include "Timeline/Clip.h"
+#include "Timeline/ClipDifference.h"
 #include "Timeline/Object.h"
 #include "Timeline/SplitRequest.h"
 #include "Timeline/View.h"
@@ -586,6 +587,55 @@ TEST_F(TimelineViewTest, ClipsSelectedAsTheyArriveComeInOneSelectionChange)
     EXPECT_EQ(reported,
               (Calls{"selectableAdded(A)", "selectableAdded(B)", "selected", "selected", "selectionChanged()"}));
     EXPECT_EQ(selecting.selection().selected, (ClipSet{a, b}));
+}
+
+// Clips that stay, on their tracks or moved to others, and entries without a clip that stay,
+// come or go: only a track change or an entry without a clip coming or going tells of tracks
+// left or taken.
+TEST(ClipDifference, TellsWhetherTheClipsBothHoldKeptTheirTracks)
+{
+    Clip first;
+    Clip second;
+    auto const at = [](int track, long long start) {
+        Timeline::ClipTiming timing;
+        timing.track = track;
+        timing.timestamp = start;
+        return timing;
+    };
+    Timeline::Object::Clips const before{{&first, at(Timeline::VideoTrack, 0)}, {&second, at(Timeline::TitleTrack, 0)}};
+    struct Case
+    {
+        char const* name;
+        Timeline::Object::Clips old;
+        Timeline::Object::Clips now;
+        bool tracksKept;
+    } const cases[] = {
+        {"the same clips", before, before, true},
+        {"a clip moved along its track",
+         before,
+         {{&first, at(Timeline::VideoTrack, 0)}, {&second, at(Timeline::TitleTrack, 5000)}},
+         true},
+        {"a clip moved to another track",
+         before,
+         {{&first, at(Timeline::VideoTrack, 0)}, {&second, at(Timeline::OverlayTrack, 0)}},
+         false},
+        {"a clip left", before, {{&first, at(Timeline::VideoTrack, 0)}}, true},
+        {"an entry without a clip stayed",
+         {{nullptr, at(Timeline::MusicTrack, 0)}},
+         {{nullptr, at(Timeline::MusicTrack, 0)}},
+         true},
+        {"an entry without a clip changed tracks",
+         {{nullptr, at(Timeline::MusicTrack, 0)}},
+         {{nullptr, at(Timeline::TitleTrack, 0)}},
+         false},
+        {"an entry without a clip came", before,
+         {{nullptr, at(Timeline::MusicTrack, 0)}, {&first, at(Timeline::VideoTrack, 0)},
+          {&second, at(Timeline::TitleTrack, 0)}},
+         false},
+        {"an entry without a clip went", {{nullptr, at(Timeline::MusicTrack, 0)}}, {}, false},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(Timeline::ClipDifference::between(c.old, c.now).tracksKept, c.tracksKept) << c.name;
 }
 
 } // namespace

@@ -21,6 +21,8 @@
 #include "serialize/ObjectStorage.h"
 
 #include <QGraphicsLineItem>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
 #include <QPointer>
@@ -382,6 +384,67 @@ TEST_F(SceneBuild, ShowsHeadersAsTheirTapesFillAndEmpty)
     });
     settle();
     EXPECT_EQ(shownTracks(), (std::vector<int>{16, 32, 80, 96}));
+}
+
+// A header lights up under the mouse while its track holds a clip: after each change, whether
+// clips came, went or only changed tracks.
+TEST_F(SceneBuild, LightsTheHeadersOfTheTracksInUseAfterEachChange)
+{
+    Timeline::Object* const document = draft();
+    place(*document, photo(), Timeline::VideoTrack, 0, 4000);
+    Clip const* const moved = place(*document, photo(), Timeline::VideoTrack, 4000, 4000);
+    Timeline::Object const* const shown = show(document);
+    Clip* const music = sound(6000, QStringLiteral("Music.mp3"));
+    auto const litTracks = [this] {
+        std::vector<int> tracks;
+        for (int track : {16, 32, 64, 80, 96})
+        {
+            Header* const header = scene->trackInfo(static_cast<Timeline::TrackType>(track)).header;
+            QImage picture(header->boundingRect().size().toSize(), QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::transparent);
+            QPainter painter(&picture);
+            painter.translate(-header->boundingRect().topLeft());
+            QStyleOptionGraphicsItem option;
+            option.state |= QStyle::State_MouseOver;
+            header->paint(&painter, &option, nullptr);
+            painter.end();
+            if (qAlpha(picture.pixel(1, 1)) != 0)
+                tracks.push_back(track);
+        }
+        return tracks;
+    };
+    EXPECT_EQ(litTracks(), (std::vector<int>{16}));
+
+    struct Step
+    {
+        char const* name;
+        std::function<void(Timeline::Object&)> edit;
+        std::vector<int> lit;
+    } const steps[] = {
+        {"a photo goes to the overlay track",
+         [&](Timeline::Object& copy) {
+             copy.clips.at(moved).track = Timeline::OverlayTrack;
+             copy.clips.at(moved).timestamp = 1000;
+         },
+         {16, 32}},
+        {"the overlay moves along its track", [&](Timeline::Object& copy) { copy.clips.at(moved).timestamp = 2000; },
+         {16, 32}},
+        {"the overlay goes back to the video track",
+         [&](Timeline::Object& copy) {
+             copy.clips.at(moved).track = Timeline::VideoTrack;
+             copy.clips.at(moved).timestamp = 4000;
+         },
+         {16}},
+        {"music arrives", [&](Timeline::Object& copy) { place(copy, music, Timeline::MusicTrack, 0, 6000); },
+         {16, 96}},
+        {"the music leaves", [&](Timeline::Object& copy) { copy.removeClip(music); }, {16}},
+    };
+    for (Step const& step : steps)
+    {
+        owner.change(shown, step.edit);
+        settle();
+        EXPECT_EQ(litTracks(), step.lit) << step.name;
+    }
 }
 
 TEST_F(SceneBuild, InvitesToAddMediaWhileTheDocumentIsEmpty)

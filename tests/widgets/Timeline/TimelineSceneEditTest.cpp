@@ -522,6 +522,12 @@ TEST_F(SceneEdit, LinksEveryItemAsTheDocumentSaysAfterEachChange)
              place(copy, added, Timeline::TitleTrack, 9000, 2000);
              copy.links[added] = {videos[2], 1000};
          }},
+        {"link moved to another master",
+         [&](Timeline::Object& copy) {
+             copy.clips.at(titles[8]).timestamp = 13000;
+             copy.links.at(titles[8]) = {videos[3], 1000};
+         }},
+        {"link dropped", [&](Timeline::Object& copy) { copy.links.erase(titles[1]); }},
     };
     for (Case const& c : cases)
     {
@@ -539,6 +545,8 @@ TEST_F(SceneEdit, LinksEveryItemAsTheDocumentSaysAfterEachChange)
         }
     }
     EXPECT_EQ(shown->linkOf(titles[4])->master, videos[5]);
+    EXPECT_EQ(shown->linkOf(titles[1]), nullptr);
+    EXPECT_EQ(shown->linkOf(titles[8])->master, videos[3]);
 }
 
 // Nothing on the timeline moves while a voice-over is recorded, and the recording item, which

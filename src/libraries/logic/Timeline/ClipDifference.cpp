@@ -14,16 +14,22 @@ ClipDifference ClipDifference::between(Object::Clips const& old, Object::Clips c
         {
             if (before->first != nullptr)
                 difference.left.push_back(before->first);
+            else
+                difference.tracksKept = false;
             ++before;
         }
         else if (before == old.end() || less(after->first, before->first))
         {
             if (after->first != nullptr)
                 difference.arrived.push_back(after->first);
+            else
+                difference.tracksKept = false;
             ++after;
         }
         else
         {
+            if (before->second.track != after->second.track)
+                difference.tracksKept = false;
             ++before;
             ++after;
         }

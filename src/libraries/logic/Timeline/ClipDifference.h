@@ -15,6 +15,9 @@ struct ClipDifference
 
     std::vector<Clip const*> arrived;
     std::vector<Clip const*> left;
+    // Whether every clip both contents hold is on the same track in both, and no entry without
+    // a clip came or went.
+    bool tracksKept = true;
 };
 
 } // namespace Timeline

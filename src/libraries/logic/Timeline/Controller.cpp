@@ -73,8 +73,10 @@ void Controller::changeRequested(Object* timeline, Object* proposed)
     if (CpstEngine* const engine = cpstEngines.value(timeline, nullptr))
         engine->announceFormatChanges(previous, previous);
     Connection::Synchronizer::Hold const relinking;
-    updateSources(*timeline, previous);
-    processClipsRemoved(&previous, timeline);
+    std::size_t const arrived = updateSources(*timeline, previous);
+    // The clips that stayed are all the previous ones when they number as many.
+    if (timeline->clips.size() - arrived != previous.clips.size())
+        processClipsRemoved(&previous, timeline);
 }
 
 void Controller::removeRequested(Object* timeline)
@@ -147,18 +149,22 @@ void Controller::scheduledCpstUpdate()
 // one its clip arrived with, and the change that brings a clip maps them from the timing the
 // rules left it: a clip whose timing maps as before keeps its sources without a look at its
 // engine.
-void Controller::updateSources(Object const& timeline, Object const& previous)
+std::size_t Controller::updateSources(Object const& timeline, Object const& previous)
 {
     auto const less = timeline.clips.key_comp();
     auto engine = clipEngines.constBegin();
+    std::size_t arrived = 0;
     forEachAlongside(timeline.clips, previous.clips, [&](auto const& entry, ClipTiming const* before) {
-        if (before != nullptr && ClipEngine::mapsAlike(*before, entry.second))
+        if (before == nullptr)
+            ++arrived;
+        else if (ClipEngine::mapsAlike(*before, entry.second))
             return;
         while (engine != clipEngines.constEnd() && less(engine.key(), entry.first))
             ++engine;
         if (engine != clipEngines.constEnd() && engine.key() == entry.first)
             engine.value()->updateSourceMapping(entry.second);
     });
+    return arrived;
 }
 
 Controller::ClipEngine* Controller::adoptClip(Clip* clip, Object const* timeline, ClipTiming const& timing)

@@ -13,6 +13,8 @@
 #include <QPair>
 #include <QSet>
 
+#include <cstddef>
+
 #include <deque>
 #include <map>
 #include <set>
@@ -92,8 +94,9 @@ private:
     void processClipsAdded(Object const* current, Object const* proposed, Object const* owner = nullptr);
     void processClipsChanges(Object const* current, Object* proposed);
     void processClipsRemoved(Object const* previous, Object const* current);
-    // The clips the edit kept map their sources from their new timings.
-    void updateSources(Object const& timeline, Object const& previous);
+    // The clips the edit kept map their sources from their new timings. Returns how many
+    // clips of `timeline` `previous` lacks.
+    std::size_t updateSources(Object const& timeline, Object const& previous);
     static void updateDuration(Object* proposed, Object const* current, Clip const* clip);
     // With `videoLaidOut`, the video track stands as its layout leaves it.
     void handleClipMoved(Object* proposed, Object const* current, Clip const* clip, bool videoLaidOut);

@@ -61,7 +61,8 @@ Controller::SlaveIndex Controller::slaveIndex(Object* timeline)
     auto const bySlaveOfMaster = [](auto const& a, auto const& b) {
         return byMaster(a, b) || (a.master == b.master && std::less<Clip const*>()(a.slave, b.slave));
     };
-    sortRuns(index.begin(), index.end(), bySlaveOfMaster);
+    // Each slave has one link: no two entries are equal.
+    sortDistinctRuns(index.begin(), index.end(), bySlaveOfMaster);
     return index;
 }
 

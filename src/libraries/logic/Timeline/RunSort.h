@@ -9,9 +9,9 @@
 // order of the clips' addresses mostly come in a few ascending runs, clips being made in
 // timeline order: neighbouring runs are merged pairwise, pass after pass, which costs a pass
 // over the list for every doubling of the runs merged instead of a sort. A list of many runs,
-// no better than unordered, is sorted at once.
-template <class Iterator, class Less>
-void sortRuns(Iterator first, Iterator last, Less less)
+// no better than unordered, is sorted at once by `sortAtOnce(first, last, less)`.
+template <class Iterator, class Less, class SortAtOnce>
+void mergeRuns(Iterator first, Iterator last, Less less, SortAtOnce sortAtOnce)
 {
     std::size_t constexpr mostRuns = 64;
     // Where each run starts, and the end.
@@ -22,7 +22,7 @@ void sortRuns(Iterator first, Iterator last, Less less)
             continue;
         if (bounds.size() == mostRuns)
         {
-            std::stable_sort(first, last, less);
+            sortAtOnce(first, last, less);
             return;
         }
         bounds.push_back(at);
@@ -48,4 +48,18 @@ void sortRuns(Iterator first, Iterator last, Less less)
         }
         bounds.resize(kept);
     }
+}
+
+template <class Iterator, class Less>
+void sortRuns(Iterator first, Iterator last, Less less)
+{
+    mergeRuns(first, last, less, [](Iterator from, Iterator to, Less by) { std::stable_sort(from, to, by); });
+}
+
+// The same for a `less` under which no two elements are equal: with no equal elements whose
+// order to keep, a list of many runs takes the unstable sort, which moves less.
+template <class Iterator, class Less>
+void sortDistinctRuns(Iterator first, Iterator last, Less less)
+{
+    mergeRuns(first, last, less, [](Iterator from, Iterator to, Less by) { std::sort(from, to, by); });
 }

@@ -195,6 +195,7 @@ StickyArea* TimelineScene::getTape(Timeline::TrackType track)
     area->setVerticalDirection(kind->direction);
 
     TrackHeaderItem* const header = TrackHeaderItem::create(track);
+    trackHeadersDue = true;
     header->setTrackAlignment(kind->direction == StickyArea::Up ? TrackHeaderItem::BottomAligned
                                                                 : TrackHeaderItem::TopAligned);
     addItem(header);

@@ -472,6 +472,8 @@ private:
     // The clips whose items were made, shown or hidden, selected or not, or given another depth
     // since followItemStates last looked at them.
     std::set<Timeline::Clip const*> itemStatesDue;
+    // Whether a header was made since updateTrackHeaders last set them all.
+    bool trackHeadersDue = true;
     // The folder walk of the last drop of folders, the document and position it goes to.
     DroppedFilesScan* folderScan = nullptr;
     Timeline::Object const* scanTarget = nullptr;

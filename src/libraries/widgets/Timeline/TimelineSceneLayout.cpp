@@ -258,6 +258,7 @@ void TimelineScene::updateTrackHeaders()
         tape->header->enableTrackSelection(used.count(tape.key()) != 0);
         tape->header->setToolTip(trackToolTip(tape.key()));
     }
+    trackHeadersDue = false;
 }
 
 void TimelineScene::updateInvitationItem()

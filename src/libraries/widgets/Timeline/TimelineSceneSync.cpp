@@ -76,10 +76,11 @@ struct ShownClip
     StickyArea* tape;
 };
 
-// The same slaves with the same masters at the same offsets.
+// The same slaves with the same masters at the same offsets. Maps of other sizes differ without
+// a walk; maps of one size stop at their first difference.
 bool sameLinks(Timeline::Object::Links const& a, Timeline::Object::Links const& b)
 {
-    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](auto const& x, auto const& y) {
+    return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin(), [](auto const& x, auto const& y) {
         return x.first == y.first && x.second.master == y.second.master && x.second.offset == y.second.offset;
     });
 }
@@ -223,7 +224,9 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
     std::optional<Selection::View<Timeline::Clip>::Chain> clips = followClips(difference);
     followComposition(object);
     mouseAnchorsDue = true;
-    updateTrackHeaders();
+    // The tracks in use change only with the clips that came, went or changed tracks.
+    if (trackHeadersDue || !sameClips || !difference.tracksKept)
+        updateTrackHeaders();
     updateEditedItem();
     followItemStates();
     // The items that came or were placed again showed their content as they were placed, and
