@@ -110,6 +110,27 @@ protected:
         return showScaled(document);
     }
 
+    struct TitlesOnVideos
+    {
+        std::vector<Clip const*> videos;
+        std::vector<Clip const*> titles;
+    };
+    // Six photos of 4 s end to end, and ten titles of 6 s, one every 2 s on levels 0, 1 and 2 in
+    // turn, each linked to the photo under its start.
+    TitlesOnVideos placeTitlesOnVideos(Timeline::Object& document)
+    {
+        TitlesOnVideos placed;
+        for (int index = 0; index < 6; ++index)
+            placed.videos.push_back(place(document, photo(), Timeline::VideoTrack, index * 4000LL, 4000));
+        for (int index = 0; index < 10; ++index)
+        {
+            placed.titles.push_back(
+                place(document, title("<p>Level</p>"), Timeline::TitleTrack, index * 2000LL, 6000, 0, index % 3));
+            link(document, placed.titles.back(), placed.videos[static_cast<std::size_t>(index / 2)]);
+        }
+        return placed;
+    }
+
     QPointF centreOf(Clip const* clip) const
     {
         return itemOf(clip)->sceneBoundingRect().center();

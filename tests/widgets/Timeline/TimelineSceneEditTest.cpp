@@ -287,15 +287,7 @@ TEST_F(SceneEdit, KeepsAClipALaterChangeHidWhenAnotherClipIsDragged)
 TEST_F(SceneEdit, KeepsTheLinkMarksOfTitlesOnLevelsAcrossAChange)
 {
     Timeline::Object* const document = draft();
-    std::vector<Clip const*> videos;
-    for (int index = 0; index < 6; ++index)
-        videos.push_back(place(*document, photo(), Timeline::VideoTrack, index * 4000LL, 4000));
-    for (int index = 0; index < 10; ++index)
-    {
-        Clip const* const heading =
-            place(*document, title("<p>Level</p>"), Timeline::TitleTrack, index * 2000LL, 6000, 0, index % 3);
-        link(*document, heading, videos[static_cast<std::size_t>(index / 2)]);
-    }
+    std::vector<Clip const*> const videos = placeTitlesOnVideos(*document).videos;
     Timeline::Object const* const shown = showScaled(document);
     QList<TimelineScene::LinkItem*> const before = itemsOfKind<TimelineScene::LinkItem>();
     ASSERT_EQ(before.size(), 10);
@@ -320,16 +312,9 @@ TEST_F(SceneEdit, KeepsTheLinkMarksOfTitlesOnLevelsAcrossAChange)
 TEST_F(SceneEdit, PlacesEveryTitleAsItsTimingSaysAfterEachChange)
 {
     Timeline::Object* const document = draft();
-    std::vector<Clip const*> videos;
-    for (int index = 0; index < 6; ++index)
-        videos.push_back(place(*document, photo(), Timeline::VideoTrack, index * 4000LL, 4000));
-    std::vector<Clip const*> titles;
-    for (int index = 0; index < 10; ++index)
-    {
-        titles.push_back(
-            place(*document, title("<p>Level</p>"), Timeline::TitleTrack, index * 2000LL, 6000, 0, index % 3));
-        link(*document, titles.back(), videos[static_cast<std::size_t>(index / 2)]);
-    }
+    TitlesOnVideos const placed = placeTitlesOnVideos(*document);
+    std::vector<Clip const*> const& videos = placed.videos;
+    std::vector<Clip const*> const& titles = placed.titles;
     Timeline::Object const* const shown = showScaled(document);
     StickyArea* const tape = scene->trackInfo(Timeline::TitleTrack).area;
     ASSERT_NE(tape, nullptr);
@@ -486,16 +471,9 @@ TEST_F(SceneEdit, OrdersEveryItemBySelectionAfterEachChange)
 TEST_F(SceneEdit, LinksEveryItemAsTheDocumentSaysAfterEachChange)
 {
     Timeline::Object* const document = draft();
-    std::vector<Clip const*> videos;
-    for (int index = 0; index < 6; ++index)
-        videos.push_back(place(*document, photo(), Timeline::VideoTrack, index * 4000LL, 4000));
-    std::vector<Clip const*> titles;
-    for (int index = 0; index < 10; ++index)
-    {
-        titles.push_back(
-            place(*document, title("<p>Level</p>"), Timeline::TitleTrack, index * 2000LL, 6000, 0, index % 3));
-        link(*document, titles.back(), videos[static_cast<std::size_t>(index / 2)]);
-    }
+    TitlesOnVideos const placed = placeTitlesOnVideos(*document);
+    std::vector<Clip const*> const& videos = placed.videos;
+    std::vector<Clip const*> const& titles = placed.titles;
     Timeline::Clip* const added = title("<p>Added</p>");
     Timeline::Object const* const shown = showScaled(document);
     StickyLinksSynchronizer const* links = nullptr;
