@@ -12,15 +12,13 @@
 #include <QMap>
 #include <QObject>
 #include <QSet>
-
-#include <map>
-#include <optional>
-#include <utility>
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -118,7 +116,6 @@ private:
             long long from;
             long long to;
             Timeline::Clip const* clip;
-            long long timestamp;
         };
         std::optional<std::vector<CutSpan>> cutSpans;
         long long longestCutSpan = 0;

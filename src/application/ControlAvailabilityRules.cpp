@@ -149,7 +149,7 @@ auto ControlAvailabilityController::Pass::cutSpans() -> std::vector<Held::CutSpa
         long long const to = timing.timestamp + timing.duration - timing.transitionDuration - Timeline::Clip::MIN_DURATION;
         if (to < from)
             continue;
-        held.cutSpans->push_back({from, to, clip, timing.timestamp});
+        held.cutSpans->push_back({from, to, clip});
         held.longestCutSpan = std::max(held.longestCutSpan, to - from);
     }
     std::sort(held.cutSpans->begin(), held.cutSpans->end(),

@@ -13,6 +13,9 @@ struct ClipDifference
 {
     static ClipDifference between(Object::Clips const& old, Object::Clips const& now);
 
+    // Both contents hold the same clips.
+    bool sameClips() const { return arrived.empty() && left.empty(); }
+
     std::vector<Clip const*> arrived;
     std::vector<Clip const*> left;
     // Whether every clip both contents hold is on the same track in both, and no entry without

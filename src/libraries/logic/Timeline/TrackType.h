@@ -20,4 +20,10 @@ enum TrackType
     MusicTrack = 96,
 };
 
+// The video track and its sound, which are laid out together, end to end.
+inline bool onVideoTrack(int track)
+{
+    return track == VideoTrack || track == VideoSoundTrack;
+}
+
 } // namespace Timeline

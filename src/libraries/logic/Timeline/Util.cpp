@@ -9,7 +9,7 @@ namespace Util {
 void updateLevels(Object* timeline, Clip const* clip)
 {
     ClipTiming const* const timing = timeline->timingOf(clip);
-    if (timing == nullptr || timing->track == NoTrack || timing->track == VideoTrack || timing->track == VideoSoundTrack)
+    if (timing == nullptr || timing->track == NoTrack || onVideoTrack(timing->track))
         return;
     int const track = timing->track;
 

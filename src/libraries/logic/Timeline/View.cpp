@@ -37,7 +37,7 @@ std::optional<Selection::View<Clip>::Chain> View::followClips(ClipDifference con
             clipForget(clip);
     }
     // An edit that keeps the clips leaves the selectable set as it is.
-    if (difference.arrived.empty() && difference.left.empty())
+    if (difference.sameClips())
         return std::nullopt;
     return observeChanges(difference.arrived.begin(), difference.arrived.end(), difference.left.begin(),
                           difference.left.end());

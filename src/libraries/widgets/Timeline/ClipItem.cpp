@@ -186,8 +186,7 @@ void TimelineScene::ClipItem::noteState()
 
 void TimelineScene::ClipItem::disturb(int previousTrack)
 {
-    auto const onVideo = [](int track) { return track == Timeline::VideoTrack || track == Timeline::VideoSoundTrack; };
-    if (!clip || (onVideo(previousTrack) && onVideo(storedTiming.track)))
+    if (!clip || (Timeline::onVideoTrack(previousTrack) && Timeline::onVideoTrack(storedTiming.track)))
         return;
     if (auto* const timeline = qobject_cast<TimelineScene*>(scene()))
         timeline->settled.disturb(clip);

@@ -58,7 +58,7 @@ StickyArea::StickyPoint TimelineScene::TapeItem<T>::findStickyPoint(QPointF cons
 template <class T>
 bool TimelineScene::TapeItem<T>::placeholderNeeded() const
 {
-    return track == Timeline::VideoTrack || track == Timeline::VideoSoundTrack;
+    return Timeline::onVideoTrack(track);
 }
 
 // The video tape keeps a clip dragged anywhere below its upper edge (less half the clip's

@@ -54,7 +54,7 @@ StickyArea::StickyPoint placeOf(StickyArea* area, QGraphicsItem* item, Timeline:
 
 bool besideVideo(Timeline::ClipTiming const& timing)
 {
-    return timing.track != Timeline::VideoTrack && timing.track != Timeline::VideoSoundTrack;
+    return !Timeline::onVideoTrack(timing.track);
 }
 
 // Whether the item stands on the tape as the timing says. The clips of the video track and their
@@ -201,7 +201,7 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
     // The clips that came and went, read once for the items and for the selection.
     Timeline::ClipDifference const difference = Timeline::ClipDifference::between(old->clips, current->clips);
     // A tape that takes or gives up items spreads its levels anew: each of its items is looked at.
-    bool const sameClips = difference.arrived.empty() && difference.left.empty();
+    bool const sameClips = difference.sameClips();
     settled.beginChange(sameClips ? tapeAreas() : std::vector<StickyArea const*>());
     std::deque<Timeline::Clip const*> added;
     {
@@ -481,7 +481,7 @@ void TimelineScene::processClipsMoved(Timeline::Object const* old, Timeline::Obj
 void TimelineScene::loadLinks(Timeline::Object const* old, Timeline::Object const* document,
                               Timeline::ClipDifference const& difference)
 {
-    if (difference.arrived.empty() && difference.left.empty() && sameLinks(old->links, document->links))
+    if (difference.sameClips() && sameLinks(old->links, document->links))
     {
         linksSynchronizer->relinkAsLast();
         return;
