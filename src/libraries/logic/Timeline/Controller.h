@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Timeline/ClipMap.h"
 #include "Timeline/ClipPathChangeRequest.h"
 #include "Timeline/FileAddCancelRequest.h"
 #include "Timeline/View.h"
@@ -156,7 +157,7 @@ private:
     void forgetPendingFile(Media::File const* file);
 
     QMap<Object const*, CpstEngine*> cpstEngines;
-    QMap<Clip const*, ClipEngine*> clipEngines;
+    ClipMap<ClipEngine*> clipEngines;
     FileEngine* fileEngine;
     QList<Media::File const*> pendingFiles;
     QMap<Media::File const*, long long> filePositions;

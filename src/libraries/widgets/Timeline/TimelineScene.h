@@ -10,6 +10,7 @@
 #include "Media/Time.h"
 #include "Ruler/View.h"
 #include "State/View.h"
+#include "Timeline/ClipMap.h"
 #include "Timeline/TrackType.h"
 #include "Timeline/View.h"
 
@@ -433,7 +434,7 @@ private:
     ResizeDecoration* resizeDecoration;
     QMap<Timeline::TrackType, TrackEngine> tapes;
     StickyCompositeArea* compositeArea = nullptr;
-    QMap<Timeline::Clip const*, ClipItem*> items;
+    Timeline::ClipMap<ClipItem*> items;
     // The items of `items` by where they start, as they stand unless spansStale is raised.
     SpanIndex<ClipItem*> spansByStart;
     bool spansStale = true;

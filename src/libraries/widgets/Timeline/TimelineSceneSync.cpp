@@ -128,7 +128,7 @@ private:
 // a look at its item. The items and both contents' clips are in the order of the clips'
 // addresses.
 std::vector<ShownClip> clipsToPlace(TimelineScene& scene,
-                                    QMap<Timeline::Clip const*, TimelineScene::ClipItem*> const& items,
+                                    Timeline::ClipMap<TimelineScene::ClipItem*> const& items,
                                     Timeline::Object const& old, Timeline::Object const& document,
                                     std::vector<TimelineScene::ClipItem const*> const& made,
                                     SettledItems const& settled)
