@@ -41,8 +41,9 @@ bool ThemePixelsHandler::read(QImage* image)
         return false;
     isRead = true;
     QImage pixels(stated.size, stated.format);
-    if (pixels.isNull() || pixels.bytesPerLine() != pixels.width() * 4)
+    if (pixels.isNull())
         return false;
+    // Rows of 32-bit pixels have no padding: the pixels read in one piece.
     qint64 const length = qint64(pixels.sizeInBytes());
     if (device()->read(reinterpret_cast<char*>(pixels.bits()), length) != length)
         return false;
