@@ -3,12 +3,15 @@
 # "<name>.qss" and our own SVG pictures under images/<area>/. Every picture is there twice: as the
 # SVG itself, drawn at any size, under the name ":/themes/<name>/images/<area>/<picture>.tsvg"
 # that the program's own SVG icons and readers take (widgets/Theme), and rasterised at its own
-# size (the same path ending in ".png"), for the places that want a pixmap. The list of
-# pictures follows the folder: a new picture needs a new configure, no edit. The resources are
-# compiled in uncompressed: they are read while the first window comes up.
+# size into the theme's pixel form (the same path ending in ".tpix", theme-pixels.py), for the
+# places that want a pixmap: its reader copies the pixels as they are, with nothing to decode. The
+# PNG it is made from stays in the build folder, "theme_<name>/images/<area>/<picture>.png". The
+# list of pictures follows the folder: a new picture needs a new configure, no edit. The resources
+# are compiled in uncompressed: they are read while the first window comes up.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(PELORIN_STORE_PNG ${CMAKE_CURRENT_LIST_DIR}/store-png.py)
+set(PELORIN_THEME_PIXELS ${CMAKE_CURRENT_LIST_DIR}/theme-pixels.py)
 
 # pelorin_rasterise(<svg> <png>): makes <png> from <svg> at the SVG's own size, with rsvg-convert,
 # stored so that it reads without inflating (store-png.py).
@@ -24,6 +27,20 @@ function(pelorin_rasterise svg png)
     VERBATIM)
 endfunction()
 
+# pelorin_rasterise_pixels(<svg> <png> <tpix>): makes <png> from <svg> at the SVG's own size, with
+# rsvg-convert, and <tpix> from <png> (theme-pixels.py).
+function(pelorin_rasterise_pixels svg png tpix)
+  get_filename_component(png_folder ${png} DIRECTORY)
+  add_custom_command(
+    OUTPUT ${png} ${tpix}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${png_folder}
+    COMMAND ${RSVG_CONVERT} --format png --output ${png} ${svg}
+    COMMAND ${CMAKE_COMMAND} -E env PYTHONDONTWRITEBYTECODE=1
+            ${Python3_EXECUTABLE} ${PELORIN_THEME_PIXELS} ${png} ${tpix}
+    DEPENDS ${svg} ${PELORIN_THEME_PIXELS} ${PELORIN_STORE_PNG}
+    VERBATIM)
+endfunction()
+
 function(pelorin_add_theme target folder)
   get_filename_component(name ${folder} NAME)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/theme_${name})
@@ -33,11 +50,12 @@ function(pelorin_add_theme target folder)
   set(rasters "")
   foreach(svg IN LISTS pictures)
     string(REGEX REPLACE "\\.svg$" ".png" png ${svg})
+    string(REGEX REPLACE "\\.svg$" ".tpix" tpix ${svg})
     string(REGEX REPLACE "\\.svg$" ".tsvg" tsvg ${svg})
-    pelorin_rasterise(${folder}/${svg} ${out}/${png})
-    list(APPEND rasters ${out}/${png})
+    pelorin_rasterise_pixels(${folder}/${svg} ${out}/${png} ${out}/${tpix})
+    list(APPEND rasters ${out}/${tpix})
     string(APPEND entries "  <file alias=\"${tsvg}\">${folder}/${svg}</file>\n")
-    string(APPEND entries "  <file alias=\"${png}\">${out}/${png}</file>\n")
+    string(APPEND entries "  <file alias=\"${tpix}\">${out}/${tpix}</file>\n")
   endforeach()
   # Written only when the list changes, so a configure alone recompiles nothing.
   file(GENERATE OUTPUT ${out}/theme_${name}.qrc

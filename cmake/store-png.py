@@ -74,16 +74,28 @@ def chunk(kind, body):
     return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', crc)
 
 
-def stored(data):
-    chunks = read_chunks(data)
+def header(chunks):
+    """The width, height, sample depth and colour type of the picture of `chunks`."""
     if chunks[0][0] != b'IHDR' or len(chunks[0][1]) != 13:
         raise Unsupported('no IHDR chunk first')
     width, height, depth, colour, _, _, interlace = struct.unpack('>IIBBBBB', chunks[0][1])
     if colour not in CHANNELS or depth not in (8, 16) or interlace != 0:
         raise Unsupported('colour type %d, %d bits, interlace %d' % (colour, depth, interlace))
+    return width, height, depth, colour
+
+
+def unfiltered(chunks):
+    """The pixel data of the picture of `chunks`, its rows unfiltered, each after its filter type
+    byte (none)."""
+    width, height, depth, colour = header(chunks)
     step = CHANNELS[colour] * depth // 8
-    pixels = unfilter(zlib.decompress(b''.join(body for kind, body in chunks if kind == b'IDAT')),
-                      width * step, height, step)
+    return unfilter(zlib.decompress(b''.join(body for kind, body in chunks if kind == b'IDAT')),
+                    width * step, height, step)
+
+
+def stored(data):
+    chunks = read_chunks(data)
+    pixels = unfiltered(chunks)
     out = [SIGNATURE]
     placed = False
     for kind, body in chunks:

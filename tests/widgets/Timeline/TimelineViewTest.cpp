@@ -82,7 +82,7 @@ TEST(TimelineView, HoldsNoStyleBeforeTheSheet)
 TEST(TimelineView, PicturesAreReadFromThePathsTheirPropertiesName)
 {
     QStringList const files = QDir(QStringLiteral(":/themes/Default/images/Timeline"))
-                                  .entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+                                  .entryList({QStringLiteral("*.tpix")}, QDir::Files, QDir::Name);
     std::vector<char const*> const names{
 #define PELORIN_TIMELINE_STYLE_PICTURE_NAME(getter, Name) #getter,
         PELORIN_TIMELINE_STYLE_PICTURES(PELORIN_TIMELINE_STYLE_PICTURE_NAME)
@@ -106,7 +106,7 @@ TEST(TimelineView, PicturesAreReadFromThePathsTheirPropertiesName)
     EXPECT_EQ(kept.cacheKey(), first[last].cacheKey());
     view.setProperty(names[last], pathOf(last + 1));
     EXPECT_EQ(pictureOf(view.lostStabFileIndicatorPixmap()), pictureOf(QPixmap(pathOf(last + 1))));
-    view.setProperty(names[last], QStringLiteral(":/themes/Default/images/Timeline/missing.png"));
+    view.setProperty(names[last], QStringLiteral(":/themes/Default/images/Timeline/missing.tpix"));
     EXPECT_TRUE(view.lostStabFileIndicatorPixmap().isNull());
 }
 
@@ -114,7 +114,7 @@ TEST(TimelineView, PicturesAreReadFromThePathsTheirPropertiesName)
 // into the path; a locale without a picture of its own shows the English one.
 TEST(TimelineView, ReadsTheInvitationOnlyFromResourcesForALocaleCode)
 {
-    QString const theme = QStringLiteral(":/themes/Default/images/Timeline/invitation_%1.png");
+    QString const theme = QStringLiteral(":/themes/Default/images/Timeline/invitation_%1.tpix");
     QImage const english = pictureOf(QPixmap(QString(theme).arg(QStringLiteral("en"))));
     ASSERT_FALSE(english.isNull());
     QString const outside = QDir::temp().filePath(QStringLiteral("pelorin-invitation_%1.png"));
@@ -134,7 +134,7 @@ TEST(TimelineView, ReadsTheInvitationOnlyFromResourcesForALocaleCode)
         {"a locale that climbs out", theme, QStringLiteral("../../../../tmp/x"), true},
         {"a locale that names a file", theme, QStringLiteral("en.png\n"), true},
         {"a picture outside the resources", outside, QStringLiteral("en"), false},
-        {"a resource path spelled as a file path", QStringLiteral("/themes/Default/images/Timeline/invitation_%1.png"),
+        {"a resource path spelled as a file path", QStringLiteral("/themes/Default/images/Timeline/invitation_%1.tpix"),
          QStringLiteral("en"), false},
     };
     for (Row const& row : rows)
@@ -155,14 +155,14 @@ TEST(TimelineView, ReadsTheInvitationOnlyFromResourcesForALocaleCode)
 // The picture is kept between calls, and a new template reads it again.
 TEST(TimelineView, ReadsTheInvitationAgainForANewTemplateOrLocale)
 {
-    QString const theme = QStringLiteral(":/themes/Default/images/Timeline/invitation_%1.png");
+    QString const theme = QStringLiteral(":/themes/Default/images/Timeline/invitation_%1.tpix");
     TimelineGraphicsView view;
     view.setInvitationPixmapTpl(theme);
     QPixmap const first = view.invitationPixmap();
     ASSERT_FALSE(first.isNull());
     EXPECT_EQ(view.invitationPixmap().cacheKey(), first.cacheKey());
 
-    view.setInvitationPixmapTpl(QStringLiteral(":/themes/Default/images/Timeline/missing_%1.png"));
+    view.setInvitationPixmapTpl(QStringLiteral(":/themes/Default/images/Timeline/missing_%1.tpix"));
     EXPECT_TRUE(view.invitationPixmap().isNull());
     view.setInvitationPixmapTpl(theme);
     EXPECT_FALSE(view.invitationPixmap().isNull());

@@ -17,7 +17,7 @@ bool ThemePictureHandler::read(QImage* image)
     if (!canRead() || !ThemePictures::shared().isPicture(file()))
         return false;
     isRead = true;
-    QSize const size = scaledSize.isValid() ? scaledSize : ThemePictures::shared().size(file());
+    QSize const size = scaledSize.isValid() ? scaledSize : ThemePictures::shared().size(file(), *device());
     if (size.isEmpty())
     {
         *image = QImage();
@@ -37,7 +37,7 @@ QVariant ThemePictureHandler::option(ImageOption option) const
     switch (option)
     {
     case Size:
-        return file().isEmpty() ? QSize() : ThemePictures::shared().size(file());
+        return file().isEmpty() ? QSize() : ThemePictures::shared().size(file(), *device());
     case ScaledSize:
         return scaledSize;
     case ImageFormat:

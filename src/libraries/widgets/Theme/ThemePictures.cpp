@@ -1,22 +1,15 @@
 #include "Theme/ThemePictures.h"
 
-#include <QFile>
+#include "Theme/SvgRootTag.h"
+
+#include <QIODevice>
 #include <QMutexLocker>
 #include <QSvgRenderer>
-#include <QXmlStreamReader>
 
 namespace {
 
-// A length in whole pixels, as "16" or "16px"; 0 for any other.
-int pixels(QStringRef length)
-{
-    if (length.endsWith(QLatin1String("px")))
-        length.chop(2);
-    bool isNumber = false;
-    int const value = length.toInt(&isNumber);
-    bool const isPlain = isNumber && !length.isEmpty() && length.at(0).isDigit();
-    return isPlain && value > 0 ? value : 0;
-}
+// How many of a file's first bytes are looked at for the root element's size.
+constexpr qint64 headLength = 1024;
 
 } // namespace
 
@@ -26,14 +19,14 @@ ThemePictures& ThemePictures::shared()
     return pictures;
 }
 
-QSize ThemePictures::size(QString const& path)
+QSize ThemePictures::size(QString const& path, QIODevice& file)
 {
     QMutexLocker const locked(&lock);
     if (!documents.contains(path))
     {
         auto stated = statedSizes.find(path);
         if (stated == statedSizes.end())
-            stated = statedSizes.insert(path, statedSize(path));
+            stated = statedSizes.insert(path, SvgRootTag(file.peek(headLength)).statedSize());
         if (stated->isValid())
             return *stated;
     }
@@ -61,20 +54,4 @@ QSvgRenderer& ThemePictures::document(QString const& path)
     if (!picture)
         picture = std::make_shared<QSvgRenderer>(path);
     return *picture;
-}
-
-QSize ThemePictures::statedSize(QString const& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QSize();
-    QXmlStreamReader xml(&file);
-    while (!xml.atEnd() && !xml.isStartElement())
-        xml.readNext();
-    if (!xml.isStartElement() || xml.name() != QLatin1String("svg"))
-        return QSize();
-    QXmlStreamAttributes const attributes = xml.attributes();
-    QSize const size(pixels(attributes.value(QLatin1String("width"))),
-                     pixels(attributes.value(QLatin1String("height"))));
-    return size.isEmpty() ? QSize() : size;
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QIODevice;
 class QPainter;
 class QSvgRenderer;
 
@@ -22,17 +23,15 @@ public:
     static ThemePictures& shared();
 
     // The picture's own size, as its SVG gives it; invalid when the file is no picture. A file
-    // whose root element states a size is taken at its word until it is drawn.
-    QSize size(QString const& path);
+    // whose root element states a size is taken at its word until it is drawn: the first bytes
+    // of `file`, the picture open for reading, tell it without parsing the document.
+    QSize size(QString const& path, QIODevice& file);
     bool isPicture(QString const& path);
     // Draws the picture over the painter's whole viewport; nothing when the file is no picture.
     void draw(QString const& path, QPainter& painter);
 
 private:
     QSvgRenderer& document(QString const& path);
-    // The size in whole pixels that the file's root element states; invalid when it states none
-    // that plainly.
-    static QSize statedSize(QString const& path);
 
     QMutex lock;
     // Guarded by `lock`, as is the drawing from them. An invalid document for a file that is no
