@@ -28,8 +28,9 @@ public:
         float blue = 0.f;
     };
 
+    // The task needs the context to do `required`.
     DrawTask(QSurface* surface, Ogl::DataVideoOGL* frame, Ogl::DataVideoOGL* overlay, IVideoRenderer::AlignmentFlag alignment,
-             QSize view, QRect imageRect, Colour background);
+             QSize view, QRect imageRect, Colour background, Ogl::OglCapability required = Ogl::kOglClearOnly);
 
     void Run(Ogl::OglCapability capability, Ogl::ShaderStorage const& shaders) override;
 
@@ -39,6 +40,11 @@ public:
 protected:
     // The whole draw into the surface's back buffer, which Run then shows.
     void drawView(Ogl::OglCapability capability, Ogl::ShaderStorage const& shaders);
+    // The same draw into the framebuffer bound now, whichever surface is current.
+    void drawBound(Ogl::OglCapability capability, Ogl::ShaderStorage const& shaders);
+    // Makes the surface current, with its own framebuffer bound; that framebuffer.
+    unsigned int bindSurface(Ogl::OglCapability capability);
+    void swap();
 
 private:
     void drawFrame(Ogl::OglCapability capability, Ogl::ShaderStorage const& shaders);
