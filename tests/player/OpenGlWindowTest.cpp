@@ -348,6 +348,7 @@ enum class Then
     ShowsIt,
     ShowsAnotherFrame,
     SetsAnOverlayAndShowsIt,
+    AnotherWindowDrawsThenItShows,
 };
 
 struct AheadCase
@@ -373,9 +374,10 @@ protected:
     }
 };
 
-// A frame handed over ahead is drawn off screen and not shown before DisplayImage comes with
-// it; then the screen shows it as a draw would: in its rectangle, the right way up, under the
-// overlay of the moment. Another frame shown instead (a seek) shows as itself.
+// A frame handed over ahead is drawn at once and not shown before DisplayImage comes with it;
+// then the screen shows it as a draw would: in its rectangle, the right way up, under the
+// overlay of the moment. Another frame shown instead (a seek) shows as itself, and so does the
+// frame when another window drew in between, which takes the context away from this one.
 TEST_P(DrawAhead, AFrameShowsOnlyWhenDisplayedAndAsDrawn)
 {
     AheadCase const c = GetParam();
@@ -400,6 +402,17 @@ TEST_P(DrawAhead, AFrameShowsOnlyWhenDisplayedAndAsDrawn)
         window.DisplayOverlayImage(upload(solid(40, 20, 255, 0, 255)), topLeft);
         ASSERT_TRUE(pumpUntil([&] { return shown == 1; }));
     }
+    VideoPlaybackOpenglWindow other;
+    if (c.then == Then::AnotherWindowDrawsThenItShows)
+    {
+        std::atomic<int> otherShown{0};
+        QObject::connect(&other, &VideoPlaybackOpenglWindow::imageDrawEnd, [&otherShown] { ++otherShown; });
+        other.setGeometry(600, 600, 100, 100);
+        other.show();
+        other.DisplayImage(upload(solid(8, 8, 0, 0, 0)));
+        ASSERT_TRUE(pumpUntil([&] { return other.isExposed() && otherShown > 0; }));
+        waitForTheManager();
+    }
     int const before = shown;
     auto const next = c.then == Then::ShowsAnotherFrame ? upload(solid(64, 32, 255, 255, 255)) : green;
     fromAnotherThread([&] { window.DisplayImage(next); });
@@ -414,6 +427,7 @@ TEST_P(DrawAhead, AFrameShowsOnlyWhenDisplayedAndAsDrawn)
 INSTANTIATE_TEST_SUITE_P(Table, DrawAhead,
                          ::testing::Values(AheadCase{Then::ShowsIt, Rgb{0, 255, 0}, Rgb{255, 255, 0}},
                                            AheadCase{Then::ShowsAnotherFrame, Rgb{255, 255, 255}, Rgb{255, 255, 0}},
-                                           AheadCase{Then::SetsAnOverlayAndShowsIt, Rgb{0, 255, 0}, Rgb{255, 0, 255}}));
+                                           AheadCase{Then::SetsAnOverlayAndShowsIt, Rgb{0, 255, 0}, Rgb{255, 0, 255}},
+                                           AheadCase{Then::AnotherWindowDrawsThenItShows, Rgb{0, 255, 0}, Rgb{255, 255, 0}}));
 
 } // namespace

@@ -10,9 +10,8 @@ namespace Zanvel {
 namespace Player {
 
 DrawTask::DrawTask(QSurface* surface, Ogl::DataVideoOGL* frame, Ogl::DataVideoOGL* overlay,
-                   IVideoRenderer::AlignmentFlag alignment, QSize view, QRect imageRect, Colour background,
-                   Ogl::OglCapability required)
-    : IOglTask(required, nullptr), m_surface(surface), m_frame(frame), m_overlay(overlay), m_alignment(alignment), m_view(view),
+                   IVideoRenderer::AlignmentFlag alignment, QSize view, QRect imageRect, Colour background)
+    : IOglTask(1, nullptr), m_surface(surface), m_frame(frame), m_overlay(overlay), m_alignment(alignment), m_view(view),
       m_imageRect(imageRect), m_background(background)
 {
 }
@@ -35,33 +34,23 @@ QPoint DrawTask::OverlayPosition(int alignment, QSize view, QSize overlay)
 void DrawTask::Run(Ogl::OglCapability capability, Ogl::ShaderStorage const& shaders)
 {
     drawView(capability, shaders);
-    swap();
+    QOpenGLContext::currentContext()->swapBuffers(m_surface);
 }
 
 void DrawTask::swap()
 {
-    QOpenGLContext::currentContext()->swapBuffers(m_surface);
-}
-
-unsigned int DrawTask::bindSurface(Ogl::OglCapability capability)
-{
     QOpenGLContext* context = QOpenGLContext::currentContext();
     context->makeCurrent(m_surface);
-    GLuint const framebuffer = context->defaultFramebufferObject();
-    if (capability >= Ogl::kOglShaders)
-        context->functions()->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    return framebuffer;
+    context->swapBuffers(m_surface);
 }
 
 void DrawTask::drawView(Ogl::OglCapability capability, Ogl::ShaderStorage const& shaders)
 {
-    bindSurface(capability);
-    drawBound(capability, shaders);
-}
-
-void DrawTask::drawBound(Ogl::OglCapability capability, Ogl::ShaderStorage const& shaders)
-{
-    QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    context->makeCurrent(m_surface);
+    QOpenGLFunctions* gl = context->functions();
+    if (capability >= Ogl::kOglShaders)
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, context->defaultFramebufferObject());
     gl->glViewport(0, 0, m_view.width(), m_view.height());
     gl->glClearColor(m_background.red, m_background.green, m_background.blue, 1.0f);
     gl->glClear(GL_COLOR_BUFFER_BIT);

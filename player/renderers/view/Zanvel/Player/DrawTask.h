@@ -28,9 +28,8 @@ public:
         float blue = 0.f;
     };
 
-    // The task needs the context to do `required`.
     DrawTask(QSurface* surface, Ogl::DataVideoOGL* frame, Ogl::DataVideoOGL* overlay, IVideoRenderer::AlignmentFlag alignment,
-             QSize view, QRect imageRect, Colour background, Ogl::OglCapability required = Ogl::kOglClearOnly);
+             QSize view, QRect imageRect, Colour background);
 
     void Run(Ogl::OglCapability capability, Ogl::ShaderStorage const& shaders) override;
 
@@ -40,10 +39,7 @@ public:
 protected:
     // The whole draw into the surface's back buffer, which Run then shows.
     void drawView(Ogl::OglCapability capability, Ogl::ShaderStorage const& shaders);
-    // The same draw into the framebuffer bound now, whichever surface is current.
-    void drawBound(Ogl::OglCapability capability, Ogl::ShaderStorage const& shaders);
-    // Makes the surface current, with its own framebuffer bound; that framebuffer.
-    unsigned int bindSurface(Ogl::OglCapability capability);
+    // Shows what the surface's back buffer holds.
     void swap();
 
 private:

@@ -60,9 +60,9 @@ class VideoPlaybackOpenglWindow::FrameDraw : public DrawTask
 public:
     FrameDraw(VideoPlaybackOpenglWindow& window, boost::intrusive_ptr<Proc::IDataVideo> frame,
               boost::intrusive_ptr<Proc::IDataVideo> overlay, AlignmentFlag alignment, QSize view, QRect imageRect,
-              Colour background, Ogl::OglCapability required = Ogl::kOglClearOnly)
+              Colour background)
         : DrawTask(&window, dynamic_cast<Ogl::DataVideoOGL*>(frame.get()), dynamic_cast<Ogl::DataVideoOGL*>(overlay.get()),
-                   alignment, view, imageRect, background, required)
+                   alignment, view, imageRect, background)
         , m_window(window)
         , m_view(view)
         , m_frame(std::move(frame))
@@ -73,6 +73,20 @@ public:
 protected:
     // Whether the frame is still the window's newest one in that view.
     bool isNewest() const { return m_window.presents(m_frame.get(), m_view); }
+    // Whether the window's back buffer holds the draw ahead named `drawing`, in this view: the
+    // context has stayed on the window since, a switch to another surface loses the buffer.
+    bool backBufferHolds(std::uint64_t drawing) const
+    {
+        QOpenGLContext const* context = QOpenGLContext::currentContext();
+        return drawing != 0 && m_window.m_backBufferDrawing == drawing && m_window.m_backBufferView == m_view
+            && context != nullptr && context->surface() == &m_window;
+    }
+    // What the back buffer holds: the draw ahead named `drawing`, 0 for any other picture.
+    void setBackBuffer(std::uint64_t drawing)
+    {
+        m_window.m_backBufferDrawing = drawing;
+        m_window.m_backBufferView = m_view;
+    }
 
     VideoPlaybackOpenglWindow& m_window;
     QSize const m_view;
@@ -82,9 +96,22 @@ private:
     boost::intrusive_ptr<Proc::IDataVideo> const m_overlay;
 };
 
-// A frame shown from the manager's thread as soon as its turn comes: a copy of its picture when
-// it was drawn ahead, a draw otherwise. Skipped when a newer frame came meanwhile, which is shown
-// on its own.
+// The window's redraw on the GUI thread's behalf.
+class VideoPlaybackOpenglWindow::Redraw : public FrameDraw
+{
+public:
+    using FrameDraw::FrameDraw;
+
+    void Run(Ogl::OglCapability capability, Ogl::ShaderStorage const& shaders) override
+    {
+        setBackBuffer(0);
+        DrawTask::Run(capability, shaders);
+    }
+};
+
+// A frame shown from the manager's thread as soon as its turn comes: only the swap when its
+// draw ahead waits in the back buffer, a draw otherwise. Skipped when a newer frame came
+// meanwhile, which is shown on its own.
 class VideoPlaybackOpenglWindow::Present : public FrameDraw
 {
 public:
@@ -101,13 +128,11 @@ public:
         if (!isNewest())
             return;
         emit m_window.imageDrawBegin();
-        if (m_window.m_picture.holds(m_drawing, m_view))
-        {
-            m_window.m_picture.copyInto(bindSurface(capability));
+        if (backBufferHolds(m_drawing))
             swap();
-        }
         else
             DrawTask::Run(capability, shaders);
+        setBackBuffer(0);
         emit m_window.imageDrawEnd();
     }
 
@@ -115,34 +140,52 @@ private:
     std::uint64_t const m_drawing;
 };
 
-// A frame drawn off screen ahead of its time, while it is still the one wanted; it is finished
-// here, so that what is left when the frame is due is the copy.
+// A frame drawn into the back buffer ahead of its time, while it is still the one wanted. The
+// draw is finished here, so that all that is left when the frame is due is the swap.
 class VideoPlaybackOpenglWindow::AheadDraw : public FrameDraw
 {
 public:
     AheadDraw(VideoPlaybackOpenglWindow& window, boost::intrusive_ptr<Proc::IDataVideo> frame,
               boost::intrusive_ptr<Proc::IDataVideo> overlay, AlignmentFlag alignment, QSize view, QRect imageRect,
               Colour background, std::uint64_t drawing)
-        : FrameDraw(window, std::move(frame), std::move(overlay), alignment, view, imageRect, background, Ogl::kOglShaders)
+        : FrameDraw(window, std::move(frame), std::move(overlay), alignment, view, imageRect, background)
         , m_drawing(drawing)
     {
     }
 
     void Run(Ogl::OglCapability capability, Ogl::ShaderStorage const& shaders) override
     {
-        if (!m_window.wantsAhead(m_drawing, m_view) || !m_window.m_picture.bindForDrawing(m_view))
+        if (!m_window.wantsAhead(m_drawing, m_view))
             return;
-        drawBound(capability, shaders);
+        drawView(capability, shaders);
         QOpenGLContext::currentContext()->functions()->glFinish();
-        m_window.m_picture.setDrawn(m_drawing);
+        setBackBuffer(m_drawing);
     }
 
 private:
     std::uint64_t const m_drawing;
 };
 
+// Takes the window off the manager's context, which the window's draws leave current.
+class VideoPlaybackOpenglWindow::ReleaseSurface : public Ogl::IOglTask
+{
+public:
+    explicit ReleaseSurface(VideoPlaybackOpenglWindow& window) : IOglTask(Ogl::kOglClearOnly, nullptr), m_window(window) {}
+
+    void Run(Ogl::OglCapability, Ogl::ShaderStorage const&) override
+    {
+        QOpenGLContext* context = QOpenGLContext::currentContext();
+        if (context != nullptr && context->surface() == &m_window)
+            context->doneCurrent();
+        m_window.m_backBufferDrawing = 0;
+    }
+
+private:
+    VideoPlaybackOpenglWindow& m_window;
+};
+
 // The first picture drawn again, neither shown nor signalled, while it is still the window's
-// newest one: into the back buffer, and off screen and copied, as frames drawn ahead are.
+// newest one.
 class VideoPlaybackOpenglWindow::WarmUp : public FrameDraw
 {
 public:
@@ -152,27 +195,11 @@ public:
     {
         for (int draw = 0; draw < kWarmUpDraws && isNewest(); ++draw)
         {
+            setBackBuffer(0);
             drawView(capability, shaders);
-            if (capability >= Ogl::kOglShaders && m_window.m_picture.bindForDrawing(m_view))
-            {
-                drawBound(capability, shaders);
-                m_window.m_picture.copyInto(bindSurface(capability));
-            }
             QOpenGLContext::currentContext()->functions()->glFinish();
         }
     }
-};
-
-// Frees the window's picture off screen on the manager's thread.
-class VideoPlaybackOpenglWindow::ReleasePicture : public Ogl::IOglTask
-{
-public:
-    explicit ReleasePicture(OffscreenPicture& picture) : IOglTask(Ogl::kOglClearOnly, nullptr), m_picture(picture) {}
-
-    void Run(Ogl::OglCapability, Ogl::ShaderStorage const&) override { m_picture.release(); }
-
-private:
-    OffscreenPicture& m_picture;
 };
 
 VideoPlaybackOpenglWindow::VideoPlaybackOpenglWindow(QWidget* parent) : QWindow(parent ? parent->windowHandle() : nullptr)
@@ -184,16 +211,11 @@ VideoPlaybackOpenglWindow::VideoPlaybackOpenglWindow(QWidget* parent) : QWindow(
 VideoPlaybackOpenglWindow::~VideoPlaybackOpenglWindow()
 {
     stopPresents();
-    if (m_managerInitialised)
-    {
-        boost::intrusive_ptr<Ogl::IOglTask> const release(new ReleasePicture(m_picture));
-        Ogl::OglManager::GetInstance().DoBackgroundTask(release);
-        release->WaitForComplete();
-    }
 }
 
 // No frame goes to the screen from another thread any more until the GUI thread draws again;
-// those on their way have been drawn when this returns, and a frame drawn ahead never shows.
+// those on their way have been drawn when this returns, a frame drawn ahead never shows, and
+// the manager's context is off the window.
 void VideoPlaybackOpenglWindow::stopPresents()
 {
     std::deque<boost::intrusive_ptr<Ogl::IOglTask>> handedOver;
@@ -209,6 +231,11 @@ void VideoPlaybackOpenglWindow::stopPresents()
     }
     for (boost::intrusive_ptr<Ogl::IOglTask> const& present : handedOver)
         present->WaitForComplete();
+    if (!m_managerInitialised)
+        return;
+    boost::intrusive_ptr<Ogl::IOglTask> const release(new ReleaseSurface(*this));
+    Ogl::OglManager::GetInstance().DoTaskAhead(release);
+    release->WaitForComplete();
 }
 
 void VideoPlaybackOpenglWindow::refuseFramesInMemory(Proc::IDataVideo* frame)
@@ -249,7 +276,7 @@ void VideoPlaybackOpenglWindow::DrawImageAhead(boost::intrusive_ptr<Proc::IDataV
     boost::intrusive_ptr<Ogl::IOglTask> const draw(new AheadDraw(*this, std::move(frame), m_overlayFrame, m_overlayAlignment,
                                                                  m_presentView, rectangle, background, m_aheadDrawing));
     m_aheadDraws.push_back(draw);
-    // Behind the frames on their way to the screen, which the picture off screen may hold.
+    // Behind the frames on their way to the screen: their draws and swaps use the back buffer too.
     pruneCompleted(m_presents);
     queueDraw(draw, *m_aheadFrame, m_overlayFrame.get(), m_presents.empty());
 }
@@ -459,7 +486,7 @@ void VideoPlaybackOpenglWindow::redraw()
         }
     }
     DrawTask::Colour const background{m_background[0], m_background[1], m_background[2]};
-    boost::intrusive_ptr<DrawTask> task(new DrawTask(this, gpuFrame, gpuOverlay, alignment, view, m_imageRect, background));
+    boost::intrusive_ptr<Ogl::IOglTask> task(new Redraw(*this, frame, overlay, alignment, view, m_imageRect, background));
     // The frame and the overlay are uploaded by now; later frames' uploads can wait.
     Ogl::OglManager::GetInstance().DoTaskAhead(task);
     task->WaitForComplete();

@@ -2,7 +2,6 @@
 
 #include "Zanvel/Player/ComputeImageRect.h"
 #include "Zanvel/Player/IVideoRenderer.h"
-#include "Zanvel/Player/OffscreenPicture.h"
 
 #include <QRect>
 #include <QWindow>
@@ -33,10 +32,10 @@ namespace Player {
 // own upload: a busy GUI thread does not hold the player's pictures back. The draw signals of
 // such a frame come from the manager's thread. Its Qt owner keeps it alive: reference counting
 // does nothing; it waits for the frames it handed over before it goes.
-// A frame handed over ahead of its time from another thread is drawn off screen at once; when
-// DisplayImage then comes with it, only a copy of that picture goes to the screen, so that a
-// draw held up by a busy processor takes from the frame's slack, not from its time on screen.
-// imageDrawEnd tells that a frame came on screen.
+// A frame handed over ahead of its time from another thread is drawn into the back buffer at
+// once; when DisplayImage then comes with it, only the swap is left, so that a draw held up by
+// a busy processor takes from the frame's slack, not from its time on screen. imageDrawEnd
+// tells that a frame came on screen.
 class VideoPlaybackOpenglWindow : public QWindow, public IVideoRenderer
 {
     Q_OBJECT
@@ -81,10 +80,11 @@ protected:
 
 private:
     class FrameDraw;
+    class Redraw;
     class Present;
     class AheadDraw;
     class WarmUp;
-    class ReleasePicture;
+    class ReleaseSurface;
 
     void redraw();
     static void refuseFramesInMemory(Proc::IDataVideo* frame);
@@ -130,9 +130,11 @@ private:
     std::deque<boost::intrusive_ptr<Ogl::IOglTask>> m_aheadDraws;
     // The first picture's draws over again, on their way or done; waited for as the presents are.
     boost::intrusive_ptr<Ogl::IOglTask> m_warmUp;
-    mutable std::mutex m_lock;
-    // The manager's thread only: the frame drawn ahead.
-    OffscreenPicture m_picture;
+    std::mutex m_lock;
+    // The manager's thread only: the draw ahead the back buffer holds, 0 for another picture,
+    // and the view it was drawn in.
+    std::uint64_t m_backBufferDrawing = 0;
+    QSize m_backBufferView;
     // GUI thread only.
     float m_background[3] = {0.f, 0.f, 0.f};
     QRect m_imageRect;
