@@ -333,4 +333,101 @@ TEST_F(OpenGlWindow, ATaskAheadRunsBeforeTheTasksWaiting)
     EXPECT_EQ(order, (std::vector<int>{2, 1}));
 }
 
+// Waits until the manager's thread has run every task handed to it so far.
+void waitForTheManager()
+{
+    boost::intrusive_ptr<BlockingTask> const last(new BlockingTask());
+    last->release();
+    Ogl::OglManager::GetInstance().DoBackgroundTask(last);
+    last->WaitForComplete();
+}
+
+// What the player does after it handed a frame over ahead.
+enum class Then
+{
+    ShowsIt,
+    ShowsAnotherFrame,
+    SetsAnOverlayAndShowsIt,
+    AnotherWindowDrawsThenItShows,
+};
+
+struct AheadCase
+{
+    Then then;
+    Rgb middle;
+    Rgb topLeft;
+};
+
+std::ostream& operator<<(std::ostream& out, AheadCase const& c)
+{
+    return out << "case " << static_cast<int>(c.then);
+}
+
+class DrawAhead : public OpenGlWindow, public ::testing::WithParamInterface<AheadCase>
+{
+protected:
+    // As the player's thread calls.
+    template <class Call>
+    static void fromAnotherThread(Call call)
+    {
+        std::thread(call).join();
+    }
+};
+
+// A frame handed over ahead is drawn at once and not shown before DisplayImage comes with it;
+// then the screen shows it as a draw would: in its rectangle, the right way up, under the
+// overlay of the moment. Another frame shown instead (a seek) shows as itself, and so does the
+// frame when another window drew in between, which takes the context away from this one.
+TEST_P(DrawAhead, AFrameShowsOnlyWhenDisplayedAndAsDrawn)
+{
+    AheadCase const c = GetParam();
+    auto const topLeft = static_cast<IVideoRenderer::AlignmentFlag>(IVideoRenderer::AlignLeft | IVideoRenderer::AlignTop);
+    window.SetBackgroundColor(0, 0, 255);
+    showWindow();
+    window.DisplayOverlayImage(upload(solid(40, 20, 255, 255, 0)), topLeft);
+    window.DisplayImage(upload(solid(64, 32, 255, 0, 0)));
+    ASSERT_TRUE(pumpUntil([this] { return sizeChanges == 1; }));
+    settle();
+    waitForTheManager();
+    std::atomic<int> shown{0};
+    QObject::connect(&window, &VideoPlaybackOpenglWindow::imageDrawEnd, [&shown] { ++shown; });
+    auto const green = upload(solid(64, 32, 0, 255, 0));
+    fromAnotherThread([&] { window.DrawImageAhead(green); });
+    waitForTheManager();
+    settle();
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(pixelAt(200, 150), (Rgb{255, 0, 0}));
+    if (c.then == Then::SetsAnOverlayAndShowsIt)
+    {
+        window.DisplayOverlayImage(upload(solid(40, 20, 255, 0, 255)), topLeft);
+        ASSERT_TRUE(pumpUntil([&] { return shown == 1; }));
+    }
+    VideoPlaybackOpenglWindow other;
+    if (c.then == Then::AnotherWindowDrawsThenItShows)
+    {
+        std::atomic<int> otherShown{0};
+        QObject::connect(&other, &VideoPlaybackOpenglWindow::imageDrawEnd, [&otherShown] { ++otherShown; });
+        other.setGeometry(600, 600, 100, 100);
+        other.show();
+        other.DisplayImage(upload(solid(8, 8, 0, 0, 0)));
+        ASSERT_TRUE(pumpUntil([&] { return other.isExposed() && otherShown > 0; }));
+        waitForTheManager();
+    }
+    int const before = shown;
+    auto const next = c.then == Then::ShowsAnotherFrame ? upload(solid(64, 32, 255, 255, 255)) : green;
+    fromAnotherThread([&] { window.DisplayImage(next); });
+    ASSERT_TRUE(pumpUntil([&] { return shown > before; }));
+    waitForTheManager();
+    EXPECT_EQ(pixelAt(200, 150), c.middle);
+    EXPECT_EQ(pixelAt(5, 295), c.topLeft);
+    EXPECT_EQ(pixelAt(5, 5), (Rgb{0, 0, 255}));
+    EXPECT_EQ(sizeChanges, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DrawAhead,
+                         ::testing::Values(AheadCase{Then::ShowsIt, Rgb{0, 255, 0}, Rgb{255, 255, 0}},
+                                           AheadCase{Then::ShowsAnotherFrame, Rgb{255, 255, 255}, Rgb{255, 255, 0}},
+                                           AheadCase{Then::SetsAnOverlayAndShowsIt, Rgb{0, 255, 0}, Rgb{255, 0, 255}},
+                                           AheadCase{Then::AnotherWindowDrawsThenItShows, Rgb{0, 255, 0}, Rgb{255, 255, 0}}));
+
 } // namespace

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 using namespace Zanvel;
 using namespace Zanvel::Player;
@@ -46,6 +47,41 @@ TEST_F(PlayLoop, DrawsTheNextFrameOnceTheAudioPassesTheFrameOnScreen)
     EXPECT_TRUE(shows(1));
     audio->m_clock = 80000;
     EXPECT_TRUE(shows(2));
+}
+
+// The frame due next is handed over while the one on screen lasts, and shown once it is due:
+// each frame once ahead, then on screen, in order.
+TEST_F(PlayLoop, TheNextFrameIsHandedOverAheadAndShownWhenDue)
+{
+    playAgainstTheClock(100);
+    for (int index = 1; index <= 3; ++index)
+    {
+        ASSERT_TRUE(PlayerTest::eventually([&] { return video->handedAhead(index); })) << index;
+        EXPECT_TRUE(neverShown(index)) << index;
+        audio->m_clock = index * 40000;
+        EXPECT_TRUE(shows(index)) << index;
+    }
+    ASSERT_TRUE(PlayerTest::eventually([&] { return video->handedAhead(4); }));
+    std::vector<int> const order = video->order();
+    auto const firstAhead = std::find(order.begin(), order.end(), -2);
+    EXPECT_EQ(std::vector<int>(firstAhead, order.end()), (std::vector<int>{-2, 1, -3, 2, -4, 3, -5}));
+}
+
+// A frame handed over ahead whose turn never comes, passed over by a lag or left by a seek, is
+// never shown.
+TEST_F(PlayLoop, AFrameHandedOverAheadAndPassedOverIsNeverShown)
+{
+    playAgainstTheClock(100);
+    ASSERT_TRUE(PlayerTest::eventually([&] { return video->handedAhead(1); }));
+    audio->m_clock = 40000 + 3 * 40000;
+    EXPECT_TRUE(shows(3));
+    EXPECT_TRUE(neverShown(1));
+    ASSERT_TRUE(PlayerTest::eventually([&] { return video->handedAhead(4); }));
+    ASSERT_TRUE(core->SetPositionSync(50 * 40000));
+    EXPECT_EQ(video->lastIndex(), 50);
+    audio->m_clock = 40000;
+    EXPECT_TRUE(shows(51));
+    EXPECT_TRUE(neverShown(4));
 }
 
 TEST_F(PlayLoop, ALagOfSixteenSecondsSeeks)

@@ -16,6 +16,7 @@
 #include "Zanvel/Proc/IStreamVideo.h"
 #include "Zanvel/Proc/StreamBase.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -225,14 +226,32 @@ public:
     Player::IAudioDataProvider* m_provider = nullptr;
 };
 
-// Keeps every frame it is given.
+// Keeps every frame it is given, and the numbers of the frames shown (n) and handed over ahead
+// (-1 - n) in the order they came.
 class RecordingVideoRenderer : public RefCounted<Player::IVideoRenderer>
 {
 public:
     void DisplayImage(boost::intrusive_ptr<Proc::IDataVideo> frame) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (frame)
+            m_order.push_back(frame->GetPlanes().data[0][2]);
         m_frames.push_back(frame);
+    }
+    void DrawImageAhead(boost::intrusive_ptr<Proc::IDataVideo> frame) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_order.push_back(-1 - frame->GetPlanes().data[0][2]);
+    }
+    std::vector<int> order() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_order;
+    }
+    bool handedAhead(int index) const
+    {
+        std::vector<int> const all = order();
+        return std::find(all.begin(), all.end(), -1 - index) != all.end();
     }
     void DisplayOverlayImage(boost::intrusive_ptr<Proc::IDataVideo>, AlignmentFlag) override {}
     void PrepareForRender(unsigned int width, unsigned int height) override
@@ -266,6 +285,7 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::vector<boost::intrusive_ptr<Proc::IDataVideo>> m_frames;
+    std::vector<int> m_order;
 };
 
 // Keeps every status and position a player reports.

@@ -25,7 +25,8 @@ public:
     // Tasks are not timed on this platform: the timer may be null and is not kept.
     IOglTask(OglCapability required, ITaskTimer* /*timer*/) : m_required(required) {}
 
-    // On the manager's thread, its context current on the offscreen surface.
+    // On the manager's thread, its context current on the offscreen surface, or on the window
+    // that an earlier task drew into and has not released.
     virtual void Run(OglCapability capability, ShaderStorage const& shaders) = 0;
 
     void WaitForComplete();

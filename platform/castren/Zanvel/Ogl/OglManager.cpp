@@ -82,7 +82,10 @@ struct OglManager::Thread : QThread
     {
         try
         {
-            context->makeCurrent(offscreen.get());
+            // A window's draw leaves its window current: the back buffer lasts only as long
+            // as the context stays on that window. Its owner releases it before it goes.
+            if (context->surface() == nullptr)
+                context->makeCurrent(offscreen.get());
             if (task.RequiredCapability() <= capability)
                 task.Run(capability, *shaders);
         }

@@ -31,7 +31,9 @@ public:
     void Deinitialize();
     bool IsInitialized() const;
     // Runs `task` on the manager's thread; a task needing more than the context can do, or
-    // handed over before Initialize, completes without running.
+    // handed over before Initialize, completes without running. A task that makes a window
+    // current leaves it so, for the next tasks too, until a task calls doneCurrent: the
+    // window's owner has that done before the window goes.
     void DoBackgroundTask(boost::intrusive_ptr<IOglTask> task);
     // The same, ahead of the tasks already waiting: a draw that the screen waits for does not
     // queue behind the uploads of frames read ahead.

@@ -25,6 +25,10 @@ public:
 
     // A null frame means no picture.
     virtual void DisplayImage(boost::intrusive_ptr<Proc::IDataVideo> frame) = 0;
+    // The frame that DisplayImage is to show next, handed over ahead of its time so that it can
+    // be made ready meanwhile; it shows once DisplayImage is called with it, never before. A
+    // renderer that has nothing to make ready ignores it.
+    virtual void DrawImageAhead(boost::intrusive_ptr<Proc::IDataVideo> /*frame*/) {}
     // A picture over the frame; null removes it.
     virtual void DisplayOverlayImage(boost::intrusive_ptr<Proc::IDataVideo> frame, AlignmentFlag alignment) = 0;
     // The frame size of the stream that follows.

@@ -185,6 +185,9 @@ private:
     void catchUp(long long lag);
     bool ReadImage();
     void Draw();
+    // Hands the frame due next to the renderer ahead of its time, once: it makes it ready while
+    // the picture on screen lasts, and shows it when Draw comes with it.
+    void drawNextAhead();
     long long GetCurPlayTime(bool onlyWhilePlaying);
     long long wallClockTime();
     bool audioRendererIsClock(bool onlyWhilePlaying);
@@ -269,6 +272,8 @@ private:
 
     // Guarded by the frame-buffer lock; a null entry marks the end of the video.
     std::deque<boost::intrusive_ptr<Proc::IDataVideo>> m_frameBuffer;
+    // Guarded by the frame-buffer lock: the frame last handed over ahead, only ever compared.
+    Proc::IDataVideo const* m_handedAhead = nullptr;
     std::atomic<unsigned int> m_bufferSize{10};
     // The image turns waiting for or holding the image lock.
     std::atomic<int> m_imageTurns{0};

@@ -141,6 +141,8 @@ bool PlayerCoreImpl::playTurn(bool& finished)
     // Ticks come at half frames, and on a busy machine late: the next frame, due within a frame's
     // duration, is waited for and drawn at its instant rather than left to a later tick.
     long long const frame = static_cast<long long>(GetAverageFrameDuration());
+    if (lag < 0 && synced)
+        drawNextAhead();
     if (lag < 0 && synced && -lag <= frame)
         lag = waitForClock(lag, frame);
     // Until the sound device runs, the clock stands: the picture on screen stays current.
@@ -161,6 +163,8 @@ bool PlayerCoreImpl::playTurn(bool& finished)
         }
     }
     Draw();
+    if (synced)
+        drawNextAhead();
     return !m_playStop;
 }
 
@@ -268,6 +272,22 @@ void PlayerCoreImpl::Draw()
     auto renderer = m_videoRenderer;
     if (renderer)
         renderer->DisplayImage(GetCurrentImage());
+}
+
+void PlayerCoreImpl::drawNextAhead()
+{
+    auto renderer = m_videoRenderer;
+    if (!renderer)
+        return;
+    boost::intrusive_ptr<Proc::IDataVideo> next;
+    {
+        PlayerMutexLock buffer(&m_frameBufferLock);
+        if (m_frameBuffer.empty() || !m_frameBuffer.front() || m_frameBuffer.front().get() == m_handedAhead)
+            return;
+        next = m_frameBuffer.front();
+        m_handedAhead = next.get();
+    }
+    renderer->DrawImageAhead(std::move(next));
 }
 
 void PlayerCoreImpl::Update(bool read)

@@ -66,6 +66,13 @@ void Controller::Engine::DisplayImage(boost::intrusive_ptr<Zanvel::Proc::IDataVi
         videoRenderer->DisplayImage(std::move(frame));
 }
 
+void Controller::Engine::DrawImageAhead(boost::intrusive_ptr<Zanvel::Proc::IDataVideo> frame)
+{
+    std::lock_guard<std::mutex> const lock(videoRendererMutex);
+    if (videoRenderer != nullptr && !videoBlocked)
+        videoRenderer->DrawImageAhead(std::move(frame));
+}
+
 void Controller::Engine::DisplayOverlayImage(boost::intrusive_ptr<Zanvel::Proc::IDataVideo> frame,
                                              AlignmentFlag alignment)
 {

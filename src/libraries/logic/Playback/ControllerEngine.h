@@ -49,6 +49,7 @@ public:
     void blockVideoRenderer() override;
     void unblockVideoRenderer() override;
     void DisplayImage(boost::intrusive_ptr<Zanvel::Proc::IDataVideo> frame) override;
+    void DrawImageAhead(boost::intrusive_ptr<Zanvel::Proc::IDataVideo> frame) override;
     void DisplayOverlayImage(boost::intrusive_ptr<Zanvel::Proc::IDataVideo> frame, AlignmentFlag alignment) override;
     void PrepareForRender(unsigned int width, unsigned int height) override;
     bool Initialize(Zanvel::Player::IAudioDataProvider* provider) override;

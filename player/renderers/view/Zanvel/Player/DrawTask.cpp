@@ -37,6 +37,13 @@ void DrawTask::Run(Ogl::OglCapability capability, Ogl::ShaderStorage const& shad
     QOpenGLContext::currentContext()->swapBuffers(m_surface);
 }
 
+void DrawTask::swap()
+{
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    context->makeCurrent(m_surface);
+    context->swapBuffers(m_surface);
+}
+
 void DrawTask::drawView(Ogl::OglCapability capability, Ogl::ShaderStorage const& shaders)
 {
     QOpenGLContext* context = QOpenGLContext::currentContext();

@@ -39,6 +39,8 @@ public:
 protected:
     // The whole draw into the surface's back buffer, which Run then shows.
     void drawView(Ogl::OglCapability capability, Ogl::ShaderStorage const& shaders);
+    // Shows what the surface's back buffer holds.
+    void swap();
 
 private:
     void drawFrame(Ogl::OglCapability capability, Ogl::ShaderStorage const& shaders);

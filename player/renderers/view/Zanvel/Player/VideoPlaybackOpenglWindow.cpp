@@ -64,39 +64,124 @@ public:
         : DrawTask(&window, dynamic_cast<Ogl::DataVideoOGL*>(frame.get()), dynamic_cast<Ogl::DataVideoOGL*>(overlay.get()),
                    alignment, view, imageRect, background)
         , m_window(window)
+        , m_view(view)
         , m_frame(std::move(frame))
         , m_overlay(std::move(overlay))
-        , m_view(view)
     {
     }
 
 protected:
     // Whether the frame is still the window's newest one in that view.
     bool isNewest() const { return m_window.presents(m_frame.get(), m_view); }
+    // Whether the window's back buffer holds the draw ahead named `drawing`, in this view: the
+    // context has stayed on the window since, a switch to another surface loses the buffer.
+    bool backBufferHolds(std::uint64_t drawing) const
+    {
+        QOpenGLContext const* context = QOpenGLContext::currentContext();
+        return drawing != 0 && m_window.m_backBufferDrawing == drawing && m_window.m_backBufferView == m_view
+            && context != nullptr && context->surface() == &m_window;
+    }
+    // What the back buffer holds: the draw ahead named `drawing`, 0 for any other picture.
+    void setBackBuffer(std::uint64_t drawing)
+    {
+        m_window.m_backBufferDrawing = drawing;
+        m_window.m_backBufferView = m_view;
+    }
 
     VideoPlaybackOpenglWindow& m_window;
+    QSize const m_view;
 
 private:
     boost::intrusive_ptr<Proc::IDataVideo> const m_frame;
     boost::intrusive_ptr<Proc::IDataVideo> const m_overlay;
-    QSize const m_view;
 };
 
-// A frame drawn on the manager's thread as soon as its turn comes; skipped when a newer frame
-// came meanwhile, which has a draw of its own.
-class VideoPlaybackOpenglWindow::Present : public FrameDraw
+// The window's redraw on the GUI thread's behalf.
+class VideoPlaybackOpenglWindow::Redraw : public FrameDraw
 {
 public:
     using FrameDraw::FrameDraw;
 
     void Run(Ogl::OglCapability capability, Ogl::ShaderStorage const& shaders) override
     {
+        setBackBuffer(0);
+        DrawTask::Run(capability, shaders);
+    }
+};
+
+// A frame shown from the manager's thread as soon as its turn comes: only the swap when its
+// draw ahead waits in the back buffer, a draw otherwise. Skipped when a newer frame came
+// meanwhile, which is shown on its own.
+class VideoPlaybackOpenglWindow::Present : public FrameDraw
+{
+public:
+    Present(VideoPlaybackOpenglWindow& window, boost::intrusive_ptr<Proc::IDataVideo> frame,
+            boost::intrusive_ptr<Proc::IDataVideo> overlay, AlignmentFlag alignment, QSize view, QRect imageRect,
+            Colour background, std::uint64_t drawing)
+        : FrameDraw(window, std::move(frame), std::move(overlay), alignment, view, imageRect, background)
+        , m_drawing(drawing)
+    {
+    }
+
+    void Run(Ogl::OglCapability capability, Ogl::ShaderStorage const& shaders) override
+    {
         if (!isNewest())
             return;
         emit m_window.imageDrawBegin();
-        DrawTask::Run(capability, shaders);
+        if (backBufferHolds(m_drawing))
+            swap();
+        else
+            DrawTask::Run(capability, shaders);
+        setBackBuffer(0);
         emit m_window.imageDrawEnd();
     }
+
+private:
+    std::uint64_t const m_drawing;
+};
+
+// A frame drawn into the back buffer ahead of its time, while it is still the one wanted. The
+// draw is finished here, so that all that is left when the frame is due is the swap.
+class VideoPlaybackOpenglWindow::AheadDraw : public FrameDraw
+{
+public:
+    AheadDraw(VideoPlaybackOpenglWindow& window, boost::intrusive_ptr<Proc::IDataVideo> frame,
+              boost::intrusive_ptr<Proc::IDataVideo> overlay, AlignmentFlag alignment, QSize view, QRect imageRect,
+              Colour background, std::uint64_t drawing)
+        : FrameDraw(window, std::move(frame), std::move(overlay), alignment, view, imageRect, background)
+        , m_drawing(drawing)
+    {
+    }
+
+    void Run(Ogl::OglCapability capability, Ogl::ShaderStorage const& shaders) override
+    {
+        if (!m_window.wantsAhead(m_drawing, m_view))
+            return;
+        drawView(capability, shaders);
+        QOpenGLContext::currentContext()->functions()->glFinish();
+        setBackBuffer(m_drawing);
+    }
+
+private:
+    std::uint64_t const m_drawing;
+};
+
+// Takes the window off the manager's context, which the window's draws leave current.
+class VideoPlaybackOpenglWindow::ReleaseSurface : public Ogl::IOglTask
+{
+public:
+    explicit ReleaseSurface(VideoPlaybackOpenglWindow& window) : IOglTask(Ogl::kOglClearOnly, nullptr), m_window(window) {}
+
+    void Run(Ogl::OglCapability, Ogl::ShaderStorage const&) override
+    {
+        QOpenGLContext* context = QOpenGLContext::currentContext();
+        if (context != nullptr && context->surface() == &m_window)
+            context->doneCurrent();
+        m_window.m_backBufferDrawing = 0;
+    }
+
+private:
+    VideoPlaybackOpenglWindow& m_window;
 };
 
 // The first picture drawn again, neither shown nor signalled, while it is still the window's
@@ -110,6 +195,7 @@ public:
     {
         for (int draw = 0; draw < kWarmUpDraws && isNewest(); ++draw)
         {
+            setBackBuffer(0);
             drawView(capability, shaders);
             QOpenGLContext::currentContext()->functions()->glFinish();
         }
@@ -128,19 +214,28 @@ VideoPlaybackOpenglWindow::~VideoPlaybackOpenglWindow()
 }
 
 // No frame goes to the screen from another thread any more until the GUI thread draws again;
-// those on their way have been drawn when this returns.
+// those on their way have been drawn when this returns, a frame drawn ahead never shows, and
+// the manager's context is off the window.
 void VideoPlaybackOpenglWindow::stopPresents()
 {
     std::deque<boost::intrusive_ptr<Ogl::IOglTask>> handedOver;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_presentView = QSize();
+        dropAheadLocked();
         handedOver.swap(m_presents);
+        std::move(m_aheadDraws.begin(), m_aheadDraws.end(), std::back_inserter(handedOver));
+        m_aheadDraws.clear();
         if (m_warmUp)
             handedOver.push_back(std::move(m_warmUp));
     }
     for (boost::intrusive_ptr<Ogl::IOglTask> const& present : handedOver)
         present->WaitForComplete();
+    if (!m_managerInitialised)
+        return;
+    boost::intrusive_ptr<Ogl::IOglTask> const release(new ReleaseSurface(*this));
+    Ogl::OglManager::GetInstance().DoTaskAhead(release);
+    release->WaitForComplete();
 }
 
 void VideoPlaybackOpenglWindow::refuseFramesInMemory(Proc::IDataVideo* frame)
@@ -155,22 +250,54 @@ void VideoPlaybackOpenglWindow::DisplayImage(boost::intrusive_ptr<Proc::IDataVid
     bool presented = false;
     {
         std::lock_guard<std::mutex> lock(m_lock);
+        std::uint64_t const drawing = frame && frame == m_aheadFrame ? m_aheadDrawing : 0;
+        dropAheadLocked();
         m_currentFrame = frame;
         if (QThread::currentThread() != thread())
-            presented = presentLocked(frame);
+            presented = presentLocked(frame, drawing);
     }
     if (!presented)
         renderLater();
 }
 
-bool VideoPlaybackOpenglWindow::presentLocked(boost::intrusive_ptr<Proc::IDataVideo> const& frame)
+void VideoPlaybackOpenglWindow::DrawImageAhead(boost::intrusive_ptr<Proc::IDataVideo> frame)
 {
-    while (!m_presents.empty() && m_presents.front()->IsComplete())
-        m_presents.pop_front();
-    auto* const gpuFrame = dynamic_cast<Ogl::DataVideoOGL*>(frame.get());
-    if (gpuFrame == nullptr || m_presentView.isEmpty() || m_presents.size() >= kPresentsAhead)
-        return false;
+    if (QThread::currentThread() == thread())
+        return;
+    std::lock_guard<std::mutex> lock(m_lock);
+    dropAheadLocked();
+    pruneCompleted(m_aheadDraws);
     QRect rectangle;
+    if (m_aheadDraws.size() >= kPresentsAhead || !presentRectangleLocked(frame.get(), rectangle))
+        return;
+    m_aheadFrame = frame;
+    m_aheadDrawing = ++m_lastDrawing;
+    DrawTask::Colour const background{m_presentBackground[0], m_presentBackground[1], m_presentBackground[2]};
+    boost::intrusive_ptr<Ogl::IOglTask> const draw(new AheadDraw(*this, std::move(frame), m_overlayFrame, m_overlayAlignment,
+                                                                 m_presentView, rectangle, background, m_aheadDrawing));
+    m_aheadDraws.push_back(draw);
+    // Behind the frames on their way to the screen: their draws and swaps use the back buffer too.
+    pruneCompleted(m_presents);
+    queueDraw(draw, *m_aheadFrame, m_overlayFrame.get(), m_presents.empty());
+}
+
+void VideoPlaybackOpenglWindow::dropAheadLocked()
+{
+    m_aheadFrame.reset();
+    m_aheadDrawing = 0;
+}
+
+bool VideoPlaybackOpenglWindow::wantsAhead(std::uint64_t drawing, QSize view)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_aheadDrawing == drawing && m_presentView == view;
+}
+
+bool VideoPlaybackOpenglWindow::presentRectangleLocked(Proc::IDataVideo* frame, QRect& rectangle) const
+{
+    auto* const gpuFrame = dynamic_cast<Ogl::DataVideoOGL*>(frame);
+    if (gpuFrame == nullptr || m_presentView.isEmpty())
+        return false;
     try
     {
         rectangle = imageRectangle(ComputeImageRect(m_resizeMode, m_aspectMode, gpuFrame->GetFrameInfo(), sizeOf(m_presentView)),
@@ -181,20 +308,40 @@ bool VideoPlaybackOpenglWindow::presentLocked(boost::intrusive_ptr<Proc::IDataVi
         return false;
     }
     // A frame of another geometry goes through the GUI thread, which tells of the new rectangle.
-    if (rectangle != m_presentRect)
+    return rectangle == m_presentRect;
+}
+
+bool VideoPlaybackOpenglWindow::presentLocked(boost::intrusive_ptr<Proc::IDataVideo> const& frame, std::uint64_t drawing)
+{
+    pruneCompleted(m_presents);
+    QRect rectangle;
+    if (m_presents.size() >= kPresentsAhead || !presentRectangleLocked(frame.get(), rectangle))
         return false;
     DrawTask::Colour const background{m_presentBackground[0], m_presentBackground[1], m_presentBackground[2]};
     boost::intrusive_ptr<Ogl::IOglTask> const present(
-        new Present(*this, frame, m_overlayFrame, m_overlayAlignment, m_presentView, rectangle, background));
+        new Present(*this, frame, m_overlayFrame, m_overlayAlignment, m_presentView, rectangle, background, drawing));
     m_presents.push_back(present);
-    // Ahead of the uploads of the frames read ahead once its own is done; behind it otherwise.
-    Ogl::OglManager& manager = Ogl::OglManager::GetInstance();
-    auto const* const gpuOverlay = dynamic_cast<Ogl::DataVideoOGL const*>(m_overlayFrame.get());
-    if (gpuFrame->IsUploaded() && (gpuOverlay == nullptr || gpuOverlay->IsUploaded()))
-        manager.DoTaskAhead(present);
-    else
-        manager.DoBackgroundTask(present);
+    queueDraw(present, *frame, m_overlayFrame.get(), true);
     return true;
+}
+
+void VideoPlaybackOpenglWindow::pruneCompleted(std::deque<boost::intrusive_ptr<Ogl::IOglTask>>& tasks)
+{
+    while (!tasks.empty() && tasks.front()->IsComplete())
+        tasks.pop_front();
+}
+
+void VideoPlaybackOpenglWindow::queueDraw(boost::intrusive_ptr<Ogl::IOglTask> const& draw, Proc::IDataVideo& frame,
+                                          Proc::IDataVideo const* overlay, bool ahead)
+{
+    // Ahead of the uploads of the frames read ahead once its own are done; behind them otherwise.
+    auto const& gpuFrame = dynamic_cast<Ogl::DataVideoOGL&>(frame);
+    auto const* const gpuOverlay = dynamic_cast<Ogl::DataVideoOGL const*>(overlay);
+    Ogl::OglManager& manager = Ogl::OglManager::GetInstance();
+    if (ahead && gpuFrame.IsUploaded() && (gpuOverlay == nullptr || gpuOverlay->IsUploaded()))
+        manager.DoTaskAhead(draw);
+    else
+        manager.DoBackgroundTask(draw);
 }
 
 bool VideoPlaybackOpenglWindow::presents(Proc::IDataVideo const* frame, QSize view)
@@ -208,6 +355,7 @@ void VideoPlaybackOpenglWindow::DisplayOverlayImage(boost::intrusive_ptr<Proc::I
     refuseFramesInMemory(frame.get());
     {
         std::lock_guard<std::mutex> lock(m_lock);
+        dropAheadLocked();
         m_overlayFrame = std::move(frame);
         m_overlayAlignment = alignment;
     }
@@ -338,12 +486,14 @@ void VideoPlaybackOpenglWindow::redraw()
         }
     }
     DrawTask::Colour const background{m_background[0], m_background[1], m_background[2]};
-    boost::intrusive_ptr<DrawTask> task(new DrawTask(this, gpuFrame, gpuOverlay, alignment, view, m_imageRect, background));
+    boost::intrusive_ptr<Ogl::IOglTask> task(new Redraw(*this, frame, overlay, alignment, view, m_imageRect, background));
     // The frame and the overlay are uploaded by now; later frames' uploads can wait.
     Ogl::OglManager::GetInstance().DoTaskAhead(task);
     task->WaitForComplete();
     {
         std::lock_guard<std::mutex> lock(m_lock);
+        // What was drawn ahead may no longer match the view, its rectangle or background.
+        dropAheadLocked();
         m_presentView = view;
         m_presentRect = m_imageRect;
         std::copy(std::begin(m_background), std::end(m_background), std::begin(m_presentBackground));
