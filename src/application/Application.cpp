@@ -10,6 +10,7 @@
 #include "Zanvel/App/CustomizationManager.h"
 #include "Zanvel/App/Resources.h"
 #include "Zanvel/App/SettingsManager.h"
+#include "Zanvel/App/StyleSheetFont.h"
 #include "Zanvel/Core/CoreManager.h"
 #include "Zanvel/Core/LocalizationManager.h"
 #include "Zanvel/Ogl/OglManager.h"
@@ -25,6 +26,7 @@
 
 #include <glog/logging.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,7 +144,12 @@ void Application::configure(int&, char**)
     store->SetString(themeKey, appliedTheme);
     store->SetString(localeKey, currentLocale);
 
-    setStyleSheet(lookAndFeelManager_->GetStyleSheet());
+    QString const styleSheet = lookAndFeelManager_->GetStyleSheet();
+    // The application's font is the one the sheet gives every widget: the widgets built before
+    // the sheet applies lay out their first text in it, and take no font that the sheet replaces.
+    if (std::optional<QFont> const widgetFont = Zanvel::App::styleSheetWidgetFont(styleSheet))
+        setFont(*widgetFont);
+    setStyleSheet(styleSheet);
 }
 
 boost::shared_ptr<Zanvel::App::ISettingsManager> Application::lookAndFeelStore() const
