@@ -54,17 +54,18 @@ Proc::Size sizeOf(QSize view)
 } // namespace
 
 // A draw of one of the window's frames in the view it came for. The task keeps the frames it
-// draws.
+// draws. `drawing` names the frame's draw ahead, 0 for none.
 class VideoPlaybackOpenglWindow::FrameDraw : public DrawTask
 {
 public:
     FrameDraw(VideoPlaybackOpenglWindow& window, boost::intrusive_ptr<Proc::IDataVideo> frame,
               boost::intrusive_ptr<Proc::IDataVideo> overlay, AlignmentFlag alignment, QSize view, QRect imageRect,
-              Colour background)
+              Colour background, std::uint64_t drawing = 0)
         : DrawTask(&window, dynamic_cast<Ogl::DataVideoOGL*>(frame.get()), dynamic_cast<Ogl::DataVideoOGL*>(overlay.get()),
                    alignment, view, imageRect, background)
         , m_window(window)
         , m_view(view)
+        , m_drawing(drawing)
         , m_frame(std::move(frame))
         , m_overlay(std::move(overlay))
     {
@@ -90,6 +91,7 @@ protected:
 
     VideoPlaybackOpenglWindow& m_window;
     QSize const m_view;
+    std::uint64_t const m_drawing;
 
 private:
     boost::intrusive_ptr<Proc::IDataVideo> const m_frame;
@@ -115,13 +117,7 @@ public:
 class VideoPlaybackOpenglWindow::Present : public FrameDraw
 {
 public:
-    Present(VideoPlaybackOpenglWindow& window, boost::intrusive_ptr<Proc::IDataVideo> frame,
-            boost::intrusive_ptr<Proc::IDataVideo> overlay, AlignmentFlag alignment, QSize view, QRect imageRect,
-            Colour background, std::uint64_t drawing)
-        : FrameDraw(window, std::move(frame), std::move(overlay), alignment, view, imageRect, background)
-        , m_drawing(drawing)
-    {
-    }
+    using FrameDraw::FrameDraw;
 
     void Run(Ogl::OglCapability capability, Ogl::ShaderStorage const& shaders) override
     {
@@ -135,9 +131,6 @@ public:
         setBackBuffer(0);
         emit m_window.imageDrawEnd();
     }
-
-private:
-    std::uint64_t const m_drawing;
 };
 
 // A frame drawn into the back buffer ahead of its time, while it is still the one wanted. The
@@ -145,13 +138,7 @@ private:
 class VideoPlaybackOpenglWindow::AheadDraw : public FrameDraw
 {
 public:
-    AheadDraw(VideoPlaybackOpenglWindow& window, boost::intrusive_ptr<Proc::IDataVideo> frame,
-              boost::intrusive_ptr<Proc::IDataVideo> overlay, AlignmentFlag alignment, QSize view, QRect imageRect,
-              Colour background, std::uint64_t drawing)
-        : FrameDraw(window, std::move(frame), std::move(overlay), alignment, view, imageRect, background)
-        , m_drawing(drawing)
-    {
-    }
+    using FrameDraw::FrameDraw;
 
     void Run(Ogl::OglCapability capability, Ogl::ShaderStorage const& shaders) override
     {
@@ -161,9 +148,6 @@ public:
         QOpenGLContext::currentContext()->functions()->glFinish();
         setBackBuffer(m_drawing);
     }
-
-private:
-    std::uint64_t const m_drawing;
 };
 
 // Takes the window off the manager's context, which the window's draws leave current.
