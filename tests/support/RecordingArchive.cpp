@@ -329,6 +329,11 @@ BodyArchive& BodyArchive::operator&(Serialize::ISerializable&)
     refuseNested();
 }
 
+BodyArchive& BodyArchive::readMovable(Serialize::ISerializable&)
+{
+    refuseNested();
+}
+
 BodyArchive& BodyArchive::operator&(Serialize::ISerializable*&)
 {
     refuseNested();

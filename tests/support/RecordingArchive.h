@@ -137,6 +137,7 @@ public:
     BodyArchive& operator&(Serialize::ISerializable const& object) override;
     BodyArchive& operator&(Serialize::ISerializable const* object) override;
     BodyArchive& operator&(Serialize::ISerializable& object) override;
+    BodyArchive& readMovable(Serialize::ISerializable& object) override;
     BodyArchive& operator&(Serialize::ISerializable*& object) override;
     BodyArchive& operator&(Serialize::ISerializable const*& object) override;
 

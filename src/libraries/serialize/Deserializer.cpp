@@ -64,7 +64,13 @@ Deserializer::Deserializer(IParser& parser) : m_parser(&parser)
 
 IDeserializer& Deserializer::operator&(ISerializable& object)
 {
-    readBody(object, bindPart(object));
+    readBody(object, nextPart(object, false));
+    return *this;
+}
+
+IDeserializer& Deserializer::readMovable(ISerializable& object)
+{
+    readBody(object, nextPart(object, false));
     return *this;
 }
 
@@ -140,7 +146,7 @@ void Deserializer::readBody(ISerializable& object, Predeclare const* archived)
 // The parts of a body are read in the order the writer listed them, so the n-th part read
 // is the n-th part the archive lists for that body. This also binds the elements of
 // containers, which did not exist when the objects were created.
-Predeclare const* Deserializer::bindPart(ISerializable& part)
+Predeclare const* Deserializer::nextPart(ISerializable& part, bool bind)
 {
     if (m_bodies.empty() || !m_bodies.back().archived)
         return nullptr;
@@ -150,7 +156,8 @@ Predeclare const* Deserializer::bindPart(ISerializable& part)
     Predeclare const* const archived = m_archived->find(holder.archived->refs[holder.nextPart++]);
     if (archived->typeName != part.GetNameInArchive())
         return nullptr;
-    m_archive.add(archived->oid, &part);
+    if (bind)
+        m_archive.add(archived->oid, &part);
     return archived;
 }
 

@@ -22,6 +22,7 @@ public:
     explicit Deserializer(IParser& parser);
 
     IDeserializer& operator&(ISerializable& object) override;
+    IDeserializer& readMovable(ISerializable& object) override;
     IDeserializer& operator&(ISerializable*& object) override;
     IDeserializer& operator&(ISerializable const*& object) override;
     IParser* parser() const override;
@@ -37,7 +38,9 @@ private:
     void readGraph();
     void readPredeclaredObjects();
     void readBody(ISerializable& object, Predeclare const* archived);
-    Predeclare const* bindPart(ISerializable& part);
+    // The archive's entry for the next part of the body being read, with its id bound to
+    // `part` where `bind` says so.
+    Predeclare const* nextPart(ISerializable& part, bool bind);
 
     std::int32_t m_depth = 0;
     IParser* m_parser;

@@ -13,6 +13,10 @@ public:
 
     // Reads the body of an object held by value into it.
     virtual IDeserializer& operator&(ISerializable& object) = 0;
+    // Reads the body of a record held by value in a container that moves its elements. Its
+    // place does not last, so nothing in the archive may refer to it: its id is left unbound,
+    // and a reference to it reads as null. The record must not hold records by value itself.
+    virtual IDeserializer& readMovable(ISerializable& object) = 0;
     // Reads a reference; at the root, first reads and creates the whole graph.
     virtual IDeserializer& operator&(ISerializable*& object) = 0;
     virtual IDeserializer& operator&(ISerializable const*& object) = 0;

@@ -2,15 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <random>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
 namespace {
 
-// Adding, replacing and taking in any order leaves the map a std::map would be: the same
-// entries in the same clip order, the same answers for clips it has and clips it lacks.
+// Adding, replacing, taking and erasing in any order leaves the map a std::map would be: the
+// same entries in the same clip order, the same answers for clips it has and clips it lacks.
 TEST(ClipMap, KeepsWhatAMapOfClipsWould)
 {
     // Stand-ins for clip records: only their addresses are used.
@@ -18,7 +20,7 @@ TEST(ClipMap, KeepsWhatAMapOfClipsWould)
     auto const clip = [&records](std::size_t index) {
         return reinterpret_cast<Timeline::Clip const*>(&records[index]);
     };
-    enum Operation { Insert, Take };
+    enum Operation { Assign, Insert, Take, Erase };
     struct Step
     {
         Operation operation;
@@ -26,16 +28,16 @@ TEST(ClipMap, KeepsWhatAMapOfClipsWould)
     };
     std::vector<std::vector<Step>> sequences = {
         // Rising, as a batch of new clips arrives; then a replacement and one from the middle.
-        {{Insert, 1}, {Insert, 2}, {Insert, 5}, {Insert, 2}, {Take, 2}},
+        {{Assign, 1}, {Assign, 2}, {Assign, 5}, {Assign, 2}, {Take, 2}},
         // Falling, and taking what is not there.
-        {{Insert, 9}, {Insert, 4}, {Insert, 0}, {Take, 7}, {Take, 0}, {Take, 0}},
-        // Emptied and filled again.
-        {{Insert, 3}, {Take, 3}, {Take, 3}, {Insert, 3}, {Insert, 8}},
+        {{Assign, 9}, {Assign, 4}, {Assign, 0}, {Take, 7}, {Take, 0}, {Take, 0}},
+        // Emptied and filled again; an insert keeps what a clip has.
+        {{Assign, 3}, {Erase, 3}, {Erase, 3}, {Insert, 3}, {Insert, 3}, {Assign, 8}},
     };
     std::mt19937 random(5);
     std::vector<Step> mixed;
     for (int step = 0; step < 400; ++step)
-        mixed.push_back({random() % 3 == 0 ? Take : Insert, random() % records.size()});
+        mixed.push_back({static_cast<Operation>(random() % 4), random() % records.size()});
     sequences.push_back(mixed);
 
     for (std::vector<Step> const& sequence : sequences)
@@ -45,30 +47,65 @@ TEST(ClipMap, KeepsWhatAMapOfClipsWould)
         int next = 1;
         for (Step const& step : sequence)
         {
-            if (step.operation == Insert)
+            Timeline::Clip const* const key = clip(step.record);
+            switch (step.operation)
             {
-                map.insert(clip(step.record), next);
-                expected[clip(step.record)] = next++;
-                continue;
+            case Assign:
+                EXPECT_EQ(map.insert_or_assign(key, next).second, expected.insert_or_assign(key, next).second);
+                break;
+            case Insert:
+                EXPECT_EQ(map.insert({key, next}).second, expected.insert({key, next}).second);
+                break;
+            case Take:
+                EXPECT_EQ(map.take(key), expected.count(key) ? expected.at(key) : 0);
+                expected.erase(key);
+                break;
+            case Erase:
+                EXPECT_EQ(map.erase(key), expected.erase(key));
+                break;
             }
-            auto const entry = expected.find(clip(step.record));
-            EXPECT_EQ(map.take(clip(step.record)), entry != expected.end() ? entry->second : 0);
-            if (entry != expected.end())
-                expected.erase(entry);
+            ++next;
         }
         using Entries = std::vector<std::pair<Timeline::Clip const*, int>>;
         Entries entries;
-        for (auto entry = map.cbegin(); entry != map.cend(); ++entry)
-            entries.emplace_back(entry.key(), *entry);
-        EXPECT_EQ(entries, Entries(expected.begin(), expected.end()));
-        EXPECT_EQ(map.size(), static_cast<int>(expected.size()));
+        EXPECT_EQ(Entries(map.begin(), map.end()), Entries(expected.begin(), expected.end()));
+        EXPECT_EQ(map.size(), expected.size());
+        auto const& mapRead = map;
+        auto const& expectedRead = expected;
+        auto const placeIn = [](auto const& container, auto place) {
+            return place == container.end() ? -1 : static_cast<int>(std::distance(container.begin(), place));
+        };
         for (std::size_t index = 0; index < records.size(); ++index)
         {
-            auto const entry = expected.find(clip(index));
-            EXPECT_EQ(map.contains(clip(index)), entry != expected.end());
-            EXPECT_EQ(map.value(clip(index), -1), entry != expected.end() ? entry->second : -1);
+            Timeline::Clip const* const key = clip(index);
+            auto const entry = expectedRead.find(key);
+            EXPECT_EQ(map.contains(key), entry != expected.end());
+            EXPECT_EQ(map.count(key), expected.count(key));
+            EXPECT_EQ(map.value(key, -1), entry != expected.end() ? entry->second : -1);
+            EXPECT_EQ(placeIn(mapRead, mapRead.find(key)), placeIn(expectedRead, entry));
+            EXPECT_EQ(placeIn(mapRead, mapRead.lower_bound(key)),
+                      placeIn(expectedRead, expectedRead.lower_bound(key)));
+            EXPECT_EQ(placeIn(mapRead, mapRead.upper_bound(key)),
+                      placeIn(expectedRead, expectedRead.upper_bound(key)));
         }
+        Timeline::ClipMap<int> copy = map;
+        EXPECT_TRUE(copy == map);
+        copy[clip(0)] += 1;
+        EXPECT_TRUE(copy != map);
     }
+}
+
+// Listed entries go in clip order, and of two for the same clip the first counts, as in a map.
+TEST(ClipMap, TakesAListAsAMapWould)
+{
+    std::vector<char> records(3);
+    Timeline::Clip const* const first = reinterpret_cast<Timeline::Clip const*>(&records[0]);
+    Timeline::Clip const* const second = reinterpret_cast<Timeline::Clip const*>(&records[2]);
+    Timeline::ClipMap<int> const map{{second, 1}, {first, 2}, {second, 3}};
+    std::map<Timeline::Clip const*, int> const expected{{second, 1}, {first, 2}, {second, 3}};
+    using Entries = std::vector<std::pair<Timeline::Clip const*, int>>;
+    EXPECT_EQ(Entries(map.begin(), map.end()), Entries(expected.begin(), expected.end()));
+    EXPECT_THROW(map.at(reinterpret_cast<Timeline::Clip const*>(&records[1])), std::out_of_range);
 }
 
 } // namespace

@@ -667,7 +667,7 @@ TEST_F(TimelineEditing, SplitCutsTheClipItsSoundAndRelinksTheTitlesBehindTheCut)
     timing.fadeOutDuraion = 700;
     Clip* const soundClip = sound(20000);
     Clip const* const itsSound = place(*content, soundClip, VideoSoundTrack, 0, 10000);
-    content->clips.at(itsSound) = timing;
+    content->clips.at(itsSound) = content->clips.at(cut);
     content->clips.at(itsSound).track = VideoSoundTrack;
     Clip const* const early = place(*content, title(), TitleTrack, 1000, 2000);
     Clip const* const late = place(*content, title(), TitleTrack, 6000, 2000);

@@ -458,6 +458,31 @@ TEST(TimelineRecords, ReferenceOfAnotherTypeFailsTheRead)
     }
 }
 
+// The timings and links of a document move as its maps grow, so an archive may not refer to
+// them: a reference that names one reads as none, whichever entry it names.
+TEST(TimelineRecords, AReferenceToATimingOrLinkReadsAsNone)
+{
+    using G = SmallDocument const&;
+    Serialize::ISerializable const* (*const targets[])(G) = {
+        [](G g) -> Serialize::ISerializable const* { return &g.document.clips.at(&g.video); },
+        [](G g) -> Serialize::ISerializable const* { return &g.document.clips.at(&g.sound); },
+        [](G g) -> Serialize::ISerializable const* { return &g.document.links.at(&g.sound); },
+    };
+    for (auto const target : targets)
+    {
+        SmallDocument graph;
+        Recording tokens = SerializeTest::writeArchive(&graph.document);
+        fieldIn(tokens, "Timeline::Link", "master").natural = target(graph)->GetObjectId().value();
+
+        Serialize::ObjectStorage storage;
+        ReadDocument const read(SerializeTest::readArchive(tokens, storage));
+        ASSERT_NE(read.get(), nullptr);
+        EXPECT_EQ(read.get()->clips.size(), 2u);
+        ASSERT_EQ(read.get()->links.size(), 1u);
+        EXPECT_EQ(read.get()->links.begin()->second.master, nullptr);
+    }
+}
+
 TEST(TimelineRecords, AClipListedTwiceKeepsTheLaterTiming)
 {
     Clip clips[2];

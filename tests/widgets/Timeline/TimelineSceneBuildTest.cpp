@@ -524,6 +524,19 @@ TEST_F(SceneBuild, LeavesTheStartOfAClipToThePreviousTransition)
     // The shifted start does not catch the mouse.
     EXPECT_FALSE(itemOf(next)->shape().contains(QPointF(600, 10)));
     EXPECT_TRUE(itemOf(next)->shape().contains(QPointF(1300, 10)));
+
+    // A longer transition that the opening grows by as much leaves the next clip's timing as it
+    // was, and shifts its start and its sound's further.
+    owner.change(document, [opening](Timeline::Object& copy) {
+        copy.clips.at(opening).duration += 500;
+        copy.clips.at(opening).transitionDuration += 500;
+    });
+    settle();
+    ASSERT_EQ(document->clips.at(next).timestamp, 3800);
+    EXPECT_EQ(itemOf(next)->leftShift(), 1700);
+    EXPECT_EQ(itemOf(nextSound)->leftShift(), 1700);
+    EXPECT_EQ(itemOf(last)->leftShift(), 0);
+    EXPECT_EQ(itemOf(next)->scenePos().x(), 3800);
 }
 
 } // namespace

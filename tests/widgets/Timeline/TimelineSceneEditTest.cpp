@@ -365,7 +365,7 @@ TEST_F(SceneEdit, PlacesEveryTitleAsItsTimingSaysAfterEachChange)
     };
     for (Case const& c : cases)
     {
-        std::map<Clip const*, Timeline::ClipTiming> const before = shown->clips;
+        Timeline::Object::Clips const before = shown->clips;
         c.step();
         settle();
         bool const changed = !std::equal(before.cbegin(), before.cend(), shown->clips.cbegin(), shown->clips.cend(),

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <stdexcept>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -10,118 +14,166 @@ namespace Timeline {
 
 class Clip;
 
-// What each clip has, in one array ordered by clip like a document's clips. A walk alongside the
-// document reads the entries one after another, where a tree of thousands of nodes would send
-// it all over the memory at every change. Looking up is a binary search; adding or removing an
-// entry moves those after it, and the clips of a batch mostly arrive in rising order, at the end.
-// The interface is the part of a map the timeline uses: an iterator gives the clip as `key()`
-// and what it has as `value()` or `*`. Adding or removing an entry invalidates the iterators.
+// What each clip has, in one array ordered by clip: a document's clips and links, and what the
+// timeline keeps beside them. A walk over the clips reads the entries one after another, where a
+// tree of thousands of nodes would send it all over the memory at every change, and a copy of the
+// document copies one array. Looking up is a binary search; adding or removing an entry moves
+// those after it, and the clips of a batch mostly arrive in rising order, at the end.
+// The interface is that of a std::map, plus value(), contains() and take(). Unlike a map's,
+// adding or removing an entry invalidates every iterator and reference into it.
 template <class Value>
 class ClipMap
 {
-    using Entry = std::pair<Clip const*, Value>;
-    using Entries = std::vector<Entry>;
-
 public:
-    class const_iterator
+    using key_type = Clip const*;
+    using mapped_type = Value;
+    using value_type = std::pair<Clip const*, Value>;
+    using Entries = std::vector<value_type>;
+    using iterator = typename Entries::iterator;
+    using const_iterator = typename Entries::const_iterator;
+    using reverse_iterator = typename Entries::reverse_iterator;
+    using const_reverse_iterator = typename Entries::const_reverse_iterator;
+    using size_type = std::size_t;
+
+    ClipMap() = default;
+    // Like a map's: of entries for the same clip, the first counts.
+    ClipMap(std::initializer_list<value_type> list)
     {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = Value;
-        using difference_type = std::ptrdiff_t;
-        using pointer = Value const*;
-        using reference = Value const&;
-
-        const_iterator() = default;
-        explicit const_iterator(typename Entries::const_iterator at)
-            : at(at)
-        {
-        }
-
-        Clip const* key() const { return at->first; }
-        Value const& value() const { return at->second; }
-        Value const& operator*() const { return at->second; }
-        const_iterator& operator++()
-        {
-            ++at;
-            return *this;
-        }
-        const_iterator operator++(int)
-        {
-            const_iterator const before = *this;
-            ++at;
-            return before;
-        }
-        bool operator==(const_iterator const& other) const { return at == other.at; }
-        bool operator!=(const_iterator const& other) const { return at != other.at; }
-
-    private:
-        typename Entries::const_iterator at;
-    };
-
-    const_iterator begin() const { return const_iterator(entries.cbegin()); }
-    const_iterator end() const { return const_iterator(entries.cend()); }
-    const_iterator cbegin() const { return begin(); }
-    const_iterator cend() const { return end(); }
-    const_iterator constBegin() const { return begin(); }
-    const_iterator constEnd() const { return end(); }
-
-    int size() const { return static_cast<int>(entries.size()); }
-    bool isEmpty() const { return entries.empty(); }
-    void clear() { entries.clear(); }
-
-    bool contains(Clip const* clip) const { return found(clip) != entries.cend(); }
-
-    Value value(Clip const* clip, Value const& fallback = Value()) const
-    {
-        auto const entry = found(clip);
-        return entry != entries.cend() ? entry->second : fallback;
+        for (value_type const& entry : list)
+            insert(entry);
     }
 
-    // Gives the clip `value`, in place of what it had.
-    void insert(Clip const* clip, Value value)
+    iterator begin() { return entries.begin(); }
+    iterator end() { return entries.end(); }
+    const_iterator begin() const { return entries.cbegin(); }
+    const_iterator end() const { return entries.cend(); }
+    const_iterator cbegin() const { return entries.cbegin(); }
+    const_iterator cend() const { return entries.cend(); }
+    reverse_iterator rbegin() { return entries.rbegin(); }
+    reverse_iterator rend() { return entries.rend(); }
+    const_reverse_iterator rbegin() const { return entries.crbegin(); }
+    const_reverse_iterator rend() const { return entries.crend(); }
+
+    size_type size() const { return entries.size(); }
+    bool empty() const { return entries.empty(); }
+    void clear() { entries.clear(); }
+    void reserve(size_type count) { entries.reserve(count); }
+    void swap(ClipMap& other) noexcept { entries.swap(other.entries); }
+
+    std::less<Clip const*> key_comp() const { return {}; }
+
+    iterator lower_bound(Clip const* clip) { return lowerBound<iterator>(entries, clip); }
+    const_iterator lower_bound(Clip const* clip) const { return lowerBound<const_iterator>(entries, clip); }
+    iterator upper_bound(Clip const* clip)
     {
-        auto const place = placeOf(clip);
-        if (place != entries.end() && place->first == clip)
-            place->second = std::move(value);
-        else
-            entries.insert(place, Entry(clip, std::move(value)));
+        iterator const place = lower_bound(clip);
+        return place != end() && place->first == clip ? std::next(place) : place;
+    }
+    const_iterator upper_bound(Clip const* clip) const
+    {
+        const_iterator const place = lower_bound(clip);
+        return place != end() && place->first == clip ? std::next(place) : place;
+    }
+
+    iterator find(Clip const* clip) { return found<iterator>(entries, clip); }
+    const_iterator find(Clip const* clip) const { return found<const_iterator>(entries, clip); }
+    size_type count(Clip const* clip) const { return contains(clip) ? 1 : 0; }
+    bool contains(Clip const* clip) const { return find(clip) != end(); }
+
+    Value& at(Clip const* clip)
+    {
+        iterator const entry = find(clip);
+        if (entry == end())
+            throw std::out_of_range("ClipMap::at: no entry for the clip");
+        return entry->second;
+    }
+    Value const& at(Clip const* clip) const { return const_cast<ClipMap&>(*this).at(clip); }
+
+    Value& operator[](Clip const* clip) { return try_emplace(clip).first->second; }
+
+    // What the clip has, or `fallback` for a clip without an entry.
+    Value value(Clip const* clip, Value const& fallback = Value()) const
+    {
+        const_iterator const entry = find(clip);
+        return entry != end() ? entry->second : fallback;
+    }
+
+    template <class... Arguments>
+    std::pair<iterator, bool> try_emplace(Clip const* clip, Arguments&&... arguments)
+    {
+        iterator const place = placeOf(clip);
+        if (place != end() && place->first == clip)
+            return {place, false};
+        return {entries.emplace(place, std::piecewise_construct, std::forward_as_tuple(clip),
+                                std::forward_as_tuple(std::forward<Arguments>(arguments)...)),
+                true};
+    }
+    template <class... Arguments>
+    std::pair<iterator, bool> emplace(Clip const* clip, Arguments&&... arguments)
+    {
+        return try_emplace(clip, std::forward<Arguments>(arguments)...);
+    }
+    std::pair<iterator, bool> insert(value_type const& entry) { return try_emplace(entry.first, entry.second); }
+    template <class Input>
+    void insert(Input first, Input last)
+    {
+        for (; first != last; ++first)
+            insert(*first);
+    }
+    std::pair<iterator, bool> insert_or_assign(Clip const* clip, Value value)
+    {
+        auto const [place, added] = try_emplace(clip);
+        place->second = std::move(value);
+        return {place, added};
+    }
+
+    iterator erase(const_iterator entry) { return entries.erase(entry); }
+    iterator erase(const_iterator first, const_iterator last) { return entries.erase(first, last); }
+    size_type erase(Clip const* clip)
+    {
+        iterator const entry = find(clip);
+        if (entry == end())
+            return 0;
+        entries.erase(entry);
+        return 1;
     }
 
     // What the clip had, which it no longer has; `Value()` when it had nothing.
     Value take(Clip const* clip)
     {
-        auto const place = placeOf(clip);
-        if (place == entries.end() || place->first != clip)
+        iterator const entry = find(clip);
+        if (entry == end())
             return Value();
-        Value taken = std::move(place->second);
-        entries.erase(place);
+        Value taken = std::move(entry->second);
+        entries.erase(entry);
         return taken;
     }
 
-    void remove(Clip const* clip) { take(clip); }
+    bool operator==(ClipMap const& other) const { return entries == other.entries; }
+    bool operator!=(ClipMap const& other) const { return entries != other.entries; }
 
 private:
     template <class Found, class List>
     static Found lowerBound(List& list, Clip const* clip)
     {
-        return std::lower_bound(list.begin(), list.end(), clip, [](Entry const& entry, Clip const* key) {
+        return std::lower_bound(list.begin(), list.end(), clip, [](value_type const& entry, Clip const* key) {
             return std::less<Clip const*>()(entry.first, key);
         });
     }
 
-    typename Entries::iterator placeOf(Clip const* clip)
+    template <class Found, class List>
+    static Found found(List& list, Clip const* clip)
+    {
+        Found const place = lowerBound<Found>(list, clip);
+        return place != list.end() && place->first == clip ? place : list.end();
+    }
+
+    iterator placeOf(Clip const* clip)
     {
         // Clips made one after another mostly come in rising order: the end is tried first.
         if (entries.empty() || std::less<Clip const*>()(entries.back().first, clip))
             return entries.end();
-        return lowerBound<typename Entries::iterator>(entries, clip);
-    }
-
-    typename Entries::const_iterator found(Clip const* clip) const
-    {
-        auto const place = lowerBound<typename Entries::const_iterator>(entries, clip);
-        return place != entries.cend() && place->first == clip ? place : entries.cend();
+        return lower_bound(clip);
     }
 
     Entries entries;

@@ -27,7 +27,7 @@ Controller::Controller()
 // it, together with their engines.
 Controller::~Controller()
 {
-    for (ClipEngine* engine : clipEngines)
+    for (auto const& [clip, engine] : clipEngines)
         delete engine;
     for (CpstEngine* engine : cpstEngines)
         delete engine;
@@ -131,7 +131,7 @@ void Controller::scheduledCpstUpdate()
         Composition::Object const* const wanted = entry.value()->playable();
         if (timeline->composition == wanted)
             continue;
-        for (ClipEngine* engine : clipEngines)
+        for (auto const& [clip, engine] : clipEngines)
         {
             if (engine->clipRecord() == nullptr || engine->clipRecord()->timeline != timeline)
                 continue;
@@ -152,17 +152,17 @@ void Controller::scheduledCpstUpdate()
 std::size_t Controller::updateSources(Object const& timeline, Object const& previous)
 {
     auto const less = timeline.clips.key_comp();
-    auto engine = clipEngines.constBegin();
+    auto engine = clipEngines.cbegin();
     std::size_t arrived = 0;
     forEachAlongside(timeline.clips, previous.clips, [&](auto const& entry, ClipTiming const* before) {
         if (before == nullptr)
             ++arrived;
         else if (ClipEngine::mapsAlike(*before, entry.second))
             return;
-        while (engine != clipEngines.constEnd() && less(engine.key(), entry.first))
+        while (engine != clipEngines.cend() && less(engine->first, entry.first))
             ++engine;
-        if (engine != clipEngines.constEnd() && engine.key() == entry.first)
-            engine.value()->updateSourceMapping(entry.second);
+        if (engine != clipEngines.cend() && engine->first == entry.first)
+            engine->second->updateSourceMapping(entry.second);
     });
     return arrived;
 }
@@ -170,7 +170,7 @@ std::size_t Controller::updateSources(Object const& timeline, Object const& prev
 Controller::ClipEngine* Controller::adoptClip(Clip* clip, Object const* timeline, ClipTiming const& timing)
 {
     auto* const engine = new ClipEngine(*this, timeline);
-    clipEngines.insert(clip, engine);
+    clipEngines.insert_or_assign(clip, engine);
     engine->adopt(clip, timing);
     return engine;
 }
@@ -189,8 +189,8 @@ void Controller::releaseUnneeded(std::vector<Media::File const*> const& candidat
     if (candidates.empty())
         return;
     std::set<Media::File const*> kept;
-    for (auto entry = clipEngines.constBegin(); entry != clipEngines.constEnd(); ++entry)
-        kept.insert(entry.key()->file);
+    for (auto const& [clip, engine] : clipEngines)
+        kept.insert(clip->file);
     for (Media::File const* file : candidates)
     {
         // A file listed twice is released once: it is kept from then on.

@@ -113,13 +113,13 @@ std::vector<Controller::ClipEngine*> Controller::CpstEngine::enginesOf(Object co
     std::vector<ClipEngine*> engines;
     engines.reserve(content->clips.size());
     auto const less = content->clips.key_comp();
-    auto engine = controller.clipEngines.constBegin();
-    auto const end = controller.clipEngines.constEnd();
+    auto engine = controller.clipEngines.cbegin();
+    auto const end = controller.clipEngines.cend();
     for (auto const& entry : content->clips)
     {
-        while (engine != end && less(engine.key(), entry.first))
+        while (engine != end && less(engine->first, entry.first))
             ++engine;
-        engines.push_back(engine != end && engine.key() == entry.first ? engine.value() : nullptr);
+        engines.push_back(engine != end && engine->first == entry.first ? engine->second : nullptr);
     }
     return engines;
 }

@@ -274,13 +274,15 @@ void Controller::handleClipMoved(Object* proposed, Object const* current, Clip c
 
     if (newTrack != VideoTrack && newTrack != OverlayTrack)
         return;
-    // The slaves in identity order, read before any of them goes.
+    // The slaves in identity order, read before any of them goes. Those left past the clip's
+    // end go once all are looked at: a removal moves the other clips' timings.
     ClipList slaves;
     for (auto const& [slave, link] : proposed->links)
     {
         if (link.master == clip)
             slaves.push_back(slave);
     }
+    ClipList gone;
     for (Clip const* slave : slaves)
     {
         ClipTiming* const slaveTiming = proposed->timingOf(slave);
@@ -293,10 +295,12 @@ void Controller::handleClipMoved(Object* proposed, Object const* current, Clip c
         }
         long long const offset = proposed->links.at(slave).offset;
         if (offset < 0 || offset >= timing->duration)
-        {
-            proposed->removeClip(slave);
-            proposed->links.erase(slave);
-        }
+            gone.push_back(slave);
+    }
+    for (Clip const* slave : gone)
+    {
+        proposed->removeClip(slave);
+        proposed->links.erase(slave);
     }
 }
 

@@ -225,7 +225,7 @@ void Controller::scheduledClipSourceUpdate()
                 replacement->file = file;
                 replacement->pathStabilized = samePath(file->path, original->pathOriginal) ? nullptr : file->path;
 
-                edit->clips[replacement] = *timing;
+                edit->clips.insert_or_assign(replacement, *timing);
                 edit->removeClip(original);
                 for (auto& entry : edit->links)
                 {
@@ -235,7 +235,7 @@ void Controller::scheduledClipSourceUpdate()
                 auto const ownLink = edit->links.find(original);
                 if (ownLink != edit->links.end())
                 {
-                    edit->links[replacement] = ownLink->second;
+                    edit->links.insert_or_assign(replacement, ownLink->second);
                     edit->links.erase(original);
                 }
                 replacements.push_back(replacement);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Timeline/ClipMap.h"
+#include "Timeline/ClipMapArchive.h"
 #include "Timeline/ClipTiming.h"
 #include "Timeline/Link.h"
 #include "Timeline/TrackType.h"
@@ -33,8 +35,8 @@ class Object
     , public virtual Media::Audio
 {
 public:
-    using Clips = std::map<Clip const*, ClipTiming>;
-    using Links = std::map<Clip const*, Link>;
+    using Clips = ClipMap<ClipTiming>;
+    using Links = ClipMap<Link>;
     using TrackList = std::multimap<long long, Clip const*>;
 
     Object() = default;
@@ -43,7 +45,7 @@ public:
     Object& operator=(Object const&) = default;
 
     // Exchanges the contents in constant time, whatever the number of clips: the maps trade
-    // their nodes. Like assignment, it leaves both objects their ids. The owner of a document
+    // their arrays. Like assignment, it leaves both objects their ids. The owner of a document
     // swaps the new content in on every edit.
     friend void swap(Object& first, Object& second);
 
@@ -84,7 +86,8 @@ public:
     // Erases the clip's timing; its links stay as they are.
     Object& removeClip(Clip const* clip);
 
-    // The timing of a clip the document holds; null for any other.
+    // The timing of a clip the document holds; null for any other. Adding or removing a clip
+    // moves the timings, as adding or removing a link moves the links.
     ClipTiming const* timingOf(Clip const* clip) const;
     ClipTiming* timingOf(Clip const* clip);
     // The link of a slave; null for a clip without one.

@@ -177,6 +177,11 @@ void TimelineScene::ClipItem::updateLeftShift(VideoTrackShifts const& videoTrack
     disturb(storedTiming.track);
 }
 
+bool TimelineScene::ClipItem::showsTimingIn(VideoTrackShifts const& videoTrack, Timeline::ClipTiming const& own) const
+{
+    return showsTiming(own) && leftShiftIn(videoTrack, own) == leftShiftDuration;
+}
+
 void TimelineScene::ClipItem::noteState()
 {
     auto* const timeline = qobject_cast<TimelineScene*>(scene());

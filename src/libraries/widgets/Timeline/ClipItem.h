@@ -98,6 +98,8 @@ public:
     // Sets it from the clip's timing in its document and the transitions of the document's
     // video track.
     void updateLeftShift(VideoTrackShifts const& videoTrack, Timeline::ClipTiming const& own);
+    // Whether setTiming and updateLeftShift would change nothing.
+    bool showsTimingIn(VideoTrackShifts const& videoTrack, Timeline::ClipTiming const& own) const;
     // The transition at the clip's end, from the timing last given (ms).
     long long transitionDuration() const;
 

@@ -134,7 +134,7 @@ void TimelineScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
         return;
 
     clickedPlayHead = playHeadOfClick(event);
-    if (!items.isEmpty() && !event->isAccepted())
+    if (!items.empty() && !event->isAccepted())
     {
         selectionRect->setBrush(QBrush(view->rectangleSelectionAreaColor(), Qt::SolidPattern));
         selectionRect->show();

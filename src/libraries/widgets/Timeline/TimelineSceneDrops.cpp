@@ -72,7 +72,7 @@ TimelineScene::DragKind TimelineScene::dragKind(QGraphicsSceneDragDropEvent cons
 
 bool TimelineScene::hasVideoTrackClip() const
 {
-    for (ClipItem const* item : items)
+    for (auto const& [clip, item] : items)
     {
         if (item->clip && item->timing().track == Timeline::VideoTrack)
             return true;
@@ -82,7 +82,7 @@ bool TimelineScene::hasVideoTrackClip() const
 
 bool TimelineScene::hasVideoClip() const
 {
-    for (ClipItem const* item : items)
+    for (auto const& [clip, item] : items)
     {
         if (isVideoClip(item->clip))
             return true;

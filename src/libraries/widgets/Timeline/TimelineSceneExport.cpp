@@ -105,7 +105,7 @@ void TimelineScene::onDragStarted()
         excludeBeatsOfClips(record, dragged);
     }
     updateMouseAnchors(SnapAnchors::Ordinary, {});
-    for (ClipItem* item : qAsConst(items))
+    for (auto const& [clip, item] : items)
         item->dragging = true;
     if (StickyArea* const videoTape = trackInfo(Timeline::VideoTrack).area; videoTape && document)
     {
@@ -133,7 +133,7 @@ void TimelineScene::onDragFinished(QList<QGraphicsItem*> dropped)
         excludeBeatsOfClips(record, {});
     auto const first = std::min_element(dropped.cbegin(), dropped.cend(), XOrder());
     auto const* const leftmost = first != dropped.cend() ? dynamic_cast<ClipItem const*>(*first) : nullptr;
-    for (ClipItem* item : qAsConst(items))
+    for (auto const& [clip, item] : items)
         item->dragging = false;
     Timeline::Clip const* const leftClip = leftmost ? leftmost->clip : nullptr;
     exportToModel();

@@ -89,7 +89,7 @@ void TimelineScene::retranslate()
 {
     updateTrackHeaders();
     updateInvitationItem();
-    for (ClipItem* item : qAsConst(items))
+    for (auto const& [clip, item] : items)
         item->updateContent();
 }
 
@@ -100,7 +100,7 @@ void TimelineScene::setScaleFactor(double msPerPixel)
     scaleFactor = msPerPixel;
     layOutScene();
     // Only what is measured in pixels changes with the zoom.
-    for (ClipItem* item : qAsConst(items))
+    for (auto const& [clip, item] : items)
     {
         if (item->measuresInPixels())
             item->updateContent();
@@ -125,7 +125,7 @@ void TimelineScene::setFreeSpace(int pixels)
 void TimelineScene::rescale()
 {
     layOutScene();
-    for (ClipItem* item : qAsConst(items))
+    for (auto const& [clip, item] : items)
         item->updateContent();
 }
 
@@ -263,7 +263,7 @@ void TimelineScene::updateTrackHeaders()
 
 void TimelineScene::updateInvitationItem()
 {
-    bool const empty = items.isEmpty() && !recordingItem;
+    bool const empty = items.empty() && !recordingItem;
     invitationItem->setVisible(empty);
     if (!empty)
         return;

@@ -85,7 +85,7 @@ std::vector<TimelineScene::ClipItem*> TimelineScene::itemsUnder(long long positi
     if (spansStale)
     {
         spansByStart.clear();
-        for (ClipItem* const item : qAsConst(items))
+        for (auto const& [clip, item] : items)
         {
             Timeline::ClipTiming const timing = item->timing();
             if (timing.duration > 0)

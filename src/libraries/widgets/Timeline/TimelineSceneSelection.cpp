@@ -155,7 +155,7 @@ void TimelineScene::updateZOrder()
 {
     if (editInProgress())
         return;
-    for (ClipItem* item : qAsConst(items))
+    for (auto const& [clip, item] : items)
         orderBySelection(item);
 }
 

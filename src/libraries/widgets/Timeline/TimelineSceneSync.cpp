@@ -57,12 +57,23 @@ bool besideVideo(Timeline::ClipTiming const& timing)
     return !Timeline::onVideoTrack(timing.track);
 }
 
-// Whether the item stands on the tape as the timing says. The clips of the video track and their
-// sound follow their neighbours' transitions, and never count as standing.
-bool standsAsTimed(TimelineScene::ClipItem const* item, Timeline::ClipTiming const& timing, StickyArea const* tape)
+// Whether the item of a clip beside the video track stands on the tape as the timing says.
+bool standsBesideVideo(TimelineScene::ClipItem const* item, Timeline::ClipTiming const& timing, StickyArea const* tape)
 {
     return besideVideo(timing) && tape && item->leftShift() == 0 && item->showsTiming(timing)
            && tape->standsAt(static_cast<qreal>(timing.timestamp), timing.trackLevel, item);
+}
+
+// Whether the item stands on the tape as the timing says. The clips of the video track and their
+// sound lie end to end in the order of their starts, and start under the previous clip's
+// transition: one that shows its timing and the shift of that transition, on its tape, stands
+// where the clips placed again leave it.
+bool standsAsTimed(TimelineScene::ClipItem const* item, Timeline::ClipTiming const& timing, StickyArea const* tape,
+                   VideoTrackShifts const& videoTrack)
+{
+    if (besideVideo(timing))
+        return standsBesideVideo(item, timing, tape);
+    return tape && item->showsTimingIn(videoTrack, timing) && tape->contains(item);
 }
 
 // An item of the scene with its clip's timing in the document and the tape of the timing's
@@ -131,7 +142,7 @@ std::vector<ShownClip> clipsToPlace(TimelineScene& scene,
                                     Timeline::ClipMap<TimelineScene::ClipItem*> const& items,
                                     Timeline::Object const& old, Timeline::Object const& document,
                                     std::vector<TimelineScene::ClipItem const*> const& made,
-                                    SettledItems const& settled)
+                                    SettledItems const& settled, VideoTrackShifts const& videoTrack)
 {
     std::vector<ShownClip> placed;
     placed.reserve(static_cast<std::size_t>(items.size()));
@@ -145,9 +156,9 @@ std::vector<ShownClip> clipsToPlace(TimelineScene& scene,
     auto before = old.clips.cbegin();
     for (auto const& [clip, timing] : document.clips)
     {
-        while (item != items.cend() && std::less<Timeline::Clip const*>()(item.key(), clip))
+        while (item != items.cend() && std::less<Timeline::Clip const*>()(item->first, clip))
             ++item;
-        if (item == items.cend() || item.key() != clip || !item.value())
+        if (item == items.cend() || item->first != clip || !item->second)
             continue;
         if (tapeTrack != timing.track)
         {
@@ -159,8 +170,8 @@ std::vector<ShownClip> clipsToPlace(TimelineScene& scene,
             ++before;
         bool const kept = steadyTape && besideVideo(timing) && before != old.clips.cend() && before->first == clip
                           && before->second.sameTiming(timing);
-        ShownClip const shown{{timing.track, timing.trackLevel, timing.timestamp}, &timing, item.value(), tape};
-        bool const stands = (kept && settled.stands(clip)) || standsAsTimed(shown.item, timing, tape)
+        ShownClip const shown{{timing.track, timing.trackLevel, timing.timestamp}, &timing, item->second, tape};
+        bool const stands = (kept && settled.stands(clip)) || standsAsTimed(shown.item, timing, tape, videoTrack)
                             || std::binary_search(made.cbegin(), made.cend(), shown.item);
         if (stands)
             last.note(shown);
@@ -251,14 +262,14 @@ std::vector<StickyArea const*> TimelineScene::tapeAreas() const
 }
 
 // Each item not known to stand is looked at now that the change is over; an item on the video
-// track need not be known, as it is placed again at every change.
+// track need not be known, as it is looked at again at every change.
 void TimelineScene::settleItems(Timeline::Object const* current)
 {
     settled.endChange(tapeAreas(), [this, current](Timeline::Clip const* clip) {
         Timeline::ClipTiming const* const timing = current->timingOf(clip);
         ClipItem const* const item = items.value(clip);
         return !timing || !item || !besideVideo(*timing)
-               || standsAsTimed(item, *timing, tapeOfTrack(*this, timing->track));
+               || standsBesideVideo(item, *timing, tapeOfTrack(*this, timing->track));
     });
 }
 
@@ -350,7 +361,7 @@ void TimelineScene::processClipsRemoved(Timeline::Object const* old, std::vector
         linksSynchronizer->disconnectItem(item);
         if (StickyArea* const area = linksSynchronizer->findArea(item))
             area->removeItem(item);
-        items.remove(clip);
+        items.erase(clip);
         hiddenByDocument.erase(clip);
         spansStale = true;
         if (editedItem == item)
@@ -427,7 +438,7 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Obj
         addItem(item);
         item->updateLeftShift(videoTrack, timing);
         item->updateContent();
-        items.insert(clip, item);
+        items.insert_or_assign(clip, item);
         spansStale = true;
         stepMaker.addItem(item);
         area->insertItem(placeOf(area, item, timing), item, false);
@@ -449,7 +460,7 @@ void TimelineScene::processClipsMoved(Timeline::Object const* old, Timeline::Obj
                                       std::vector<ClipItem const*> const& made)
 {
     VideoTrackShifts const videoTrack(current);
-    for (ShownClip const& entry : clipsToPlace(*this, items, *old, *current, made, settled))
+    for (ShownClip const& entry : clipsToPlace(*this, items, *old, *current, made, settled, videoTrack))
     {
         Timeline::ClipTiming const& timing = *entry.timing;
         ClipItem* const item = entry.item;
@@ -496,9 +507,9 @@ void TimelineScene::loadLinks(Timeline::Object const* old, Timeline::Object cons
     auto item = items.cbegin();
     for (auto const& [slave, link] : document->links)
     {
-        while (item != items.cend() && std::less<Timeline::Clip const*>()(item.key(), slave))
+        while (item != items.cend() && std::less<Timeline::Clip const*>()(item->first, slave))
             ++item;
-        if (item == items.cend() || item.key() != slave || !item.value())
+        if (item == items.cend() || item->first != slave || !item->second)
             continue;
         if (link.master != lastMaster || !masterItem)
         {
@@ -506,7 +517,7 @@ void TimelineScene::loadLinks(Timeline::Object const* old, Timeline::Object cons
             masterItem = items.value(link.master);
         }
         if (masterItem)
-            links.push_back({item.value(), masterItem, QPointF(static_cast<qreal>(link.offset), 0)});
+            links.push_back({item->second, masterItem, QPointF(static_cast<qreal>(link.offset), 0)});
     }
     linksSynchronizer->relink(links);
 }
