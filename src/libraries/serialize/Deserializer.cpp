@@ -64,7 +64,7 @@ Deserializer::Deserializer(IParser& parser) : m_parser(&parser)
 
 IDeserializer& Deserializer::operator&(ISerializable& object)
 {
-    readBody(object, nextPart(object, false));
+    readBody(object, nextPart(object, true));
     return *this;
 }
 

@@ -212,9 +212,6 @@ void Controller::CpstEngine::updateCompositionIfNeeded(Object const* content, Pl
 {
     placements.push_back(root);
     placements.erase(std::remove(placements.begin(), placements.end(), nullptr), placements.end());
-    // The clips' ranges were made in the clips' order: they come in a few runs.
-    sortRuns(placements.begin(), placements.end(), std::less<Composition::Range const*>());
-    placements.erase(std::unique(placements.begin(), placements.end()), placements.end());
 
     Composition::Object const* const before = playable();
     if (root->to != length)
@@ -222,10 +219,17 @@ void Controller::CpstEngine::updateCompositionIfNeeded(Object const* content, Pl
         Composition::RangeView::SetterChain resize(*this, root);
         resize->to = length;
     }
-    if (!std::equal(composition->ranges.begin(), composition->ranges.end(), placements.begin(), placements.end()))
+    if (placements != listed)
     {
-        Composition::CompositionView::SetterChain change(*this, composition);
-        change->ranges = std::set<Composition::Range const*>(placements.begin(), placements.end());
+        listed = placements;
+        // The clips' ranges were made in the clips' order: they come in a few runs.
+        sortRuns(placements.begin(), placements.end(), std::less<Composition::Range const*>());
+        placements.erase(std::unique(placements.begin(), placements.end()), placements.end());
+        if (!std::equal(composition->ranges.begin(), composition->ranges.end(), placements.begin(), placements.end()))
+        {
+            Composition::CompositionView::SetterChain change(*this, composition);
+            change->ranges = std::set<Composition::Range const*>(placements.begin(), placements.end());
+        }
     }
     Composition::Object const* const after = playable();
     if (after != before || content->composition != before)

@@ -60,6 +60,10 @@ private:
     Object* timeline;
     Composition::Object* composition = nullptr;
     Composition::Range* root = nullptr;
+    // The ranges the composition was last given or found to list, in the order the clips gave
+    // them (nulls left out). Only this engine changes the composition's ranges, so the same
+    // list again needs no sort and no comparison.
+    Placements listed;
     // Each timeline keeps its own pool: a rebuild of one must never take the empty ranges
     // another's composition still lists.
     std::unique_ptr<EmptyEngine> emptyEngine;
