@@ -537,6 +537,14 @@ TEST_F(SceneBuild, LeavesTheStartOfAClipToThePreviousTransition)
     EXPECT_EQ(itemOf(nextSound)->leftShift(), 1700);
     EXPECT_EQ(itemOf(last)->leftShift(), 0);
     EXPECT_EQ(itemOf(next)->scenePos().x(), 3800);
+
+    // An item moved off its place, as a drag moves it, goes back at the next change of the
+    // document, whatever else the change touches.
+    itemOf(last)->setPos(12000, itemOf(last)->pos().y());
+    owner.change(document, [music](Timeline::Object& copy) { copy.clips.at(music).timestamp += 1000; });
+    settle();
+    EXPECT_EQ(itemOf(last)->scenePos().x(), document->clips.at(last).timestamp);
+    EXPECT_EQ(itemOf(music)->scenePos().x(), document->clips.at(music).timestamp);
 }
 
 } // namespace

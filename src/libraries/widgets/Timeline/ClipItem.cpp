@@ -93,9 +93,8 @@ void TimelineScene::ClipItem::setTiming(Timeline::ClipTiming const& value)
 void TimelineScene::ClipItem::placeByTiming(Timeline::ClipTiming const& value)
 {
     bool const retimed = !storedTiming.sameTiming(value);
-    int const previousTrack = storedTiming.track;
     storedTiming = value;
-    disturb(previousTrack);
+    disturb();
     if (static_cast<qreal>(value.duration) != bounds.width() || bounds.height() != height())
         prepareGeometryChange();
     else if (retimed)
@@ -174,7 +173,7 @@ void TimelineScene::ClipItem::updateLeftShift(VideoTrackShifts const& videoTrack
         return;
     prepareGeometryChange();
     leftShiftDuration = shift;
-    disturb(storedTiming.track);
+    disturb();
 }
 
 bool TimelineScene::ClipItem::showsTimingIn(VideoTrackShifts const& videoTrack, Timeline::ClipTiming const& own) const
@@ -189,9 +188,9 @@ void TimelineScene::ClipItem::noteState()
         timeline->itemStatesDue.insert(clip);
 }
 
-void TimelineScene::ClipItem::disturb(int previousTrack)
+void TimelineScene::ClipItem::disturb()
 {
-    if (!clip || (Timeline::onVideoTrack(previousTrack) && Timeline::onVideoTrack(storedTiming.track)))
+    if (!clip)
         return;
     if (auto* const timeline = qobject_cast<TimelineScene*>(scene()))
         timeline->settled.disturb(clip);
@@ -356,7 +355,7 @@ QVariant TimelineScene::ClipItem::itemChange(GraphicsItemChange change, QVariant
         noteState();
     if (change != ItemScenePositionHasChanged)
         return QGraphicsItem::itemChange(change, value);
-    disturb(storedTiming.track);
+    disturb();
     auto* const timeline = qobject_cast<TimelineScene*>(scene());
     if (timeline)
         timeline->clipItemMoved();

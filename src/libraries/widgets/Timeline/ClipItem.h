@@ -189,8 +189,8 @@ private:
     };
 
     // The scene looks again at where the item stands once the change of the document that
-    // follows is over, unless its timing lay on the video track before and lies there still.
-    void disturb(int previousTrack);
+    // follows is over.
+    void disturb();
     // The scene looks again at whether the item is shown and how deep it lies.
     void noteState();
     // What updateLeftShift sets.

@@ -105,9 +105,8 @@ void TimelineScene::ClipItem::applyResize(ResizeContext const& context)
     ScopedFlagInvert const guard(applyingResize);
     HeldTapes const held(qobject_cast<TimelineScene*>(scene()), synchronizer ? synchronizer->findArea(this) : nullptr);
     long long const oldSourcePosition = timing().sourcePosition;
-    int const previousTrack = storedTiming.track;
     storedTiming = context.timing;
-    disturb(previousTrack);
+    disturb();
     prepareGeometryChange();
     setPos(static_cast<qreal>(context.timing.timestamp), pos().y());
     setDuration(context.timing.duration);

@@ -136,13 +136,14 @@ private:
 // stand is known before the first is placed, and only the others are sorted: a tape of
 // thousands of standing titles costs a look at each, not a sort. A clip that keeps its timing
 // and whose item stood after the last change, on a tape that held still since, stands without
-// a look at its item. The items and both contents' clips are in the order of the clips'
-// addresses.
+// a look at its item; a clip of the video track also keeps the shift of the transition before
+// it. The items and both contents' clips are in the order of the clips' addresses.
 std::vector<ShownClip> clipsToPlace(TimelineScene& scene,
                                     Timeline::ClipMap<TimelineScene::ClipItem*> const& items,
                                     Timeline::Object const& old, Timeline::Object const& document,
                                     std::vector<TimelineScene::ClipItem const*> const& made,
-                                    SettledItems const& settled, VideoTrackShifts const& videoTrack)
+                                    SettledItems const& settled, VideoTrackShifts const& oldVideoTrack,
+                                    VideoTrackShifts const& videoTrack)
 {
     std::vector<ShownClip> placed;
     placed.reserve(static_cast<std::size_t>(items.size()));
@@ -168,8 +169,11 @@ std::vector<ShownClip> clipsToPlace(TimelineScene& scene,
         }
         while (before != old.clips.cend() && std::less<Timeline::Clip const*>()(before->first, clip))
             ++before;
-        bool const kept = steadyTape && besideVideo(timing) && before != old.clips.cend() && before->first == clip
-                          && before->second.sameTiming(timing);
+        bool const kept = steadyTape && before != old.clips.cend() && before->first == clip
+                          && before->second.sameTiming(timing)
+                          && (besideVideo(timing)
+                              || (timing.track == Timeline::VideoTrack
+                                  && oldVideoTrack.shiftAt(timing.timestamp) == videoTrack.shiftAt(timing.timestamp)));
         ShownClip const shown{{timing.track, timing.trackLevel, timing.timestamp}, &timing, item->second, tape};
         bool const stands = (kept && settled.stands(clip)) || standsAsTimed(shown.item, timing, tape, videoTrack)
                             || std::binary_search(made.cbegin(), made.cend(), shown.item);
@@ -261,15 +265,21 @@ std::vector<StickyArea const*> TimelineScene::tapeAreas() const
     return areas;
 }
 
-// Each item not known to stand is looked at now that the change is over; an item on the video
-// track need not be known, as it is looked at again at every change.
+// Each item not known to stand is looked at now that the change is over; the sound of a video
+// clip need not be known, as it is looked at again at every change.
 void TimelineScene::settleItems(Timeline::Object const* current)
 {
-    settled.endChange(tapeAreas(), [this, current](Timeline::Clip const* clip) {
+    std::optional<VideoTrackShifts> videoTrack;
+    settled.endChange(tapeAreas(), [this, current, &videoTrack](Timeline::Clip const* clip) {
         Timeline::ClipTiming const* const timing = current->timingOf(clip);
         ClipItem const* const item = items.value(clip);
-        return !timing || !item || !besideVideo(*timing)
-               || standsBesideVideo(item, *timing, tapeOfTrack(*this, timing->track));
+        if (!timing || !item || timing->track == Timeline::VideoSoundTrack)
+            return true;
+        if (!videoTrack && !besideVideo(*timing))
+            videoTrack.emplace(current);
+        StickyArea const* const tape = tapeOfTrack(*this, timing->track);
+        return besideVideo(*timing) ? standsBesideVideo(item, *timing, tape)
+                                    : standsAsTimed(item, *timing, tape, *videoTrack);
     });
 }
 
@@ -459,8 +469,9 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Obj
 void TimelineScene::processClipsMoved(Timeline::Object const* old, Timeline::Object const* current,
                                       std::vector<ClipItem const*> const& made)
 {
+    VideoTrackShifts const oldVideoTrack(old);
     VideoTrackShifts const videoTrack(current);
-    for (ShownClip const& entry : clipsToPlace(*this, items, *old, *current, made, settled, videoTrack))
+    for (ShownClip const& entry : clipsToPlace(*this, items, *old, *current, made, settled, oldVideoTrack, videoTrack))
     {
         Timeline::ClipTiming const& timing = *entry.timing;
         ClipItem* const item = entry.item;
