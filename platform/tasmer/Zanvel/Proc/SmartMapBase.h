@@ -88,8 +88,9 @@ protected:
         int zValue = 0;
         unsigned long long order = 0; // of placing
         bool isOpen = false;          // read since it was placed or last released
-        // The stream's duration (at least 0) as takeDurations() last found it: a read walks the
-        // pieces several times, and each stream's duration is a call down its whole chain.
+        // The stream's duration (at least 0) as takeDurations() last found it, guarded by the
+        // map's lock: a read walks the pieces several times, and each stream's duration is a
+        // call down its whole chain.
         long long duration = 0;
     };
 
