@@ -183,6 +183,28 @@ TEST(SmartMapVideo, MapsPlacedInMapsAreReadAtTheirLocalTimes)
     EXPECT_TRUE(Near(colourAt(*outer, 1350 * kMs), kBlue));
 }
 
+// A map placed in another lasts as long as it does at each read: a piece placed in it while the
+// outer map is being read makes the outer map longer, and the next read goes on into it.
+TEST(SmartMapVideo, AMapInAMapThatGrowsIsReadOnToItsNewEnd)
+{
+    boost::intrusive_ptr<SmartMapVideo> inner = SmartMapVideo::Create();
+    auto red = place(*inner, ColourStream(kRed, 200 * kMs), 0);
+    boost::intrusive_ptr<SmartMapVideo> outer = SmartMapVideo::Create();
+    auto nested = place(*outer, inner, 0);
+
+    boost::intrusive_ptr<IDataVideo> const first = outer->Read();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(Near(PixelOf(*first), kRed));
+    auto blue = place(*inner, ColourStream(kBlue, 200 * kMs), 200 * kMs);
+    boost::intrusive_ptr<IDataVideo> last;
+    while (boost::intrusive_ptr<IDataVideo> next = outer->Read())
+        last = next;
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->GetTime() + last->GetDuration(), 400 * kMs);
+    EXPECT_TRUE(Near(PixelOf(*last), kBlue));
+    EXPECT_EQ(outer->GetDuration(), 400 * kMs);
+}
+
 TEST(SmartMapVideo, CrossDissolveTurnsTheOutgoingPieceIntoTheIncomingOne)
 {
     boost::intrusive_ptr<SmartMapVideo> map = SmartMapVideo::Create();

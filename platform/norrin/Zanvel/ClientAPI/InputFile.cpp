@@ -51,11 +51,13 @@ std::string ffmpegText(int error)
 
 } // namespace
 
-InputFile::InputFile(ioPath const& path) : name_(path.utf8string())
+InputFile::InputFile(ioPath const& path, bool withStreamParameters) : name_(path.utf8string())
 {
     try {
         openFile(path);
         openDemuxer(probeFormat());
+        if (withStreamParameters)
+            readStreamParameters();
     } catch (...) {
         close();
         throw;
@@ -136,7 +138,11 @@ void InputFile::openDemuxer(AVInputFormat const* format)
     av_dict_free(&options);
     if (result < 0)
         fail("the file is damaged or of an unknown format", result);
-    result = avformat_find_stream_info(context_, nullptr);
+}
+
+void InputFile::readStreamParameters()
+{
+    int const result = avformat_find_stream_info(context_, nullptr);
     if (result < 0)
         fail("the streams of the file cannot be read", result);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Zanvel/ClientAPI/StreamProbe.h"
 #include "Zanvel/Proc/IStreamRaw.h"
 #include "Zanvel/RefCountImpl.h"
 #include "Zanvel/ioPath.h"
@@ -33,6 +34,7 @@ private:
     long long duration_;
     AVCodecID codecId_;
     boost::intrusive_ptr<Conf::IFormatCodec const> codec_;
+    StreamProbe probe_;
 };
 
 } // namespace ClientAPI

@@ -94,6 +94,7 @@ boost::intrusive_ptr<IDataAudio> SmartMapAudio::Read()
     if (!info || IsTerminated())
         return nullptr;
     int const rate = info->sampleRate;
+    takeDurations();
     long long const first = sampleAt(position_, rate);
     if (first >= sampleAt(durationLocked(), rate))
         return nullptr;

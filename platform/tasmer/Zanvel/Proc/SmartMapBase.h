@@ -51,6 +51,7 @@ public:
     long long GetDuration() const override
     {
         StreamLock::Guard guard(lock_);
+        takeDurations();
         return durationLocked();
     }
 
@@ -87,6 +88,10 @@ protected:
         int zValue = 0;
         unsigned long long order = 0; // of placing
         bool isOpen = false;          // read since it was placed or last released
+        // The stream's duration (at least 0) as takeDurations() last found it, guarded by the
+        // map's lock: a read walks the pieces several times, and each stream's duration is a
+        // call down its whole chain.
+        long long duration = 0;
     };
 
     struct PlacedEffect
@@ -109,6 +114,14 @@ protected:
 
     StreamLock& lock() const { return lock_; }
     std::vector<std::shared_ptr<Piece>> const& pieces() const { return pieces_; }
+
+    // Asks every piece's stream for its duration once; the steps below use what it found.
+    // Called under the lock at the start of each read and of GetDuration.
+    void takeDurations() const
+    {
+        for (std::shared_ptr<Piece> const& piece : pieces_)
+            piece->duration = std::max(piece->stream->GetDuration(), 0LL);
+    }
 
     // The end of the last piece; 0 for an empty map.
     long long durationLocked() const
@@ -244,7 +257,7 @@ private:
         std::shared_ptr<PlacedEffect> const effect_;
     };
 
-    static long long endOf(Piece const& piece) { return piece.start + std::max(piece.stream->GetDuration(), 0LL); }
+    static long long endOf(Piece const& piece) { return piece.start + piece.duration; }
 
     template <class Item>
     void removeFrom(std::vector<std::shared_ptr<Item>>& items, Item const* item)

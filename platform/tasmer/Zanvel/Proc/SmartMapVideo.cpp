@@ -40,6 +40,7 @@ Core::Property SmartMapVideo::GetStatistic() const
 boost::intrusive_ptr<IDataVideo> SmartMapVideo::Read()
 {
     StreamLock::Guard guard(lock());
+    takeDurations();
     long long const duration = durationLocked();
     while (!IsTerminated() && position_ < duration) {
         long long const time = position_;
@@ -58,8 +59,11 @@ boost::intrusive_ptr<IDataVideo> SmartMapVideo::Read()
         position_ = end;
         boost::intrusive_ptr<IDataVideo> picture = compose(shown, time);
         releasePassed(position_);
-        if (!picture)
+        if (!picture) {
+            // The next pass reads on from a later time, with the durations as they are then.
+            takeDurations();
             continue;
+        }
         boost::intrusive_ptr<IDataVideo> frame = picture->Duplicate();
         frame->SetTime(time);
         frame->SetDuration(end - time);

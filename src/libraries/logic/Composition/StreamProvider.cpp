@@ -401,7 +401,10 @@ void StreamProvider<T, IStreamT, Engine>::updatePreview(Engine* engine)
 {
     if (engine->composition == nullptr)
         return;
-    for (SlaveType const& slave : engine->slaves.values())
+    // A copy of the map shares its nodes until either side changes, unlike a list of its values,
+    // which a long composition would allocate anew for every preview.
+    auto const slaves = engine->slaves;
+    for (SlaveType const& slave : slaves)
     {
         if (slave.stream->preview == nullptr || !isListed(engine, slave) || !sources.contains(slave.range)
             || previewedRanges.contains(slave.range))
