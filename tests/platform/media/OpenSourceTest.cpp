@@ -1,7 +1,6 @@
 #include "MediaGenerator.h"
 #include "SharedTestMedia.h"
 
-#include "Zanvel/ClientAPI/InputFile.h"
 #include "Zanvel/ClientAPI/OpenSource.h"
 #include "Zanvel/ClientAPI/SourceError.h"
 #include "Zanvel/Conf/IFormatCodecAudio.h"
@@ -16,7 +15,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <numeric>
@@ -421,86 +419,6 @@ TEST_F(OpenSourceTest, PacketReaderReadsOneStreamAndSeeks)
     EXPECT_LE(start, 2000000);
     EXPECT_GE(start, 1000000);
     av_packet_free(&packet);
-}
-
-// The stream parameters and the packets a reader gets, as far as they concern its decoder.
-struct ReadStream
-{
-    std::string parameters;
-    std::vector<std::string> packets;
-};
-
-std::string textOf(AVRational value)
-{
-    return std::to_string(value.num) + "/" + std::to_string(value.den);
-}
-
-ReadStream readStream(AVStream const& stream, std::function<bool(AVPacket*)> const& next)
-{
-    AVCodecParameters const& codec = *stream.codecpar;
-    ReadStream read;
-    read.parameters = std::to_string(codec.codec_id) + " " + std::to_string(codec.format) + " "
-                      + std::to_string(codec.width) + "x" + std::to_string(codec.height) + " field "
-                      + std::to_string(codec.field_order) + " delay " + std::to_string(codec.video_delay) + " profile "
-                      + std::to_string(codec.profile) + " " + std::to_string(codec.sample_rate) + " Hz "
-                      + std::to_string(codec.ch_layout.nb_channels) + " channels frame "
-                      + std::to_string(codec.frame_size) + " extra "
-                      + std::string(reinterpret_cast<char const*>(codec.extradata), static_cast<std::size_t>(codec.extradata_size))
-                      + " time base " + textOf(stream.time_base) + " rates " + textOf(stream.avg_frame_rate) + " "
-                      + textOf(stream.r_frame_rate) + " aspect " + textOf(stream.sample_aspect_ratio) + " "
-                      + textOf(codec.sample_aspect_ratio) + " start " + std::to_string(stream.start_time) + " length "
-                      + std::to_string(stream.duration);
-    AVPacket* packet = av_packet_alloc();
-    while (next(packet))
-        read.packets.push_back(std::to_string(packet->pts) + " " + std::to_string(packet->dts) + " "
-                               + std::to_string(packet->size) + " " + std::to_string(packet->flags));
-    av_packet_free(&packet);
-    return read;
-}
-
-// What a demuxer of its own that finds the stream parameters out from the file reads.
-ReadStream readFromFile(std::string const& path, int index)
-{
-    Zanvel::ClientAPI::InputFile const file{Zanvel::ioPath(path)};
-    AVFormatContext* const context = file.context();
-    return readStream(*context->streams[index], [&](AVPacket* packet) {
-        while (av_read_frame(context, packet) >= 0) {
-            if (packet->stream_index == index)
-                return true;
-            av_packet_unref(packet);
-        }
-        return false;
-    });
-}
-
-ReadStream readByReader(IStreamRaw const& stream)
-{
-    auto const reader = stream.CreatePacketReader();
-    return readStream(*reader->GetStream(), [&](AVPacket* packet) { return reader->ReadPacket(packet); });
-}
-
-// Readers of MP4 streams take the parameters the opening found instead of decoding the first
-// frames again: they read every stream as a demuxer that finds them out from the file does.
-// Of a file replaced since the opening they read what the file holds now.
-TEST_F(OpenSourceTest, PacketReadersReadStreamsAsTheFileDescribesThem)
-{
-    for (std::string const& path : {files->mp4, files->anamorphic, files->soundWithCover, files->subtitled}) {
-        auto const source = OpenSource(path);
-        for (int index = 0; index < source->GetStreamCount(); ++index) {
-            SCOPED_TRACE(path + " stream " + std::to_string(index));
-            ReadStream const expected = readFromFile(path, index);
-            ReadStream const read = readByReader(*source->GetStream(index));
-            EXPECT_EQ(read.parameters, expected.parameters);
-            EXPECT_EQ(read.packets, expected.packets);
-        }
-    }
-    std::string const path = pathOf("replaced.mp4");
-    std::filesystem::copy_file(files->videoOnly, path);
-    auto const source = OpenSource(path);
-    std::filesystem::copy_file(files->anamorphic, path, std::filesystem::copy_options::overwrite_existing);
-    ReadStream const read = readByReader(*source->GetStream(0));
-    EXPECT_EQ(read.parameters, readFromFile(path, 0).parameters);
-    EXPECT_EQ(read.packets.size(), readFromFile(path, 0).packets.size());
 }
 
 TEST_F(OpenSourceTest, PacketReaderRefusesAFileThatChanged)

@@ -51,13 +51,11 @@ std::string ffmpegText(int error)
 
 } // namespace
 
-InputFile::InputFile(ioPath const& path, bool withStreamParameters) : name_(path.utf8string())
+InputFile::InputFile(ioPath const& path) : name_(path.utf8string())
 {
     try {
         openFile(path);
         openDemuxer(probeFormat());
-        if (withStreamParameters)
-            readStreamParameters();
     } catch (...) {
         close();
         throw;
@@ -138,11 +136,7 @@ void InputFile::openDemuxer(AVInputFormat const* format)
     av_dict_free(&options);
     if (result < 0)
         fail("the file is damaged or of an unknown format", result);
-}
-
-void InputFile::readStreamParameters()
-{
-    int const result = avformat_find_stream_info(context_, nullptr);
+    result = avformat_find_stream_info(context_, nullptr);
     if (result < 0)
         fail("the streams of the file cannot be read", result);
 }

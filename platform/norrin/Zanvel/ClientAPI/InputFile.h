@@ -17,9 +17,8 @@ namespace ClientAPI {
 class InputFile
 {
 public:
-    // Opens the file and reads its header and, unless told not to, its stream parameters,
-    // which takes decoding the first frames of its streams; throws SourceError.
-    explicit InputFile(ioPath const& path, bool withStreamParameters = true);
+    // Opens the file and reads its header and stream parameters; throws SourceError.
+    explicit InputFile(ioPath const& path);
     ~InputFile();
 
     InputFile(InputFile const&) = delete;
@@ -29,9 +28,6 @@ public:
     long long fileSize() const { return fileSize_; }
     // The path in UTF-8, for messages.
     std::string const& name() const { return name_; }
-
-    // Reads the stream parameters of a file opened without them; throws SourceError.
-    void readStreamParameters();
 
     // Throws SourceError with `what` and FFmpeg's text for `error`.
     [[noreturn]] void fail(std::string const& what, int error) const;

@@ -7,12 +7,9 @@
 namespace Zanvel {
 namespace ClientAPI {
 
-PacketReader::PacketReader(ioPath const& path, int index, AVCodecID codecId, StreamProbe const& probe)
-    : file_(path, !probe.CanSkipParameters())
+PacketReader::PacketReader(ioPath const& path, int index, AVCodecID codecId) : file_(path)
 {
     AVFormatContext* context = file_.context();
-    if (probe.CanSkipParameters() && !probe.GiveTo(*context, index))
-        file_.readStreamParameters();
     if (index < 0 || static_cast<unsigned>(index) >= context->nb_streams
         || context->streams[index]->codecpar->codec_id != codecId)
         file_.fail("the file has changed since it was opened", 0);

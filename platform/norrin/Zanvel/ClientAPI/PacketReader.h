@@ -2,7 +2,6 @@
 
 #include "Zanvel/ClientAPI/IPacketReader.h"
 #include "Zanvel/ClientAPI/InputFile.h"
-#include "Zanvel/ClientAPI/StreamProbe.h"
 #include "Zanvel/RefCountImpl.h"
 
 extern "C" {
@@ -17,9 +16,8 @@ class PacketReader final : public RefCounted<IPacketReader>
 {
 public:
     // Throws SourceError when the file no longer has that stream with that codec, which
-    // happens when it was replaced since the source was opened. The stream's parameters come
-    // from `probe` where it can give them, else from the file.
-    PacketReader(ioPath const& path, int index, AVCodecID codecId, StreamProbe const& probe);
+    // happens when it was replaced since the source was opened.
+    PacketReader(ioPath const& path, int index, AVCodecID codecId);
 
     AVStream const* GetStream() const override { return stream_; }
     bool ReadPacket(AVPacket* packet) override;

@@ -8,7 +8,7 @@ namespace Zanvel {
 namespace ClientAPI {
 
 RawStream::RawStream(ioPath path, InputFile const& file, int index)
-    : path_(std::move(path)), index_(index), probe_(*file.context(), *file.context()->streams[index])
+    : path_(std::move(path)), index_(index)
 {
     AVFormatContext* context = file.context();
     AVStream* stream = context->streams[index];
@@ -20,7 +20,7 @@ RawStream::RawStream(ioPath path, InputFile const& file, int index)
 
 boost::intrusive_ptr<IPacketReader> RawStream::CreatePacketReader() const
 {
-    return new PacketReader(path_, index_, codecId_, probe_);
+    return new PacketReader(path_, index_, codecId_);
 }
 
 } // namespace ClientAPI

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Zanvel/ClientAPI/StreamProbe.h"
 #include "Zanvel/Proc/IStreamRaw.h"
 #include "Zanvel/RefCountImpl.h"
 #include "Zanvel/ioPath.h"
@@ -34,7 +33,6 @@ private:
     long long duration_;
     AVCodecID codecId_;
     boost::intrusive_ptr<Conf::IFormatCodec const> codec_;
-    StreamProbe probe_;
 };
 
 } // namespace ClientAPI
