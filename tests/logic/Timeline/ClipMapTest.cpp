@@ -85,8 +85,6 @@ TEST(ClipMap, KeepsWhatAMapOfClipsWould)
             EXPECT_EQ(placeIn(mapRead, mapRead.find(key)), placeIn(expectedRead, entry));
             EXPECT_EQ(placeIn(mapRead, mapRead.lower_bound(key)),
                       placeIn(expectedRead, expectedRead.lower_bound(key)));
-            EXPECT_EQ(placeIn(mapRead, mapRead.upper_bound(key)),
-                      placeIn(expectedRead, expectedRead.upper_bound(key)));
         }
         Timeline::ClipMap<int> copy = map;
         EXPECT_TRUE(copy == map);

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
-#include <iterator>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -31,8 +30,6 @@ public:
     using Entries = std::vector<value_type>;
     using iterator = typename Entries::iterator;
     using const_iterator = typename Entries::const_iterator;
-    using reverse_iterator = typename Entries::reverse_iterator;
-    using const_reverse_iterator = typename Entries::const_reverse_iterator;
     using size_type = std::size_t;
 
     ClipMap() = default;
@@ -49,32 +46,16 @@ public:
     const_iterator end() const { return entries.cend(); }
     const_iterator cbegin() const { return entries.cbegin(); }
     const_iterator cend() const { return entries.cend(); }
-    reverse_iterator rbegin() { return entries.rbegin(); }
-    reverse_iterator rend() { return entries.rend(); }
-    const_reverse_iterator rbegin() const { return entries.crbegin(); }
-    const_reverse_iterator rend() const { return entries.crend(); }
 
     size_type size() const { return entries.size(); }
     bool empty() const { return entries.empty(); }
     void clear() { entries.clear(); }
-    void reserve(size_type count) { entries.reserve(count); }
     void swap(ClipMap& other) noexcept { entries.swap(other.entries); }
 
     std::less<Clip const*> key_comp() const { return {}; }
 
     iterator lower_bound(Clip const* clip) { return lowerBound<iterator>(entries, clip); }
     const_iterator lower_bound(Clip const* clip) const { return lowerBound<const_iterator>(entries, clip); }
-    iterator upper_bound(Clip const* clip)
-    {
-        iterator const place = lower_bound(clip);
-        return place != end() && place->first == clip ? std::next(place) : place;
-    }
-    const_iterator upper_bound(Clip const* clip) const
-    {
-        const_iterator const place = lower_bound(clip);
-        return place != end() && place->first == clip ? std::next(place) : place;
-    }
-
     iterator find(Clip const* clip) { return found<iterator>(entries, clip); }
     const_iterator find(Clip const* clip) const { return found<const_iterator>(entries, clip); }
     size_type count(Clip const* clip) const { return contains(clip) ? 1 : 0; }
@@ -108,11 +89,6 @@ public:
                                 std::forward_as_tuple(std::forward<Arguments>(arguments)...)),
                 true};
     }
-    template <class... Arguments>
-    std::pair<iterator, bool> emplace(Clip const* clip, Arguments&&... arguments)
-    {
-        return try_emplace(clip, std::forward<Arguments>(arguments)...);
-    }
     std::pair<iterator, bool> insert(value_type const& entry) { return try_emplace(entry.first, entry.second); }
     template <class Input>
     void insert(Input first, Input last)
@@ -128,7 +104,6 @@ public:
     }
 
     iterator erase(const_iterator entry) { return entries.erase(entry); }
-    iterator erase(const_iterator first, const_iterator last) { return entries.erase(first, last); }
     size_type erase(Clip const* clip)
     {
         iterator const entry = find(clip);
