@@ -327,13 +327,15 @@ void TimelineScene::holdTapes(std::function<void()> const& work, HeldLayout layo
     }
 }
 
+// The items that leave with their tapes note their moves as they go: what the scene knows of
+// them goes afterwards.
 void TimelineScene::timelineRemoved(Timeline::Object const*)
 {
-    settled.clear();
     hiddenByDocument.clear();
     itemStatesDue.clear();
     for (Timeline::TrackType track : tapes.keys())
         destroyTape(track);
+    settled.clear();
     rescale();
 }
 
