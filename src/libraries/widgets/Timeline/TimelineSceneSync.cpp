@@ -76,6 +76,18 @@ bool standsAsTimed(TimelineScene::ClipItem const* item, Timeline::ClipTiming con
     return tape && item->showsTimingIn(videoTrack, timing) && tape->contains(item);
 }
 
+// Whether a clip that kept its timing also kept what else places its item: beside the video track
+// nothing, on it the shift of the transition before it. The sound of a video clip follows its
+// master and is looked at every time.
+bool keepsPlace(Timeline::ClipTiming const& timing, VideoTrackShifts const& oldVideoTrack,
+                VideoTrackShifts const& videoTrack)
+{
+    if (besideVideo(timing))
+        return true;
+    return timing.track == Timeline::VideoTrack
+           && oldVideoTrack.shiftAt(timing.timestamp) == videoTrack.shiftAt(timing.timestamp);
+}
+
 // An item of the scene with its clip's timing in the document and the tape of the timing's
 // track, and the timing's place in the timeline order (ClipTimingOrder: track, level, start)
 // copied beside it, so that sorting thousands of them reads no timing.
@@ -170,10 +182,7 @@ std::vector<ShownClip> clipsToPlace(TimelineScene& scene,
         while (before != old.clips.cend() && std::less<Timeline::Clip const*>()(before->first, clip))
             ++before;
         bool const kept = steadyTape && before != old.clips.cend() && before->first == clip
-                          && before->second.sameTiming(timing)
-                          && (besideVideo(timing)
-                              || (timing.track == Timeline::VideoTrack
-                                  && oldVideoTrack.shiftAt(timing.timestamp) == videoTrack.shiftAt(timing.timestamp)));
+                          && before->second.sameTiming(timing) && keepsPlace(timing, oldVideoTrack, videoTrack);
         ShownClip const shown{{timing.track, timing.trackLevel, timing.timestamp}, &timing, item->second, tape};
         bool const stands = (kept && settled.stands(clip)) || standsAsTimed(shown.item, timing, tape, videoTrack)
                             || std::binary_search(made.cbegin(), made.cend(), shown.item);
@@ -275,11 +284,12 @@ void TimelineScene::settleItems(Timeline::Object const* current)
         ClipItem const* const item = items.value(clip);
         if (!timing || !item || timing->track == Timeline::VideoSoundTrack)
             return true;
-        if (!videoTrack && !besideVideo(*timing))
-            videoTrack.emplace(current);
         StickyArea const* const tape = tapeOfTrack(*this, timing->track);
-        return besideVideo(*timing) ? standsBesideVideo(item, *timing, tape)
-                                    : standsAsTimed(item, *timing, tape, *videoTrack);
+        if (besideVideo(*timing))
+            return standsBesideVideo(item, *timing, tape);
+        if (!videoTrack)
+            videoTrack.emplace(current);
+        return standsAsTimed(item, *timing, tape, *videoTrack);
     });
 }
 
