@@ -325,7 +325,7 @@ TEST_F(TimelineEditing, EveryVideoClipCarriesItsOwnTitlesWhenTheTrackIsLaidOutAg
         long long offset;
     };
     // Masters with two titles, with one and with none; titles on three levels.
-    Title const titles[] = {{0, 0}, {0, 2500}, {2, 1000}, {3, 500}, {3, 3000}, {4, 1500}, {2, 3500}};
+    Title titles[] = {{0, 0}, {0, 2500}, {2, 1000}, {3, 500}, {3, 3000}, {4, 1500}, {2, 3500}};
     std::vector<Clip const*> texts;
     int level = 0;
     for (Title const& entry : titles)
@@ -342,15 +342,33 @@ TEST_F(TimelineEditing, EveryVideoClipCarriesItsOwnTitlesWhenTheTrackIsLaidOutAg
         std::swap(edit->clips.at(videos[0]).timestamp, edit->clips.at(videos[1]).timestamp);
     }
 
+    auto const expectTitlesOnTheirMasters = [&](char const* when) {
+        for (std::size_t index = 0; index < texts.size(); ++index)
+        {
+            Clip const* const master = videos[static_cast<std::size_t>(titles[index].master)];
+            EXPECT_EQ(timeline->links.at(texts[index]).master, master) << when << ", title " << index;
+            EXPECT_EQ(timeline->clips.at(texts[index]).timestamp,
+                      timeline->clips.at(master).timestamp + titles[index].offset)
+                << when << ", title " << index;
+        }
+    };
     EXPECT_EQ(track(timeline, VideoTrack), (std::vector<Clip const*>{videos[0], videos[3], videos[1], videos[2], videos[4]}));
-    for (std::size_t index = 0; index < texts.size(); ++index)
+    expectTitlesOnTheirMasters("after the swap");
+
+    // A title moved under another clip is linked to it, and follows it, not its first master,
+    // when the two clips swap back.
     {
-        Clip const* const master = videos[static_cast<std::size_t>(titles[index].master)];
-        EXPECT_EQ(timeline->links.at(texts[index]).master, master) << "title " << index;
-        EXPECT_EQ(timeline->clips.at(texts[index]).timestamp,
-                  timeline->clips.at(master).timestamp + titles[index].offset)
-            << "title " << index;
+        TimelineEdit edit(editor, timeline);
+        edit->clips.at(texts[0]).timestamp = edit->clips.at(videos[4]).timestamp + 500;
     }
+    EXPECT_EQ(timeline->links.at(texts[0]).master, videos[4]);
+    titles[0] = {4, 500};
+    {
+        TimelineEdit edit(editor, timeline);
+        std::swap(edit->clips.at(videos[0]).timestamp, edit->clips.at(videos[1]).timestamp);
+    }
+    EXPECT_EQ(track(timeline, VideoTrack), (std::vector<Clip const*>{videos[1], videos[3], videos[0], videos[2], videos[4]}));
+    expectTitlesOnTheirMasters("after the swap back");
 }
 
 // The sound of a video file dragged elsewhere snaps back under its video clip.

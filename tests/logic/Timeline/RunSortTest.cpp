@@ -1,8 +1,11 @@
 #include "Timeline/RunSort.h"
+#include "Timeline/KeptOrder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <numeric>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -70,6 +73,51 @@ TEST(RunSort, SortsDistinctKeysWhateverTheRuns)
         std::sort(expected.begin(), expected.end());
         sortDistinctRuns(keys.begin(), keys.end(), std::less<int>());
         EXPECT_EQ(keys, expected) << runs << " runs";
+    }
+}
+
+// One list after another through the same kept order, the keys kept or changed: each comes out
+// as a stable sort of its own, whatever order the one before left.
+TEST(KeptOrder, SortsEachListAsAStableSortWhateverOrderWasKept)
+{
+    struct Step
+    {
+        std::vector<char> keys;
+        std::vector<int> values;
+    };
+    std::vector<Step> steps = {
+        {{'a', 'b', 'c', 'd', 'e'}, {8, 0, 12, 4, 16}},
+        // The first two swap places.
+        {{'a', 'b', 'c', 'd', 'e'}, {0, 8, 12, 4, 16}},
+        // Two become equal: the first listed comes first, though the order kept has the other first.
+        {{'a', 'b', 'c', 'd', 'e'}, {4, 8, 12, 4, 16}},
+        {{'a', 'b', 'c', 'd', 'e'}, {12, 8, 4, 4, 16}},
+        // A key goes, one comes.
+        {{'b', 'c', 'd', 'e'}, {8, 4, 4, 0}},
+        {{'b', 'c', 'd', 'f'}, {8, 4, 4, 0}},
+        {{}, {}},
+        {{'b', 'c', 'd', 'f'}, {1, 1, 1, 1}},
+    };
+    // A long list far from its keys' order, then a few of its values moved.
+    Step many;
+    for (int index = 0; index < 300; ++index)
+    {
+        many.keys.push_back(static_cast<char>(index % 100));
+        many.values.push_back((index * 37) % 101);
+    }
+    steps.push_back(many);
+    many.values[3] = 50;
+    many.values[250] = many.values[17];
+    steps.push_back(many);
+    KeptOrder<char> order;
+    for (std::size_t step = 0; step < steps.size(); ++step)
+    {
+        std::vector<int> const& values = steps[step].values;
+        std::vector<std::uint32_t> expected(values.size());
+        std::iota(expected.begin(), expected.end(), std::uint32_t(0));
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&values](std::uint32_t a, std::uint32_t b) { return values[a] < values[b]; });
+        EXPECT_EQ(order.sort(steps[step].keys, values, std::less<int>()), expected) << "step " << step;
     }
 }
 

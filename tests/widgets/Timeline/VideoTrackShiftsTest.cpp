@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -50,6 +52,29 @@ TEST(VideoTrackShifts, GivesTheTransitionOfTheLatestVideoClipThatStartsBefore)
             std::rotate(rows.begin(), rows.begin() + 3, rows.end());
     }
     EXPECT_EQ(VideoTrackShifts(nullptr).shiftAt(5000), 0);
+}
+
+// A clip's place in the document's list gives what its start does: the clips that start together
+// share the shift before them, the first clip has none.
+TEST(VideoTrackShifts, GivesEachVideoClipTheShiftAtItsStartByItsPlace)
+{
+    Timeline::Clip clips[6];
+    Timeline::Object document;
+    long long const starts[] = {8000, 0, 4000, 8000, 2000, 12000};
+    long long const transitions[] = {100, 500, 700, 300, 900, 0};
+    for (std::size_t index = 0; index < std::size(clips); ++index)
+        document.clips[&clips[index]] = placed(index == 4 ? Timeline::TitleTrack : Timeline::VideoTrack,
+                                               starts[index], transitions[index]);
+    VideoTrackShifts const shifts(&document);
+    long long const expected[] = {700, 0, 500, 700, 0, 300};
+    for (std::size_t place = 0; place < std::size(expected); ++place)
+    {
+        if (place == 4)
+            continue;
+        EXPECT_EQ(shifts.shiftOfVideoClip(place), expected[place]) << "place " << place;
+        EXPECT_EQ(shifts.shiftOfVideoClip(place), shifts.shiftAt(starts[place])) << "place " << place;
+    }
+    EXPECT_EQ(VideoTrackShifts(nullptr).shiftOfVideoClip(0), 0);
 }
 
 } // namespace

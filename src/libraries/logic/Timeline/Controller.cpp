@@ -46,6 +46,7 @@ void Controller::addRequested(Object* timeline)
     // A timeline from a project file is outside input: it is brought into a shape the edit
     // rules can work on before anything follows it.
     repairDocument(*timeline);
+    takeLayoutOrders(timeline);
     Message::Subscriber<FileAddRequest, FileAddCancelRequest, TitleAddRequest, SplitRequest, TransitionAddRequest,
                         ClipAddRequest, ClipPathChangeRequest>::subscribe(static_cast<Object const*>(timeline));
     {

@@ -3,6 +3,7 @@
 #include "Timeline/ClipMap.h"
 #include "Timeline/ClipPathChangeRequest.h"
 #include "Timeline/FileAddCancelRequest.h"
+#include "Timeline/KeptOrder.h"
 #include "Timeline/View.h"
 
 #include "Message/Subscriber.h"
@@ -126,7 +127,7 @@ private:
     // The entries of one master's slaves in the index.
     using SlaveRange = std::pair<SlaveIndex::const_iterator, SlaveIndex::const_iterator>;
     void updateLayout(Object* timeline, int track);
-    static void layoutVideoTrack(Object* timeline);
+    void layoutVideoTrack(Object* timeline);
     static void updateMaster(Object* timeline, Clip const* clip, Object::TrackList const& videoTrack);
     // Moves the master's `slaves` with it to where its timing, the master's own in the document,
     // now lies; `index` lists each master's slaves in identity order. With `linksStand` no link
@@ -136,7 +137,10 @@ private:
     static void alignSlavesOnce(Object* timeline, Clip const* master, ClipTiming const& masterTiming,
                                 SlaveRange slaves, SlaveIndex const& index, bool linksStand,
                                 std::set<Clip const*>& aligned);
-    static SlaveIndex slaveIndex(Object* timeline);
+    SlaveIndex slaveIndex(Object* timeline);
+    // Takes the orders of the links and of the video track that layouts keep, so that the first
+    // edit of a loaded timeline finds them taken.
+    void takeLayoutOrders(Object* timeline);
     void updateEffects(Object const* current, Clip const* clip, ClipTiming const& timing);
 
     // Deferred work.
@@ -158,6 +162,10 @@ private:
 
     QMap<Object const*, CpstEngine*> cpstEngines;
     ClipMap<ClipEngine*> clipEngines;
+    // The orders the last layout took: the links by master, named by slave and master, and the
+    // video track by start. GUI thread, like every layout.
+    KeptOrder<std::pair<Clip const*, Clip const*>> slaveOrder;
+    KeptOrder<Clip const*> videoTrackOrder;
     FileEngine* fileEngine;
     QList<Media::File const*> pendingFiles;
     QMap<Media::File const*, long long> filePositions;

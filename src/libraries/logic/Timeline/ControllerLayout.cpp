@@ -1,5 +1,6 @@
 #include "Timeline/Controller.h"
 
+#include "Timeline/KeptOrder.h"
 #include "Timeline/RunSort.h"
 
 #include "Effect/EffectHelper.h"
@@ -42,27 +43,32 @@ auto slavesOf(Index const& index, Clip const* master)
 
 } // namespace
 
-// One list, sorted once by master and then by slave: each slave has one link, so each master's
-// slaves keep the identity order the links come in. The clips are in identity order too, so one
-// walk beside the links finds every slave's timing. Clips made in timeline order mostly follow
-// their masters in the same order: the list comes in a few runs, which are merged.
+// One list, sorted by master and then by slave: each slave has one link, so each master's slaves
+// keep the identity order the links come in. The clips are in identity order too, so one walk
+// beside the links finds every slave's timing. Links of the same slaves and masters as the last
+// index's take its order again: a change that moves clips sorts nothing.
 Controller::SlaveIndex Controller::slaveIndex(Object* timeline)
 {
-    SlaveIndex index;
-    index.reserve(timeline->links.size());
+    SlaveIndex entries;
+    entries.reserve(timeline->links.size());
+    std::vector<std::pair<Clip const*, Clip const*>> keys;
+    keys.reserve(timeline->links.size());
     auto clip = timeline->clips.begin();
     for (auto const& [slave, link] : timeline->links)
     {
         while (clip != timeline->clips.end() && std::less<Clip const*>()(clip->first, slave))
             ++clip;
         bool const known = clip != timeline->clips.end() && clip->first == slave;
-        index.push_back({link.master, slave, known ? &clip->second : nullptr, &link});
+        entries.push_back({link.master, slave, known ? &clip->second : nullptr, &link});
+        keys.emplace_back(slave, link.master);
     }
-    auto const bySlaveOfMaster = [](auto const& a, auto const& b) {
+    auto const bySlaveOfMaster = [](SlaveEntry const& a, SlaveEntry const& b) {
         return byMaster(a, b) || (a.master == b.master && std::less<Clip const*>()(a.slave, b.slave));
     };
-    // Each slave has one link: no two entries are equal.
-    sortDistinctRuns(index.begin(), index.end(), bySlaveOfMaster);
+    SlaveIndex index;
+    index.reserve(entries.size());
+    for (std::uint32_t const place : slaveOrder.sort(keys, entries, bySlaveOfMaster))
+        index.push_back(entries[place]);
     return index;
 }
 
@@ -109,54 +115,82 @@ void Controller::alignSlavesOnce(Object* timeline, Clip const* master, ClipTimin
     }
 }
 
-// End to end in the order of the track's list: by start, and the clips that start together
-// in clip order. The order is taken once, before any clip moves; the timings are read as the
-// walk changes them. The clips and the index are both in identity order: each video clip's
-// slaves are found by one walk beside the index, and each clip keeps only where they lie in
-// it, so that the order stays as small to sort as the timings' addresses. The walk moves timings
-// alone: the links the index found stand throughout, and are read from it.
-void Controller::layoutVideoTrack(Object* timeline)
+namespace {
+
+// The clips of the video track and their timings, in identity order.
+struct VideoTrackList
 {
-    struct Placed
-    {
-        ClipTiming* timing;
-        std::uint32_t firstSlave;
-        std::uint32_t endOfSlaves;
-    };
-    SlaveIndex const index = slaveIndex(timeline);
-    std::vector<Placed> order;
-    std::size_t entry = 0;
-    for (auto& [clip, timing] : timeline->clips)
+    std::vector<Clip const*> clips;
+    std::vector<ClipTiming*> timings;
+};
+
+VideoTrackList videoTrackList(Object& timeline)
+{
+    VideoTrackList list;
+    for (auto& [clip, timing] : timeline.clips)
     {
         if (timing.track != VideoTrack)
             continue;
+        list.clips.push_back(clip);
+        list.timings.push_back(&timing);
+    }
+    return list;
+}
+
+auto const byStart = [](ClipTiming const* a, ClipTiming const* b) { return a->timestamp < b->timestamp; };
+
+} // namespace
+
+void Controller::takeLayoutOrders(Object* timeline)
+{
+    slaveIndex(timeline);
+    VideoTrackList const video = videoTrackList(*timeline);
+    videoTrackOrder.sort(video.clips, video.timings, byStart);
+}
+
+// End to end in the order of the track's list: by start, and the clips that start together
+// in clip order. The order is taken once, before any clip moves, from the order the last layout
+// took when the track has the same clips; the timings are read as the walk changes them. The
+// clips and the index are both in identity order: each video clip's slaves are found by one walk
+// beside the index. The walk moves timings alone: the links the index found stand throughout,
+// and are read from it.
+void Controller::layoutVideoTrack(Object* timeline)
+{
+    SlaveIndex const index = slaveIndex(timeline);
+    VideoTrackList const video = videoTrackList(*timeline);
+    // Where each clip's slaves lie in the index.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> slaves;
+    slaves.reserve(video.clips.size());
+    std::size_t entry = 0;
+    for (Clip const* clip : video.clips)
+    {
         while (entry < index.size() && std::less<Clip const*>()(index[entry].master, clip))
             ++entry;
         std::size_t const first = entry;
         while (entry < index.size() && index[entry].master == clip)
             ++entry;
-        order.push_back({&timing, static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(entry)});
+        slaves.emplace_back(static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(entry));
     }
-    sortRuns(order.begin(), order.end(),
-             [](Placed const& a, Placed const& b) { return a.timing->timestamp < b.timing->timestamp; });
+    std::vector<std::uint32_t> const& order = videoTrackOrder.sort(video.clips, video.timings, byStart);
     long long position = 0;
     long long previousTransition = 0;
     for (std::size_t at = 0; at < order.size(); ++at)
     {
-        ClipTiming& clip = *order[at].timing;
+        ClipTiming& clip = *video.timings[order[at]];
         clip.timestamp = position;
         long long limit = clip.duration - previousTransition - Clip::MIN_DURATION;
         if (at + 1 < order.size())
-            limit = std::min(limit, order[at + 1].timing->duration - Clip::MIN_DURATION);
+            limit = std::min(limit, video.timings[order[at + 1]]->duration - Clip::MIN_DURATION);
         // Clips too short for any transition get none, never a negative one.
         limit = std::max(limit, 0LL);
         clip.transitionDuration = std::min(clip.transitionDuration, limit);
         previousTransition = clip.transitionDuration;
         // Most clips lead none; a clip that leads slaves is their entries' master.
-        if (order[at].firstSlave != order[at].endOfSlaves)
+        auto const [firstSlave, endOfSlaves] = slaves[order[at]];
+        if (firstSlave != endOfSlaves)
         {
-            auto const first = index.cbegin() + order[at].firstSlave;
-            alignSlaves(timeline, first->master, clip, {first, index.cbegin() + order[at].endOfSlaves}, index, true);
+            auto const first = index.cbegin() + firstSlave;
+            alignSlaves(timeline, first->master, clip, {first, index.cbegin() + endOfSlaves}, index, true);
         }
         position = clip.timestamp + clip.duration - clip.transitionDuration;
     }

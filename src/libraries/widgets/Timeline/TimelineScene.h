@@ -11,6 +11,7 @@
 #include "Ruler/View.h"
 #include "State/View.h"
 #include "Timeline/ClipMap.h"
+#include "Timeline/KeptOrder.h"
 #include "Timeline/TrackType.h"
 #include "Timeline/View.h"
 
@@ -444,6 +445,8 @@ private:
     std::vector<ClipItem*> removedItems;
     // The items beside the video track that stand as their timings say since the last change.
     SettledItems settled;
+    // The order of the video track by start that the scene last found. GUI thread.
+    KeptOrder<Timeline::Clip const*> videoTrackOrder;
     ClipItem* editedItem = nullptr;
     bool followMarker = true;
     QGraphicsRectItem* headerBackground;

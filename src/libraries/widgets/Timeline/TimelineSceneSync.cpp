@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <tuple>
@@ -78,14 +79,15 @@ bool standsAsTimed(TimelineScene::ClipItem const* item, Timeline::ClipTiming con
 
 // Whether a clip that kept its timing also kept what else places its item: beside the video track
 // nothing, on it the shift of the transition before it. The sound of a video clip follows its
-// master and is looked at every time.
-bool keepsPlace(Timeline::ClipTiming const& timing, VideoTrackShifts const& oldVideoTrack,
-                VideoTrackShifts const& videoTrack)
+// master and is looked at every time. The clip lies at `oldPlace` in the old document's list of
+// clips and at `place` in the new one's.
+bool keepsPlace(Timeline::ClipTiming const& timing, VideoTrackShifts const& oldVideoTrack, std::size_t oldPlace,
+                VideoTrackShifts const& videoTrack, std::size_t place)
 {
     if (besideVideo(timing))
         return true;
     return timing.track == Timeline::VideoTrack
-           && oldVideoTrack.shiftAt(timing.timestamp) == videoTrack.shiftAt(timing.timestamp);
+           && oldVideoTrack.shiftOfVideoClip(oldPlace) == videoTrack.shiftOfVideoClip(place);
 }
 
 // An item of the scene with its clip's timing in the document and the tape of the timing's
@@ -167,8 +169,10 @@ std::vector<ShownClip> clipsToPlace(TimelineScene& scene,
     bool steadyTape = false;
     auto item = items.cbegin();
     auto before = old.clips.cbegin();
+    std::size_t place = 0;
     for (auto const& [clip, timing] : document.clips)
     {
+        std::size_t const placeOfClip = place++;
         while (item != items.cend() && std::less<Timeline::Clip const*>()(item->first, clip))
             ++item;
         if (item == items.cend() || item->first != clip || !item->second)
@@ -182,7 +186,9 @@ std::vector<ShownClip> clipsToPlace(TimelineScene& scene,
         while (before != old.clips.cend() && std::less<Timeline::Clip const*>()(before->first, clip))
             ++before;
         bool const kept = steadyTape && before != old.clips.cend() && before->first == clip
-                          && before->second.sameTiming(timing) && keepsPlace(timing, oldVideoTrack, videoTrack);
+                          && before->second.sameTiming(timing)
+                          && keepsPlace(timing, oldVideoTrack, static_cast<std::size_t>(before - old.clips.cbegin()),
+                                        videoTrack, placeOfClip);
         ShownClip const shown{{timing.track, timing.trackLevel, timing.timestamp}, &timing, item->second, tape};
         bool const stands = (kept && settled.stands(clip)) || standsAsTimed(shown.item, timing, tape, videoTrack)
                             || std::binary_search(made.cbegin(), made.cend(), shown.item);
@@ -288,7 +294,7 @@ void TimelineScene::settleItems(Timeline::Object const* current)
         if (besideVideo(*timing))
             return standsBesideVideo(item, *timing, tape);
         if (!videoTrack)
-            videoTrack.emplace(current);
+            videoTrack.emplace(current, &videoTrackOrder);
         return standsAsTimed(item, *timing, tape, *videoTrack);
     });
 }
@@ -437,7 +443,7 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Obj
     std::sort(arrivals.begin(), arrivals.end(),
               [](auto const& a, auto const& b) { return ClipTimingOrder()(*a.first, *b.first); });
     std::deque<Timeline::Clip const*> added;
-    VideoTrackShifts const videoTrack(arrivals.empty() ? nullptr : current);
+    VideoTrackShifts const videoTrack(arrivals.empty() ? nullptr : current, &videoTrackOrder);
     for (auto const& [placed, clip] : arrivals)
     {
         added.push_back(clip);
@@ -481,8 +487,8 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Obj
 void TimelineScene::processClipsMoved(Timeline::Object const* old, Timeline::Object const* current,
                                       std::vector<ClipItem const*> const& made)
 {
-    VideoTrackShifts const oldVideoTrack(old);
-    VideoTrackShifts const videoTrack(current);
+    VideoTrackShifts const oldVideoTrack(old, &videoTrackOrder);
+    VideoTrackShifts const videoTrack(current, &videoTrackOrder);
     for (ShownClip const& entry : clipsToPlace(*this, items, *old, *current, made, settled, oldVideoTrack, videoTrack))
     {
         Timeline::ClipTiming const& timing = *entry.timing;

@@ -1,23 +1,46 @@
 #include "Timeline/VideoTrackShifts.h"
 
-#include "Timeline/RunSort.h"
-
 #include "Timeline/Object.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <iterator>
 
-VideoTrackShifts::VideoTrackShifts(Timeline::Object const* document)
+VideoTrackShifts::VideoTrackShifts(Timeline::Object const* document, KeptOrder<Timeline::Clip const*>* keptOrder)
 {
     if (!document)
         return;
-    starts.reserve(document->clips.size());
-    for (auto const& entry : document->clips)
+    // Each video clip, its start and its place in the document.
+    std::vector<Timeline::Clip const*> clips;
+    std::vector<long long> times;
+    std::vector<std::uint32_t> places;
+    std::uint32_t place = 0;
+    for (auto const& [clip, timing] : document->clips)
     {
-        Timeline::ClipTiming const& timing = entry.second;
         if (timing.track == Timeline::VideoTrack)
-            starts.emplace_back(timing.timestamp, timing.transitionDuration);
+        {
+            clips.push_back(clip);
+            times.push_back(timing.timestamp);
+            places.push_back(place);
+        }
+        ++place;
     }
-    sortRuns(starts.begin(), starts.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
+    KeptOrder<Timeline::Clip const*> freshOrder;
+    std::vector<std::uint32_t> const& order =
+        (keptOrder ? *keptOrder : freshOrder).sort(clips, times, std::less<long long>());
+    starts.reserve(order.size());
+    videoClipShifts.assign(document->clips.size(), 0);
+    // The clips that start together all take the shift of the last clip before them.
+    long long shiftBefore = 0;
+    for (std::uint32_t const video : order)
+    {
+        long long const time = times[video];
+        if (!starts.empty() && starts.back().first < time)
+            shiftBefore = starts.back().second;
+        videoClipShifts[places[video]] = shiftBefore;
+        starts.emplace_back(time, std::next(document->clips.cbegin(), places[video])->second.transitionDuration);
+    }
 }
 
 // Clips placed in timeline order ask for one start after another: the place found last, and the
@@ -39,4 +62,9 @@ long long VideoTrackShifts::shiftAt(long long start) const
     }
     lastFound = next;
     return next == 0 ? 0 : starts[next - 1].second;
+}
+
+long long VideoTrackShifts::shiftOfVideoClip(std::size_t place) const
+{
+    return place < videoClipShifts.size() ? videoClipShifts[place] : 0;
 }
