@@ -14,7 +14,7 @@ namespace {
 
 int constexpr focusCheckMs = 500;
 
-QString const logoPath = QStringLiteral(":/icons/Player/player_logo_%1.png");
+QString const logoPath = QStringLiteral(":/icons/Player/player_logo_%1.tpix");
 // The logo of the language the texts are written in, for a language without a logo of its own.
 QString const sourceLocale = QStringLiteral("en");
 
