@@ -2,7 +2,6 @@
 // event loop and tears everything down in the reverse order.
 
 #include "Application.h"
-#include "BackgroundWork.h"
 #include "IPCController.h"
 #include "MainWindow.h"
 #include "OtherInstancesHandler.h"
@@ -14,6 +13,7 @@
 #include "Settings/RecentLists.h"
 #include "Types/String.h"
 #include "Zanvel/App/SingleInstance.h"
+#include "Zanvel/Core/BackgroundWork.h"
 #include "Zanvel/Core/ThreadSanitizerDefaults.h"
 
 #include "Effects/Register.h"
@@ -126,6 +126,8 @@ void registerStock()
 }
 
 } // namespace
+
+using Zanvel::Core::BackgroundWork;
 
 int main(int argc, char** argv)
 {

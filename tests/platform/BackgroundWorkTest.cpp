@@ -1,4 +1,4 @@
-#include "BackgroundWork.h"
+#include "Zanvel/Core/BackgroundWork.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include <vector>
 
 namespace {
+
+using Zanvel::Core::BackgroundWork;
 
 int threadNice()
 {
@@ -50,8 +52,26 @@ TEST(BackgroundWorkTest, WaitOrTheEndJoinsTheWorkAndNoWorkStartsNothing)
         BackgroundWork const work([&done] { ++done; });
     }
     EXPECT_EQ(done, 2);
-    BackgroundWork none{std::function<void()>()};
+    BackgroundWork none;
     none.wait();
+}
+
+// The object a thread moves to joins it; one given another thread joins its own first.
+TEST(BackgroundWorkTest, AMovedThreadIsJoinedOnceByTheObjectThatTookIt)
+{
+    int first = 0;
+    int second = 0;
+    {
+        BackgroundWork taken([&first] { ++first; });
+        BackgroundWork holder(std::move(taken));
+        taken.wait();
+        holder = BackgroundWork([&second] { ++second; });
+        EXPECT_EQ(first, 1);
+        holder.wait();
+        EXPECT_EQ(second, 1);
+    }
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
 }
 
 // A new thread queued beside its maker would hold it off its processor: the work begins on
