@@ -13,20 +13,6 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(PELORIN_STORE_PNG ${CMAKE_CURRENT_LIST_DIR}/store-png.py)
 set(PELORIN_THEME_PIXELS ${CMAKE_CURRENT_LIST_DIR}/theme-pixels.py)
 
-# pelorin_rasterise(<svg> <png>): makes <png> from <svg> at the SVG's own size, with rsvg-convert,
-# stored so that it reads without inflating (store-png.py).
-function(pelorin_rasterise svg png)
-  get_filename_component(png_folder ${png} DIRECTORY)
-  add_custom_command(
-    OUTPUT ${png}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${png_folder}
-    COMMAND ${RSVG_CONVERT} --format png --output ${png}.deflated ${svg}
-    COMMAND ${Python3_EXECUTABLE} ${PELORIN_STORE_PNG} ${png}.deflated ${png}
-    COMMAND ${CMAKE_COMMAND} -E remove ${png}.deflated
-    DEPENDS ${svg} ${PELORIN_STORE_PNG}
-    VERBATIM)
-endfunction()
-
 # pelorin_rasterise_pixels(<svg> <png> <tpix>): makes <png> from <svg> at the SVG's own size, with
 # rsvg-convert, and <tpix> from <png> (theme-pixels.py).
 function(pelorin_rasterise_pixels svg png tpix)

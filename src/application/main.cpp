@@ -13,6 +13,7 @@
 #include "Settings/RecentLists.h"
 #include "Types/String.h"
 #include "Zanvel/App/SingleInstance.h"
+#include "Zanvel/Core/BackgroundWork.h"
 #include "Zanvel/Core/ThreadSanitizerDefaults.h"
 
 #include "Effects/Register.h"
@@ -35,13 +36,9 @@
 #include <QWidget>
 
 #include <fontconfig/fontconfig.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <functional>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -108,29 +105,6 @@ void logTimelinePainted(QWidget* window)
     view->viewport()->update();
 }
 
-// Runs one piece of start-up work, when there is one, on a thread of its own while the main
-// thread goes on; wait() or the end of the object joins it.
-class BackgroundWork
-{
-public:
-    explicit BackgroundWork(std::function<void()> work)
-        : thread(work ? std::thread(std::move(work)) : std::thread())
-    {
-    }
-
-    ~BackgroundWork() { wait(); }
-
-    void wait()
-    {
-        if (thread.joinable())
-            thread.join();
-    }
-
-private:
-    // Started and joined by the main thread.
-    std::thread thread;
-};
-
 // The accessibility bridge of the X11 platform connects to the session bus the first time a
 // widget tells it of a change, on the main thread, which then waits for the bus (for the
 // failed attempt too, when there is none). The connection is shared: made on a thread of its
@@ -140,14 +114,6 @@ std::function<void()> sessionBusConnection()
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return {};
     return [] { QDBusConnection::sessionBus(); };
-}
-
-// The calling thread gives way to the main thread whenever both want the same processor: work
-// done on the side while the program starts must not hold the first window up. Linux keeps the
-// nice value per thread; threads this one starts would inherit it.
-void yieldToMainThread()
-{
-    setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10);
 }
 
 // The stock collections; none of them is on the page the window opens with.
@@ -161,16 +127,15 @@ void registerStock()
 
 } // namespace
 
+using Zanvel::Core::BackgroundWork;
+
 int main(int argc, char** argv)
 {
     Workaround::Bus::apply();
     // The window's first text needs the system's font configuration and font caches: they are
     // read while the application starts. The main thread waits for them before it asks Qt for
     // fonts, so that they are read once, and Qt then finds them read.
-    BackgroundWork fontConfiguration([] {
-        yieldToMainThread();
-        FcInit();
-    });
+    BackgroundWork fontConfiguration([] { FcInit(); });
     Workaround::System::apply();
     Workaround::DPI::apply();
     // The widgets paint in memory; only the player's own window draws with OpenGL. Without this
@@ -185,10 +150,7 @@ int main(int argc, char** argv)
     fontConfiguration.wait();
     // Qt's list of the system's fonts is shared by its threads: it is filled while the
     // controllers and the window are built; the window needs it when it measures its first text.
-    BackgroundWork fontDatabase([] {
-        yieldToMainThread();
-        QFontDatabase().families();
-    });
+    BackgroundWork fontDatabase([] { QFontDatabase().families(); });
     BackgroundWork sessionBus(sessionBusConnection());
     // The player's logo, which the window shows, is read meanwhile too: the window measures it
     // soon after the player is built.

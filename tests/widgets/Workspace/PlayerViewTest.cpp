@@ -11,11 +11,14 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QGraphicsScene>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTranslator>
@@ -27,6 +30,13 @@
 namespace {
 
 using State = Playback::Object::State;
+
+// The pixmap that Qt makes of the PNG a logo of the language is rasterised to: what the empty page
+// shows.
+QImage logoOf(QString const& locale)
+{
+    return QPixmap(QStringLiteral(PELORIN_PLAYER_LOGO_PNGS "/player_logo_%1.png").arg(locale)).toImage();
+}
 
 // A party that plays: it adds a playback record, which the owner adopts.
 class Player : public Playback::View
@@ -250,8 +260,8 @@ TEST_F(PlayerViewTest, EditingStopsPlaybackAndShowsTheScene)
 
 TEST_F(PlayerViewTest, TheLogoFollowsTheLanguage)
 {
-    QImage const english(QStringLiteral(":/icons/Player/player_logo_en.png"));
-    QImage const german(QStringLiteral(":/icons/Player/player_logo_de.png"));
+    QImage const english = logoOf(QStringLiteral("en"));
+    QImage const german = logoOf(QStringLiteral("de"));
     ASSERT_FALSE(english.isNull());
     ASSERT_FALSE(german.isNull());
     EXPECT_EQ(logo(), english.convertToFormat(logo().format())) << "untranslated: the texts' own language";
@@ -267,6 +277,22 @@ TEST_F(PlayerViewTest, TheLogoFollowsTheLanguage)
     QCoreApplication::processEvents();
     EXPECT_EQ(logo(), english.convertToFormat(logo().format())) << "a language without a logo of its own";
     QCoreApplication::removeTranslator(&unknown);
+}
+
+// Every logo compiled in reads as the pixmap of its PNG, pixel for pixel and in the pixmap's own
+// format: the window's thread makes its pixmap without converting it.
+TEST(PlayerViewLogo, EveryLogoReadsAsThePixmapOfItsPng)
+{
+    QStringList const logos = QDir(QStringLiteral(":/icons/Player")).entryList({QStringLiteral("player_logo_*.tpix")});
+    ASSERT_GE(logos.size(), 2);
+    for (QString const& name : logos)
+    {
+        QImage const read = QImageReader(QStringLiteral(":/icons/Player/") + name).read();
+        QImage const png = logoOf(name.mid(int(qstrlen("player_logo_"))).chopped(int(qstrlen(".tpix"))));
+        ASSERT_FALSE(png.isNull()) << name.toStdString();
+        EXPECT_EQ(read.format(), png.format()) << name.toStdString();
+        EXPECT_EQ(read, png) << name.toStdString();
+    }
 }
 
 // A logo read ahead goes to the next view built while its language is chosen, and to no other.
@@ -302,7 +328,7 @@ TEST(PlayerViewLogo, AViewTakesTheLogoReadAheadOfItsLanguageOnly)
         PlayerView view;
         view.ensurePolished();
         QImage const shown = view.findChild<QLabel*>(QStringLiteral("playerEmptyLabel"))->pixmap(Qt::ReturnByValue).toImage();
-        QImage const expected(QStringLiteral(":/icons/Player/player_logo_%1.png").arg(QString::fromLatin1(logo.shown)));
+        QImage const expected = logoOf(QString::fromLatin1(logo.shown));
         ASSERT_FALSE(expected.isNull()) << logo.what;
         EXPECT_EQ(shown, expected.convertToFormat(shown.format())) << logo.what;
         choose(nullptr);

@@ -14,7 +14,7 @@ namespace {
 
 int constexpr focusCheckMs = 500;
 
-QString const logoPath = QStringLiteral(":/icons/Player/player_logo_%1.png");
+QString const logoPath = QStringLiteral(":/icons/Player/player_logo_%1.tpix");
 // The logo of the language the texts are written in, for a language without a logo of its own.
 QString const sourceLocale = QStringLiteral("en");
 
@@ -226,19 +226,22 @@ QString PlayerView::logoOfTheLanguage()
     return logoPath.arg(QCoreApplication::translate("QObject", "currentLocale"));
 }
 
-std::future<QImage> PlayerView::readLogo(QString const& localised)
+PlayerView::LogoRead PlayerView::readLogo(QString const& localised)
 {
-    return std::async(std::launch::async, [localised, source = logoPath.arg(sourceLocale)] {
+    auto read = std::make_shared<std::packaged_task<QImage()>>([localised, source = logoPath.arg(sourceLocale)] {
         QImage logo = QFile::exists(localised) ? QImageReader(localised).read() : QImage();
         return logo.isNull() ? QImageReader(source).read() : logo;
     });
+    LogoRead logo;
+    logo.path = localised;
+    logo.image = read->get_future();
+    logo.reader = Zanvel::Core::BackgroundWork([read] { (*read)(); });
+    return logo;
 }
 
 void PlayerView::readLogoAhead()
 {
-    LogoRead& ahead = logoAhead();
-    ahead.path = logoOfTheLanguage();
-    ahead.image = readLogo(ahead.path);
+    logoAhead() = readLogo(logoOfTheLanguage());
 }
 
 PlayerView::LogoRead& PlayerView::logoAhead()
@@ -252,13 +255,13 @@ void PlayerView::readPlaceholder()
     QString const path = logoOfTheLanguage();
     LogoRead& ahead = logoAhead();
     // A logo read ahead for a language no longer chosen is left to end on its own.
-    placeholderRead = ahead.image.valid() && ahead.path == path ? std::move(ahead.image) : readLogo(path);
+    placeholderRead = ahead.image.valid() && ahead.path == path ? std::move(ahead) : readLogo(path);
 }
 
 void PlayerView::showPlaceholder()
 {
-    if (placeholderRead.valid())
-        ui->playerEmptyLabel->setPixmap(QPixmap::fromImage(placeholderRead.get()));
+    if (placeholderRead.image.valid())
+        ui->playerEmptyLabel->setPixmap(QPixmap::fromImage(placeholderRead.image.get()));
 }
 
 bool PlayerView::event(QEvent* event)

@@ -4,6 +4,7 @@
 #include "Device/Output.h"
 #include "Device/View.h"
 #include "Playback/View.h"
+#include "Zanvel/Core/BackgroundWork.h"
 
 #include <QColor>
 #include <QImage>
@@ -101,16 +102,18 @@ private:
     // one, on a thread of its own; showPlaceholder() waits for it and shows it.
     void readPlaceholder();
     void showPlaceholder();
-    // The logo being read of the language its path names.
+    // The logo being read of the language its path names, with the thread that reads it: the
+    // read's end joins it.
     struct LogoRead
     {
         QString path;
         std::future<QImage> image;
+        Zanvel::Core::BackgroundWork reader;
     };
 
     // The logo of the language chosen now; readLogo() falls back to the texts' own.
     static QString logoOfTheLanguage();
-    static std::future<QImage> readLogo(QString const& localised);
+    static LogoRead readLogo(QString const& localised);
     // The logo readLogoAhead() started, until a view takes it. GUI thread only.
     static LogoRead& logoAhead();
     void showPlayablePage();
@@ -127,5 +130,5 @@ private:
     QTimer loadingTimer;
     QTimer focusTimer;
     // The logo being read, until it is shown. Started and taken by the GUI thread.
-    std::future<QImage> placeholderRead;
+    LogoRead placeholderRead;
 };
