@@ -8,6 +8,7 @@
 #include "Composition/Marker.h"
 #include "Connection/Synchronizer.h"
 #include "Media/SourceController.h"
+#include "Types/Image.h"
 
 #include <gtest/gtest.h>
 
@@ -378,6 +379,70 @@ TEST_F(PlaybackSlaves, AnExportsOutputAsksForEveryOneAndWaitsForAll)
     tracks.answerWaiting();
     ASSERT_TRUE(pumpUntil([&] { return consumer.isAvailable(); }));
     EXPECT_EQ(publishedVersions(consumer), std::set<long long>{1});
+}
+
+// Counts the preview images announced for the ranges of a composition.
+class AnnouncedImages : public Connection::View<Composition::Range, Types::Image>
+{
+public:
+    explicit AnnouncedImages(Composition::Object const* composition)
+        : Message::Details::Agent("AnnouncedImages")
+    {
+        for (Composition::Range const* range : composition->ranges)
+        {
+            if (range != composition->range)
+                addSource(range);
+        }
+    }
+
+    std::set<Composition::Range const*> ranges;
+
+protected:
+    void connectionAdded(Composition::Range const* range, Types::Image const* image) override
+    {
+        if (image != nullptr)
+            ranges.insert(range);
+    }
+};
+
+// An export right after the open: the player's pieces further on and every preview wait for the
+// export's end, and then each piece gets its preview; the export's own requests want none.
+TEST_F(PlaybackSlaves, ThePlayersBackgroundRequestsAndThePreviewsWaitForAnExport)
+{
+    tracks.withPreviews = true;
+    AnnouncedImages images(timeline.composition());
+    VideoConsumer player(&timeline.video);
+    ASSERT_TRUE(answerTheFirstPieces(player));
+    player.use(true);
+    settle();
+    std::size_t const previewed = images.ranges.size();
+    ASSERT_LT(previewed, std::size_t(pieceCount));
+
+    Media::Video exportFormat = timeline.video;
+    exportFormat.forExport = true;
+    timeline.addVideoOutput(&exportFormat);
+    auto exporter = std::make_unique<VideoConsumer>(&exportFormat);
+    ASSERT_TRUE(pumpUntil([&] {
+        tracks.answerWaiting();
+        return exporter->isAvailable();
+    }));
+    exporter->use(true);
+    int const asked = requests();
+    for (int round = 0; round < 5; ++round)
+    {
+        tracks.answerWaiting();
+        settle();
+    }
+    EXPECT_EQ(tracks.withoutPreview, pieceCount) << "each of the export's pieces and none of the player's";
+    EXPECT_EQ(requests(), asked) << "the player asked for no piece further on";
+    EXPECT_EQ(images.ranges.size(), previewed) << "no preview was made during the export";
+
+    exporter.reset();
+    timeline.removeVideoOutput(&exportFormat);
+    EXPECT_TRUE(pumpUntil([&] {
+        tracks.answerWaiting();
+        return images.ranges.size() == std::size_t(pieceCount);
+    })) << images.ranges.size() << " of the pieces have their previews";
 }
 
 // The composition's own sound, which its player plays, is published like its picture before

@@ -389,7 +389,9 @@ void StreamProvider<T, IStreamT, Engine>::fillStreams(Engine* engine)
 template <class T, class IStreamT, class Engine>
 void StreamProvider<T, IStreamT, Engine>::updatePreviews()
 {
-    // The previews of a playing consumer's slaves wait until it stops.
+    // The previews of a playing consumer's slaves wait until it stops, and all wait for an export.
+    if (exportServed())
+        return;
     forEachEngine([this](Engine* engine) {
         if (engine->previewDirty && !engine->stream->isPlaying)
             updatePreview(engine);
@@ -436,10 +438,13 @@ template <class T, class IStreamT, class Engine>
 void StreamProvider<T, IStreamT, Engine>::destroyEngine(Engine* engine)
 {
     StreamObject const* const record = engine->stream;
+    bool const wasExport = isExport(engine);
     detachEngine(engine);
     if (engines.value(record) == engine)
         engines.remove(record);
     deleteEngine(engine);
+    if (wasExport && !exportServed())
+        resumeHeldWork();
 }
 
 template <class T, class IStreamT, class Engine>
@@ -599,6 +604,40 @@ bool StreamProvider<T, IStreamT, Engine>::defersSlaves(Engine const* engine)
 }
 
 template <class T, class IStreamT, class Engine>
+bool StreamProvider<T, IStreamT, Engine>::isExport(Engine const* engine)
+{
+    if constexpr (std::is_same_v<T, Media::Video>)
+    {
+        Media::Video const* const format = engine->outputFormat();
+        return format != nullptr && format->forExport;
+    }
+    else
+    {
+        return false;
+    }
+}
+
+template <class T, class IStreamT, class Engine>
+bool StreamProvider<T, IStreamT, Engine>::exportServed() const
+{
+    return std::any_of(engines.cbegin(), engines.cend(), [](Engine const* engine) { return isExport(engine); });
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::resumeHeldWork()
+{
+    forEachEngine([this](Engine* engine) {
+        if (!engine->unrequested.isEmpty())
+        {
+            engine->lookDue = true;
+            requestScheduler.schedule();
+        }
+        if (engine->previewDirty)
+            previewScheduler.schedule();
+    });
+}
+
+template <class T, class IStreamT, class Engine>
 std::pair<unsigned, unsigned> StreamProvider<T, IStreamT, Engine>::decodingCover(Engine const* engine)
 {
     if constexpr (std::is_same_v<T, Media::Video>)
@@ -660,7 +699,8 @@ void StreamProvider<T, IStreamT, Engine>::requestNextSlaves(Engine* engine)
     {
         answeredAtOnce = false;
         auto const urgent = [engine](SlaveType const& slave) { return isUrgent(engine, slave); };
-        for (StreamObject* record : nextSlaveRequests(*engine, unansweredRequestLimit, !output->isPlaying, urgent))
+        bool const background = !output->isPlaying && !exportServed();
+        for (StreamObject* record : nextSlaveRequests(*engine, unansweredRequestLimit, background, urgent))
         {
             if (!isLive(engine, output))
                 return;
@@ -749,6 +789,7 @@ void StreamProvider<T, IStreamT, Engine>::requestSlave(Engine* engine, Range con
     record->source = source->source;
     record->previewTime = source->from;
     record->isUsing = true;
+    record->wantsPreview = !isExport(engine);
     std::tie(record->coverWidth, record->coverHeight) = decodingCover(engine);
     slaveStreams.insert(record, engine);
     engine->slaves.insert(range->from, SlaveType{record, range});

@@ -52,6 +52,10 @@ namespace Composition {
 // Still pictures are decoded only as large as the output. Every other output waits for every
 // slave as above.
 //
+// An export (a video output for export) asks for no previews. While an export's engine is
+// there, the playback outputs ask for no slave in the background and no engine makes a
+// preview, so that the export keeps the processors; both resume once the export's engine goes.
+//
 // Engines are rebuilt only from updateDirty, at most once per 10 ms however many changes
 // scheduled them, and previews are produced one per engine per 10 ms. GUI thread only; the
 // media core reads the published streams on its own threads, so every rebuild runs between
@@ -202,6 +206,10 @@ private:
     static bool isReady(SlaveType const& slave);
     // A playback output: built before its slaves are ready, and asking for them a few at a time.
     static bool defersSlaves(Engine const* engine);
+    static bool isExport(Engine const* engine);
+    bool exportServed() const;
+    // After the last export's engine went: the background requests and previews held for it.
+    void resumeHeldWork();
     // The size a still picture's decoded stream must cover: a playback output shows it at most
     // at the output's size, so it may be decoded smaller (0 x 0, full size, for the others).
     static std::pair<unsigned, unsigned> decodingCover(Engine const* engine);
