@@ -1,6 +1,6 @@
 // How a playback output of a long composition asks for its clips' decoded streams: a few at a
-// time, those its reader wants first, publishing before all have come; and how an export's
-// output still waits for all of them.
+// time, those its reader wants first, publishing before all have come; how an export's video
+// does so from the start with a reader that waits for every piece, and its sound waits for all.
 #include "StreamTestSupport.h"
 
 #include "Composition/Controller.h"
@@ -32,6 +32,8 @@ int constexpr soughtPiece = 30;
 // pieces as it waits for.
 int constexpr unansweredLimit = 2;
 int constexpr firstPieces = 8;
+// As many as an export's output leaves unanswered.
+int constexpr exportLimit = 8;
 
 // 40 pieces of 100 ms under a running controller, with a track provider that answers only
 // when told to.
@@ -368,17 +370,58 @@ TEST_F(PlaybackSlaves, ALaterBuildWaitsForNone)
     EXPECT_EQ(requests(), asked) << "nothing was answered meanwhile";
 }
 
-TEST_F(PlaybackSlaves, AnExportsOutputAsksForEveryOneAndWaitsForAll)
+// An export reads from the start wherever the play head stands, and needs its pieces faster
+// than a play: a few more at a time, each urgent; the rest come in without a rebuild, and a
+// reader of a piece still without its stream waits for it.
+TEST_F(PlaybackSlaves, AnExportsVideoAsksForItsPiecesFromTheStartAndPublishesOnceTheFirstHaveCome)
 {
+    Composition::Marker playHead;
+    playHead.position = soughtPiece * pieceMs + pieceMs / 2;
+    timeline.edit([&](Composition::Object& composition) {
+        composition.marker = &playHead;
+        composition.markers.insert(&playHead);
+    });
     timeline.video.forExport = true;
     VideoConsumer consumer(&timeline.video);
-    ASSERT_TRUE(pumpUntil([this] { return requests() == pieceCount; }));
+    ASSERT_TRUE(pumpUntil([this] { return requests() > 0; }));
     settle();
+    EXPECT_EQ(requests(), exportLimit);
+    EXPECT_EQ(tracks.requestsFor(&soughtTrack), 0) << "the play head's piece is not asked for first";
     EXPECT_FALSE(consumer.isAvailable());
 
     tracks.answerWaiting();
     ASSERT_TRUE(pumpUntil([&] { return consumer.isAvailable(); }));
+    consumer.use(true);
+    ASSERT_LT(requests(), soughtPiece);
+    boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> const stream = consumer.record->impl;
+    std::future<bool> const read = std::async(std::launch::async, [stream] {
+        stream->RequestSeek((soughtPiece * pieceMs + pieceMs / 2) * 1000, nullptr);
+        stream->DoSeek();
+        return stream->Read() != nullptr;
+    });
+    // Longer than a playback reader waits for a piece.
+    using Provider = Composition::StreamProvider<Media::Video, Zanvel::Proc::IStreamVideo, Composition::EngineVideo>;
+    pumpUntil([] { return false; }, 2 * Provider::pendingPieceWaitMs);
+    EXPECT_EQ(read.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "the reader waits";
+
+    while (requests() < pieceCount)
+    {
+        tracks.answerWaiting();
+        settle();
+    }
+    tracks.answerWaiting();
+    ASSERT_TRUE(pumpUntil([&] { return read.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> const answer = tracks.answerFor(&soughtTrack);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_GT(answer->GetRefCount(), 2) << "the piece plays its clip's stream";
+    EXPECT_TRUE(std::all_of(tracks.priorities.begin(), tracks.priorities.end(),
+                            [](auto priority) { return priority == Task::Object::Urgent; }));
+    EXPECT_EQ(tracks.covers, (std::set<std::pair<unsigned, unsigned>>{{0, 0}})) << "pictures at full size";
     EXPECT_EQ(publishedVersions(consumer), std::set<long long>{1});
+    timeline.edit([&](Composition::Object& composition) {
+        composition.marker = nullptr;
+        composition.markers.erase(&playHead);
+    });
 }
 
 // Counts the preview images announced for the ranges of a composition.

@@ -285,6 +285,34 @@ TEST_F(ExportPicturesTest, PlayersShowTheColoursOfThePhotosAndClipsWithBlackBars
     }
 }
 
+// An export starts once its first few clips have their decoded streams and waits for the
+// others as it reaches them: each of many clips still shows its own colour.
+TEST_F(ExportPicturesTest, EachOfMoreClipsThanTheExportStartsWithShowsItsColour)
+{
+    int constexpr kWidth = 640;
+    int constexpr kHeight = 360;
+    int constexpr kRounds = 3;
+    std::vector<char const*> names;
+    for (int round = 0; round < kRounds; ++round) {
+        for (Source const& source : kSources)
+            names.push_back(source.name);
+    }
+    std::vector<Placed> const placed = place(kWidth, kHeight, names);
+    ASSERT_EQ(placed.size(), names.size());
+    QString const path = folder.filePath("many.mp4");
+    exportInto(path);
+
+    for (std::size_t index = 0; index < placed.size(); ++index) {
+        Source const& source = kSources[index % std::size(kSources)];
+        SCOPED_TRACE(std::to_string(index) + " " + source.name);
+        Decoded const original = decode(GeneratedMedia::path(source.name), 0, source.width, source.height);
+        double const middle = (placed[index].timing.timestamp + placed[index].timing.duration / 2) / 1000.0;
+        Decoded const exported = decode(path, middle, kWidth, kHeight);
+        EXPECT_LE(distance(exported.around(kWidth / 2, kHeight / 2, 16),
+                           original.around(source.width / 2, source.height / 2, 16)), 3.0);
+    }
+}
+
 // Camcorder video of 1080 interlaced lines in a 720p project, played and exported: its frames,
 // scaled, show the moving bar with sharp edges and no combing, where the woven fields scaled as
 // they are comb and blur each edge into a ghost.

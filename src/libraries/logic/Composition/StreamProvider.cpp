@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <optional>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -524,9 +525,10 @@ typename StreamProvider<T, IStreamT, Engine>::Build StreamProvider<T, IStreamT, 
     if (defersSlaves(engine))
     {
         engine->pendingPieces.clear();
-        // Until its reader wants a piece, the pieces from the play head on are asked for first.
+        // Until its reader wants a piece, the pieces from the play head on are asked for first;
+        // an export reads from the start.
         if (!engine->published)
-            engine->requestFrom = playHeadPieceStart(engine);
+            engine->requestFrom = isExport(engine) ? 0 : playHeadPieceStart(engine);
         requestNextSlaves(engine);
     }
     if (!slavesReady(engine))
@@ -593,8 +595,7 @@ bool StreamProvider<T, IStreamT, Engine>::defersSlaves(Engine const* engine)
 {
     if constexpr (std::is_same_v<T, Media::Video>)
     {
-        Media::Video const* const format = engine->outputFormat();
-        return format != nullptr && !format->forExport;
+        return engine->outputFormat() != nullptr;
     }
     else
     {
@@ -642,7 +643,7 @@ std::pair<unsigned, unsigned> StreamProvider<T, IStreamT, Engine>::decodingCover
 {
     if constexpr (std::is_same_v<T, Media::Video>)
     {
-        if (defersSlaves(engine))
+        if (defersSlaves(engine) && !isExport(engine))
         {
             Media::Video const* const format = engine->outputFormat();
             return {static_cast<unsigned>(std::max(0, format->width)), static_cast<unsigned>(std::max(0, format->height))};
@@ -654,9 +655,11 @@ std::pair<unsigned, unsigned> StreamProvider<T, IStreamT, Engine>::decodingCover
 template <class T, class IStreamT, class Engine>
 auto StreamProvider<T, IStreamT, Engine>::createPendingPiece(SlaveType const& slave, Engine* engine) -> StreamPointer
 {
-    boost::intrusive_ptr<PendingPiece<IStreamT>> const piece(new PendingPiece<IStreamT>(
-        engine->createEmptyStream(lengthUs(*slave.range)), std::chrono::milliseconds(pendingPieceWaitMs),
-        engine->pieceWanted));
+    // An export shows every picture as it is: its reader waits for each clip stream.
+    std::optional<std::chrono::milliseconds> const wait =
+        isExport(engine) ? std::nullopt : std::optional(std::chrono::milliseconds(pendingPieceWaitMs));
+    boost::intrusive_ptr<PendingPiece<IStreamT>> const piece(
+        new PendingPiece<IStreamT>(engine->createEmptyStream(lengthUs(*slave.range)), wait, engine->pieceWanted));
     engine->pendingPieces.insert(slave.stream, piece);
     return piece;
 }
@@ -700,7 +703,8 @@ void StreamProvider<T, IStreamT, Engine>::requestNextSlaves(Engine* engine)
         answeredAtOnce = false;
         auto const urgent = [engine](SlaveType const& slave) { return isUrgent(engine, slave); };
         bool const background = !output->isPlaying && !exportServed();
-        for (StreamObject* record : nextSlaveRequests(*engine, unansweredRequestLimit, background, urgent))
+        int const limit = isExport(engine) ? exportRequestLimit : unansweredRequestLimit;
+        for (StreamObject* record : nextSlaveRequests(*engine, limit, background, urgent))
         {
             if (!isLive(engine, output))
                 return;
@@ -719,7 +723,7 @@ void StreamProvider<T, IStreamT, Engine>::requestNextSlaves(Engine* engine)
 template <class T, class IStreamT, class Engine>
 bool StreamProvider<T, IStreamT, Engine>::isUrgent(Engine const* engine, SlaveType const& slave)
 {
-    if (!engine->published)
+    if (!engine->published || isExport(engine))
         return true;
     if (slave.range == nullptr)
         return false;
@@ -730,7 +734,8 @@ bool StreamProvider<T, IStreamT, Engine>::isUrgent(Engine const* engine, SlaveTy
 template <class T, class IStreamT, class Engine>
 long long StreamProvider<T, IStreamT, Engine>::readerPosition(Engine const* engine)
 {
-    Marker const* const playHead = engine->composition != nullptr ? engine->composition->marker : nullptr;
+    Marker const* const playHead =
+        engine->composition != nullptr && !isExport(engine) ? engine->composition->marker : nullptr;
     return std::max(engine->requestFrom, playHead != nullptr ? playHead->position : 0);
 }
 
