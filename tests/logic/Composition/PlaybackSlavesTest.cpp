@@ -480,8 +480,10 @@ TEST_F(PlaybackSlaves, ThePlayersBackgroundRequestsAndThePreviewsWaitForAnExport
     EXPECT_EQ(requests(), asked) << "the player asked for no piece further on";
     EXPECT_EQ(images.ranges.size(), previewed) << "no preview was made during the export";
 
-    exporter.reset();
+    // As the export ends: its output is withdrawn while in use, then its request removed.
     timeline.removeVideoOutput(&exportFormat);
+    settle();
+    exporter.reset();
     EXPECT_TRUE(pumpUntil([&] {
         tracks.answerWaiting();
         return images.ranges.size() == std::size_t(pieceCount);

@@ -1,9 +1,13 @@
 #include "FilesTestSupport.h"
 
+#include "Composition/Object.h"
+#include "Composition/Range.h"
+#include "Connection/View.h"
 #include "Export/PresetProvider.h"
 #include "Export/Transcoder.h"
 #include "Settings/Settings.h"
 #include "Stream/View.h"
+#include "Types/Image.h"
 
 #include "Zanvel/Proc/IDataVideo.h"
 
@@ -18,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -311,6 +316,47 @@ TEST_F(ExportPicturesTest, EachOfMoreClipsThanTheExportStartsWithShowsItsColour)
         EXPECT_LE(distance(exported.around(kWidth / 2, kHeight / 2, 16),
                            original.around(source.width / 2, source.height / 2, 16)), 3.0);
     }
+}
+
+// The ranges of a composition that have been given their preview images.
+class Thumbnails : public Connection::View<Composition::Range, Types::Image>
+{
+public:
+    explicit Thumbnails(Composition::Object const* composition)
+        : Message::Details::Agent("Thumbnails")
+    {
+        for (Composition::Range const* range : composition->ranges) {
+            if (range != composition->range)
+                addSource(range);
+        }
+    }
+
+    std::set<Composition::Range const*> made;
+
+protected:
+    void connectionAdded(Composition::Range const* range, Types::Image const* image) override
+    {
+        if (image != nullptr)
+            made.insert(range);
+    }
+};
+
+// The player's thumbnails wait while an export started with the player runs; once it has
+// ended, every clip has its thumbnail.
+TEST_F(ExportPicturesTest, AnExportStartedWithThePlayerStillEndsWithEveryThumbnail)
+{
+    std::vector<char const*> names;
+    for (int round = 0; round < 3; ++round) {
+        for (Source const& source : kSources)
+            names.push_back(source.name);
+    }
+    std::vector<Placed> const placed = place(640, 360, names);
+    Thumbnails thumbnails(timeline->composition);
+    ASSERT_TRUE(thumbnails.made.empty());
+    PlayedPictures const player(timeline->composition->video);
+    exportInto(folder.filePath("thumbnails.mp4"));
+    EXPECT_TRUE(waitUntil([&] { return thumbnails.made.size() == placed.size(); }))
+        << thumbnails.made.size() << " of " << placed.size() << " clips have their thumbnails";
 }
 
 // Camcorder video of 1080 interlaced lines in a 720p project, played and exported: its frames,

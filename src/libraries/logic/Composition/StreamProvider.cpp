@@ -92,6 +92,8 @@ void StreamProvider<T, IStreamT, Engine>::syncProvidedStreams(Object const* comp
 template <class T, class IStreamT, class Engine>
 void StreamProvider<T, IStreamT, Engine>::stopProvidingStreams(T const* output, Object const* composition)
 {
+    // An export's output is withdrawn once it has ended; its engine, detached, is none any more.
+    bool const exporting = exportServed();
     forEachEngine([this, output](Engine* engine) {
         StreamObject const* const record = engine->stream;
         if (record->source != output)
@@ -107,6 +109,8 @@ void StreamProvider<T, IStreamT, Engine>::stopProvidingStreams(T const* output, 
         else
             destroyEngine(engine);
     });
+    if (exporting && !exportServed())
+        resumeHeldWork();
     outputs.remove(output);
     if (outputs.values().contains(composition) || !knownRanges.contains(composition))
         return;
@@ -439,12 +443,12 @@ template <class T, class IStreamT, class Engine>
 void StreamProvider<T, IStreamT, Engine>::destroyEngine(Engine* engine)
 {
     StreamObject const* const record = engine->stream;
-    bool const wasExport = isExport(engine);
+    bool const exporting = exportServed();
     detachEngine(engine);
     if (engines.value(record) == engine)
         engines.remove(record);
     deleteEngine(engine);
-    if (wasExport && !exportServed())
+    if (exporting && !exportServed())
         resumeHeldWork();
 }
 

@@ -57,7 +57,8 @@ namespace Composition {
 //
 // An export asks for no previews. While an export's engine is there, the playback outputs ask
 // for no slave in the background and no engine makes a preview, so that the export keeps the
-// processors; both resume once the export's engine goes.
+// processors; both resume once the export's output is withdrawn (its engine, detached, is no
+// export's any more) or its engine goes.
 //
 // Engines are rebuilt only from updateDirty, at most once per 10 ms however many changes
 // scheduled them, and previews are produced one per engine per 10 ms. GUI thread only; the
