@@ -424,6 +424,30 @@ TEST_F(PlaybackSlaves, AnExportsVideoAsksForItsPiecesFromTheStartAndPublishesOnc
     });
 }
 
+// Only the GUI thread fills the pieces in, and an export that stops waits there for its reader:
+// letting the stream go ends the pieces it may wait for.
+TEST_F(PlaybackSlaves, AnExportThatLetsItsStreamGoEndsTheWaitOfItsReader)
+{
+    timeline.video.forExport = true;
+    VideoConsumer consumer(&timeline.video);
+    ASSERT_TRUE(pumpUntil([this] { return requests() == exportLimit; }));
+    tracks.answerWaiting();
+    ASSERT_TRUE(pumpUntil([&] { return consumer.isAvailable(); }));
+    consumer.use(true);
+    ASSERT_EQ(tracks.requestsFor(&soughtTrack), 0);
+    boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> const stream = consumer.record->impl;
+    std::future<void> const read = std::async(std::launch::async, [stream] {
+        stream->RequestSeek((soughtPiece * pieceMs + pieceMs / 2) * 1000, nullptr);
+        stream->DoSeek();
+        stream->Read();
+    });
+    ASSERT_TRUE(pumpUntil([this] { return tracks.requestsFor(&soughtTrack) == 1; })) << "the reader waits for it";
+
+    consumer.use(false);
+    EXPECT_EQ(read.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    consumer.remove();
+}
+
 // Counts the preview images announced for the ranges of a composition.
 class AnnouncedImages : public Connection::View<Composition::Range, Types::Image>
 {

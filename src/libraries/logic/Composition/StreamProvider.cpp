@@ -48,6 +48,7 @@ StreamProvider<T, IStreamT, Engine>::~StreamProvider()
 {
     for (Engine* engine : engines.values())
     {
+        endPendingPieces(engine);
         releaseSlaves(engine);
         deleteEngine(engine);
     }
@@ -229,6 +230,10 @@ void StreamProvider<T, IStreamT, Engine>::changeRequested(StreamObject* record, 
     {
         if (!record->isUsing && value->isUsing)
             markSlavesInUse(engine);
+        // An export's reader may wait for a piece whose clip stream only this thread can fill in,
+        // while the consumer waits for the reader to end.
+        if (record->isUsing && !value->isUsing && isExport(engine))
+            endPendingPieces(engine);
         // The streams and previews left while the consumer played are asked for and made now.
         if (record->isPlaying && !value->isPlaying && !engine->unrequested.isEmpty())
         {
@@ -434,7 +439,10 @@ void StreamProvider<T, IStreamT, Engine>::detachEngine(Engine* engine)
     engine->composition = nullptr;
     StreamObject const* const record = engine->stream;
     if (!record->isUsing)
+    {
+        endPendingPieces(engine);
         releaseSlaves(engine);
+    }
     else if (record->isAvailable)
         makeUnavailable(record);
 }
@@ -831,6 +839,13 @@ void StreamProvider<T, IStreamT, Engine>::releaseSlaves(Engine* engine)
     engine->slaves.clear();
     for (SlaveType const& slave : slaves)
         releaseSlave(engine, slave.stream);
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::endPendingPieces(Engine* engine)
+{
+    for (auto const& piece : qAsConst(engine->pendingPieces))
+        piece->Terminate();
 }
 
 template <class T, class IStreamT, class Engine>

@@ -52,8 +52,9 @@ namespace Composition {
 // Still pictures are decoded only as large as the output. An export's video (a video output
 // for export) is built the same way from the composition's start, with its slaves asked for a
 // few more at a time, all urgent, at full size; its pending pieces keep their reader waiting
-// until their clip streams come, so that it never shows a stand-in. Every other output (an
-// export's audio) waits for every slave as above.
+// until their clip streams come, so that it never shows a stand-in, or until the consumer
+// stops using the stream, which ends them. Every other output (an export's audio) waits for
+// every slave as above.
 //
 // An export asks for no previews. While an export's engine is there, the playback outputs ask
 // for no slave in the background and no engine makes a preview, so that the export keeps the
@@ -245,6 +246,9 @@ private:
     void releaseSlave(Engine* engine, StreamObject* record);
     void releaseSlaves(Engine* engine);
     void markSlavesInUse(Engine* engine);
+    // Wakes a reader waiting for a piece that is no longer filled in: the reader holds the
+    // engine's lock, which the release of the slaves takes.
+    void endPendingPieces(Engine* engine);
     // Empties the engine's placements under its lock, then deletes it.
     void deleteEngine(Engine* engine);
 
