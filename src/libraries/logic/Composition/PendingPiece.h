@@ -24,8 +24,8 @@ namespace Composition {
 // stand-in stood. A read from another thread than the one that made the piece (the one that
 // fills it) waits for the clip stream a bounded time, once per seek, and the stand-in's frames
 // come only after that; or, made without a bound, until the clip stream comes, so that the
-// stand-in's frames come only after a Terminate. The piece tells whether it was read or sought, so that the clip streams the
-// reader needs can be asked for first.
+// stand-in's frames come only after a Terminate. The piece tells whether it was read or
+// sought, so that the clip streams the reader needs can be asked for first.
 //
 // Instantiated for IStreamVideo and IStreamAudio.
 template <class IStreamT>
