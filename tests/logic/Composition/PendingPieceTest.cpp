@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
 
 namespace {
 
@@ -41,7 +42,7 @@ unsigned widthOf(boost::intrusive_ptr<Zanvel::Proc::IDataVideo> const& frame)
 class PendingPieceTest : public testing::Test
 {
 protected:
-    boost::intrusive_ptr<Piece> makePiece(std::chrono::milliseconds wait)
+    boost::intrusive_ptr<Piece> makePiece(std::optional<std::chrono::milliseconds> wait)
     {
         return new Piece(blackOfWidth(standInWidth), wait);
     }
@@ -50,23 +51,29 @@ protected:
     static int constexpr clipWidth = 32;
 };
 
+// With a long bound and with none, as an export's pieces wait.
 TEST_F(PendingPieceTest, AReaderWaitsForTheClipStreamAndGoesOnFromWhereTheStandInStood)
 {
-    boost::intrusive_ptr<Piece> const piece = makePiece(untilWoken);
-    EXPECT_FALSE(piece->isWanted());
-    piece->RequestSeek(10 * frameUs, nullptr);
-    piece->DoSeek();
-    EXPECT_TRUE(piece->isWanted()) << "a seek asks for the clip stream";
+    using Wait = std::optional<std::chrono::milliseconds>;
+    for (Wait const wait : {Wait(untilWoken), Wait()})
+    {
+        SCOPED_TRACE(wait ? "bounded" : "without a bound");
+        boost::intrusive_ptr<Piece> const piece = makePiece(wait);
+        EXPECT_FALSE(piece->isWanted());
+        piece->RequestSeek(10 * frameUs, nullptr);
+        piece->DoSeek();
+        EXPECT_TRUE(piece->isWanted()) << "a seek asks for the clip stream";
 
-    std::future<boost::intrusive_ptr<Zanvel::Proc::IDataVideo>> read =
-        std::async(std::launch::async, [piece] { return piece->Read(); });
-    EXPECT_EQ(read.wait_for(50ms), std::future_status::timeout) << "the reader waits for the clip stream";
-    piece->fill(blackOfWidth(clipWidth));
-    auto const frame = read.get();
+        std::future<boost::intrusive_ptr<Zanvel::Proc::IDataVideo>> read =
+            std::async(std::launch::async, [piece] { return piece->Read(); });
+        EXPECT_EQ(read.wait_for(50ms), std::future_status::timeout) << "the reader waits for the clip stream";
+        piece->fill(blackOfWidth(clipWidth));
+        auto const frame = read.get();
 
-    EXPECT_EQ(widthOf(frame), static_cast<unsigned>(clipWidth));
-    EXPECT_EQ(frame->GetTime(), 10 * frameUs);
-    EXPECT_EQ(piece->GetDuration(), lengthUs);
+        EXPECT_EQ(widthOf(frame), static_cast<unsigned>(clipWidth));
+        EXPECT_EQ(frame->GetTime(), 10 * frameUs);
+        EXPECT_EQ(piece->GetDuration(), lengthUs);
+    }
 }
 
 TEST_F(PendingPieceTest, AfterItsWaitTheReaderGetsTheStandInUntilTheClipStreamComes)

@@ -1,6 +1,6 @@
 // How a playback output of a long composition asks for its clips' decoded streams: a few at a
-// time, those its reader wants first, publishing before all have come; and how an export's
-// output still waits for all of them.
+// time, those its reader wants first, publishing before all have come; how an export's video
+// does so from the start with a reader that waits for every piece, and its sound waits for all.
 #include "StreamTestSupport.h"
 
 #include "Composition/Controller.h"
@@ -8,6 +8,7 @@
 #include "Composition/Marker.h"
 #include "Connection/Synchronizer.h"
 #include "Media/SourceController.h"
+#include "Types/Image.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,8 @@ int constexpr soughtPiece = 30;
 // pieces as it waits for.
 int constexpr unansweredLimit = 2;
 int constexpr firstPieces = 8;
+// As many as an export's output leaves unanswered.
+int constexpr exportLimit = 8;
 
 // 40 pieces of 100 ms under a running controller, with a track provider that answers only
 // when told to.
@@ -367,17 +370,148 @@ TEST_F(PlaybackSlaves, ALaterBuildWaitsForNone)
     EXPECT_EQ(requests(), asked) << "nothing was answered meanwhile";
 }
 
-TEST_F(PlaybackSlaves, AnExportsOutputAsksForEveryOneAndWaitsForAll)
+// An export reads from the start wherever the play head stands, and needs its pieces faster
+// than a play: a few more at a time, each urgent; the rest come in without a rebuild, and a
+// reader of a piece still without its stream waits for it.
+TEST_F(PlaybackSlaves, AnExportsVideoAsksForItsPiecesFromTheStartAndPublishesOnceTheFirstHaveCome)
 {
+    Composition::Marker playHead;
+    playHead.position = soughtPiece * pieceMs + pieceMs / 2;
+    timeline.edit([&](Composition::Object& composition) {
+        composition.marker = &playHead;
+        composition.markers.insert(&playHead);
+    });
     timeline.video.forExport = true;
     VideoConsumer consumer(&timeline.video);
-    ASSERT_TRUE(pumpUntil([this] { return requests() == pieceCount; }));
+    ASSERT_TRUE(pumpUntil([this] { return requests() > 0; }));
     settle();
+    EXPECT_EQ(requests(), exportLimit);
+    EXPECT_EQ(tracks.requestsFor(&soughtTrack), 0) << "the play head's piece is not asked for first";
     EXPECT_FALSE(consumer.isAvailable());
 
     tracks.answerWaiting();
     ASSERT_TRUE(pumpUntil([&] { return consumer.isAvailable(); }));
+    consumer.use(true);
+    ASSERT_LT(requests(), soughtPiece);
+    boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> const stream = consumer.record->impl;
+    std::future<bool> const read = std::async(std::launch::async, [stream] {
+        stream->RequestSeek((soughtPiece * pieceMs + pieceMs / 2) * 1000, nullptr);
+        stream->DoSeek();
+        return stream->Read() != nullptr;
+    });
+    // Longer than a playback reader waits for a piece.
+    using Provider = Composition::StreamProvider<Media::Video, Zanvel::Proc::IStreamVideo, Composition::EngineVideo>;
+    pumpUntil([] { return false; }, 2 * Provider::pendingPieceWaitMs);
+    EXPECT_EQ(read.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "the reader waits";
+
+    while (requests() < pieceCount)
+    {
+        tracks.answerWaiting();
+        settle();
+    }
+    tracks.answerWaiting();
+    ASSERT_TRUE(pumpUntil([&] { return read.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> const answer = tracks.answerFor(&soughtTrack);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_GT(answer->GetRefCount(), 2) << "the piece plays its clip's stream";
+    EXPECT_TRUE(std::all_of(tracks.priorities.begin(), tracks.priorities.end(),
+                            [](auto priority) { return priority == Task::Object::Urgent; }));
+    EXPECT_EQ(tracks.covers, (std::set<std::pair<unsigned, unsigned>>{{0, 0}})) << "pictures at full size";
     EXPECT_EQ(publishedVersions(consumer), std::set<long long>{1});
+    timeline.edit([&](Composition::Object& composition) {
+        composition.marker = nullptr;
+        composition.markers.erase(&playHead);
+    });
+}
+
+// Only the GUI thread fills the pieces in, and an export that stops waits there for its reader:
+// letting the stream go ends the pieces it may wait for.
+TEST_F(PlaybackSlaves, AnExportThatLetsItsStreamGoEndsTheWaitOfItsReader)
+{
+    timeline.video.forExport = true;
+    VideoConsumer consumer(&timeline.video);
+    ASSERT_TRUE(pumpUntil([this] { return requests() == exportLimit; }));
+    tracks.answerWaiting();
+    ASSERT_TRUE(pumpUntil([&] { return consumer.isAvailable(); }));
+    consumer.use(true);
+    ASSERT_EQ(tracks.requestsFor(&soughtTrack), 0);
+    boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> const stream = consumer.record->impl;
+    std::future<void> const read = std::async(std::launch::async, [stream] {
+        stream->RequestSeek((soughtPiece * pieceMs + pieceMs / 2) * 1000, nullptr);
+        stream->DoSeek();
+        stream->Read();
+    });
+    ASSERT_TRUE(pumpUntil([this] { return tracks.requestsFor(&soughtTrack) == 1; })) << "the reader waits for it";
+
+    consumer.use(false);
+    EXPECT_EQ(read.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    consumer.remove();
+}
+
+// Counts the preview images announced for the ranges of a composition.
+class AnnouncedImages : public Connection::View<Composition::Range, Types::Image>
+{
+public:
+    explicit AnnouncedImages(Composition::Object const* composition)
+        : Message::Details::Agent("AnnouncedImages")
+    {
+        for (Composition::Range const* range : composition->ranges)
+        {
+            if (range != composition->range)
+                addSource(range);
+        }
+    }
+
+    std::set<Composition::Range const*> ranges;
+
+protected:
+    void connectionAdded(Composition::Range const* range, Types::Image const* image) override
+    {
+        if (image != nullptr)
+            ranges.insert(range);
+    }
+};
+
+// An export right after the open: the player's pieces further on and every preview wait for the
+// export's end, and then each piece gets its preview; the export's own requests want none.
+TEST_F(PlaybackSlaves, ThePlayersBackgroundRequestsAndThePreviewsWaitForAnExport)
+{
+    tracks.withPreviews = true;
+    AnnouncedImages images(timeline.composition());
+    VideoConsumer player(&timeline.video);
+    ASSERT_TRUE(answerTheFirstPieces(player));
+    player.use(true);
+    settle();
+    std::size_t const previewed = images.ranges.size();
+    ASSERT_LT(previewed, std::size_t(pieceCount));
+
+    Media::Video exportFormat = timeline.video;
+    exportFormat.forExport = true;
+    timeline.addVideoOutput(&exportFormat);
+    auto exporter = std::make_unique<VideoConsumer>(&exportFormat);
+    ASSERT_TRUE(pumpUntil([&] {
+        tracks.answerWaiting();
+        return exporter->isAvailable();
+    }));
+    exporter->use(true);
+    int const asked = requests();
+    for (int round = 0; round < 5; ++round)
+    {
+        tracks.answerWaiting();
+        settle();
+    }
+    EXPECT_EQ(tracks.withoutPreview, pieceCount) << "each of the export's pieces and none of the player's";
+    EXPECT_EQ(requests(), asked) << "the player asked for no piece further on";
+    EXPECT_EQ(images.ranges.size(), previewed) << "no preview was made during the export";
+
+    // As the export ends: its output is withdrawn while in use, then its request removed.
+    timeline.removeVideoOutput(&exportFormat);
+    settle();
+    exporter.reset();
+    EXPECT_TRUE(pumpUntil([&] {
+        tracks.answerWaiting();
+        return images.ranges.size() == std::size_t(pieceCount);
+    })) << images.ranges.size() << " of the pieces have their previews";
 }
 
 // The composition's own sound, which its player plays, is published like its picture before

@@ -96,6 +96,8 @@ public:
     std::set<std::pair<unsigned, unsigned>> covers;
     // The priority of each request, in the order they came.
     std::vector<typename Record::Priority> priorities;
+    // The requests that wanted no preview.
+    int withoutPreview = 0;
     int removals = 0;
 
 protected:
@@ -106,6 +108,7 @@ protected:
         ++requests[record->source];
         covers.insert({record->coverWidth, record->coverHeight});
         priorities.push_back(record->priority);
+        withoutPreview += record->wantsPreview ? 0 : 1;
         if (answerAtOnce && !answerSilently)
             fill(*record);
         Stream::View<T, IStreamT>::addRequested(record);

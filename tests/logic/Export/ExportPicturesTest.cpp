@@ -1,9 +1,13 @@
 #include "FilesTestSupport.h"
 
+#include "Composition/Object.h"
+#include "Composition/Range.h"
+#include "Connection/View.h"
 #include "Export/PresetProvider.h"
 #include "Export/Transcoder.h"
 #include "Settings/Settings.h"
 #include "Stream/View.h"
+#include "Types/Image.h"
 
 #include "Zanvel/Proc/IDataVideo.h"
 
@@ -18,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -283,6 +288,75 @@ TEST_F(ExportPicturesTest, PlayersShowTheColoursOfThePhotosAndClipsWithBlackBars
         });
         ASSERT_TRUE(waitForClips(0));
     }
+}
+
+// An export starts once its first few clips have their decoded streams and waits for the
+// others as it reaches them: each of many clips still shows its own colour.
+TEST_F(ExportPicturesTest, EachOfMoreClipsThanTheExportStartsWithShowsItsColour)
+{
+    int constexpr kWidth = 640;
+    int constexpr kHeight = 360;
+    int constexpr kRounds = 3;
+    std::vector<char const*> names;
+    for (int round = 0; round < kRounds; ++round) {
+        for (Source const& source : kSources)
+            names.push_back(source.name);
+    }
+    std::vector<Placed> const placed = place(kWidth, kHeight, names);
+    ASSERT_EQ(placed.size(), names.size());
+    QString const path = folder.filePath("many.mp4");
+    exportInto(path);
+
+    for (std::size_t index = 0; index < placed.size(); ++index) {
+        Source const& source = kSources[index % std::size(kSources)];
+        SCOPED_TRACE(std::to_string(index) + " " + source.name);
+        Decoded const original = decode(GeneratedMedia::path(source.name), 0, source.width, source.height);
+        double const middle = (placed[index].timing.timestamp + placed[index].timing.duration / 2) / 1000.0;
+        Decoded const exported = decode(path, middle, kWidth, kHeight);
+        EXPECT_LE(distance(exported.around(kWidth / 2, kHeight / 2, 16),
+                           original.around(source.width / 2, source.height / 2, 16)), 3.0);
+    }
+}
+
+// The ranges of a composition that have been given their preview images.
+class Thumbnails : public Connection::View<Composition::Range, Types::Image>
+{
+public:
+    explicit Thumbnails(Composition::Object const* composition)
+        : Message::Details::Agent("Thumbnails")
+    {
+        for (Composition::Range const* range : composition->ranges) {
+            if (range != composition->range)
+                addSource(range);
+        }
+    }
+
+    std::set<Composition::Range const*> made;
+
+protected:
+    void connectionAdded(Composition::Range const* range, Types::Image const* image) override
+    {
+        if (image != nullptr)
+            made.insert(range);
+    }
+};
+
+// The player's thumbnails wait while an export started with the player runs; once it has
+// ended, every clip has its thumbnail.
+TEST_F(ExportPicturesTest, AnExportStartedWithThePlayerStillEndsWithEveryThumbnail)
+{
+    std::vector<char const*> names;
+    for (int round = 0; round < 3; ++round) {
+        for (Source const& source : kSources)
+            names.push_back(source.name);
+    }
+    std::vector<Placed> const placed = place(640, 360, names);
+    Thumbnails thumbnails(timeline->composition);
+    ASSERT_TRUE(thumbnails.made.empty());
+    PlayedPictures const player(timeline->composition->video);
+    exportInto(folder.filePath("thumbnails.mp4"));
+    EXPECT_TRUE(waitUntil([&] { return thumbnails.made.size() == placed.size(); }))
+        << thumbnails.made.size() << " of " << placed.size() << " clips have their thumbnails";
 }
 
 // Camcorder video of 1080 interlaced lines in a 720p project, played and exported: its frames,

@@ -342,6 +342,17 @@ public:
         return request(values);
     }
 
+    // A reader that shows no preview, as an export is.
+    Record* requestWithoutPreview(T const* source, long long previewTime)
+    {
+        Record values;
+        values.source = source;
+        values.isUsing = true;
+        values.previewTime = previewTime;
+        values.wantsPreview = false;
+        return request(values);
+    }
+
     void setUsing(Record const* record, bool using_)
     {
         typename Message::View<Record>::SetterChain chain(*this, record);

@@ -194,6 +194,23 @@ TEST_F(StreamProviderTest, PreviewThatCouldNotBeCutIsAskedForAgain)
     EXPECT_EQ(first->preview, second->preview);
 }
 
+// An export's reader leaves the preview of its time to the records that show it.
+TEST_F(StreamProviderTest, ARecordThatWantsNoPreviewHasNoneCutAndGetsNone)
+{
+    VideoClient::Record const* const exported = rig.videos.requestWithoutPreview(video, 5000);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(creators.videoCalls.size(), 1u);
+    EXPECT_TRUE(creators.videoCalls.front().positions.empty());
+    EXPECT_TRUE(exported->isAvailable);
+
+    VideoClient::Record const* const shown = rig.videos.request(video, false, 5000);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(creators.videoCalls.size(), 2u);
+    EXPECT_EQ(creators.videoCalls.back().positions, (std::set<long long>{5000}));
+    EXPECT_TRUE(shown->preview);
+    EXPECT_FALSE(exported->preview);
+}
+
 TEST_F(StreamProviderTest, AudioReadersGetStreamsOfTheirOwnAndNoPreview)
 {
     AudioClient::Record const* const first = rig.audios.request(audio, true);

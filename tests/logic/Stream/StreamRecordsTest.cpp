@@ -177,6 +177,7 @@ TEST(StreamObject, LogShowsTheFieldsInLoggedOrder)
     object.source = &format;
     object.impl = stream;
     object.previewTime = 1500;
+    object.wantsPreview = false;
     object.coverWidth = 150;
     object.isUsing = true;
     object.version = 4;
@@ -186,7 +187,8 @@ TEST(StreamObject, LogShowsTheFieldsInLoggedOrder)
 
     EXPECT_EQ(loggedBody(object, "StreamObjectAudio", names),
         Calls({"body StreamObjectAudio", "name source", ref(format), "name impl", "pointer impl",
-            "name preview", "pointer null", "name previewTime", "int64 1500", "name coverWidth", "uint 150",
+            "name preview", "pointer null", "name previewTime", "int64 1500", "name wantsPreview", "bool false",
+            "name coverWidth", "uint 150",
             "name coverHeight", "uint 0", "name isAvailable", "bool false",
             "name isUsing", "bool true", "name isPlaying", "bool false", "name version", "int64 4", "end StreamObjectAudio"}));
 }

@@ -5,7 +5,7 @@
 namespace Composition {
 
 template <class IStreamT>
-PendingPiece<IStreamT>::PendingPiece(StreamPointer standInStream, std::chrono::milliseconds longestWait,
+PendingPiece<IStreamT>::PendingPiece(StreamPointer standInStream, std::optional<std::chrono::milliseconds> longestWait,
                                      std::shared_ptr<std::atomic<bool>> wantedFlag)
     : standIn(std::move(standInStream))
     , wait(longestWait)
@@ -141,7 +141,13 @@ void PendingPiece<IStreamT>::takeClipStream()
         std::unique_lock<std::mutex> lock(mutex);
         // The thread that fills the piece cannot fill it while it waits.
         if (!clip && !terminated && !waited && std::this_thread::get_id() != filler)
-            filled.wait_for(lock, wait, [this] { return clip || terminated; });
+        {
+            auto const came = [this] { return clip || terminated; };
+            if (wait)
+                filled.wait_for(lock, *wait, came);
+            else
+                filled.wait(lock, came);
+        }
         waited = true;
         came = clip;
     }

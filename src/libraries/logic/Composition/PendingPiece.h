@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -21,9 +22,10 @@ namespace Composition {
 // stream is filled in, the piece is its stand-in (black video or silence of the piece's length
 // and the output format); once filled, the next read goes on in the clip stream from where the
 // stand-in stood. A read from another thread than the one that made the piece (the one that
-// fills it) waits for the clip stream a bounded time, once per seek; the stand-in's frames come
-// only after that. The piece tells whether it was read or sought, so that the clip streams the
-// reader needs can be asked for first.
+// fills it) waits for the clip stream a bounded time, once per seek, and the stand-in's frames
+// come only after that; or, made without a bound, until the clip stream comes, so that the
+// stand-in's frames come only after a Terminate. The piece tells whether it was read or
+// sought, so that the clip streams the reader needs can be asked for first.
 //
 // Instantiated for IStreamVideo and IStreamAudio.
 template <class IStreamT>
@@ -36,7 +38,8 @@ public:
 
     // `anyWanted`, when given, is raised as the piece is first wanted, so that whoever looks
     // for wanted pieces knows when to look again.
-    PendingPiece(StreamPointer standIn, std::chrono::milliseconds wait,
+    // No `wait`: without a bound.
+    PendingPiece(StreamPointer standIn, std::optional<std::chrono::milliseconds> wait,
                  std::shared_ptr<std::atomic<bool>> anyWanted = nullptr);
 
     // The clip stream takes over at the next read. Any thread; only the first fill counts.
@@ -69,7 +72,7 @@ private:
 
     // Set at construction, then only read.
     StreamPointer const standIn;
-    std::chrono::milliseconds const wait;
+    std::optional<std::chrono::milliseconds> const wait;
     std::thread::id const filler;
     std::shared_ptr<std::atomic<bool>> const anyWanted;
     // Set by the reader or the GUI thread, read by the GUI thread: atomic.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <optional>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -47,6 +48,7 @@ StreamProvider<T, IStreamT, Engine>::~StreamProvider()
 {
     for (Engine* engine : engines.values())
     {
+        endPendingPieces(engine);
         releaseSlaves(engine);
         deleteEngine(engine);
     }
@@ -91,6 +93,8 @@ void StreamProvider<T, IStreamT, Engine>::syncProvidedStreams(Object const* comp
 template <class T, class IStreamT, class Engine>
 void StreamProvider<T, IStreamT, Engine>::stopProvidingStreams(T const* output, Object const* composition)
 {
+    // An export's output is withdrawn once it has ended; its engine, detached, is none any more.
+    bool const exporting = exportServed();
     forEachEngine([this, output](Engine* engine) {
         StreamObject const* const record = engine->stream;
         if (record->source != output)
@@ -106,6 +110,8 @@ void StreamProvider<T, IStreamT, Engine>::stopProvidingStreams(T const* output, 
         else
             destroyEngine(engine);
     });
+    if (exporting && !exportServed())
+        resumeHeldWork();
     outputs.remove(output);
     if (outputs.values().contains(composition) || !knownRanges.contains(composition))
         return;
@@ -224,6 +230,10 @@ void StreamProvider<T, IStreamT, Engine>::changeRequested(StreamObject* record, 
     {
         if (!record->isUsing && value->isUsing)
             markSlavesInUse(engine);
+        // An export's reader may wait for a piece whose clip stream only this thread can fill in,
+        // while the consumer waits for the reader to end.
+        if (record->isUsing && !value->isUsing && isExport(engine))
+            endPendingPieces(engine);
         // The streams and previews left while the consumer played are asked for and made now.
         if (record->isPlaying && !value->isPlaying && !engine->unrequested.isEmpty())
         {
@@ -389,7 +399,9 @@ void StreamProvider<T, IStreamT, Engine>::fillStreams(Engine* engine)
 template <class T, class IStreamT, class Engine>
 void StreamProvider<T, IStreamT, Engine>::updatePreviews()
 {
-    // The previews of a playing consumer's slaves wait until it stops.
+    // The previews of a playing consumer's slaves wait until it stops, and all wait for an export.
+    if (exportServed())
+        return;
     forEachEngine([this](Engine* engine) {
         if (engine->previewDirty && !engine->stream->isPlaying)
             updatePreview(engine);
@@ -427,7 +439,10 @@ void StreamProvider<T, IStreamT, Engine>::detachEngine(Engine* engine)
     engine->composition = nullptr;
     StreamObject const* const record = engine->stream;
     if (!record->isUsing)
+    {
+        endPendingPieces(engine);
         releaseSlaves(engine);
+    }
     else if (record->isAvailable)
         makeUnavailable(record);
 }
@@ -436,10 +451,13 @@ template <class T, class IStreamT, class Engine>
 void StreamProvider<T, IStreamT, Engine>::destroyEngine(Engine* engine)
 {
     StreamObject const* const record = engine->stream;
+    bool const exporting = exportServed();
     detachEngine(engine);
     if (engines.value(record) == engine)
         engines.remove(record);
     deleteEngine(engine);
+    if (exporting && !exportServed())
+        resumeHeldWork();
 }
 
 template <class T, class IStreamT, class Engine>
@@ -519,9 +537,10 @@ typename StreamProvider<T, IStreamT, Engine>::Build StreamProvider<T, IStreamT, 
     if (defersSlaves(engine))
     {
         engine->pendingPieces.clear();
-        // Until its reader wants a piece, the pieces from the play head on are asked for first.
+        // Until its reader wants a piece, the pieces from the play head on are asked for first;
+        // an export reads from the start.
         if (!engine->published)
-            engine->requestFrom = playHeadPieceStart(engine);
+            engine->requestFrom = isExport(engine) ? 0 : playHeadPieceStart(engine);
         requestNextSlaves(engine);
     }
     if (!slavesReady(engine))
@@ -588,8 +607,7 @@ bool StreamProvider<T, IStreamT, Engine>::defersSlaves(Engine const* engine)
 {
     if constexpr (std::is_same_v<T, Media::Video>)
     {
-        Media::Video const* const format = engine->outputFormat();
-        return format != nullptr && !format->forExport;
+        return engine->outputFormat() != nullptr;
     }
     else
     {
@@ -599,11 +617,45 @@ bool StreamProvider<T, IStreamT, Engine>::defersSlaves(Engine const* engine)
 }
 
 template <class T, class IStreamT, class Engine>
+bool StreamProvider<T, IStreamT, Engine>::isExport(Engine const* engine)
+{
+    if constexpr (std::is_same_v<T, Media::Video>)
+    {
+        Media::Video const* const format = engine->outputFormat();
+        return format != nullptr && format->forExport;
+    }
+    else
+    {
+        return false;
+    }
+}
+
+template <class T, class IStreamT, class Engine>
+bool StreamProvider<T, IStreamT, Engine>::exportServed() const
+{
+    return std::any_of(engines.cbegin(), engines.cend(), [](Engine const* engine) { return isExport(engine); });
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::resumeHeldWork()
+{
+    forEachEngine([this](Engine* engine) {
+        if (!engine->unrequested.isEmpty())
+        {
+            engine->lookDue = true;
+            requestScheduler.schedule();
+        }
+        if (engine->previewDirty)
+            previewScheduler.schedule();
+    });
+}
+
+template <class T, class IStreamT, class Engine>
 std::pair<unsigned, unsigned> StreamProvider<T, IStreamT, Engine>::decodingCover(Engine const* engine)
 {
     if constexpr (std::is_same_v<T, Media::Video>)
     {
-        if (defersSlaves(engine))
+        if (defersSlaves(engine) && !isExport(engine))
         {
             Media::Video const* const format = engine->outputFormat();
             return {static_cast<unsigned>(std::max(0, format->width)), static_cast<unsigned>(std::max(0, format->height))};
@@ -615,9 +667,11 @@ std::pair<unsigned, unsigned> StreamProvider<T, IStreamT, Engine>::decodingCover
 template <class T, class IStreamT, class Engine>
 auto StreamProvider<T, IStreamT, Engine>::createPendingPiece(SlaveType const& slave, Engine* engine) -> StreamPointer
 {
-    boost::intrusive_ptr<PendingPiece<IStreamT>> const piece(new PendingPiece<IStreamT>(
-        engine->createEmptyStream(lengthUs(*slave.range)), std::chrono::milliseconds(pendingPieceWaitMs),
-        engine->pieceWanted));
+    // An export shows every picture as it is: its reader waits for each clip stream.
+    std::optional<std::chrono::milliseconds> const wait =
+        isExport(engine) ? std::nullopt : std::optional(std::chrono::milliseconds(pendingPieceWaitMs));
+    boost::intrusive_ptr<PendingPiece<IStreamT>> const piece(
+        new PendingPiece<IStreamT>(engine->createEmptyStream(lengthUs(*slave.range)), wait, engine->pieceWanted));
     engine->pendingPieces.insert(slave.stream, piece);
     return piece;
 }
@@ -660,7 +714,9 @@ void StreamProvider<T, IStreamT, Engine>::requestNextSlaves(Engine* engine)
     {
         answeredAtOnce = false;
         auto const urgent = [engine](SlaveType const& slave) { return isUrgent(engine, slave); };
-        for (StreamObject* record : nextSlaveRequests(*engine, unansweredRequestLimit, !output->isPlaying, urgent))
+        bool const background = !output->isPlaying && !exportServed();
+        int const limit = isExport(engine) ? exportRequestLimit : unansweredRequestLimit;
+        for (StreamObject* record : nextSlaveRequests(*engine, limit, background, urgent))
         {
             if (!isLive(engine, output))
                 return;
@@ -679,7 +735,7 @@ void StreamProvider<T, IStreamT, Engine>::requestNextSlaves(Engine* engine)
 template <class T, class IStreamT, class Engine>
 bool StreamProvider<T, IStreamT, Engine>::isUrgent(Engine const* engine, SlaveType const& slave)
 {
-    if (!engine->published)
+    if (!engine->published || isExport(engine))
         return true;
     if (slave.range == nullptr)
         return false;
@@ -690,7 +746,8 @@ bool StreamProvider<T, IStreamT, Engine>::isUrgent(Engine const* engine, SlaveTy
 template <class T, class IStreamT, class Engine>
 long long StreamProvider<T, IStreamT, Engine>::readerPosition(Engine const* engine)
 {
-    Marker const* const playHead = engine->composition != nullptr ? engine->composition->marker : nullptr;
+    Marker const* const playHead =
+        engine->composition != nullptr && !isExport(engine) ? engine->composition->marker : nullptr;
     return std::max(engine->requestFrom, playHead != nullptr ? playHead->position : 0);
 }
 
@@ -749,6 +806,7 @@ void StreamProvider<T, IStreamT, Engine>::requestSlave(Engine* engine, Range con
     record->source = source->source;
     record->previewTime = source->from;
     record->isUsing = true;
+    record->wantsPreview = !isExport(engine);
     std::tie(record->coverWidth, record->coverHeight) = decodingCover(engine);
     slaveStreams.insert(record, engine);
     engine->slaves.insert(range->from, SlaveType{record, range});
@@ -781,6 +839,13 @@ void StreamProvider<T, IStreamT, Engine>::releaseSlaves(Engine* engine)
     engine->slaves.clear();
     for (SlaveType const& slave : slaves)
         releaseSlave(engine, slave.stream);
+}
+
+template <class T, class IStreamT, class Engine>
+void StreamProvider<T, IStreamT, Engine>::endPendingPieces(Engine* engine)
+{
+    for (auto const& piece : qAsConst(engine->pendingPieces))
+        piece->Terminate();
 }
 
 template <class T, class IStreamT, class Engine>

@@ -49,8 +49,17 @@ namespace Composition {
 // decoders open where the play head is, and those further on than urgentAheadMs are decoded in
 // the background, though not while the consumer plays (isPlaying): those wait until it stops,
 // and so do the previews of its slaves.
-// Still pictures are decoded only as large as the output. Every other output waits for every
-// slave as above.
+// Still pictures are decoded only as large as the output. An export's video (a video output
+// for export) is built the same way from the composition's start, with its slaves asked for a
+// few more at a time, all urgent, at full size; its pending pieces keep their reader waiting
+// until their clip streams come, so that it never shows a stand-in, or until the consumer
+// stops using the stream, which ends them. Every other output (an export's audio) waits for
+// every slave as above.
+//
+// An export asks for no previews. While an export's engine is there, the playback outputs ask
+// for no slave in the background and no engine makes a preview, so that the export keeps the
+// processors; both resume once the export's output is withdrawn (its engine, detached, is no
+// export's any more) or its engine goes.
 //
 // Engines are rebuilt only from updateDirty, at most once per 10 ms however many changes
 // scheduled them, and previews are produced one per engine per 10 ms. GUI thread only; the
@@ -80,6 +89,8 @@ public:
     // Unanswered slave requests of a playback output at a time, besides those its reader wants:
     // few, so that the decoders leave processor time to the play.
     static int constexpr unansweredRequestLimit = 2;
+    // Those of an export: enough to keep ahead of its reader, which reads faster than a play.
+    static int constexpr exportRequestLimit = 8;
     // How far past its reader a playback output's slaves are urgent: their decoders go before
     // other work, and those further on are decoded in the background, for their previews.
     static long long constexpr urgentAheadMs = 3000;
@@ -200,8 +211,13 @@ private:
     // playback output's reader starts there.
     static long long playHeadPieceStart(Engine const* engine);
     static bool isReady(SlaveType const& slave);
-    // A playback output: built before its slaves are ready, and asking for them a few at a time.
+    // A playback output or an export's video: built before its slaves are ready, and asking for
+    // them a few at a time.
     static bool defersSlaves(Engine const* engine);
+    static bool isExport(Engine const* engine);
+    bool exportServed() const;
+    // After the last export's engine went: the background requests and previews held for it.
+    void resumeHeldWork();
     // The size a still picture's decoded stream must cover: a playback output shows it at most
     // at the output's size, so it may be decoded smaller (0 x 0, full size, for the others).
     static std::pair<unsigned, unsigned> decodingCover(Engine const* engine);
@@ -230,6 +246,9 @@ private:
     void releaseSlave(Engine* engine, StreamObject* record);
     void releaseSlaves(Engine* engine);
     void markSlavesInUse(Engine* engine);
+    // Wakes a reader waiting for a piece that is no longer filled in: the reader holds the
+    // engine's lock, which the release of the slaves takes.
+    void endPendingPieces(Engine* engine);
     // Empties the engine's placements under its lock, then deletes it.
     void deleteEngine(Engine* engine);
 

@@ -92,8 +92,7 @@ Transcoder::~Transcoder()
     if (processor)
     {
         processor->SetEventsHandler(nullptr);
-        processor->Stop();
-        processor->WaitUntilStopped();
+        stopProcessor();
     }
     releaseComposition();
     if (VideoStreamView::streamIsObserved(&videoStream))
@@ -333,10 +332,32 @@ void Transcoder::startProcessor()
 
 void Transcoder::stop()
 {
-    if (!processor)
-        return;
+    if (processor)
+        stopProcessor();
+}
+
+// The composition ends what its streams' readers wait for once they are no longer used; until
+// the processor has stopped, nothing here may start it again.
+void Transcoder::stopProcessor()
+{
+    scheduler.reset();
+    releaseStreams();
     processor->Stop();
     processor->WaitUntilStopped();
+}
+
+void Transcoder::releaseStreams()
+{
+    if (VideoStreamView::streamIsObserved(&videoStream) && videoStream.isUsing)
+    {
+        VideoStreamView::SetterChain chain(*this, &videoStream);
+        chain->isUsing = false;
+    }
+    if (AudioStreamView::streamIsObserved(&audioStream) && audioStream.isUsing)
+    {
+        AudioStreamView::SetterChain chain(*this, &audioStream);
+        chain->isUsing = false;
+    }
 }
 
 void Transcoder::OnException(boost::exception_ptr error)

@@ -90,6 +90,8 @@ private:
     // Builds the encoding chain and starts it; throws what the factories throw.
     void startProcessor();
     void fitVideoToPreset();
+    void stopProcessor();
+    void releaseStreams();
     void releaseComposition();
 
     // Owned by the GUI thread; the processor's events read none of them.

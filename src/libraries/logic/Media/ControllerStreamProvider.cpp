@@ -112,7 +112,7 @@ void Controller::StreamProvider<T, IStreamT, Decoder, withPreviews>::addRequeste
         declareStream(engine, record, *record);
     if constexpr (withPreviews)
     {
-        if (engine->previews.contains(record->previewTime))
+        if (record->wantsPreview && engine->previews.contains(record->previewTime))
             providePreview(engine, *record);
     }
     if (displaced)
@@ -262,6 +262,8 @@ std::set<long long> Controller::StreamProvider<T, IStreamT, Decoder, withPreview
     std::set<long long> wanted;
     for (Record const* record : engine->served)
     {
+        if (!record->wantsPreview)
+            continue;
         long long const time = record->previewTime;
         stale.removeAll(time);
         if (!engine->previews.contains(time) && !engine->pendingPreviews.contains(time))
@@ -332,7 +334,8 @@ void Controller::StreamProvider<T, IStreamT, Decoder, withPreviews>::updateEngin
             }
             if constexpr (withPreviews)
             {
-                if (engine->served.contains(record) && engine->previews.value(record->previewTime) != record->preview)
+                if (engine->served.contains(record) && record->wantsPreview
+                    && engine->previews.value(record->previewTime) != record->preview)
                 {
                     RecordChain chain(*this, record);
                     providePreview(engine, *chain);

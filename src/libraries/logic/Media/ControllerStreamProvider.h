@@ -18,7 +18,8 @@ class File;
 // The stream side of the media controller for one kind of track: it answers the stream
 // records whose source is a published track format, opens decoded streams of the track in
 // decoder tasks, pools them so that a stream given back serves the next record without
-// reopening the file, and (with previews) attaches a preview stream for each record's time.
+// reopening the file, and (with previews) attaches a preview stream for the time of each record
+// that wants one.
 //
 // A record that reads from its stream (isUsing) gets one of its own; records that only need to
 // know the stream share a free one and lose it, marked unavailable, when a reader takes it.

@@ -73,6 +73,7 @@ public:
                     & Serialize::Name("impl") & self.impl.get()
                     & Serialize::Name("preview") & self.preview.get()
                     & Serialize::Name("previewTime") & self.previewTime
+                    & Serialize::Name("wantsPreview") & self.wantsPreview
                     & Serialize::Name("coverWidth") & self.coverWidth
                     & Serialize::Name("coverHeight") & self.coverHeight
                     & Serialize::Name("isAvailable") & self.isAvailable
@@ -106,6 +107,9 @@ public:
     boost::intrusive_ptr<IStreamT> preview;
     // Set by the consumer: the time of the wanted preview, in microseconds.
     long long previewTime = 0;
+    // Set by the consumer before its request: whether it wants that preview at all. An export
+    // shows none: its requests leave the previews to the consumers that show them.
+    bool wantsPreview = true;
     // Set by the consumer of a video that needs only a small picture: a still picture may be
     // decoded at a reduced scale whose upright picture still covers coverWidth x coverHeight.
     // 0 x 0, the default, asks for full size, as editing and export need it.
