@@ -56,6 +56,16 @@ protected:
         }
     }
 
+    // The composition's play head, at `position`.
+    void placePlayHead(long long position)
+    {
+        playHead.position = position;
+        timeline.edit([this](Composition::Object& composition) {
+            composition.marker = &playHead;
+            composition.markers.insert(&playHead);
+        });
+    }
+
     // Answers the requests as they come until the consumer's stream is published.
     bool answerUntilAvailable(VideoConsumer const& consumer)
     {
@@ -101,6 +111,8 @@ protected:
     Media::Video soughtTrack;
     VideoTracks tracks;
     Composition::Controller controller;
+    // Placed in the composition by placePlayHead.
+    Composition::Marker playHead;
     CompositionBuilder timeline{pieceCount * pieceMs, false};
     Media::Source<Media::Video> clip = clipOf(&track, pieceMs);
     Media::Source<Media::Video> soughtClip = clipOf(&soughtTrack, pieceMs);
@@ -139,12 +151,7 @@ TEST_F(PlaybackSlaves, AskForAFewAtATimeAndPublishOnceTheFirstHaveCome)
 // Before its reader has read, it starts where the play head stands.
 TEST_F(PlaybackSlaves, TheFirstBuildWaitsForThePiecesFromThePlayHead)
 {
-    Composition::Marker playHead;
-    playHead.position = soughtPiece * pieceMs + pieceMs / 2;
-    timeline.edit([&](Composition::Object& composition) {
-        composition.marker = &playHead;
-        composition.markers.insert(&playHead);
-    });
+    placePlayHead(soughtPiece * pieceMs + pieceMs / 2);
     VideoConsumer consumer(&timeline.video);
     ASSERT_TRUE(pumpUntil([this] { return requests() > 0; }));
     settle();
@@ -310,11 +317,7 @@ TEST_F(PlaybackSlaves, PiecesFarAheadOfTheReaderWaitWhileTheConsumerPlays)
         }
     };
     int constexpr movedPieces = 2;
-    Composition::Marker playHead;
-    timeline.edit([&](Composition::Object& composition) {
-        composition.marker = &playHead;
-        composition.markers.insert(&playHead);
-    });
+    placePlayHead(0);
     VideoConsumer consumer(&timeline.video);
     ASSERT_TRUE(answerTheFirstPieces(consumer));
     consumer.use(true);
@@ -375,12 +378,7 @@ TEST_F(PlaybackSlaves, ALaterBuildWaitsForNone)
 // reader of a piece still without its stream waits for it.
 TEST_F(PlaybackSlaves, AnExportsVideoAsksForItsPiecesFromTheStartAndPublishesOnceTheFirstHaveCome)
 {
-    Composition::Marker playHead;
-    playHead.position = soughtPiece * pieceMs + pieceMs / 2;
-    timeline.edit([&](Composition::Object& composition) {
-        composition.marker = &playHead;
-        composition.markers.insert(&playHead);
-    });
+    placePlayHead(soughtPiece * pieceMs + pieceMs / 2);
     timeline.video.forExport = true;
     VideoConsumer consumer(&timeline.video);
     ASSERT_TRUE(pumpUntil([this] { return requests() > 0; }));
