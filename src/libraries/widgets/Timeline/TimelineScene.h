@@ -46,6 +46,7 @@ class QMenu;
 class StickyArea;
 class StickyCompositeArea;
 class TimelineGraphicsView;
+class VideoTrackShifts;
 
 // The graphics scene of the timeline editor: one timeline document shown as clip items on
 // tapes, one tape per track, with a header left of each tape, the play head, and the picture
@@ -322,16 +323,18 @@ private:
     void updateInvitationItem();
 
     // The items of the clips that left the old content, and those made for the clips that
-    // arrived in the current one.
+    // arrived in the current one; `videoTrack` holds the current content's shifts, read once
+    // for the whole change.
     void processClipsRemoved(Timeline::Object const* old, std::vector<Timeline::Clip const*> const& left);
     void deleteRemovedItems();
     std::deque<Timeline::Clip const*> processClipsAdded(Timeline::Object const* current,
                                                         std::vector<Timeline::Clip const*> const& arrived,
+                                                        VideoTrackShifts const& videoTrack,
                                                         std::vector<ClipItem const*>& made);
     void processClipsMoved(Timeline::Object const* old, Timeline::Object const* current,
-                           std::vector<ClipItem const*> const& made);
+                           VideoTrackShifts const& videoTrack, std::vector<ClipItem const*> const& made);
     // The items not known to stand are looked at once the change is over.
-    void settleItems(Timeline::Object const* current);
+    void settleItems(Timeline::Object const* current, VideoTrackShifts const& videoTrack);
     std::vector<StickyArea const*> tapeAreas() const;
     // Links the items as the document's links say; a change that kept every clip, and so every
     // item, and every link asks for the links the last load asked for.

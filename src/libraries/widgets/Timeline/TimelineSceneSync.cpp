@@ -234,15 +234,16 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
     bool const sameClips = difference.sameClips();
     settled.beginChange(sameClips ? tapeAreas() : std::vector<StickyArea const*>());
     std::deque<Timeline::Clip const*> added;
+    VideoTrackShifts const videoTrack(current, &videoTrackOrder);
     {
         // The layouts that follow the placing are part of it: the links come afterwards.
         ScopedFlagInvert const placing(placingGuard);
-        holdTapes([this, old, current, &difference, &added] {
+        holdTapes([this, old, current, &difference, &videoTrack, &added] {
             processClipsRemoved(old, difference.left);
             std::vector<ClipItem const*> made;
-            added = processClipsAdded(current, difference.arrived, made);
+            added = processClipsAdded(current, difference.arrived, videoTrack, made);
             std::sort(made.begin(), made.end());
-            processClipsMoved(old, current, made);
+            processClipsMoved(old, current, videoTrack, made);
         }, HeldLayout::EveryTape);
     }
     for (TrackEngine const& tape : qAsConst(tapes))
@@ -269,7 +270,7 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
     clips.reset();
     if (!added.empty())
         moveToEarliest(added, current);
-    settleItems(current);
+    settleItems(current, videoTrack);
 }
 
 std::vector<StickyArea const*> TimelineScene::tapeAreas() const
@@ -282,9 +283,8 @@ std::vector<StickyArea const*> TimelineScene::tapeAreas() const
 
 // Each item not known to stand is looked at now that the change is over; the sound of a video
 // clip need not be known, as it is looked at again at every change.
-void TimelineScene::settleItems(Timeline::Object const* current)
+void TimelineScene::settleItems(Timeline::Object const* current, VideoTrackShifts const& videoTrack)
 {
-    std::optional<VideoTrackShifts> videoTrack;
     settled.endChange(tapeAreas(), [this, current, &videoTrack](Timeline::Clip const* clip) {
         Timeline::ClipTiming const* const timing = current->timingOf(clip);
         ClipItem const* const item = items.value(clip);
@@ -293,9 +293,7 @@ void TimelineScene::settleItems(Timeline::Object const* current)
         StickyArea const* const tape = tapeOfTrack(*this, timing->track);
         if (besideVideo(*timing))
             return standsBesideVideo(item, *timing, tape);
-        if (!videoTrack)
-            videoTrack.emplace(current, &videoTrackOrder);
-        return standsAsTimed(item, *timing, tape, *videoTrack);
+        return standsAsTimed(item, *timing, tape, videoTrack);
     });
 }
 
@@ -433,6 +431,7 @@ void TimelineScene::deleteRemovedItems()
 // go to `made`.
 std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Object const* current,
                                                                    std::vector<Timeline::Clip const*> const& arrived,
+                                                                   VideoTrackShifts const& videoTrack,
                                                                    std::vector<ClipItem const*>& made)
 {
     // In the clips' order (ClipOrder over current), sorted by the timings themselves.
@@ -443,7 +442,6 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Obj
     std::sort(arrivals.begin(), arrivals.end(),
               [](auto const& a, auto const& b) { return ClipTimingOrder()(*a.first, *b.first); });
     std::deque<Timeline::Clip const*> added;
-    VideoTrackShifts const videoTrack(arrivals.empty() ? nullptr : current, &videoTrackOrder);
     for (auto const& [placed, clip] : arrivals)
     {
         added.push_back(clip);
@@ -485,10 +483,9 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(Timeline::Obj
 // track say: only the last clip of each tape is always placed again, since the tape gives the
 // clip it placed last the first claim to its level.
 void TimelineScene::processClipsMoved(Timeline::Object const* old, Timeline::Object const* current,
-                                      std::vector<ClipItem const*> const& made)
+                                      VideoTrackShifts const& videoTrack, std::vector<ClipItem const*> const& made)
 {
     VideoTrackShifts const oldVideoTrack(old, &videoTrackOrder);
-    VideoTrackShifts const videoTrack(current, &videoTrackOrder);
     for (ShownClip const& entry : clipsToPlace(*this, items, *old, *current, made, settled, oldVideoTrack, videoTrack))
     {
         Timeline::ClipTiming const& timing = *entry.timing;
