@@ -53,6 +53,8 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -147,6 +149,23 @@ bool writeResources(QString const& folder)
     root.insert(QStringLiteral("children"), children);
     QFile written(folder + QStringLiteral("/Presets-utf8-framewell.json"));
     return written.open(QIODevice::WriteOnly) && written.write(QJsonDocument(root).toJson()) > 0;
+}
+
+// Clicks the tab of the presets tagged `group` and picks `preset` among them; false when the
+// dialog does not show it.
+bool choosePreset(ExportDialog& dialog, QString const& group, QString const& preset)
+{
+    auto* const tabs = dialog.findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+    auto* const presets = dialog.findChild<QComboBox*>(QStringLiteral("preset"));
+    if (tabs == nullptr || presets == nullptr)
+        return false;
+    for (int index = 0; index < tabs->count(); ++index)
+    {
+        if (tabs->widget(index)->property("tag").toString() == group)
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(index).center());
+    }
+    presets->setCurrentIndex(presets->findData(preset));
+    return presets->currentData().toString() == preset;
 }
 
 class LargeProjectRun
@@ -367,11 +386,19 @@ void LargeProjectRun::save(QString const& path)
 double LargeProjectRun::exportTo(QString const& folder, QString const& name, char const* group, char const* preset,
                                  double& processor)
 {
-    Settings::setLastUsedPresetGroup(group);
-    Settings::setLastUsedPresetId(preset);
     QElapsedTimer clock;
     double seconds = -1;
+    bool chosen = false;
     std::unique_ptr<QTimer> const fill = whenModal<ExportDialog>([&](ExportDialog& shown) {
+        // The window keeps one export dialog, which remembers the last choice: the preset is
+        // chosen in it, as a person would.
+        chosen = choosePreset(shown, QString::fromUtf8(group), QString::fromUtf8(preset));
+        if (!chosen)
+        {
+            std::printf("The export dialog offers no preset %s under %s.\n", preset, group);
+            shown.reject();
+            return;
+        }
         QLineEdit* const destination = shown.findChild<QComboBox*>("destination")->lineEdit();
         destination->clear();
         QTest::keyClicks(destination, folder);
@@ -390,7 +417,7 @@ double LargeProjectRun::exportTo(QString const& folder, QString const& name, cha
     });
     QTest::mouseClick(window->findChild<QPushButton*>("exportButton"), Qt::LeftButton);
     QString const file = folder + QLatin1Char('/') + name + QStringLiteral(".mp4");
-    return QFileInfo(file).size() > 0 ? seconds : -1;
+    return chosen && QFileInfo(file).size() > 0 ? seconds : -1;
 }
 
 // libx264 alone on the frames of the lossless export, in parts held in memory; the processor
