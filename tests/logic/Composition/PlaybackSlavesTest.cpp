@@ -512,9 +512,11 @@ TEST_F(PlaybackSlaves, ThePlayersBackgroundRequestsAndThePreviewsWaitForAnExport
     })) << images.ranges.size() << " of the pieces have their previews";
 }
 
-// The composition's own sound, which its player plays, is published like its picture before
-// every clip has its decoded stream; a sound output of its own, as an export adds, waits for all.
-TEST_F(PlaybackSlaves, TheCompositionsSoundIsPublishedEarlyAndAnExportsSoundWaitsForAll)
+// The composition's own sound, which its player plays, and an export's sound are published like
+// their pictures before every clip has its decoded stream: the played sound asks for a few clips
+// at a time from the play head, the export's for more from the start; a reader of the export's
+// sound waits for a clip still without its stream, as long as it takes, and then plays it.
+TEST_F(PlaybackSlaves, TheCompositionsSoundAndAnExportsSoundArePublishedEarly)
 {
     using AudioTracks = TrackProvider<Media::Audio, Zanvel::Proc::IStreamAudio>;
     Media::Audio soundTrack;
@@ -528,37 +530,48 @@ TEST_F(PlaybackSlaves, TheCompositionsSoundIsPublishedEarlyAndAnExportsSoundWait
             timeline.connect(range, &sound);
     }
     Media::Audio exported = timeline.audio;
+    exported.forExport = true;
     timeline.addAudioOutput(&exported);
 
     AudioConsumer played(&timeline.audio);
     AudioConsumer exporting(&exported);
-    ASSERT_TRUE(pumpUntil([&] { return sounds.requestsFor(&soundTrack) >= pieceCount + unansweredLimit; }));
+    ASSERT_TRUE(pumpUntil([&] { return sounds.requestsFor(&soundTrack) >= exportLimit + unansweredLimit; }));
     settle();
-    EXPECT_EQ(sounds.requestsFor(&soundTrack), pieceCount + unansweredLimit)
-        << "the export's sound asks for every clip, the played sound for a few";
+    EXPECT_EQ(sounds.requestsFor(&soundTrack), exportLimit + unansweredLimit)
+        << "the export's sound asks for a few clips more than the played sound";
     EXPECT_FALSE(played.isAvailable());
     EXPECT_FALSE(exporting.isAvailable());
 
-    for (int answered = 0; answered < firstPieces && !played.isAvailable(); answered += unansweredLimit)
-    {
-        sounds.answerWaiting();
-        int const asked = pieceCount + answered + unansweredLimit;
-        pumpUntil([&] { return played.isAvailable() || sounds.requestsFor(&soundTrack) > asked; });
-    }
-    ASSERT_TRUE(pumpUntil([&] { return played.isAvailable(); })) << "the first pieces from the play head are enough";
-    EXPECT_LT(sounds.requestsFor(&soundTrack), 2 * pieceCount);
-
-    played.use(true);
-    while (sounds.requestsFor(&soundTrack) < 2 * pieceCount)
+    for (int round = 0; round < firstPieces && !(played.isAvailable() && exporting.isAvailable()); ++round)
     {
         sounds.answerWaiting();
         settle();
     }
-    sounds.answerWaiting();
-    ASSERT_TRUE(pumpUntil([&] { return exporting.isAvailable(); }));
-    settle();
-    EXPECT_TRUE(played.isAvailable()) << "the later streams come in without a rebuild";
-    EXPECT_EQ(played.record->version, 1);
+    ASSERT_TRUE(pumpUntil([&] { return played.isAvailable() && exporting.isAvailable(); }))
+        << "the first clips are enough for either";
+    EXPECT_LT(sounds.requestsFor(&soundTrack), 2 * pieceCount);
+
+    played.use(true);
+    exporting.use(true);
+    boost::intrusive_ptr<Zanvel::Proc::IStreamAudio> const stream = exporting.record->impl;
+    std::future<bool> read = std::async(std::launch::async, [stream] {
+        stream->RequestSeek((pieceCount - 1) * pieceMs * 1000, nullptr);
+        stream->DoSeek();
+        return stream->Read() != nullptr;
+    });
+    // Longer than a playback reader waits for a piece.
+    using Provider = Composition::StreamProvider<Media::Audio, Zanvel::Proc::IStreamAudio, Composition::EngineAudio>;
+    pumpUntil([] { return false; }, 2 * Provider::pendingPieceWaitMs);
+    EXPECT_EQ(read.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "the reader waits";
+
+    ASSERT_TRUE(pumpUntil([&] {
+        sounds.answerWaiting();
+        return read.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }));
+    EXPECT_TRUE(read.get());
+    EXPECT_EQ(played.record->version, 1) << "the later streams come in without a rebuild";
+    EXPECT_EQ(exporting.record->version, 1);
+    exporting.use(false);
 }
 
 } // namespace PlaybackSlavesTest

@@ -132,14 +132,17 @@ TEST(VideoRecord, ReadBackKeepsTheFieldsAndDropsForExport)
     EXPECT_EQ(createdVideo->width, 1920);
 }
 
-TEST(AudioRecord, DefaultArchivesAndLogsItsThreeFields)
+TEST(AudioRecord, ArchivesItsThreeFieldsAndLogsForExportAfterThem)
 {
-    Media::Audio const audio;
-    Events const expected = body("Audio",
-        {intField("channelLayout", 2), intField("sampleRate", 44100), intField("sampleFormat", 1)});
+    Media::Audio audio;
+    std::vector<Events> fields{intField("channelLayout", 2), intField("sampleRate", 44100), intField("sampleFormat", 1)};
     EXPECT_EQ(audio.GetNameInArchive(), "Audio");
-    EXPECT_EQ(archived(audio), expected);
-    EXPECT_EQ(logged(audio), expected);
+    EXPECT_EQ(archived(audio), body("Audio", fields));
+
+    audio.forExport = true;
+    EXPECT_EQ(archived(audio), body("Audio", fields)) << "an archive never keeps the export flag";
+    fields.push_back({"name forExport", "bool true"});
+    EXPECT_EQ(logged(audio), body("Audio", fields));
 }
 
 TEST(AudioRecord, ReadBackKeepsTheFields)
@@ -148,6 +151,7 @@ TEST(AudioRecord, ReadBackKeepsTheFields)
     original.channelLayout = 1;
     original.sampleRate = 48000;
     original.sampleFormat = 3;
+    original.forExport = true;
 
     std::unique_ptr<Serialize::ISerializable> created(Serialize::ObjectFactory().CreateObject("Audio"));
     auto* const audio = dynamic_cast<Media::Audio*>(created.get());
@@ -157,6 +161,7 @@ TEST(AudioRecord, ReadBackKeepsTheFields)
     EXPECT_EQ(audio->channelLayout, 1);
     EXPECT_EQ(audio->sampleRate, 48000);
     EXPECT_EQ(audio->sampleFormat, 3);
+    EXPECT_FALSE(audio->forExport);
 }
 
 TEST(FormatRecords, CopiesTakeNewIdsAndAssignmentKeepsTheTargetsId)
@@ -210,7 +215,7 @@ TEST(FormatRecords, LogDumpText)
     std::ostringstream audioDump;
     Serialize::ILogger::fullDump(audioDump, &audio);
     EXPECT_EQ(audioDump.str().rfind(" { <Audio oid=" + std::to_string(audio.GetObjectId().value())
-                  + "> channelLayout: 2 sampleRate: 44100 sampleFormat: 1 /<Audio> } #",
+                  + "> channelLayout: 2 sampleRate: 44100 sampleFormat: 1 forExport: N /<Audio> } #",
                   0),
         0u)
         << audioDump.str();

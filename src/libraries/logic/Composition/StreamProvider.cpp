@@ -612,22 +612,16 @@ bool StreamProvider<T, IStreamT, Engine>::defersSlaves(Engine const* engine)
     else
     {
         Media::Audio const* const format = engine->outputFormat();
-        return format != nullptr && engine->composition != nullptr && engine->composition->audio == format;
+        return format != nullptr
+               && (format->forExport || (engine->composition != nullptr && engine->composition->audio == format));
     }
 }
 
 template <class T, class IStreamT, class Engine>
 bool StreamProvider<T, IStreamT, Engine>::isExport(Engine const* engine)
 {
-    if constexpr (std::is_same_v<T, Media::Video>)
-    {
-        Media::Video const* const format = engine->outputFormat();
-        return format != nullptr && format->forExport;
-    }
-    else
-    {
-        return false;
-    }
+    T const* const format = engine->outputFormat();
+    return format != nullptr && format->forExport;
 }
 
 template <class T, class IStreamT, class Engine>
@@ -667,7 +661,7 @@ std::pair<unsigned, unsigned> StreamProvider<T, IStreamT, Engine>::decodingCover
 template <class T, class IStreamT, class Engine>
 auto StreamProvider<T, IStreamT, Engine>::createPendingPiece(SlaveType const& slave, Engine* engine) -> StreamPointer
 {
-    // An export shows every picture as it is: its reader waits for each clip stream.
+    // An export keeps every clip as it is: its reader waits for each clip stream.
     std::optional<std::chrono::milliseconds> const wait =
         isExport(engine) ? std::nullopt : std::optional(std::chrono::milliseconds(pendingPieceWaitMs));
     boost::intrusive_ptr<PendingPiece<IStreamT>> const piece(

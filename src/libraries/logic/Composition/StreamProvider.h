@@ -211,8 +211,8 @@ private:
     // playback output's reader starts there.
     static long long playHeadPieceStart(Engine const* engine);
     static bool isReady(SlaveType const& slave);
-    // A playback output or an export's video: built before its slaves are ready, and asking for
-    // them a few at a time.
+    // A playback output or an export's output: built before its slaves are ready, and asking
+    // for them a few at a time.
     static bool defersSlaves(Engine const* engine);
     static bool isExport(Engine const* engine);
     bool exportServed() const;

@@ -228,6 +228,7 @@ bool Transcoder::configureAudio()
     audio.channelLayout = info.channelLayout;
     audio.sampleFormat = info.sampleFormat;
     audio.sampleRate = info.sampleRate;
+    audio.forExport = true;
     Media::View<Media::Audio>::doAdd(&audio, false);
     CompositionView::SetterChain chain(*this, composition);
     chain->audios.insert(&audio);

@@ -7,6 +7,7 @@
 #include "Zanvel/Conf/ChannelLayout.h"
 
 #include <string>
+#include <type_traits>
 
 namespace Media {
 
@@ -19,12 +20,16 @@ class Audio
 public:
     SERIALIZE_CREATABLE_RECORD(Audio);
 
+    // forExport belongs to one export run, as Media::Video's does: the log shows it, archives
+    // never keep it.
     template <class Archive, class Self>
     static void InteractionWithArchive(Archive& archive, Self& self)
     {
         archive & Serialize::Name("channelLayout") & self.channelLayout
                 & Serialize::Name("sampleRate") & self.sampleRate
                 & Serialize::Name("sampleFormat") & self.sampleFormat;
+        if constexpr (std::is_base_of_v<Serialize::ILogger, Archive>)
+            archive & Serialize::Name("forExport") & self.forExport;
     }
 
     // A Zanvel::Conf::ChannelLayout value, kept as a plain int: layouts the configuration
@@ -34,6 +39,8 @@ public:
     int sampleRate = 44100;
     // A sample-format value of the configuration library, stored and passed on only.
     int sampleFormat = 1;
+    // Set only on the output format of an export.
+    bool forExport = false;
 
 };
 
