@@ -4,11 +4,12 @@
 // ffmpeg) are added through the window, laid out (photos 100 ms, clips 300 ms: 160 s) and
 // saved; then the project is opened through the window's open path to a painted timeline, the
 // timeline is zoomed and scrolled (beside a plain QGraphicsView of as many rectangles), 10 s are
-// played from the middle, the project is saved and exported to MP4 through the export dialog
-// (beside libx264 alone on the export's own frames, as the export bench measures it), with the
-// memory and threads of the process after the open and after the export; last, the photos are
-// given the usual 4 s and 10 s are played again. Prints each figure beside its goal; asserts
-// nothing. With --no-export the export and its peer are left out, with --export-only the view
+// played from the middle, the project is saved and exported to MP4 through the export dialog,
+// with the memory and threads of the process after the open and after the export; the photos are
+// given the usual 4 s and 10 s are played again. Last, three rounds each export the project again
+// and run libx264 alone on the export's own frames right after it (as the export bench measures
+// it), for the median of the rounds' ratios and the ratio of the best times. Prints each figure
+// beside its goal; asserts nothing. With --no-export the export and its peer are left out, with --export-only the view
 // steps and the playback; --screenshot <png> keeps a picture of the window after the open.
 
 #include "LargeMedia.h"
@@ -59,18 +60,23 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <ctime>
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include <malloc.h>
 
 namespace {
 
 int constexpr kSteps = 20;
+// Pairs of an export and the encoder alone.
+int constexpr kRounds = 3;
+int constexpr kSettleSeconds = 5;
 int constexpr kRate = 30;
 // Frames of the lossless export held in memory at once (about 2 GB at most).
 std::size_t constexpr kPeerChunk = 600;
@@ -420,6 +426,44 @@ double LargeProjectRun::exportTo(QString const& folder, QString const& name, cha
     return chosen && QFileInfo(file).size() > 0 ? seconds : -1;
 }
 
+// An export through the dialog, and libx264 alone on the lossless export's frames right after
+// it: a shared machine's speed drifts over minutes, and a pair timed together sees the same.
+struct Round
+{
+    double ours = -1;
+    double oursProcessor = 0;
+    double alone = -1;
+    double aloneProcessor = 0;
+    int frames = 0;
+};
+
+void printRound(int round, Round const& timed)
+{
+    std::printf("round %d: export %.1f s (%.2f ms per frame), libx264 alone %.1f s (%.2f ms per frame, %d frames), "
+                "ratio %.2fx; processor time export %.1f s, alone %.1f s, ratio %.2fx\n",
+                round, timed.ours, 1000 * timed.ours / timed.frames, timed.alone, 1000 * timed.alone / timed.frames,
+                timed.frames, timed.ours / timed.alone, timed.oursProcessor, timed.aloneProcessor,
+                timed.oursProcessor / timed.aloneProcessor);
+}
+
+// The median of the rounds' ratios and the ratio of their best times, beside the goal.
+void printRatios(double first, std::vector<Round> const& rounds)
+{
+    std::vector<double> ratios;
+    double bestOurs = first;
+    double bestAlone = 1e9;
+    for (Round const& timed : rounds)
+    {
+        ratios.push_back(timed.ours / timed.alone);
+        bestOurs = std::min(bestOurs, timed.ours);
+        bestAlone = std::min(bestAlone, timed.alone);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("%-44s %.1f s\n", "first export through the export dialog:", first);
+    std::printf("%-44s median %.2fx over %zu rounds, of the best times %.2fx   (goal: at most 1.20x)\n",
+                "ratio export / encoder alone:", ratios[ratios.size() / 2], ratios.size(), bestOurs / bestAlone);
+}
+
 // libx264 alone on the frames of the lossless export, in parts held in memory; the processor
 // time of the encoding goes to `processor`.
 double encoderAlone(QString const& exact, int& frames, double& processor)
@@ -518,20 +562,28 @@ int main(int argc, char** argv)
     double exactProcessor = 0;
     double const exact = bench->exportTo(movies, QStringLiteral("exact"), "Bench", "BenchExact", exactProcessor);
     printProcess("after a second export (lossless):");
-    bench.reset();
-    int frames = 0;
-    double aloneProcessor = 0;
-    double const alone = exact > 0 ? encoderAlone(movies + QStringLiteral("/exact.mp4"), frames, aloneProcessor) : -1;
-    if (ours < 0 || alone < 0)
+    if (ours < 0 || exact < 0)
     {
         std::printf("The export failed (ours %.1f s, lossless %.1f s).\n", ours, exact);
         return 1;
     }
-    std::printf("%-44s %.1f s, %.2f ms per frame\n", "export through the export dialog:", ours, 1000 * ours / frames);
-    std::printf("%-44s %.1f s, %.2f ms per frame (%d frames)\n", "  libx264 alone on the export's own frames:", alone,
-                1000 * alone / frames, frames);
-    std::printf("%-44s %.2fx   (goal: at most 1.20x)\n", "ratio export / encoder alone:", ours / alone);
-    std::printf("%-44s export %.1f s, encoder alone %.1f s, ratio %.2fx\n", "  processor time of all threads:", oursProcessor,
-                aloneProcessor, oursProcessor / aloneProcessor);
+    std::vector<Round> rounds;
+    for (int round = 1; round <= kRounds; ++round)
+    {
+        Round timed;
+        timed.ours = bench->exportTo(movies, QStringLiteral("large-%1").arg(round), "Video", "MP4 H.264 AAC - Project Frame",
+                                     timed.oursProcessor);
+        // The thumbnails and previews the export held come meanwhile, not beside the encoder.
+        waitFor([] { return false; }, kSettleSeconds);
+        timed.alone = encoderAlone(movies + QStringLiteral("/exact.mp4"), timed.frames, timed.aloneProcessor);
+        if (timed.ours < 0 || timed.alone < 0)
+        {
+            std::printf("Round %d failed (ours %.1f s, alone %.1f s).\n", round, timed.ours, timed.alone);
+            return 1;
+        }
+        printRound(round, timed);
+        rounds.push_back(timed);
+    }
+    printRatios(ours, rounds);
     return 0;
 }
