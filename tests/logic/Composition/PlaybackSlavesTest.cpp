@@ -1,6 +1,7 @@
 // How a playback output of a long composition asks for its clips' decoded streams: a few at a
 // time, those its reader wants first, publishing before all have come; how an export's video
 // does so from the start with a reader that waits for every piece, and its sound waits for all.
+#include "AnnouncedImages.h"
 #include "StreamTestSupport.h"
 
 #include "Composition/Controller.h"
@@ -8,7 +9,6 @@
 #include "Composition/Marker.h"
 #include "Connection/Synchronizer.h"
 #include "Media/SourceController.h"
-#include "Types/Image.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +34,18 @@ int constexpr unansweredLimit = 2;
 int constexpr firstPieces = 8;
 // As many as an export's output leaves unanswered.
 int constexpr exportLimit = 8;
+
+// Reads `stream` from `ms` on a thread of its own, as an output's reader does: whether it gave
+// data.
+template <class Stream>
+std::future<bool> readFrom(boost::intrusive_ptr<Stream> const& stream, long long ms)
+{
+    return std::async(std::launch::async, [stream, ms] {
+        stream->RequestSeek(ms * 1000, nullptr);
+        stream->DoSeek();
+        return stream->Read() != nullptr;
+    });
+}
 
 // 40 pieces of 100 ms under a running controller, with a track provider that answers only
 // when told to.
@@ -180,11 +192,7 @@ TEST_F(PlaybackSlaves, ThePieceAReaderSeeksToIsAskedForBeforeThoseBetween)
     ASSERT_EQ(tracks.requestsFor(&soughtTrack), 0);
 
     boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> const stream = consumer.record->impl;
-    std::future<bool> const read = std::async(std::launch::async, [stream] {
-        stream->RequestSeek((soughtPiece * pieceMs + pieceMs / 2) * 1000, nullptr);
-        stream->DoSeek();
-        return stream->Read() != nullptr;
-    });
+    std::future<bool> const read = readFrom(stream, soughtPiece * pieceMs + pieceMs / 2);
 
     EXPECT_TRUE(pumpUntil([this] { return tracks.requestsFor(&soughtTrack) == 1; }));
     EXPECT_LT(requests(), soughtPiece) << "the pieces before it are not all asked for yet";
@@ -204,11 +212,7 @@ TEST_F(PlaybackSlaves, APieceAnsweredInsideItsRequestTakesTheClipsStream)
     tracks.answerSilently = true;
 
     boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> const stream = consumer.record->impl;
-    std::future<bool> const read = std::async(std::launch::async, [stream] {
-        stream->RequestSeek((soughtPiece * pieceMs + pieceMs / 2) * 1000, nullptr);
-        stream->DoSeek();
-        return stream->Read() != nullptr;
-    });
+    std::future<bool> const read = readFrom(stream, soughtPiece * pieceMs + pieceMs / 2);
     ASSERT_TRUE(pumpUntil([&] { return read.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
 
     boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> const answer = tracks.answerFor(&soughtTrack);
@@ -281,11 +285,7 @@ TEST_F(PlaybackSlaves, PiecesFarAheadOfTheReaderAreAskedForInTheBackground)
     EXPECT_EQ(tracks.priorities, expected);
 
     boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> const stream = consumer.record->impl;
-    std::future<bool> const read = std::async(std::launch::async, [stream] {
-        stream->RequestSeek((wantedPiece * pieceMs + pieceMs / 2) * 1000, nullptr);
-        stream->DoSeek();
-        return stream->Read() != nullptr;
-    });
+    std::future<bool> const read = readFrom(stream, wantedPiece * pieceMs + pieceMs / 2);
     EXPECT_TRUE(pumpUntil([&] { return requests() == urgentPieces + 2 * unansweredLimit; }))
         << "the wanted piece and the one after it are asked for beside the background requests";
     settle();
@@ -333,11 +333,7 @@ TEST_F(PlaybackSlaves, PiecesFarAheadOfTheReaderWaitWhileTheConsumerPlays)
     EXPECT_EQ(requests(), urgentPieces + movedPieces);
 
     boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> const stream = consumer.record->impl;
-    std::future<bool> const read = std::async(std::launch::async, [stream] {
-        stream->RequestSeek((wantedPiece * pieceMs + pieceMs / 2) * 1000, nullptr);
-        stream->DoSeek();
-        return stream->Read() != nullptr;
-    });
+    std::future<bool> const read = readFrom(stream, wantedPiece * pieceMs + pieceMs / 2);
     EXPECT_TRUE(pumpUntil([&] { return requests() > urgentPieces; })) << "the wanted piece is asked for";
     answerAll();
     EXPECT_TRUE(pumpUntil([&] { return read.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
@@ -392,11 +388,7 @@ TEST_F(PlaybackSlaves, AnExportsVideoAsksForItsPiecesFromTheStartAndPublishesOnc
     consumer.use(true);
     ASSERT_LT(requests(), soughtPiece);
     boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> const stream = consumer.record->impl;
-    std::future<bool> const read = std::async(std::launch::async, [stream] {
-        stream->RequestSeek((soughtPiece * pieceMs + pieceMs / 2) * 1000, nullptr);
-        stream->DoSeek();
-        return stream->Read() != nullptr;
-    });
+    std::future<bool> const read = readFrom(stream, soughtPiece * pieceMs + pieceMs / 2);
     // Longer than a playback reader waits for a piece.
     using Provider = Composition::StreamProvider<Media::Video, Zanvel::Proc::IStreamVideo, Composition::EngineVideo>;
     pumpUntil([] { return false; }, 2 * Provider::pendingPieceWaitMs);
@@ -434,41 +426,13 @@ TEST_F(PlaybackSlaves, AnExportThatLetsItsStreamGoEndsTheWaitOfItsReader)
     consumer.use(true);
     ASSERT_EQ(tracks.requestsFor(&soughtTrack), 0);
     boost::intrusive_ptr<Zanvel::Proc::IStreamVideo> const stream = consumer.record->impl;
-    std::future<void> const read = std::async(std::launch::async, [stream] {
-        stream->RequestSeek((soughtPiece * pieceMs + pieceMs / 2) * 1000, nullptr);
-        stream->DoSeek();
-        stream->Read();
-    });
+    std::future<bool> const read = readFrom(stream, soughtPiece * pieceMs + pieceMs / 2);
     ASSERT_TRUE(pumpUntil([this] { return tracks.requestsFor(&soughtTrack) == 1; })) << "the reader waits for it";
 
     consumer.use(false);
     EXPECT_EQ(read.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     consumer.remove();
 }
-
-// Counts the preview images announced for the ranges of a composition.
-class AnnouncedImages : public Connection::View<Composition::Range, Types::Image>
-{
-public:
-    explicit AnnouncedImages(Composition::Object const* composition)
-        : Message::Details::Agent("AnnouncedImages")
-    {
-        for (Composition::Range const* range : composition->ranges)
-        {
-            if (range != composition->range)
-                addSource(range);
-        }
-    }
-
-    std::set<Composition::Range const*> ranges;
-
-protected:
-    void connectionAdded(Composition::Range const* range, Types::Image const* image) override
-    {
-        if (image != nullptr)
-            ranges.insert(range);
-    }
-};
 
 // An export right after the open: the player's pieces further on and every preview wait for the
 // export's end, and then each piece gets its preview; the export's own requests want none.
@@ -554,11 +518,7 @@ TEST_F(PlaybackSlaves, TheCompositionsSoundAndAnExportsSoundArePublishedEarly)
     played.use(true);
     exporting.use(true);
     boost::intrusive_ptr<Zanvel::Proc::IStreamAudio> const stream = exporting.record->impl;
-    std::future<bool> read = std::async(std::launch::async, [stream] {
-        stream->RequestSeek((pieceCount - 1) * pieceMs * 1000, nullptr);
-        stream->DoSeek();
-        return stream->Read() != nullptr;
-    });
+    std::future<bool> read = readFrom(stream, (pieceCount - 1) * pieceMs);
     // Longer than a playback reader waits for a piece.
     using Provider = Composition::StreamProvider<Media::Audio, Zanvel::Proc::IStreamAudio, Composition::EngineAudio>;
     pumpUntil([] { return false; }, 2 * Provider::pendingPieceWaitMs);

@@ -1,13 +1,10 @@
+#include "AnnouncedImages.h"
 #include "FilesTestSupport.h"
 
-#include "Composition/Object.h"
-#include "Composition/Range.h"
-#include "Connection/View.h"
 #include "Export/PresetProvider.h"
 #include "Export/Transcoder.h"
 #include "Settings/Settings.h"
 #include "Stream/View.h"
-#include "Types/Image.h"
 
 #include "Zanvel/Proc/IDataVideo.h"
 
@@ -22,7 +19,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -318,29 +314,6 @@ TEST_F(ExportPicturesTest, EachOfMoreClipsThanTheExportStartsWithShowsItsColour)
     }
 }
 
-// The ranges of a composition that have been given their preview images.
-class Thumbnails : public Connection::View<Composition::Range, Types::Image>
-{
-public:
-    explicit Thumbnails(Composition::Object const* composition)
-        : Message::Details::Agent("Thumbnails")
-    {
-        for (Composition::Range const* range : composition->ranges) {
-            if (range != composition->range)
-                addSource(range);
-        }
-    }
-
-    std::set<Composition::Range const*> made;
-
-protected:
-    void connectionAdded(Composition::Range const* range, Types::Image const* image) override
-    {
-        if (image != nullptr)
-            made.insert(range);
-    }
-};
-
 // The player's thumbnails wait while an export started with the player runs; once it has
 // ended, every clip has its thumbnail.
 TEST_F(ExportPicturesTest, AnExportStartedWithThePlayerStillEndsWithEveryThumbnail)
@@ -351,12 +324,12 @@ TEST_F(ExportPicturesTest, AnExportStartedWithThePlayerStillEndsWithEveryThumbna
             names.push_back(source.name);
     }
     std::vector<Placed> const placed = place(640, 360, names);
-    Thumbnails thumbnails(timeline->composition);
-    ASSERT_TRUE(thumbnails.made.empty());
+    AnnouncedImages thumbnails(timeline->composition);
+    ASSERT_TRUE(thumbnails.ranges.empty());
     PlayedPictures const player(timeline->composition->video);
     exportInto(folder.filePath("thumbnails.mp4"));
-    EXPECT_TRUE(waitUntil([&] { return thumbnails.made.size() == placed.size(); }))
-        << thumbnails.made.size() << " of " << placed.size() << " clips have their thumbnails";
+    EXPECT_TRUE(waitUntil([&] { return thumbnails.ranges.size() == placed.size(); }))
+        << thumbnails.ranges.size() << " of " << placed.size() << " clips have their thumbnails";
 }
 
 // Camcorder video of 1080 interlaced lines in a 720p project, played and exported: its frames,
