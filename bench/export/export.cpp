@@ -9,6 +9,7 @@
 // times), and, to tell rendering from encoding, the same export with MPEG-4 video only.
 // Prints, asserts nothing.
 
+#include "Median.h"
 #include "SlideshowExport.h"
 #include "X264Alone.h"
 #include "TestStore.h"
@@ -47,12 +48,6 @@ int constexpr kRate = Bench::kSlideRate;
 int constexpr kRounds = 3;
 // Photo i shows from i * kPhotoStepMs for kPhotoMs; its dissolve into the next starts where the next begins.
 int constexpr kPhotoStepMs = kPhotoMs - kDissolveMs;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 double secondsSince(Clock::time_point start)
 {
@@ -207,7 +202,7 @@ int main(int argc, char** argv)
     Bench::freeFrames(pictures);
     double const alone = *std::min_element(encoders.begin(), encoders.end());
     std::printf("ratio export / encoder alone: median of the rounds %.2fx, of the best times %.2fx (goal: at most 1.20x)\n",
-                median(ratios), *std::min_element(exports.begin(), exports.end()) / alone);
+                Bench::median(ratios), *std::min_element(exports.begin(), exports.end()) / alone);
     int fastFrames = 0;
     double const fast = exportThroughTranscoder(show, "BenchFast", work.filePath("fast.avi"), fastFrames);
     if (fast > 0)

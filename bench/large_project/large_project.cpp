@@ -14,6 +14,7 @@
 
 #include "LargeMedia.h"
 #include "LargeProject.h"
+#include "Median.h"
 #include "ViewSteps.h"
 #include "X264Alone.h"
 
@@ -458,10 +459,9 @@ void printRatios(double first, std::vector<Round> const& rounds)
         bestOurs = std::min(bestOurs, timed.ours);
         bestAlone = std::min(bestAlone, timed.alone);
     }
-    std::sort(ratios.begin(), ratios.end());
     std::printf("%-44s %.1f s\n", "first export through the export dialog:", first);
     std::printf("%-44s median %.2fx over %zu rounds, of the best times %.2fx   (goal: at most 1.20x)\n",
-                "ratio export / encoder alone:", ratios[ratios.size() / 2], ratios.size(), bestOurs / bestAlone);
+                "ratio export / encoder alone:", Bench::median(ratios), ratios.size(), bestOurs / bestAlone);
 }
 
 // libx264 alone on the frames of the lossless export, in parts held in memory; the processor

@@ -5,6 +5,7 @@
 // OpenGL output does not start under the virtual display), and its "playback-restart" event
 // marks the frame on screen. Goal: ours at most 1.5 times mpv's.
 
+#include "Median.h"
 #include "VirtualDisplay.h"
 
 #include "BenchMedia.h"
@@ -71,14 +72,6 @@ bool pumpUntil(std::function<bool()> const& done, int limitMs = 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
     return true;
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return std::nan("");
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // Passes frames on to the window and keeps the time of the frame the window drew last: the
@@ -394,8 +387,8 @@ void printSide(char const* state, Seeks const& ours, Seeks const& mpv, bool play
 {
     std::vector<double> const& mine = playing ? ours.playingMs : ours.stoppedMs;
     std::vector<double> const& theirs = playing ? mpv.playingMs : mpv.stoppedMs;
-    double const ourMedian = median(mine);
-    double const mpvMedian = median(theirs);
+    double const ourMedian = Bench::median(mine);
+    double const mpvMedian = Bench::median(theirs);
     std::printf("%-8s controller: %zu seeks, median %7.1f ms   mpv: %zu seeks, median %7.1f ms   ratio %.2f (goal <= 1.5)\n",
                 state, mine.size(), ourMedian, theirs.size(), mpvMedian, ourMedian / mpvMedian);
 }

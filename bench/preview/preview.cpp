@@ -7,6 +7,8 @@
 #include "Preview/Controller.h"
 #include "Preview/View.h"
 
+#include "Median.h"
+
 #include "Composition/Controller.h"
 #include "Composition/Object.h"
 #include "Connection/Synchronizer.h"
@@ -60,12 +62,6 @@ using Clock = std::chrono::steady_clock;
 double millisecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // Plays the picture of a composition: asks for its stream and reads its first frame.
@@ -232,8 +228,8 @@ void report(char const* kind, std::vector<double> const& ours, std::vector<QByte
     for (int round = 0; round < kRounds; ++round)
         peer.push_back(ffmpegFirstFrame(pictures));
     bool const failed = std::any_of(ours.begin(), ours.end(), [](double value) { return value < 0; });
-    double const previewMs = median(ours);
-    double const ffmpegMs = median(peer);
+    double const previewMs = Bench::median(ours);
+    double const ffmpegMs = Bench::median(peer);
     std::printf("%-12s preview %8.2f ms (median of %zu)  ffmpeg %6.2f ms (median of %zu, %zu picture(s))  ratio %6.1fx  "
                 "goal < %.0f ms: %s\n",
                 kind, previewMs, ours.size(), ffmpegMs, peer.size(), pictures.size(), previewMs / ffmpegMs, kGoalMs,

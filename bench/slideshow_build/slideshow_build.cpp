@@ -11,6 +11,8 @@
 #include "Slideshow/Slide.h"
 #include "Slideshow/SlideshowBuilder.h"
 
+#include "Median.h"
+
 #include "Composition/Controller.h"
 #include "Composition/Object.h"
 #include "Connection/Synchronizer.h"
@@ -214,12 +216,6 @@ double handMadeMs(BenchProgram& program, BenchShow const& show)
     return ms;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -245,8 +241,8 @@ int main(int argc, char** argv)
             builds.push_back(buildMs(program, show));
             byHand.push_back(handMadeMs(program, show));
         }
-        double const build = median(builds);
-        double const hand = median(byHand);
+        double const build = Bench::median(builds);
+        double const hand = Bench::median(byHand);
         double const perSlide = build * 1000.0 / count;
         if (count == 100)
             perSlideAtFirst = perSlide;

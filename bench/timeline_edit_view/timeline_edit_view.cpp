@@ -7,9 +7,12 @@
 //   end resized (95th percentile of a hundred moves);
 // - the close: the scene lets the document go and deletes its items.
 // Beside each, a plain QGraphicsScene of as many rectangles moves the same item, and is cleared. Times are the
-// GUI thread's processor time, the best of a few runs; prints each goal beside its figure and
-// asserts nothing.
+// GUI thread's processor time, the best of five rounds; each round times every case once, one
+// after the other, so the ratios of two cases' moves are taken within each round, where the
+// machine's speed drifts least, and their median is held to its goal. Prints each goal beside its
+// figure and asserts nothing.
 
+#include "Median.h"
 #include "TimelineBench.h"
 
 #include "Timeline/ClipItem.h"
@@ -49,7 +52,7 @@ namespace {
 
 using namespace TimelineBench;
 
-int constexpr runs = 3;
+int constexpr rounds = 5;
 int constexpr steps = 100;
 double constexpr scale = 20;
 
@@ -116,10 +119,15 @@ struct Figures
     double closeMs = 1e9;
 };
 
-Figures best(Figures const& a, Figures const& b)
+Figures best(std::vector<Figures> const& rounds)
 {
-    return {std::min(a.moveMs, b.moveMs), std::min(a.dragMs, b.dragMs), std::min(a.resizeMs, b.resizeMs),
-            std::min(a.closeMs, b.closeMs)};
+    Figures least;
+    for (Figures const& round : rounds)
+    {
+        least = {std::min(least.moveMs, round.moveMs), std::min(least.dragMs, round.dragMs),
+                 std::min(least.resizeMs, round.resizeMs), std::min(least.closeMs, round.closeMs)};
+    }
+    return least;
 }
 
 double percentile95(std::vector<double> samples)
@@ -274,6 +282,22 @@ struct Case
     char const* name;
 };
 
+// The ratio of one case's move to another's in each round, their median held to the goal, and
+// the ratio of the best times.
+void printMoveRatio(char const* what, std::vector<Figures> const& of, std::vector<Figures> const& to, double goal)
+{
+    std::vector<double> ratios;
+    std::printf("%s: rounds", what);
+    for (std::size_t round = 0; round < of.size(); ++round)
+    {
+        ratios.push_back(of[round].moveMs / to[round].moveMs);
+        std::printf(" %.2f", ratios.back());
+    }
+    double const median = Bench::median(ratios);
+    std::printf("; median %.2f, of the best times %.2f (goal at most %.0f: %s)\n", median,
+                best(of).moveMs / best(to).moveMs, goal, verdict(median <= goal));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -289,20 +313,26 @@ int main(int argc, char** argv)
                           {5000, 0, "5000 clips"},
                           {1000, 1000, "1000 clips and 1000 titles"},
                           {5000, 1000, "5000 clips and 1000 titles"}};
+    std::vector<Figures> sceneRounds[5];
+    std::vector<Figures> plainRounds[5];
+    for (int round = 0; round < rounds; ++round)
+    {
+        for (int c = 0; c < 5; ++c)
+        {
+            plainRounds[c].push_back(timePlain(cases[c].videoClips + cases[c].titles));
+            sceneRounds[c].push_back(timeScene(cases[c].videoClips, cases[c].titles));
+        }
+    }
     Figures scenes[5];
     Figures plains[5];
     for (int c = 0; c < 5; ++c)
     {
-        for (int run = 0; run < runs; ++run)
-        {
-            plains[c] = best(plains[c], timePlain(cases[c].videoClips + cases[c].titles));
-            scenes[c] = best(scenes[c], timeScene(cases[c].videoClips, cases[c].titles));
-        }
+        scenes[c] = best(sceneRounds[c]);
+        plains[c] = best(plainRounds[c]);
         std::printf("%s: move %.2f ms, plain scene %.3f ms; drag step %.2f ms, resize step %.2f ms (95th percentile), "
                     "plain scene %.3f ms; close %.2f ms, plain scene %.2f ms\n",
                     cases[c].name, scenes[c].moveMs, plains[c].moveMs, scenes[c].dragMs, scenes[c].resizeMs,
                     plains[c].dragMs, scenes[c].closeMs, plains[c].closeMs);
-        std::fflush(stdout);
     }
     std::printf("move at 1000 clips %.1f ms (goal under 30 ms: %s); at 5000 clips %.1f ms (goal under 120 ms: %s)\n",
                 scenes[1].moveMs, verdict(scenes[1].moveMs < 30), scenes[2].moveMs, verdict(scenes[2].moveMs < 120));
@@ -313,12 +343,10 @@ int main(int argc, char** argv)
                     scenes[c].dragMs, scenes[c].resizeMs, goal, verdict(scenes[c].dragMs < goal),
                     verdict(scenes[c].resizeMs < goal));
     }
-    double const multiLevel = scenes[3].moveMs / scenes[1].moveMs;
-    std::printf("move with 1000 titles on levels %.2f times the single-level move at 1000 clips (goal at most 2: %s)\n",
-                multiLevel, verdict(multiLevel <= 2));
-    double const growth = scenes[2].moveMs / scenes[1].moveMs;
-    std::printf("growth of the move from 1000 to 5000 clips %.2f, plain scene %.2f (goal at most 6: %s)\n", growth,
-                plains[2].moveMs / plains[1].moveMs, verdict(growth <= 6));
+    printMoveRatio("move with 1000 titles on levels, times the single-level move at 1000 clips", sceneRounds[3],
+                   sceneRounds[1], 2);
+    printMoveRatio("growth of the move from 1000 to 5000 clips", sceneRounds[2], sceneRounds[1], 6);
+    std::printf("growth of a plain scene's move from 1000 to 5000 items %.2f\n", plains[2].moveMs / plains[1].moveMs);
     double const closeGrowth = scenes[2].closeMs / scenes[1].closeMs;
     std::printf("close at 5000 clips %.1f ms, plain scene %.1f ms; growth from 1000 to 5000 clips %.2f, plain scene "
                 "%.2f (goal at most 5: %s)\n",

@@ -7,6 +7,8 @@
 
 #include "Player/OverlayPresetEditor.h"
 
+#include "Median.h"
+
 #include "Composition/Controller.h"
 #include "Connection/Synchronizer.h"
 #include "Effect/Helper.h"
@@ -45,12 +47,6 @@ void pump(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 class DirectEditor : public Message::View<Timeline::Object>
@@ -177,9 +173,9 @@ int main(int argc, char** argv)
         peers.push_back(timer.nsecsElapsed() / 1e6);
     }
 
-    double const firstLoad = median(firstLoads);
-    double const peer = median(peers);
-    double const reload = median(reloads);
+    double const firstLoad = Bench::median(firstLoads);
+    double const peer = Bench::median(peers);
+    double const reload = Bench::median(reloads);
     std::printf("first load of the title:        %8.2f ms   goal: under 100 ms\n", firstLoad);
     std::printf("six QFontComboBoxes made:       %8.2f ms\n", peer);
     std::printf("first load / six combo boxes:   %8.2f x    goal: at most 2 x\n", firstLoad / peer);
