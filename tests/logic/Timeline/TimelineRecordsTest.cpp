@@ -224,9 +224,8 @@ Texts timingTexts(ClipTiming const& t)
         std::to_string(t.fadeInDuraion), "fadeOutDuraion:", std::to_string(t.fadeOutDuraion), "}"};
 }
 
-// Archive forms
-
-TEST(TimelineRecords, ClipTimingKeepsTheSpellingOfItsFadeKeys)
+// A timing whose fields all differ from their defaults and from one another.
+ClipTiming everyFieldSet()
 {
     ClipTiming t;
     t.track = 80;
@@ -238,6 +237,14 @@ TEST(TimelineRecords, ClipTimingKeepsTheSpellingOfItsFadeKeys)
     t.transitionDuration = 400;
     t.fadeInDuraion = 500;
     t.fadeOutDuraion = 700;
+    return t;
+}
+
+// Archive forms
+
+TEST(TimelineRecords, ClipTimingKeepsTheSpellingOfItsFadeKeys)
+{
+    ClipTiming const t = everyFieldSet();
     Recording tokens = SerializeTest::writeArchive(&t);
 
     EXPECT_EQ(SerializeTest::describeBody(tokens, "Timeline::ClipTiming"),
@@ -254,6 +261,34 @@ TEST(TimelineRecords, ClipTimingKeepsTheSpellingOfItsFadeKeys)
     auto const* const readTiming = dynamic_cast<ClipTiming const*>(read.get());
     ASSERT_NE(readTiming, nullptr);
     EXPECT_TRUE(readTiming->sameTiming(t));
+}
+
+// A copy has an id of its own and the same timing; a change of any one field makes another.
+TEST(TimelineRecords, ClipTimingsDifferByAnyOneOfTheirFields)
+{
+    ClipTiming const t = everyFieldSet();
+    ClipTiming const copy(t);
+    ASSERT_NE(copy.GetObjectId(), t.GetObjectId());
+    EXPECT_TRUE(copy.sameTiming(t));
+
+    std::pair<char const*, void (*)(ClipTiming&)> const changes[] = {
+        {"track", [](ClipTiming& c) { c.track = Timeline::OverlayTrack; }},
+        {"trackLevel", [](ClipTiming& c) { c.trackLevel = 0; }},
+        {"timestamp", [](ClipTiming& c) { c.timestamp += 1; }},
+        {"sourceDuration", [](ClipTiming& c) { c.sourceDuration += 1; }},
+        {"sourcePosition", [](ClipTiming& c) { c.sourcePosition += 1; }},
+        {"duration", [](ClipTiming& c) { c.duration += 1; }},
+        {"transitionDuration", [](ClipTiming& c) { c.transitionDuration += 1; }},
+        {"fadeInDuraion", [](ClipTiming& c) { c.fadeInDuraion += 1; }},
+        {"fadeOutDuraion", [](ClipTiming& c) { c.fadeOutDuraion += 1; }},
+    };
+    for (auto const& [field, change] : changes)
+    {
+        ClipTiming other(t);
+        change(other);
+        EXPECT_FALSE(other.sameTiming(t)) << field;
+        EXPECT_FALSE(t.sameTiming(other)) << field;
+    }
 }
 
 TEST(TimelineRecords, ClipListsItsKeysInArchiveOrderWithoutTheRange)

@@ -31,8 +31,15 @@ public:
                 & Serialize::Name("fadeOutDuraion") & self.fadeOutDuraion;
     }
 
-    // Whether every field but the object id is the same.
-    bool sameTiming(ClipTiming const& other) const;
+    // Whether every field but the object id is the same. Inline: walks over thousands of clips
+    // ask it of each; the start, which most changes move, is compared first.
+    bool sameTiming(ClipTiming const& other) const
+    {
+        return timestamp == other.timestamp && duration == other.duration && track == other.track
+               && trackLevel == other.trackLevel && transitionDuration == other.transitionDuration
+               && sourcePosition == other.sourcePosition && sourceDuration == other.sourceDuration
+               && fadeInDuraion == other.fadeInDuraion && fadeOutDuraion == other.fadeOutDuraion;
+    }
 
     // A TrackType value.
     int track = 0;
