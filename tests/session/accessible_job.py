@@ -10,7 +10,7 @@ import re
 
 from accessible import (enabled, find, press, said, set_text, showing, showing_safely, unnamed_controls,
                         wait_find)
-from session import (VIDEO_SOUND_TRACK, VIDEO_TRACK, WAIT_SECONDS, Session, check, media,
+from session import (VIDEO_SOUND_TRACK, VIDEO_TRACK, WAIT_SECONDS, Session, SessionFailure, check, media,
                      project_clips)
 
 # The navigation buttons to the main window's pages, by name.
@@ -56,11 +56,21 @@ def close_dialog(session, dialog):
     cancel = find(dialog, "push button", "Cancel")
     if cancel is not None:
         press(cancel)
-    else:
-        window = session.wait_window("^%s$" % re.escape(said(dialog)))
+        session.wait_until(lambda: not showing_safely(dialog), "the dialog %r to close" % said(dialog))
+        return
+    # On a crowded machine the window manager can lose the key: it goes again while the dialog
+    # still shows.
+    window = session.wait_window("^%s$" % re.escape(said(dialog)))
+    for attempt in range(3):
         session.activate(window)
         session.key("alt+F4")
-    session.wait_until(lambda: not showing_safely(dialog), "the dialog %r to close" % said(dialog))
+        try:
+            session.wait_until(lambda: not showing_safely(dialog), "the dialog %r to close" % said(dialog),
+                               WAIT_SECONDS / 3)
+            return
+        except SessionFailure:
+            if attempt == 2:
+                raise
 
 
 def check_dialog(session, application, control, title):
