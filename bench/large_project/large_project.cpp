@@ -9,8 +9,9 @@
 // given the usual 4 s and 10 s are played again. Last, three rounds each export the project again
 // and run libx264 alone on the export's own frames right after it (as the export bench measures
 // it), for the median of the rounds' ratios and the ratio of the best times. Prints each figure
-// beside its goal; asserts nothing. With --no-export the export and its peer are left out, with --export-only the view
-// steps and the playback; --screenshot <png> keeps a picture of the window after the open.
+// beside its goal; asserts nothing. With --no-export the export and its peer are left out, with
+// --export-only the view steps and the playback; --screenshot <png> keeps a picture of the
+// window after the open.
 
 #include "LargeMedia.h"
 #include "LargeProject.h"

@@ -119,10 +119,10 @@ struct Figures
     double closeMs = 1e9;
 };
 
-Figures best(std::vector<Figures> const& rounds)
+Figures best(std::vector<Figures> const& timed)
 {
     Figures least;
-    for (Figures const& round : rounds)
+    for (Figures const& round : timed)
     {
         least = {std::min(least.moveMs, round.moveMs), std::min(least.dragMs, round.dragMs),
                  std::min(least.resizeMs, round.resizeMs), std::min(least.closeMs, round.closeMs)};

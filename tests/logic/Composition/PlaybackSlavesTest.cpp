@@ -1,6 +1,6 @@
 // How a playback output of a long composition asks for its clips' decoded streams: a few at a
-// time, those its reader wants first, publishing before all have come; how an export's video
-// does so from the start with a reader that waits for every piece, and its sound waits for all.
+// time, those its reader wants first, publishing before all have come; how an export's picture
+// and sound do so from the start with a reader that waits for every piece.
 #include "AnnouncedImages.h"
 #include "StreamTestSupport.h"
 

@@ -1,6 +1,8 @@
 #include "AnnouncedImages.h"
 #include "FilesTestSupport.h"
 
+#include "Composition/Object.h"
+#include "Composition/Range.h"
 #include "Export/PresetProvider.h"
 #include "Export/Transcoder.h"
 #include "Settings/Settings.h"
