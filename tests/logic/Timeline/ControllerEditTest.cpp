@@ -1179,6 +1179,74 @@ TEST_F(TimelineEditing, BrokenClipsAreLeftOutOfTheComposition)
     EXPECT_EQ(placementOf(*broken->range), (Placement{5000, 12000, 16, 0}));
 }
 
+// After every edit each clip's range lies where its timing says and the composition lists it
+// unless the clip is broken, also when the clip broke or mended just before an edit of others,
+// before the deferred rebuild, and when one edit takes a clip away and brings another.
+TEST_F(TimelineEditing, EveryEditLeavesEachClipsRangeWhereItsTimingSays)
+{
+    Timeline::Object* const content = draft();
+    Clip const* const first = place(*content, video(5000), VideoTrack, 0, 5000);
+    Clip const* const second = place(*content, video(7000), VideoTrack, 5000, 7000);
+    Clip const* const third = place(*content, video(4000), VideoTrack, 12000, 4000);
+    Clip const* const text = place(*content, title(), TitleTrack, 1000, 2000, 0, 1);
+    link(*content, text, first);
+    Clip const* const music = place(*content, sound(9000), MusicTrack, 2000, 9000);
+    Timeline::Object const* const timeline = offer(content);
+    ASSERT_TRUE(waitUntil([timeline] { return timeline->composition != nullptr; }));
+    settle();
+    auto const expectPlacedAsTimed = [timeline](char const* step) {
+        SCOPED_TRACE(step);
+        for (auto const& [clip, timing] : timeline->clips)
+        {
+            EXPECT_EQ(lists(timeline, clip), !clip->broken);
+            if (!clip->broken)
+                EXPECT_EQ(placementOf(*clip->range), (Placement{timing.timestamp, timing.timestamp + timing.duration,
+                                                                timing.track, timing.trackLevel}));
+        }
+    };
+    expectPlacedAsTimed("opened");
+
+    struct Step
+    {
+        char const* name;
+        Clip const* broken;
+        bool breaks;
+        Clip const* moved;
+        long long to;
+    };
+    // The music keeps its place through the moves of the video clips.
+    Step const steps[] = {{"the music breaks, the third moves first", music, true, third, 0},
+                          {"the music mends, the first moves last", music, false, first, 20000},
+                          {"the second breaks, the first moves first", second, true, first, 0},
+                          {"the second mends, the third moves last", second, false, third, 20000}};
+    for (Step const& step : steps)
+    {
+        if (step.broken != nullptr)
+        {
+            ClipEdit edit(clipEditor, step.broken);
+            edit->broken = step.breaks;
+        }
+        {
+            TimelineEdit edit(editor, timeline);
+            edit->clips.at(step.moved).timestamp = step.to;
+        }
+        expectPlacedAsTimed(step.name);
+        settle();
+        expectPlacedAsTimed(step.name);
+    }
+
+    Clip const* arrived = nullptr;
+    {
+        TimelineEdit edit(editor, timeline);
+        edit->removeClip(third);
+        arrived = place(*edit, video(3000), VideoTrack, 0, 3000);
+    }
+    EXPECT_TRUE(lists(timeline, arrived));
+    // Besides the clips' ranges the composition lists its root range alone.
+    EXPECT_EQ(timeline->composition->ranges.size(), timeline->clips.size() + 1);
+    expectPlacedAsTimed("the third goes, another comes first");
+}
+
 // The sound of an overlay clip plays on the level of linked sound.
 TEST_F(TimelineEditing, SoundOfAnOverlayPlaysOnTheLinkedSoundLevel)
 {

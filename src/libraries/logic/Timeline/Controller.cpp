@@ -172,6 +172,7 @@ Controller::ClipEngine* Controller::adoptClip(Clip* clip, Object const* timeline
 {
     auto* const engine = new ClipEngine(*this, timeline);
     clipEngines.insert_or_assign(clip, engine);
+    ++engineTurnover;
     engine->adopt(clip, timing);
     return engine;
 }

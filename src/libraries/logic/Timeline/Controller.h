@@ -16,6 +16,7 @@
 #include <QSet>
 
 #include <cstddef>
+#include <cstdint>
 
 #include <deque>
 #include <map>
@@ -162,6 +163,9 @@ private:
 
     QMap<Object const*, CpstEngine*> cpstEngines;
     ClipMap<ClipEngine*> clipEngines;
+    // How many clip engines came or went: what a composition engine knows of their ranges holds
+    // while the count stays.
+    std::uint64_t engineTurnover = 0;
     // The orders the last layout took: the links by master, named by slave and master, and the
     // video track by start. GUI thread, like every layout.
     KeptOrder<std::pair<Clip const*, Clip const*>> slaveOrder;

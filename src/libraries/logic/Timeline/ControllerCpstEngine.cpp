@@ -68,6 +68,7 @@ Composition::Object const* Controller::CpstEngine::update(Object const* content)
 
 void Controller::CpstEngine::scheduleUpdate()
 {
+    placesKept = false;
     scheduler.schedule();
 }
 
@@ -107,54 +108,70 @@ void Controller::CpstEngine::scheduledUpdate()
     update(nullptr);
 }
 
-std::vector<Controller::ClipEngine*> Controller::CpstEngine::enginesOf(Object const* content) const
+bool Controller::CpstEngine::placesHold(Object const* content) const
 {
-    // The engines are ordered by clip like the content's clips: one walk pairs them.
-    std::vector<ClipEngine*> engines;
-    engines.reserve(content->clips.size());
-    auto const less = content->clips.key_comp();
-    auto engine = controller.clipEngines.cbegin();
-    auto const end = controller.clipEngines.cend();
-    for (auto const& entry : content->clips)
-    {
-        while (engine != end && less(engine->first, entry.first))
-            ++engine;
-        engines.push_back(engine != end && engine->first == entry.first ? engine->second : nullptr);
-    }
-    return engines;
+    return placesKept && placedTurnover == controller.engineTurnover
+           && std::equal(content->clips.cbegin(), content->clips.cend(), placed.cbegin(), placed.cend(),
+                         [](auto const& clip, auto const& place) { return clip.first == place.first; });
 }
 
+// The clips and the engines are both ordered by clip: one walk pairs them, and goes on only as
+// far as a clip whose place changed.
 long long Controller::CpstEngine::fillRanges(Object const* content, Placements& placements)
 {
+    bool const hold = placesHold(content);
+    if (!hold)
+    {
+        placed.clear();
+        for (auto const& entry : content->clips)
+            placed.try_emplace(entry.first);
+    }
     long long length = 0;
-    std::vector<ClipEngine*> const engines = enginesOf(content);
-    placements.reserve(engines.size() + 3);
-    auto engineOfClip = engines.begin();
+    placements.reserve(content->clips.size() + 3);
+    auto const less = content->clips.key_comp();
+    auto engine = controller.clipEngines.cbegin();
+    auto const engines = controller.clipEngines.cend();
+    auto place = placed.begin();
     for (auto const& [clip, timing] : content->clips)
     {
-        ClipEngine* const engine = *engineOfClip++;
-        if (engine == nullptr || clip->broken)
-            continue;
+        Placed& last = (place++)->second;
         RangeDesc const wanted{timing.timestamp, timing.timestamp + timing.duration,
                                compositionLevel(content, clip, timing), timing.trackLevel};
-        Composition::Range const* const range = engine->compositionRange();
-        if (range->from != wanted.from || range->to != wanted.to || range->level != wanted.level
-            || range->zValue != wanted.zValue)
+        if (!hold || last.at != wanted)
         {
-            Composition::Range placement;
-            placement.parent = range->parent;
-            placement.from = wanted.from;
-            placement.to = wanted.to;
-            placement.level = wanted.level;
-            placement.zValue = wanted.zValue;
-            engine->placeRange(placement);
+            while (engine != engines && less(engine->first, clip))
+                ++engine;
+            last = placeClip(clip, engine != engines && engine->first == clip ? engine->second : nullptr, wanted);
         }
-        placements.push_back(range);
+        if (last.range == nullptr)
+            continue;
+        placements.push_back(last.range);
         length = std::max(length, wanted.to);
     }
+    placedTurnover = controller.engineTurnover;
+    placesKept = true;
     emptyEngine->flushRanges();
     addEmptyRanges(content, placements);
     return length;
+}
+
+Controller::CpstEngine::Placed Controller::CpstEngine::placeClip(Clip const* clip, ClipEngine* engine,
+                                                                  RangeDesc const& wanted)
+{
+    if (engine == nullptr || clip->broken)
+        return {wanted, nullptr};
+    Composition::Range const* const range = engine->compositionRange();
+    if (RangeDesc{range->from, range->to, range->level, range->zValue} != wanted)
+    {
+        Composition::Range placement;
+        placement.parent = range->parent;
+        placement.from = wanted.from;
+        placement.to = wanted.to;
+        placement.level = wanted.level;
+        placement.zValue = wanted.zValue;
+        engine->placeRange(placement);
+    }
+    return {wanted, range};
 }
 
 // Black behind a title on the video track, and black and silence under the closing

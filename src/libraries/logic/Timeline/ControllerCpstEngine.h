@@ -5,6 +5,7 @@
 #include "Composition/View.h"
 #include "Util/Scheduler.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -27,7 +28,8 @@ public:
     // Rebuilds from the content (null: the engine's timeline); the composition when it has
     // something to play, else null.
     Composition::Object const* update(Object const* content);
-    // A rebuild from the event loop; any number of calls before it gives one rebuild.
+    // A rebuild from the event loop; any number of calls before it gives one rebuild. A clip may
+    // have been broken or mended: until then every rebuild looks at every clip again.
     void scheduleUpdate();
 
     // The composition when it has something to play, else null.
@@ -47,13 +49,22 @@ private:
     // The ranges the composition is to list, in any order and possibly with nulls.
     using Placements = std::vector<Composition::Range const*>;
 
+    // Where the last rebuild wanted a clip's range, and the range if the composition lists it:
+    // none for a clip without an engine or a broken one.
+    struct Placed
+    {
+        RangeDesc at;
+        Composition::Range const* range = nullptr;
+    };
+
     void scheduledUpdate();
     long long fillRanges(Object const* content, Placements& placements);
+    // Whether what `placed` says still holds for the content's clips.
+    bool placesHold(Object const* content) const;
+    // Places the clip's range where it is wanted, as its engine (null: none) is to.
+    static Placed placeClip(Clip const* clip, ClipEngine* engine, RangeDesc const& wanted);
     void addEmptyRanges(Object const* content, Placements& placements);
     void updateCompositionIfNeeded(Object const* content, Placements placements, long long length);
-    // The engine of each clip of the content, in the order of its clips; null for a clip
-    // without one.
-    std::vector<ClipEngine*> enginesOf(Object const* content) const;
     static int compositionLevel(Object const* content, Clip const* clip, ClipTiming const& timing);
 
     Controller& controller;
@@ -64,6 +75,13 @@ private:
     // them (nulls left out). Only this engine changes the composition's ranges, so the same
     // list again needs no sort and no comparison.
     Placements listed;
+    // What the last rebuild did with each clip of its content, in clip order. Only a clip's
+    // engine places its range, so this holds while no engine comes or goes and no clip is broken
+    // or mended: a rebuild then looks only at the engines and records of the clips it moves, and
+    // a change of a few clips among thousands reads none of the others.
+    ClipMap<Placed> placed;
+    std::uint64_t placedTurnover = 0;
+    bool placesKept = false;
     // Each timeline keeps its own pool: a rebuild of one must never take the empty ranges
     // another's composition still lists.
     std::unique_ptr<EmptyEngine> emptyEngine;

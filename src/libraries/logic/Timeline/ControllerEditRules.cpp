@@ -363,6 +363,7 @@ void Controller::cleanup(Clip const* clip, std::vector<Media::File const*>& cand
     // The engine deletes the record, so what the clip played is read first.
     if (ClipEngine* const engine = clipEngines.take(clip))
     {
+        ++engineTurnover;
         Media::File const* const file = clip->file;
         delete engine;
         if (file != nullptr)

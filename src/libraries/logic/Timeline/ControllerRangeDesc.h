@@ -18,6 +18,16 @@ struct Controller::RangeDesc
     {
         return std::tie(from, to, level, zValue) < std::tie(other.from, other.to, other.level, other.zValue);
     }
+
+    bool operator==(RangeDesc const& other) const
+    {
+        return from == other.from && to == other.to && level == other.level && zValue == other.zValue;
+    }
+
+    bool operator!=(RangeDesc const& other) const
+    {
+        return !(*this == other);
+    }
 };
 
 } // namespace Timeline
