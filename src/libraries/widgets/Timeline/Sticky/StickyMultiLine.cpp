@@ -214,7 +214,7 @@ void StickyMultiLine::removeItemInternal(QGraphicsItem* item)
 {
     int const index = static_cast<int>(items.lastIndexOf(item));
     if (index >= 0 && laidSpans.size() == static_cast<std::size_t>(items.size()))
-        laidSpans.erase(laidSpans.begin() + index);
+        laidSpans.erase(static_cast<std::size_t>(index));
     else
         levelled.reset();
     StickyFreeLine::removeItemInternal(item);
@@ -245,7 +245,7 @@ void StickyMultiLine::updateLayoutInner(QGraphicsItem* item)
     {
         int const level = levels.value(member, 0);
         member->setPos(member->pos().x(), levelY(level, height));
-        laidSpans.push_back(laidSpan(member, level));
+        laidSpans.append(laidSpan(member, level));
     }
     levelled = Geometry{height, direction, origin.x()};
 }
@@ -271,12 +271,8 @@ qreal StickyMultiLine::width() const
 {
     if (!standsAsLaid())
         return StickyFreeLine::width();
-    if (laidSpans.empty())
-        return 0;
-    qreal right = laidSpans.front().right;
-    for (Span const& span : laidSpans)
-        right = std::max(right, span.right);
-    return right - origin.x();
+    std::optional<StickyLaidSpans::Reach> const reach = laidSpans.reach();
+    return reach ? reach->right - origin.x() : 0;
 }
 
 // As the walk over the items finds it: the first of the farthest edges decides.
@@ -284,19 +280,10 @@ qreal StickyMultiLine::measureHeight() const
 {
     if (!standsAsLaid())
         return StickyFreeLine::measureHeight();
-    if (laidSpans.empty())
+    std::optional<StickyLaidSpans::Reach> const reach = laidSpans.reach();
+    if (!reach)
         return 0;
-    qreal farthest = 0;
-    qreal distance = -1;
-    for (Span const& span : laidSpans)
-    {
-        if (std::abs(span.edge) > distance)
-        {
-            distance = std::abs(span.edge);
-            farthest = span.edge;
-        }
-    }
-    return direction == Down ? farthest : -farthest;
+    return direction == Down ? reach->edge : -reach->edge;
 }
 
 QMap<QGraphicsItem*, int> StickyMultiLine::getLevelState(QList<QGraphicsItem*> const& group) const
@@ -423,7 +410,7 @@ bool StickyMultiLine::reinsertPlaced()
         if (laid.begin == Traits::begin(item) && laid.end == Traits::end(item) && laid.level == level)
         {
             item->setPos(item->pos().x(), levelY(level));
-            laidSpans[static_cast<std::size_t>(index)] = laidSpan(item, level);
+            laidSpans.set(static_cast<std::size_t>(index), laidSpan(item, level));
             continue;
         }
         placedItems.emplace_back(index, item);
@@ -474,13 +461,13 @@ bool StickyMultiLine::reinsertPlaced()
             if ((read < tailItems.size() && xOf(tailItems[read]) == x) || (write > 0 && xOf(items.at(write - 1)) == x))
                 return false;
             items[write] = item;
-            laidSpans[static_cast<std::size_t>(write)] = laidSpan(item, levels.value(item, 0));
+            laidSpans.set(static_cast<std::size_t>(write), laidSpan(item, levels.value(item, 0)));
             placedAt.push_back(write);
         }
         else
         {
             items[write] = tailItems[read];
-            laidSpans[static_cast<std::size_t>(write)] = tailSpans[read];
+            laidSpans.set(static_cast<std::size_t>(write), tailSpans[read]);
             ++read;
         }
         ++write;
@@ -538,7 +525,7 @@ bool StickyMultiLine::levelStretch(int first, int last, qreal height)
         storeLevel(entry.item, entry.level);
         entry.item->setPos(entry.item->pos().x(), levelY(entry.level, height));
         longest = std::max(longest, entry.end - entry.begin);
-        laidSpans[static_cast<std::size_t>(first) + index - stretchContext] = laidSpan(entry.item, entry.level);
+        laidSpans.set(static_cast<std::size_t>(first) + index - stretchContext, laidSpan(entry.item, entry.level));
     }
     return true;
 }

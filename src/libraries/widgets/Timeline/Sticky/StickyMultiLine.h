@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Timeline/Sticky/StickyFreeLine.h"
+#include "Timeline/Sticky/StickyLaidSpans.h"
 
 #include "Timeline/MultiLineRunLeveler.h"
 
@@ -135,22 +136,13 @@ private:
         qreal originX;
     };
     std::optional<Geometry> levelled;
-    // Beside each item of the list while `levelled` is set: its span and level as laid out last,
-    // the scene y of its edge farthest in the area's direction less the origin's, and the scene
-    // x of its right edge.
-    struct Span
-    {
-        double begin;
-        double end;
-        int level;
-        qreal edge;
-        qreal right;
-    };
+    using Span = StickyLaidSpans::Span;
     // The span of an item standing on its level's line.
     Span laidSpan(QGraphicsItem const* item, int level) const;
     // Whether every item stands as the spans say.
     bool standsAsLaid() const;
-    std::vector<Span> laidSpans;
+    // Beside each item of the list while `levelled` is set, as laid out last.
+    StickyLaidSpans laidSpans;
     // The buffers of the partial layout, so that a layout of a line of thousands allocates
     // nothing: the placed items with their old places, those that move (by address), the list's
     // tail they are merged with, their new places, the stretch levelled (the items it follows
