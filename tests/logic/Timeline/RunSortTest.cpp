@@ -121,4 +121,21 @@ TEST(KeptOrder, SortsEachListAsAStableSortWhateverOrderWasKept)
     }
 }
 
+// An order the keys alone decide: the same keys again take the kept order, other keys their own.
+TEST(KeptOrder, SortsByKeysAsAStableSortOfTheKeys)
+{
+    std::vector<std::vector<char>> const lists = {{'c', 'a', 'b'}, {'c', 'a', 'b'}, {'a', 'c', 'b', 'a'},
+                                                  {'a', 'c', 'b', 'a'}, {}, {'b', 'a'}, {'c', 'a', 'b'}};
+    KeptOrder<char> order;
+    for (std::size_t step = 0; step < lists.size(); ++step)
+    {
+        std::vector<char> const& keys = lists[step];
+        std::vector<std::uint32_t> expected(keys.size());
+        std::iota(expected.begin(), expected.end(), std::uint32_t(0));
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&keys](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+        EXPECT_EQ(order.sortByKeys(keys, keys, std::less<char>()), expected) << "step " << step;
+    }
+}
+
 } // namespace

@@ -46,7 +46,7 @@ auto slavesOf(Index const& index, Clip const* master)
 // One list, sorted by master and then by slave: each slave has one link, so each master's slaves
 // keep the identity order the links come in. The clips are in identity order too, so one walk
 // beside the links finds every slave's timing. Links of the same slaves and masters as the last
-// index's take its order again: a change that moves clips sorts nothing.
+// index's take its order again: a change that moves clips sorts nothing, nor looks at the order.
 Controller::SlaveIndex Controller::slaveIndex(Object* timeline)
 {
     SlaveIndex entries;
@@ -67,7 +67,7 @@ Controller::SlaveIndex Controller::slaveIndex(Object* timeline)
     };
     SlaveIndex index;
     index.reserve(entries.size());
-    for (std::uint32_t const place : slaveOrder.sort(keys, entries, bySlaveOfMaster))
+    for (std::uint32_t const place : slaveOrder.sortByKeys(keys, entries, bySlaveOfMaster))
         index.push_back(entries[place]);
     return index;
 }

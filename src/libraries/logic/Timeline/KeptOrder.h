@@ -32,6 +32,15 @@ public:
         return places;
     }
 
+    // The same for a `less` that reads of each entry only what its key names: the kept keys
+    // keep the kept order, without a look at their entries.
+    template <class Entry, class Less>
+    std::vector<std::uint32_t> const& sortByKeys(std::vector<Key> const& keys, std::vector<Entry> const& entries,
+                                                 Less less)
+    {
+        return keys == kept ? places : sort(keys, entries, less);
+    }
+
 private:
     // The keys of the last list, in its order.
     std::vector<Key> kept;

@@ -10,6 +10,7 @@
 
 #include <boost/function.hpp>
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -105,6 +106,8 @@ protected:
 
 private:
     using AreaSlave = std::pair<StickyArea*, QGraphicsItem*>;
+    // A master and the place of its last link in a list of links.
+    using LastLink = std::pair<QGraphicsItem*, std::size_t>;
 
     static bool sameOffset(QPointF const& a, QPointF const& b);
 
@@ -113,8 +116,10 @@ private:
     void unlink(QGraphicsItem* slave);
     // The slave's indicator, shown and pointing at the master; a new one when it has none.
     QSharedPointer<QGraphicsItem> takeIndicator(QGraphicsItem* master, QGraphicsItem* slave);
-    // Each master once, the one linked last first.
-    static std::vector<QGraphicsItem*> mastersByLastLink(std::vector<NewLink> const& added);
+    // Each master of the links once, with the place of its last link, by master.
+    static std::vector<LastLink> lastLinksByMaster(std::vector<NewLink> const& links);
+    // The masters, the one linked last first.
+    static std::vector<QGraphicsItem*> latestFirst(std::vector<LastLink> lastLinks);
     // Puts the slaves of the masters just linked back, or only shows them where none would move.
     void restoreLinked(std::vector<QGraphicsItem*> const& masters);
     void updateIndicatorOf(QGraphicsItem* item);
@@ -157,5 +162,7 @@ private:
     // left it; every other change of `links` clears it.
     std::vector<NewLink> relinked;
     std::vector<NewLink> relinkedTargets;
+    // lastLinksByMaster(relinked).
+    std::vector<LastLink> relinkedLastLinks;
     bool linksAsRelinked = false;
 };

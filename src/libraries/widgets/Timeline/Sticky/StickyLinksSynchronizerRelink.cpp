@@ -17,10 +17,12 @@ void StickyLinksSynchronizer::addLinks(std::vector<NewLink> const& added)
 {
     for (NewLink const& entry : added)
         link(entry.slave, entry.master, entry.offset);
-    restoreLinked(mastersByLastLink(added));
+    restoreLinked(latestFirst(lastLinksByMaster(added)));
 }
 
 namespace {
+
+auto const byMaster = [](auto const& a, auto const& b) { return std::less<QGraphicsItem*>()(a.first, b.first); };
 
 // The same links in the same order, the offsets equal to the bit: a relink of them finds every
 // link standing as the last one left it. The last request, asked for again, is the same list.
@@ -47,11 +49,13 @@ void StickyLinksSynchronizer::relink(std::vector<NewLink> const& wanted)
     else
         relinkAll(wanted, restored);
     movedItems.clear();
-    // Only the links of the masters that restore their slaves order them: mostly a few of many.
-    std::vector<NewLink> restoring;
-    std::copy_if(wanted.cbegin(), wanted.cend(), std::back_inserter(restoring),
-                 [&restored](NewLink const& entry) { return restored.contains(entry.master); });
-    restoreLinked(mastersByLastLink(restoring));
+    // Only the masters that restore their slaves are ordered: mostly a few of many.
+    std::vector<LastLink> restoring;
+    restoring.reserve(static_cast<std::size_t>(restored.size()));
+    for (QGraphicsItem* master : qAsConst(restored))
+        restoring.push_back(*std::lower_bound(relinkedLastLinks.cbegin(), relinkedLastLinks.cend(),
+                                              LastLink{master, 0}, byMaster));
+    restoreLinked(latestFirst(std::move(restoring)));
 }
 
 // relink reads what it is asked for as it goes and keeps an equal copy of it: its own last
@@ -107,6 +111,7 @@ void StickyLinksSynchronizer::relinkAll(std::vector<NewLink> const& wanted, QSet
     }
     relinked = wanted;
     relinkedTargets = std::move(targets);
+    relinkedLastLinks = lastLinksByMaster(relinked);
     linksAsRelinked = true;
 }
 
@@ -163,18 +168,24 @@ void StickyLinksSynchronizer::noteMoved(QGraphicsItem* item)
         movedItems.insert(item);
 }
 
-std::vector<QGraphicsItem*> StickyLinksSynchronizer::mastersByLastLink(std::vector<NewLink> const& added)
+std::vector<StickyLinksSynchronizer::LastLink>
+StickyLinksSynchronizer::lastLinksByMaster(std::vector<NewLink> const& links)
 {
-    std::vector<std::pair<QGraphicsItem*, std::size_t>> lastLinks;
-    lastLinks.reserve(added.size());
-    for (std::size_t index = 0; index < added.size(); ++index)
-        lastLinks.emplace_back(added[index].master, index);
+    std::vector<LastLink> lastLinks;
+    lastLinks.reserve(links.size());
+    for (std::size_t index = 0; index < links.size(); ++index)
+        lastLinks.emplace_back(links[index].master, index);
     std::sort(lastLinks.begin(), lastLinks.end(), [](auto const& a, auto const& b) {
         return a.first != b.first ? std::less<QGraphicsItem*>()(a.first, b.first) : a.second > b.second;
     });
     lastLinks.erase(std::unique(lastLinks.begin(), lastLinks.end(),
                                 [](auto const& a, auto const& b) { return a.first == b.first; }),
                     lastLinks.end());
+    return lastLinks;
+}
+
+std::vector<QGraphicsItem*> StickyLinksSynchronizer::latestFirst(std::vector<LastLink> lastLinks)
+{
     std::sort(lastLinks.begin(), lastLinks.end(), [](auto const& a, auto const& b) { return a.second > b.second; });
     std::vector<QGraphicsItem*> masters;
     masters.reserve(lastLinks.size());
