@@ -2,7 +2,8 @@
 // clips end to end on the video track, and at 1000 and 5000 with 1000 more titles on the levels
 // of the title track:
 // - a clip move: the model's change that swaps the first two clips, to the end of the scene's
-//   timelineChanged;
+//   timelineChanged; the first after the open, and the median of nine more that swap them back
+//   and forth, which find the caches warm and what the scene and the layouts keep at hand;
 // - a drag step and a resize step: one mouse move over the view while a clip is dragged or its
 //   end resized (95th percentile of a hundred moves);
 // - the close: the scene lets the document go and deletes its items.
@@ -54,6 +55,7 @@ using namespace TimelineBench;
 
 int constexpr rounds = 5;
 int constexpr steps = 100;
+int constexpr laterMoves = 9;
 double constexpr scale = 20;
 
 
@@ -114,6 +116,7 @@ Timeline::Object* makeDocument(int videoClips, int titles)
 struct Figures
 {
     double moveMs = 1e9;
+    double laterMoveMs = 1e9;
     double dragMs = 1e9;
     double resizeMs = 1e9;
     double closeMs = 1e9;
@@ -124,8 +127,9 @@ Figures best(std::vector<Figures> const& timed)
     Figures least;
     for (Figures const& round : timed)
     {
-        least = {std::min(least.moveMs, round.moveMs), std::min(least.dragMs, round.dragMs),
-                 std::min(least.resizeMs, round.resizeMs), std::min(least.closeMs, round.closeMs)};
+        least = {std::min(least.moveMs, round.moveMs), std::min(least.laterMoveMs, round.laterMoveMs),
+                 std::min(least.dragMs, round.dragMs), std::min(least.resizeMs, round.resizeMs),
+                 std::min(least.closeMs, round.closeMs)};
     }
     return least;
 }
@@ -195,12 +199,23 @@ Figures timeScene(int videoClips, int titles)
     auto const videoTrack = document->trackTiming(Timeline::VideoTrack);
     Timeline::Clip const* const first = videoTrack.begin()->second;
     Timeline::Clip const* const second = std::next(videoTrack.begin())->second;
+    auto const timedSwap = [&model, document, first, second] {
+        double const start = threadMs();
+        model.owner.change(document, [first, second](Timeline::Object& copy) {
+            std::swap(copy.clips.at(first).timestamp, copy.clips.at(second).timestamp);
+        });
+        return threadMs() - start;
+    };
     Figures figures;
-    double const start = threadMs();
-    model.owner.change(document, [first, second](Timeline::Object& copy) {
-        std::swap(copy.clips.at(first).timestamp, copy.clips.at(second).timestamp);
-    });
-    figures.moveMs = threadMs() - start;
+    figures.moveMs = timedSwap();
+    std::vector<double> later;
+    for (int move = 0; move < laterMoves; ++move)
+    {
+        scene->clearSelection();
+        settle();
+        later.push_back(timedSwap());
+    }
+    figures.laterMoveMs = Bench::median(later);
     scene->clearSelection();
     settle();
 
@@ -284,18 +299,19 @@ struct Case
 
 // The ratio of one case's move to another's in each round, their median held to the goal, and
 // the ratio of the best times.
-void printMoveRatio(char const* what, std::vector<Figures> const& of, std::vector<Figures> const& to, double goal)
+void printMoveRatio(char const* what, std::vector<Figures> const& of, std::vector<Figures> const& to, double goal,
+                    double Figures::*move = &Figures::moveMs)
 {
     std::vector<double> ratios;
     std::printf("%s: rounds", what);
     for (std::size_t round = 0; round < of.size(); ++round)
     {
-        ratios.push_back(of[round].moveMs / to[round].moveMs);
+        ratios.push_back(of[round].*move / to[round].*move);
         std::printf(" %.2f", ratios.back());
     }
     double const median = Bench::median(ratios);
     std::printf("; median %.2f, of the best times %.2f (goal at most %.0f: %s)\n", median,
-                best(of).moveMs / best(to).moveMs, goal, verdict(median <= goal));
+                best(of).*move / best(to).*move, goal, verdict(median <= goal));
 }
 
 } // namespace
@@ -329,9 +345,9 @@ int main(int argc, char** argv)
     {
         scenes[c] = best(sceneRounds[c]);
         plains[c] = best(plainRounds[c]);
-        std::printf("%s: move %.2f ms, plain scene %.3f ms; drag step %.2f ms, resize step %.2f ms (95th percentile), "
+        std::printf("%s: move %.2f ms, later moves %.2f ms, plain scene %.3f ms; drag step %.2f ms, resize step %.2f ms (95th percentile), "
                     "plain scene %.3f ms; close %.2f ms, plain scene %.2f ms\n",
-                    cases[c].name, scenes[c].moveMs, plains[c].moveMs, scenes[c].dragMs, scenes[c].resizeMs,
+                    cases[c].name, scenes[c].moveMs, scenes[c].laterMoveMs, plains[c].moveMs, scenes[c].dragMs, scenes[c].resizeMs,
                     plains[c].dragMs, scenes[c].closeMs, plains[c].closeMs);
     }
     std::printf("move at 1000 clips %.1f ms (goal under 30 ms: %s); at 5000 clips %.1f ms (goal under 120 ms: %s)\n",
@@ -345,6 +361,7 @@ int main(int argc, char** argv)
     }
     printMoveRatio("move with 1000 titles on levels, times the single-level move at 1000 clips", sceneRounds[3],
                    sceneRounds[1], 2);
+    printMoveRatio("the same for the later moves", sceneRounds[3], sceneRounds[1], 2, &Figures::laterMoveMs);
     printMoveRatio("growth of the move from 1000 to 5000 clips", sceneRounds[2], sceneRounds[1], 6);
     std::printf("growth of a plain scene's move from 1000 to 5000 items %.2f\n", plains[2].moveMs / plains[1].moveMs);
     double const closeGrowth = scenes[2].closeMs / scenes[1].closeMs;
