@@ -49,7 +49,8 @@ void StickyLinksSynchronizer::relink(std::vector<NewLink> const& wanted)
     else
         relinkAll(wanted, restored);
     movedItems.clear();
-    // Only the masters that restore their slaves are ordered: mostly a few of many.
+    // Only the masters that restore their slaves are ordered: mostly a few of many. Each is the
+    // master of a link the relink was asked for, so the table has it.
     std::vector<LastLink> restoring;
     restoring.reserve(static_cast<std::size_t>(restored.size()));
     for (QGraphicsItem* master : qAsConst(restored))
