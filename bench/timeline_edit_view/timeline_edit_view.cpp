@@ -345,10 +345,10 @@ int main(int argc, char** argv)
     {
         scenes[c] = best(sceneRounds[c]);
         plains[c] = best(plainRounds[c]);
-        std::printf("%s: move %.2f ms, later moves %.2f ms, plain scene %.3f ms; drag step %.2f ms, resize step %.2f ms (95th percentile), "
-                    "plain scene %.3f ms; close %.2f ms, plain scene %.2f ms\n",
-                    cases[c].name, scenes[c].moveMs, scenes[c].laterMoveMs, plains[c].moveMs, scenes[c].dragMs, scenes[c].resizeMs,
-                    plains[c].dragMs, scenes[c].closeMs, plains[c].closeMs);
+        std::printf("%s: move %.2f ms, later moves %.2f ms, plain scene %.3f ms; drag step %.2f ms, resize step "
+                    "%.2f ms (95th percentile), plain scene %.3f ms; close %.2f ms, plain scene %.2f ms\n",
+                    cases[c].name, scenes[c].moveMs, scenes[c].laterMoveMs, plains[c].moveMs, scenes[c].dragMs,
+                    scenes[c].resizeMs, plains[c].dragMs, scenes[c].closeMs, plains[c].closeMs);
     }
     std::printf("move at 1000 clips %.1f ms (goal under 30 ms: %s); at 5000 clips %.1f ms (goal under 120 ms: %s)\n",
                 scenes[1].moveMs, verdict(scenes[1].moveMs < 30), scenes[2].moveMs, verdict(scenes[2].moveMs < 120));
