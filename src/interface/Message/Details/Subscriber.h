@@ -4,8 +4,8 @@
 #include "Message/Details/GuiThread.h"
 
 #include <cstddef>
-#include <map>
 #include <set>
+#include <unordered_map>
 
 namespace Message {
 namespace Details {
@@ -42,7 +42,10 @@ public:
     std::set<T const*> objects;
 
 private:
-    static std::map<T const*, Agents>& registry();
+    // Every delivery looks its record up once, and once more for each agent it reaches: hashed,
+    // so that a lookup costs the same among ten records as among thousands.
+    using Registry = std::unordered_map<T const*, Agents>;
+    static Registry& registry();
 
     void leave(T const* record);
 };
@@ -96,9 +99,9 @@ void Subscriber<T>::unsubscribe(T const* record)
 }
 
 template <class T>
-std::map<T const*, typename Subscriber<T>::Agents>& Subscriber<T>::registry()
+typename Subscriber<T>::Registry& Subscriber<T>::registry()
 {
-    static std::map<T const*, Agents> entries;
+    static Registry entries;
     return entries;
 }
 

@@ -90,7 +90,7 @@ void View::changed(Object const* composition, Object const* old, Object const* n
 // and with it `after`. Both sets are ordered, so one walk over the two finds them.
 template <class Child>
 void View::followChildren(Object const* composition, std::set<Child const*> const& before,
-    std::set<Child const*> const& after, std::map<Child const*, Object const*>& parents)
+    std::set<Child const*> const& after, Parents<Child>& parents)
 {
     std::vector<std::pair<Child const*, bool>> changes;
     auto const less = after.key_comp();

@@ -7,8 +7,8 @@
 
 #include "Media/View.h"
 
-#include <map>
 #include <set>
+#include <unordered_map>
 
 namespace Composition {
 
@@ -70,25 +70,27 @@ protected:
     // compositionChanged(composition, old, now).
     void changed(Object const* composition, Object const* old, Object const* now) override;
 
-    // The composition that listed each followed child last.
-    std::map<Marker const*, Object const*> markerParents;
-    std::map<Range const*, Object const*> rangeParents;
-    std::map<Media::Video const*, Object const*> videoParents;
-    std::map<Media::Audio const*, Object const*> audioParents;
+    // The composition that listed each followed child last; every change of a child looks its
+    // composition up here.
+    template <class Child>
+    using Parents = std::unordered_map<Child const*, Object const*>;
+    Parents<Marker> markerParents;
+    Parents<Range> rangeParents;
+    Parents<Media::Video> videoParents;
+    Parents<Media::Audio> audioParents;
 
     // The composition recorded for the child in one of the tables above, or null.
     template <class Child>
-    static Object const* listingComposition(
-        std::map<Child const*, Object const*> const& parents, Child const* child);
+    static Object const* listingComposition(Parents<Child> const& parents, Child const* child);
 
 private:
     template <class Child>
     void followChildren(Object const* composition, std::set<Child const*> const& before,
-        std::set<Child const*> const& after, std::map<Child const*, Object const*>& parents);
+        std::set<Child const*> const& after, Parents<Child>& parents);
 };
 
 template <class Child>
-Object const* View::listingComposition(std::map<Child const*, Object const*> const& parents, Child const* child)
+Object const* View::listingComposition(Parents<Child> const& parents, Child const* child)
 {
     auto const entry = parents.find(child);
     return entry == parents.end() ? nullptr : entry->second;
