@@ -1103,6 +1103,26 @@ TEST_F(TimelineEditing, TitleAloneOnTheVideoTrackGetsABlackRangeBehindIt)
     EXPECT_EQ(black->to, 10000);
 }
 
+// The black behind each title on the video track follows the title's changes, and stays behind
+// a title that a rebuild leaves where it was.
+TEST_F(TimelineEditing, BlackBehindTitlesOnTheVideoTrackFollowsThem)
+{
+    Timeline::Object* const content = draft();
+    place(*content, title(), VideoTrack, 0, 4000);
+    Clip const* const second = place(*content, title(), VideoTrack, 4000, 4000);
+    Timeline::Object const* const timeline = offer(content);
+    ASSERT_TRUE(waitUntil([timeline] { return timeline->composition != nullptr; }));
+    settle();
+    EXPECT_EQ(emptyRanges(timeline), (std::multiset<Placement>{{0, 4000, 16, 0}, {4000, 8000, 16, 0}}));
+
+    {
+        TimelineEdit edit(editor, timeline);
+        edit->clips.at(second).duration = 6000;
+    }
+    settle();
+    EXPECT_EQ(emptyRanges(timeline), (std::multiset<Placement>{{0, 4000, 16, 0}, {4000, 10000, 16, 0}}));
+}
+
 // The closing transition of the last video clip runs into black, and its sound into silence
 // when the last sound starts with it.
 TEST_F(TimelineEditing, ClosingTransitionRunsIntoBlackAndSilence)

@@ -115,8 +115,35 @@ bool Controller::CpstEngine::placesHold(Object const* content) const
                          [](auto const& clip, auto const& place) { return clip.first == place.first; });
 }
 
+// The titles on the video track, the last video clip and the start of the last sound of a video
+// clip. The last video clip is the one the track's list gives last: the latest start, and of the
+// clips that start together the last in clip order.
+struct Controller::CpstEngine::EmptySpots
+{
+    std::vector<ClipTiming const*> titles;
+    std::pair<Clip const*, ClipTiming const*> last{nullptr, nullptr};
+    long long lastSoundStart = 0;
+    bool anySound = false;
+
+    void note(Clip const* clip, ClipTiming const& timing, bool title)
+    {
+        if (timing.track == VideoTrack)
+        {
+            if (title)
+                titles.push_back(&timing);
+            if (last.first == nullptr || timing.timestamp >= last.second->timestamp)
+                last = {clip, &timing};
+        }
+        else if (timing.track == VideoSoundTrack)
+        {
+            lastSoundStart = anySound ? std::max(lastSoundStart, timing.timestamp) : timing.timestamp;
+            anySound = true;
+        }
+    }
+};
+
 // The clips and the engines are both ordered by clip: one walk pairs them, and goes on only as
-// far as a clip whose place changed.
+// far as a clip whose place changed. The same walk notes where the empty ranges go.
 long long Controller::CpstEngine::fillRanges(Object const* content, Placements& placements)
 {
     bool const hold = placesHold(content);
@@ -128,6 +155,7 @@ long long Controller::CpstEngine::fillRanges(Object const* content, Placements& 
     }
     long long length = 0;
     placements.reserve(content->clips.size() + 3);
+    EmptySpots spots;
     auto const less = content->clips.key_comp();
     auto engine = controller.clipEngines.cbegin();
     auto const engines = controller.clipEngines.cend();
@@ -143,6 +171,7 @@ long long Controller::CpstEngine::fillRanges(Object const* content, Placements& 
                 ++engine;
             last = placeClip(clip, engine != engines && engine->first == clip ? engine->second : nullptr, wanted);
         }
+        spots.note(clip, timing, last.title);
         if (last.range == nullptr)
             continue;
         placements.push_back(last.range);
@@ -151,15 +180,16 @@ long long Controller::CpstEngine::fillRanges(Object const* content, Placements& 
     placedTurnover = controller.engineTurnover;
     placesKept = true;
     emptyEngine->flushRanges();
-    addEmptyRanges(content, placements);
+    addEmptyRanges(spots, placements);
     return length;
 }
 
 Controller::CpstEngine::Placed Controller::CpstEngine::placeClip(Clip const* clip, ClipEngine* engine,
                                                                   RangeDesc const& wanted)
 {
+    bool const title = clip->type == Clip::TitleClip;
     if (engine == nullptr || clip->broken)
-        return {wanted, nullptr};
+        return {wanted, nullptr, title};
     Composition::Range const* const range = engine->compositionRange();
     if (RangeDesc{range->from, range->to, range->level, range->zValue} != wanted)
     {
@@ -171,55 +201,35 @@ Controller::CpstEngine::Placed Controller::CpstEngine::placeClip(Clip const* cli
         placement.zValue = wanted.zValue;
         engine->placeRange(placement);
     }
-    return {wanted, range};
+    return {wanted, range, title};
 }
 
 // Black behind a title on the video track, and black and silence under the closing
 // transition of the last video clip. They lie inside clip ranges and never lengthen the
-// composition. The last video clip is the one the track's list gives last: the latest start,
-// and of the clips that start together the last in clip order.
-void Controller::CpstEngine::addEmptyRanges(Object const* content, Placements& placements)
+// composition.
+void Controller::CpstEngine::addEmptyRanges(EmptySpots& spots, Placements& placements)
 {
-    std::vector<ClipTiming const*> titles;
-    std::pair<Clip const*, ClipTiming const*> last{nullptr, nullptr};
-    long long lastSoundStart = 0;
-    bool anySound = false;
-    for (auto const& [clip, timing] : content->clips)
-    {
-        if (timing.track == VideoTrack)
-        {
-            if (clip->type == Clip::TitleClip)
-                titles.push_back(&timing);
-            if (last.first == nullptr || timing.timestamp >= last.second->timestamp)
-                last = {clip, &timing};
-        }
-        else if (timing.track == VideoSoundTrack)
-        {
-            lastSoundStart = anySound ? std::max(lastSoundStart, timing.timestamp) : timing.timestamp;
-            anySound = true;
-        }
-    }
-    if (last.first == nullptr)
+    if (spots.last.first == nullptr)
         return;
     Media::Video const* const videoFormat = timeline;
     Media::Audio const* const audioFormat = timeline;
 
-    std::stable_sort(titles.begin(), titles.end(),
+    std::stable_sort(spots.titles.begin(), spots.titles.end(),
                      [](ClipTiming const* a, ClipTiming const* b) { return a->timestamp < b->timestamp; });
-    for (ClipTiming const* title : titles)
+    for (ClipTiming const* title : spots.titles)
     {
         RangeDesc const behind{title->timestamp, title->timestamp + title->duration, title->track, title->trackLevel};
         placements.push_back(emptyEngine->provideVideoRange(behind, videoFormat));
     }
 
-    ClipTiming const& timing = *last.second;
-    if (timing.transitionDuration == 0 || last.first->transition == nullptr)
+    auto const [lastClip, last] = spots.last;
+    if (last->transitionDuration == 0 || lastClip->transition == nullptr)
         return;
-    long long const end = timing.timestamp + timing.duration;
-    RangeDesc closing{end - timing.transitionDuration, end, timing.track, timing.trackLevel};
+    long long const end = last->timestamp + last->duration;
+    RangeDesc closing{end - last->transitionDuration, end, last->track, last->trackLevel};
     placements.push_back(emptyEngine->provideVideoRange(closing, videoFormat));
 
-    if (!anySound || lastSoundStart != timing.timestamp)
+    if (!spots.anySound || spots.lastSoundStart != last->timestamp)
         return;
     closing.level = VideoSoundTrack;
     placements.push_back(emptyEngine->provideAudioRange(closing, audioFormat));

@@ -50,12 +50,16 @@ private:
     using Placements = std::vector<Composition::Range const*>;
 
     // Where the last rebuild wanted a clip's range, and the range if the composition lists it:
-    // none for a clip without an engine or a broken one.
+    // none for a clip without an engine or a broken one. A clip's kind never changes: it is
+    // read once, when the clip is placed.
     struct Placed
     {
         RangeDesc at;
         Composition::Range const* range = nullptr;
+        bool title = false;
     };
+    // What the empty ranges are made from, noted on the walk over the clips.
+    struct EmptySpots;
 
     void scheduledUpdate();
     long long fillRanges(Object const* content, Placements& placements);
@@ -63,7 +67,7 @@ private:
     bool placesHold(Object const* content) const;
     // Places the clip's range where it is wanted, as its engine (null: none) is to.
     static Placed placeClip(Clip const* clip, ClipEngine* engine, RangeDesc const& wanted);
-    void addEmptyRanges(Object const* content, Placements& placements);
+    void addEmptyRanges(EmptySpots& spots, Placements& placements);
     void updateCompositionIfNeeded(Object const* content, Placements placements, long long length);
     static int compositionLevel(Object const* content, Clip const* clip, ClipTiming const& timing);
 
