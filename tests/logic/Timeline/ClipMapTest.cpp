@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <random>
@@ -90,6 +92,39 @@ TEST(ClipMap, KeepsWhatAMapOfClipsWould)
         EXPECT_TRUE(copy == map);
         copy[clip(0)] += 1;
         EXPECT_TRUE(copy != map);
+    }
+}
+
+// A seek from any entry, the end included, finds what a search of the entries from there on
+// finds, for clips before, among, between and after them, in an empty map and a full one.
+TEST(ClipMap, SeeksWhatASearchFromTheEntryFinds)
+{
+    std::vector<char> records(300);
+    auto const clip = [&records](std::size_t index) {
+        return reinterpret_cast<Timeline::Clip const*>(&records[index]);
+    };
+    auto const before = [](std::pair<Timeline::Clip const*, int> const& entry, Timeline::Clip const* key) {
+        return std::less<Timeline::Clip const*>()(entry.first, key);
+    };
+    std::mt19937 random(3);
+    for (int size : {0, 1, 2, 100})
+    {
+        Timeline::ClipMap<int> map;
+        while (map.size() < static_cast<std::size_t>(size))
+            map[clip(random() % records.size())] = size;
+        for (auto from = map.begin();; ++from)
+        {
+            for (std::size_t index = 0; index < records.size(); ++index)
+            {
+                auto const expected = std::lower_bound(from, map.end(), clip(index), before);
+                EXPECT_EQ(map.seek(from, clip(index)) - map.begin(), expected - map.begin());
+                auto const& read = map;
+                EXPECT_EQ(read.seek(Timeline::ClipMap<int>::const_iterator(from), clip(index)) - read.begin(),
+                          expected - map.begin());
+            }
+            if (from == map.end())
+                break;
+        }
     }
 }
 

@@ -56,6 +56,12 @@ public:
 
     iterator lower_bound(Clip const* clip) { return lowerBound<iterator>(entries, clip); }
     const_iterator lower_bound(Clip const* clip) const { return lowerBound<const_iterator>(entries, clip); }
+    // The first entry from `from` on whose clip is not before `clip`: what a walk beside another
+    // list ordered by clip steps to next. It doubles its step over the entries before the clip,
+    // so that a walk past many clips it does not need reads few of them, and a walk that needs
+    // each entry reads each once.
+    iterator seek(iterator from, Clip const* clip) { return seekFrom(from, entries.end(), clip); }
+    const_iterator seek(const_iterator from, Clip const* clip) const { return seekFrom(from, entries.cend(), clip); }
     iterator find(Clip const* clip) { return found<iterator>(entries, clip); }
     const_iterator find(Clip const* clip) const { return found<const_iterator>(entries, clip); }
     size_type count(Clip const* clip) const { return contains(clip) ? 1 : 0; }
@@ -141,6 +147,26 @@ private:
     {
         Found const place = lowerBound<Found>(list, clip);
         return place != list.end() && place->first == clip ? place : list.end();
+    }
+
+    template <class Found>
+    static Found seekFrom(Found from, Found last, Clip const* clip)
+    {
+        auto const before = [](value_type const& entry, Clip const* key) {
+            return std::less<Clip const*>()(entry.first, key);
+        };
+        if (from == last || !before(*from, clip))
+            return from;
+        // The entry at `from` is before the clip, and so is every entry up to it.
+        for (std::ptrdiff_t step = 1;; step *= 2)
+        {
+            if (step >= last - from)
+                return std::lower_bound(from + 1, last, clip, before);
+            Found const probe = from + step;
+            if (!before(*probe, clip))
+                return std::lower_bound(from + 1, probe, clip, before);
+            from = probe;
+        }
     }
 
     iterator placeOf(Clip const* clip)

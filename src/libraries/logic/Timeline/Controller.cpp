@@ -152,7 +152,6 @@ void Controller::scheduledCpstUpdate()
 // engine.
 std::size_t Controller::updateSources(Object const& timeline, Object const& previous)
 {
-    auto const less = timeline.clips.key_comp();
     auto engine = clipEngines.cbegin();
     std::size_t arrived = 0;
     forEachAlongside(timeline.clips, previous.clips, [&](auto const& entry, ClipTiming const* before) {
@@ -160,8 +159,7 @@ std::size_t Controller::updateSources(Object const& timeline, Object const& prev
             ++arrived;
         else if (ClipEngine::mapsAlike(*before, entry.second))
             return;
-        while (engine != clipEngines.cend() && less(engine->first, entry.first))
-            ++engine;
+        engine = clipEngines.seek(engine, entry.first);
         if (engine != clipEngines.cend() && engine->first == entry.first)
             engine->second->updateSourceMapping(entry.second);
     });

@@ -156,7 +156,6 @@ long long Controller::CpstEngine::fillRanges(Object const* content, Placements& 
     long long length = 0;
     placements.reserve(content->clips.size() + 3);
     EmptySpots spots;
-    auto const less = content->clips.key_comp();
     auto engine = controller.clipEngines.cbegin();
     auto const engines = controller.clipEngines.cend();
     auto place = placed.begin();
@@ -167,8 +166,7 @@ long long Controller::CpstEngine::fillRanges(Object const* content, Placements& 
                                compositionLevel(content, clip, timing), timing.trackLevel};
         if (!hold || last.at != wanted)
         {
-            while (engine != engines && less(engine->first, clip))
-                ++engine;
+            engine = controller.clipEngines.seek(engine, clip);
             last = placeClip(clip, engine != engines && engine->first == clip ? engine->second : nullptr, wanted);
         }
         spots.note(clip, timing, last.title);

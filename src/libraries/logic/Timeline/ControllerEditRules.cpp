@@ -47,12 +47,10 @@ std::multiset<long long> editRulesVideoStarts(Object const* timeline)
 // by clip: one walk beside the clips finds each slave's timing.
 bool editRulesVideoClipFollows(Object const* timeline)
 {
-    auto const less = timeline->clips.key_comp();
     auto clip = timeline->clips.cbegin();
     for (auto const& [slave, link] : timeline->links)
     {
-        while (clip != timeline->clips.cend() && less(clip->first, slave))
-            ++clip;
+        clip = timeline->clips.seek(clip, slave);
         if (clip != timeline->clips.cend() && clip->first == slave && clip->second.track == VideoTrack)
             return true;
     }
@@ -97,8 +95,7 @@ void Controller::processClipsChanges(Object const* current, Object* proposed)
     bool videoClipFollows = false;
     for (auto link = proposed->links.begin(); link != proposed->links.end();)
     {
-        while (linked != proposed->clips.cend() && less(linked->first, link->first))
-            ++linked;
+        linked = proposed->clips.seek(linked, link->first);
         if (linked == proposed->clips.cend() || less(link->first, linked->first))
         {
             link = proposed->links.erase(link);

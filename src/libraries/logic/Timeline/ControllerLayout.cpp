@@ -56,8 +56,7 @@ Controller::SlaveIndex Controller::slaveIndex(Object* timeline)
     auto clip = timeline->clips.begin();
     for (auto const& [slave, link] : timeline->links)
     {
-        while (clip != timeline->clips.end() && std::less<Clip const*>()(clip->first, slave))
-            ++clip;
+        clip = timeline->clips.seek(clip, slave);
         bool const known = clip != timeline->clips.end() && clip->first == slave;
         entries.push_back({link.master, slave, known ? &clip->second : nullptr, &link});
         keys.emplace_back(slave, link.master);

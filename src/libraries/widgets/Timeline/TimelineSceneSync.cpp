@@ -173,8 +173,7 @@ std::vector<ShownClip> clipsToPlace(TimelineScene& scene,
     for (auto const& [clip, timing] : document.clips)
     {
         std::size_t const placeOfClip = place++;
-        while (item != items.cend() && std::less<Timeline::Clip const*>()(item->first, clip))
-            ++item;
+        item = items.seek(item, clip);
         if (item == items.cend() || item->first != clip || !item->second)
             continue;
         if (tapeTrack != timing.track)
@@ -183,8 +182,7 @@ std::vector<ShownClip> clipsToPlace(TimelineScene& scene,
             tapeTrack = timing.track;
             steadyTape = settled.steadyTape(tape);
         }
-        while (before != old.clips.cend() && std::less<Timeline::Clip const*>()(before->first, clip))
-            ++before;
+        before = old.clips.seek(before, clip);
         bool const kept = steadyTape && before != old.clips.cend() && before->first == clip
                           && before->second.sameTiming(timing)
                           && keepsPlace(timing, oldVideoTrack, static_cast<std::size_t>(before - old.clips.cbegin()),
@@ -533,8 +531,7 @@ void TimelineScene::loadLinks(Timeline::Object const* old, Timeline::Object cons
     auto item = items.cbegin();
     for (auto const& [slave, link] : document->links)
     {
-        while (item != items.cend() && std::less<Timeline::Clip const*>()(item->first, slave))
-            ++item;
+        item = items.seek(item, slave);
         if (item == items.cend() || item->first != slave || !item->second)
             continue;
         if (link.master != lastMaster || !masterItem)
