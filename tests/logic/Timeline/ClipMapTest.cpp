@@ -13,15 +13,27 @@
 
 namespace {
 
+// Stand-ins for clip records: only their addresses are used.
+class StandIns
+{
+public:
+    explicit StandIns(std::size_t count) : records(count) {}
+
+    Timeline::Clip const* operator()(std::size_t index) const
+    {
+        return reinterpret_cast<Timeline::Clip const*>(&records[index]);
+    }
+    std::size_t size() const { return records.size(); }
+
+private:
+    std::vector<char> records;
+};
+
 // Adding, replacing, taking and erasing in any order leaves the map a std::map would be: the
 // same entries in the same clip order, the same answers for clips it has and clips it lacks.
 TEST(ClipMap, KeepsWhatAMapOfClipsWould)
 {
-    // Stand-ins for clip records: only their addresses are used.
-    std::vector<char> records(64);
-    auto const clip = [&records](std::size_t index) {
-        return reinterpret_cast<Timeline::Clip const*>(&records[index]);
-    };
+    StandIns const clip(64);
     enum Operation { Assign, Insert, Take, Erase };
     struct Step
     {
@@ -39,7 +51,7 @@ TEST(ClipMap, KeepsWhatAMapOfClipsWould)
     std::mt19937 random(5);
     std::vector<Step> mixed;
     for (int step = 0; step < 400; ++step)
-        mixed.push_back({static_cast<Operation>(random() % 4), random() % records.size()});
+        mixed.push_back({static_cast<Operation>(random() % 4), random() % clip.size()});
     sequences.push_back(mixed);
 
     for (std::vector<Step> const& sequence : sequences)
@@ -77,7 +89,7 @@ TEST(ClipMap, KeepsWhatAMapOfClipsWould)
         auto const placeIn = [](auto const& container, auto place) {
             return place == container.end() ? -1 : static_cast<int>(std::distance(container.begin(), place));
         };
-        for (std::size_t index = 0; index < records.size(); ++index)
+        for (std::size_t index = 0; index < clip.size(); ++index)
         {
             Timeline::Clip const* const key = clip(index);
             auto const entry = expectedRead.find(key);
@@ -99,10 +111,7 @@ TEST(ClipMap, KeepsWhatAMapOfClipsWould)
 // finds, for clips before, among, between and after them, in an empty map and a full one.
 TEST(ClipMap, SeeksWhatASearchFromTheEntryFinds)
 {
-    std::vector<char> records(300);
-    auto const clip = [&records](std::size_t index) {
-        return reinterpret_cast<Timeline::Clip const*>(&records[index]);
-    };
+    StandIns const clip(300);
     auto const before = [](std::pair<Timeline::Clip const*, int> const& entry, Timeline::Clip const* key) {
         return std::less<Timeline::Clip const*>()(entry.first, key);
     };
@@ -111,10 +120,10 @@ TEST(ClipMap, SeeksWhatASearchFromTheEntryFinds)
     {
         Timeline::ClipMap<int> map;
         while (map.size() < static_cast<std::size_t>(size))
-            map[clip(random() % records.size())] = size;
+            map[clip(random() % clip.size())] = size;
         for (auto from = map.begin();; ++from)
         {
-            for (std::size_t index = 0; index < records.size(); ++index)
+            for (std::size_t index = 0; index < clip.size(); ++index)
             {
                 auto const expected = std::lower_bound(from, map.end(), clip(index), before);
                 EXPECT_EQ(map.seek(from, clip(index)) - map.begin(), expected - map.begin());
@@ -131,14 +140,14 @@ TEST(ClipMap, SeeksWhatASearchFromTheEntryFinds)
 // Listed entries go in clip order, and of two for the same clip the first counts, as in a map.
 TEST(ClipMap, TakesAListAsAMapWould)
 {
-    std::vector<char> records(3);
-    Timeline::Clip const* const first = reinterpret_cast<Timeline::Clip const*>(&records[0]);
-    Timeline::Clip const* const second = reinterpret_cast<Timeline::Clip const*>(&records[2]);
+    StandIns const clip(3);
+    Timeline::Clip const* const first = clip(0);
+    Timeline::Clip const* const second = clip(2);
     Timeline::ClipMap<int> const map{{second, 1}, {first, 2}, {second, 3}};
     std::map<Timeline::Clip const*, int> const expected{{second, 1}, {first, 2}, {second, 3}};
     using Entries = std::vector<std::pair<Timeline::Clip const*, int>>;
     EXPECT_EQ(Entries(map.begin(), map.end()), Entries(expected.begin(), expected.end()));
-    EXPECT_THROW(map.at(reinterpret_cast<Timeline::Clip const*>(&records[1])), std::out_of_range);
+    EXPECT_THROW(map.at(clip(1)), std::out_of_range);
 }
 
 } // namespace
