@@ -60,12 +60,16 @@ void Controller::addRequested(Object* timeline)
 
 // The clips' links reach the composition's streams once for the whole change, however many
 // clips it adds, moves or removes: a loaded project links a thousand clips at once.
+// The engines map their sources while the rules have just read both contents: once the change
+// is out, its observers have read much else since.
 void Controller::changeRequested(Object* timeline, Object* proposed)
 {
+    std::size_t arrived = 0;
     {
         Connection::Synchronizer::Hold const linking;
         processClipsAdded(timeline, proposed);
         processClipsChanges(timeline, proposed);
+        arrived = updateSources(*proposed, *timeline);
     }
     ObjectView::changeRequested(timeline, proposed);
     // The swap left the previous content in the proposal.
@@ -73,11 +77,12 @@ void Controller::changeRequested(Object* timeline, Object* proposed)
     // The formats travel with the document's content; their own observers hear of a change too.
     if (CpstEngine* const engine = cpstEngines.value(timeline, nullptr))
         engine->announceFormatChanges(previous, previous);
-    Connection::Synchronizer::Hold const relinking;
-    std::size_t const arrived = updateSources(*timeline, previous);
     // The clips that stayed are all the previous ones when they number as many.
     if (timeline->clips.size() - arrived != previous.clips.size())
+    {
+        Connection::Synchronizer::Hold const relinking;
         processClipsRemoved(&previous, timeline);
+    }
 }
 
 void Controller::removeRequested(Object* timeline)
