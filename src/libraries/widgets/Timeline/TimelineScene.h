@@ -337,9 +337,8 @@ private:
     void settleItems(Timeline::Object const* current, VideoTrackShifts const& videoTrack);
     std::vector<StickyArea const*> tapeAreas() const;
     // Links the items as the document's links say; a change that kept every clip, and so every
-    // item, and every link asks for the links the last load asked for.
-    void loadLinks(Timeline::Object const* old, Timeline::Object const* current,
-                   Timeline::ClipDifference const& difference);
+    // item, and every link (`linksKept`) asks for the links the last load asked for.
+    void loadLinks(Timeline::Object const* current, bool linksKept);
     // Which tapes lay out once the work that held them is done.
     enum class HeldLayout
     {

@@ -230,6 +230,8 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
     Timeline::ClipDifference const difference = Timeline::ClipDifference::between(old->clips, current->clips);
     // A tape that takes or gives up items spreads its levels anew: each of its items is looked at.
     bool const sameClips = difference.sameClips();
+    // Compared while the controller's walks have just read both lists of links.
+    bool const linksKept = sameClips && sameLinks(old->links, current->links);
     settled.beginChange(sameClips ? tapeAreas() : std::vector<StickyArea const*>());
     std::deque<Timeline::Clip const*> added;
     VideoTrackShifts const videoTrack(current, &videoTrackOrder);
@@ -247,7 +249,7 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
     for (TrackEngine const& tape : qAsConst(tapes))
         tape.area->storeKeyState();
     // The tapes were just laid out: only those whose slaves the links move lay out again.
-    holdTapes([this, old, current, &difference] { loadLinks(old, current, difference); }, HeldLayout::ChangedTapes);
+    holdTapes([this, current, linksKept] { loadLinks(current, linksKept); }, HeldLayout::ChangedTapes);
     // The clips that came and went become selectable or not in the change that selects the
     // new clips: a document of thousands of clips passes the selection tables once.
     std::optional<Selection::View<Timeline::Clip>::Chain> clips = followClips(difference);
@@ -513,10 +515,9 @@ void TimelineScene::processClipsMoved(Timeline::Object const* old, Timeline::Obj
     }
 }
 
-void TimelineScene::loadLinks(Timeline::Object const* old, Timeline::Object const* document,
-                              Timeline::ClipDifference const& difference)
+void TimelineScene::loadLinks(Timeline::Object const* document, bool linksKept)
 {
-    if (difference.sameClips() && sameLinks(old->links, document->links))
+    if (linksKept)
     {
         linksSynchronizer->relinkAsLast();
         return;
