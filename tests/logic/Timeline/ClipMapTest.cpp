@@ -1,4 +1,6 @@
 #include "Timeline/ClipMap.h"
+#include "Timeline/Object.h"
+#include "Timeline/SharedClipMap.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,14 @@ public:
 private:
     std::vector<char> records;
 };
+
+using Entries = std::vector<std::pair<Timeline::Clip const*, int>>;
+
+template <class Map>
+Entries entriesOf(Map const& map)
+{
+    return Entries(map.begin(), map.end());
+}
 
 // Adding, replacing, taking and erasing in any order leaves the map a std::map would be: the
 // same entries in the same clip order, the same answers for clips it has and clips it lacks.
@@ -80,7 +90,6 @@ TEST(ClipMap, KeepsWhatAMapOfClipsWould)
             }
             ++next;
         }
-        using Entries = std::vector<std::pair<Timeline::Clip const*, int>>;
         Entries entries;
         EXPECT_EQ(Entries(map.begin(), map.end()), Entries(expected.begin(), expected.end()));
         EXPECT_EQ(map.size(), expected.size());
@@ -145,9 +154,104 @@ TEST(ClipMap, TakesAListAsAMapWould)
     Timeline::Clip const* const second = clip(2);
     Timeline::ClipMap<int> const map{{second, 1}, {first, 2}, {second, 3}};
     std::map<Timeline::Clip const*, int> const expected{{second, 1}, {first, 2}, {second, 3}};
-    using Entries = std::vector<std::pair<Timeline::Clip const*, int>>;
     EXPECT_EQ(Entries(map.begin(), map.end()), Entries(expected.begin(), expected.end()));
     EXPECT_THROW(map.at(clip(1)), std::out_of_range);
+}
+
+// A change through a copy reaches that copy alone, whichever call makes it; a call that may
+// change the entries gives the copy its own array even when it only reads.
+TEST(SharedClipMap, CopiesShareTheirEntriesUntilOneChanges)
+{
+    StandIns const clip(4);
+    using Map = Timeline::SharedClipMap<int>;
+    Map const original{{clip(0), 1}, {clip(1), 2}, {clip(2), 3}};
+    struct Case
+    {
+        char const* change;
+        std::function<void(Map&)> make;
+        Entries expected;
+    };
+    std::vector<Case> const cases = {
+        {"index", [&](Map& map) { map[clip(1)] = 5; }, {{clip(0), 1}, {clip(1), 5}, {clip(2), 3}}},
+        {"add", [&](Map& map) { map.insert_or_assign(clip(3), 4); },
+         {{clip(0), 1}, {clip(1), 2}, {clip(2), 3}, {clip(3), 4}}},
+        {"at", [&](Map& map) { map.at(clip(2)) = 6; }, {{clip(0), 1}, {clip(1), 2}, {clip(2), 6}}},
+        {"write through begin", [&](Map& map) { map.begin()->second = 7; }, {{clip(0), 7}, {clip(1), 2}, {clip(2), 3}}},
+        {"read through begin", [](Map& map) { (void)map.begin(); }, {{clip(0), 1}, {clip(1), 2}, {clip(2), 3}}},
+        {"erase a clip", [&](Map& map) { map.erase(clip(0)); }, {{clip(1), 2}, {clip(2), 3}}},
+        {"take", [&](Map& map) { EXPECT_EQ(map.take(clip(2)), 3); }, {{clip(0), 1}, {clip(1), 2}}},
+        // An iterator taken while the entries were shared still names its entry.
+        {"erase an entry", [](Map& map) { map.erase(std::next(std::as_const(map).begin())); },
+         {{clip(0), 1}, {clip(2), 3}}},
+        {"clear", [](Map& map) { map.clear(); }, {}},
+    };
+    for (Case const& change : cases)
+    {
+        SCOPED_TRACE(change.change);
+        Map copy = original;
+        EXPECT_TRUE(copy.sharesEntriesWith(original));
+        change.make(copy);
+        EXPECT_FALSE(copy.sharesEntriesWith(original));
+        EXPECT_EQ(entriesOf(copy), change.expected);
+        EXPECT_EQ(entriesOf(original), (Entries{{clip(0), 1}, {clip(1), 2}, {clip(2), 3}}));
+    }
+}
+
+// Reading, and erasing or taking a clip the map does not have, leave the entries shared.
+TEST(SharedClipMap, WhatChangesNothingKeepsTheEntriesShared)
+{
+    StandIns const clip(3);
+    Timeline::SharedClipMap<int> const original{{clip(0), 1}, {clip(1), 2}};
+    Timeline::SharedClipMap<int> copy = original;
+    auto const& read = copy;
+    EXPECT_EQ(read.at(clip(1)), 2);
+    EXPECT_EQ(read.value(clip(2), 9), 9);
+    EXPECT_EQ(read.find(clip(0)), read.begin());
+    EXPECT_EQ(read.seek(read.begin(), clip(1)) - read.begin(), 1);
+    EXPECT_EQ(copy.erase(clip(2)), 0u);
+    EXPECT_EQ(copy.take(clip(2)), 0);
+    EXPECT_TRUE(copy.sharesEntriesWith(original));
+    EXPECT_TRUE(Timeline::SharedClipMap<int>().sharesEntriesWith(Timeline::SharedClipMap<int>()));
+}
+
+// Links are the same when they link the same slaves to the same masters at the same offsets,
+// whether or not they still share their entries; their ids do not count.
+TEST(SharedClipMap, LinksAreTheSameByTheirSlavesMastersAndOffsets)
+{
+    StandIns const clip(4);
+    Timeline::Object::Links links;
+    links[clip(2)] = Timeline::Link(clip(0), 100);
+    links[clip(3)] = Timeline::Link(clip(1), 0);
+    struct Case
+    {
+        char const* other;
+        std::function<void(Timeline::Object::Links&)> make;
+        bool same;
+    };
+    std::vector<Case> const cases = {
+        {"a copy", [](Timeline::Object::Links&) {}, true},
+        {"the same links anew", [&](Timeline::Object::Links& other) {
+             other = Timeline::Object::Links();
+             other[clip(3)] = Timeline::Link(clip(1), 0);
+             other[clip(2)] = Timeline::Link(clip(0), 100);
+         }, true},
+        {"another offset", [&](Timeline::Object::Links& other) { other.at(clip(2)).offset = 101; }, false},
+        {"another master", [&](Timeline::Object::Links& other) { other.at(clip(3)).master = clip(0); }, false},
+        {"one more", [&](Timeline::Object::Links& other) { other[clip(1)] = Timeline::Link(clip(0), 0); }, false},
+        {"another slave", [&](Timeline::Object::Links& other) {
+             other.erase(clip(3));
+             other[clip(1)] = Timeline::Link(clip(1), 0);
+         }, false},
+    };
+    for (Case const& change : cases)
+    {
+        SCOPED_TRACE(change.other);
+        Timeline::Object::Links other = links;
+        change.make(other);
+        EXPECT_EQ(Timeline::sameLinks(links, other), change.same);
+        EXPECT_EQ(Timeline::sameLinks(other, links), change.same);
+    }
+    EXPECT_TRUE(Timeline::sameLinks(Timeline::Object::Links(), Timeline::Object::Links()));
 }
 
 } // namespace

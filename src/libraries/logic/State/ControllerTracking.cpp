@@ -22,18 +22,6 @@ bool sameClips(Timeline::Object::Clips const& a, Timeline::Object::Clips const& 
     });
 }
 
-bool sameLink(Timeline::Link const& a, Timeline::Link const& b)
-{
-    return a.master == b.master && a.offset == b.offset;
-}
-
-bool sameLinks(Timeline::Object::Links const& a, Timeline::Object::Links const& b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](auto const& x, auto const& y) {
-        return x.first == y.first && sameLink(x.second, y.second);
-    });
-}
-
 std::set<Media::File const*> filesOf(Timeline::Object const& document)
 {
     std::set<Media::File const*> files;
@@ -61,7 +49,7 @@ void Controller::timelineChanged(Timeline::Object const* document, Timeline::Obj
 {
     if (engine(document) == nullptr)
         return;
-    if (sameClips(document->clips, previous->clips) && sameLinks(document->links, previous->links))
+    if (sameClips(document->clips, previous->clips) && Timeline::sameLinks(document->links, previous->links))
         return;
     markAsDirty(document);
     if (!committing)
@@ -158,7 +146,7 @@ void Controller::recordReorder(Timeline::Object const* document, Timeline::Objec
         for (auto const& [slave, link] : from->links)
         {
             Timeline::Link const* const counterpart = other->linkOf(slave);
-            if (slave == nullptr || link.master == nullptr || (counterpart != nullptr && sameLink(*counterpart, link)))
+            if (slave == nullptr || link.master == nullptr || (counterpart != nullptr && counterpart->sameAs(link)))
                 continue;
             into.insert(clipRecord(slave).id, qMakePair(clipRecord(link.master).id, link.offset));
         }

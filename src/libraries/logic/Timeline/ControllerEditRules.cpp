@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace Timeline {
 
@@ -93,17 +94,17 @@ void Controller::processClipsChanges(Object const* current, Object* proposed)
     auto const less = proposed->clips.key_comp();
     auto linked = proposed->clips.cbegin();
     bool videoClipFollows = false;
-    for (auto link = proposed->links.begin(); link != proposed->links.end();)
+    ClipList unlinked;
+    for (auto const& [slave, link] : std::as_const(proposed->links))
     {
-        linked = proposed->clips.seek(linked, link->first);
-        if (linked == proposed->clips.cend() || less(link->first, linked->first))
-        {
-            link = proposed->links.erase(link);
-            continue;
-        }
-        videoClipFollows = videoClipFollows || linked->second.track == VideoTrack;
-        ++link;
+        linked = proposed->clips.seek(linked, slave);
+        if (linked == proposed->clips.cend() || less(slave, linked->first))
+            unlinked.push_back(slave);
+        else
+            videoClipFollows = videoClipFollows || linked->second.track == VideoTrack;
     }
+    for (Clip const* slave : unlinked)
+        proposed->links.erase(slave);
 
     // Both contents are ordered by clip: one walk over the two sorts the clips.
     ClipList changed;
@@ -274,7 +275,7 @@ void Controller::handleClipMoved(Object* proposed, Object const* current, Clip c
     // The slaves in identity order, read before any of them goes. Those left past the clip's
     // end go once all are looked at: a removal moves the other clips' timings.
     ClipList slaves;
-    for (auto const& [slave, link] : proposed->links)
+    for (auto const& [slave, link] : std::as_const(proposed->links))
     {
         if (link.master == clip)
             slaves.push_back(slave);
@@ -290,7 +291,7 @@ void Controller::handleClipMoved(Object* proposed, Object const* current, Clip c
             followTiming(*slaveTiming, *timing);
             continue;
         }
-        long long const offset = proposed->links.at(slave).offset;
+        long long const offset = std::as_const(proposed->links).at(slave).offset;
         if (offset < 0 || offset >= timing->duration)
             gone.push_back(slave);
     }

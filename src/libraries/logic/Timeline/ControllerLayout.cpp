@@ -54,7 +54,7 @@ Controller::SlaveIndex Controller::slaveIndex(Object* timeline)
     std::vector<std::pair<Clip const*, Clip const*>> keys;
     keys.reserve(timeline->links.size());
     auto clip = timeline->clips.begin();
-    for (auto const& [slave, link] : timeline->links)
+    for (auto const& [slave, link] : std::as_const(timeline->links))
     {
         clip = timeline->clips.seek(clip, slave);
         bool const known = clip != timeline->clips.end() && clip->first == slave;

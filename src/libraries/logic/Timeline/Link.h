@@ -24,6 +24,9 @@ public:
                 & Serialize::Name("offset") & self.offset;
     }
 
+    // The same master at the same offset; the ids may differ.
+    bool sameAs(Link const& other) const { return master == other.master && offset == other.offset; }
+
     Clip const* master = nullptr;
     // The slave's timestamp minus the master's, milliseconds.
     long long offset = 0;

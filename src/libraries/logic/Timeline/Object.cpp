@@ -164,4 +164,13 @@ Link const* Object::linkOf(Clip const* clip) const
     return entry == links.end() ? nullptr : &entry->second;
 }
 
+bool sameLinks(Object::Links const& a, Object::Links const& b)
+{
+    if (a.sharesEntriesWith(b))
+        return true;
+    return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin(), [](auto const& x, auto const& y) {
+        return x.first == y.first && x.second.sameAs(y.second);
+    });
+}
+
 } // namespace Timeline

@@ -2,6 +2,7 @@
 
 #include "Timeline/ClipMap.h"
 #include "Timeline/ClipMapArchive.h"
+#include "Timeline/SharedClipMap.h"
 #include "Timeline/ClipTiming.h"
 #include "Timeline/Link.h"
 #include "Timeline/TrackType.h"
@@ -36,7 +37,7 @@ class Object
 {
 public:
     using Clips = ClipMap<ClipTiming>;
-    using Links = ClipMap<Link>;
+    using Links = SharedClipMap<Link>;
     using TrackList = std::multimap<long long, Clip const*>;
 
     Object() = default;
@@ -99,5 +100,10 @@ public:
     // Keyed by the slave.
     Links links;
 };
+
+// The same slaves with the same masters at the same offsets. Lists that still share their
+// entries are the same without a walk, lists of other sizes differ without one, and lists of
+// one size stop at their first difference.
+bool sameLinks(Object::Links const& a, Object::Links const& b);
 
 } // namespace Timeline

@@ -101,15 +101,6 @@ struct ShownClip
     StickyArea* tape;
 };
 
-// The same slaves with the same masters at the same offsets. Maps of other sizes differ without
-// a walk; maps of one size stop at their first difference.
-bool sameLinks(Timeline::Object::Links const& a, Timeline::Object::Links const& b)
-{
-    return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin(), [](auto const& x, auto const& y) {
-        return x.first == y.first && x.second.master == y.second.master && x.second.offset == y.second.offset;
-    });
-}
-
 auto const inTimelineOrder = [](ShownClip const& a, ShownClip const& b) { return a.order < b.order; };
 
 // The last standing clip of each track in timeline order: a handful of tracks, searched in turn.
@@ -231,7 +222,7 @@ void TimelineScene::timelineChanged(Timeline::Object const* object, Timeline::Ob
     // A tape that takes or gives up items spreads its levels anew: each of its items is looked at.
     bool const sameClips = difference.sameClips();
     // Compared while the controller's walks have just read both lists of links.
-    bool const linksKept = sameClips && sameLinks(old->links, current->links);
+    bool const linksKept = sameClips && Timeline::sameLinks(old->links, current->links);
     settled.beginChange(sameClips ? tapeAreas() : std::vector<StickyArea const*>());
     std::deque<Timeline::Clip const*> added;
     VideoTrackShifts const videoTrack(current, &videoTrackOrder);
