@@ -139,6 +139,7 @@ private:
                                 SlaveRange slaves, SlaveIndex const& index, bool linksStand,
                                 std::set<Clip const*>& aligned);
     SlaveIndex slaveIndex(Object* timeline);
+    std::vector<std::uint32_t> const& slaveOrderOf(Object::Links const& links);
     // Takes the orders of the links and of the video track that layouts keep, so that the first
     // edit of a loaded timeline finds them taken.
     void takeLayoutOrders(Object* timeline);
@@ -170,6 +171,9 @@ private:
     // video track by start. GUI thread, like every layout.
     KeptOrder<std::pair<Clip const*, Clip const*>> slaveOrder;
     KeptOrder<Clip const*> videoTrackOrder;
+    // The links `slaveOrder` was last taken from, sharing their entries with the document that
+    // had them: links that still share them have its order without a look at their keys.
+    Object::Links orderedLinks;
     FileEngine* fileEngine;
     QList<Media::File const*> pendingFiles;
     QMap<Media::File const*, long long> filePositions;

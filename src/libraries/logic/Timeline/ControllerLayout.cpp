@@ -46,29 +46,49 @@ auto slavesOf(Index const& index, Clip const* master)
 // One list, sorted by master and then by slave: each slave has one link, so each master's slaves
 // keep the identity order the links come in. The clips are in identity order too, so one walk
 // beside the links finds every slave's timing. Links of the same slaves and masters as the last
-// index's take its order again: a change that moves clips sorts nothing, nor looks at the order.
+// index's take its order again: a change that moves clips sorts nothing, nor looks at the order,
+// and one that leaves the links as they are does not even read their keys.
 Controller::SlaveIndex Controller::slaveIndex(Object* timeline)
 {
-    SlaveIndex entries;
-    entries.reserve(timeline->links.size());
-    std::vector<std::pair<Clip const*, Clip const*>> keys;
-    keys.reserve(timeline->links.size());
+    Object::Links const& links = timeline->links;
+    SlaveIndex index;
+    if (links.empty())
+        return index;
+    // The slaves' timings, in the links' order.
+    std::vector<ClipTiming*> timings;
+    timings.reserve(links.size());
     auto clip = timeline->clips.begin();
-    for (auto const& [slave, link] : std::as_const(timeline->links))
+    for (auto const& [slave, link] : links)
     {
         clip = timeline->clips.seek(clip, slave);
         bool const known = clip != timeline->clips.end() && clip->first == slave;
-        entries.push_back({link.master, slave, known ? &clip->second : nullptr, &link});
-        keys.emplace_back(slave, link.master);
+        timings.push_back(known ? &clip->second : nullptr);
     }
-    auto const bySlaveOfMaster = [](SlaveEntry const& a, SlaveEntry const& b) {
-        return byMaster(a, b) || (a.master == b.master && std::less<Clip const*>()(a.slave, b.slave));
-    };
-    SlaveIndex index;
-    index.reserve(entries.size());
-    for (std::uint32_t const place : slaveOrder.sortByKeys(keys, entries, bySlaveOfMaster))
-        index.push_back(entries[place]);
+    bool const ordered = links.sharesEntriesWith(orderedLinks) && slaveOrder.lastOrder().size() == links.size();
+    std::vector<std::uint32_t> const& order = ordered ? slaveOrder.lastOrder() : slaveOrderOf(links);
+    orderedLinks = links;
+    index.reserve(links.size());
+    for (std::uint32_t const place : order)
+    {
+        auto const& [slave, link] = *(links.cbegin() + place);
+        index.push_back({link.master, slave, timings[place], &link});
+    }
     return index;
+}
+
+// The places of the links by master, then by slave.
+std::vector<std::uint32_t> const& Controller::slaveOrderOf(Object::Links const& links)
+{
+    // Named by slave and master.
+    std::vector<std::pair<Clip const*, Clip const*>> keys;
+    keys.reserve(links.size());
+    for (auto const& [slave, link] : links)
+        keys.emplace_back(slave, link.master);
+    auto const bySlaveOfMaster = [](auto const& a, auto const& b) {
+        std::less<Clip const*> const before;
+        return before(a.second, b.second) || (a.second == b.second && before(a.first, b.first));
+    };
+    return slaveOrder.sortByKeys(keys, keys, bySlaveOfMaster);
 }
 
 void Controller::alignSlaves(Object* timeline, Clip const* master, ClipTiming const& masterTiming, SlaveRange slaves,
