@@ -371,6 +371,47 @@ TEST_F(TimelineEditing, EveryVideoClipCarriesItsOwnTitlesWhenTheTrackIsLaidOutAg
     expectTitlesOnTheirMasters("after the swap back");
 }
 
+// Titles moved under other clips are carried by their new masters when the track is laid out
+// again: the links the next layout reads are in another order than those of the last one.
+TEST_F(TimelineEditing, TitlesMovedUnderOtherClipsFollowThemInTheNextLayout)
+{
+    int constexpr count = 6;
+    Timeline::Object* const content = draft();
+    std::vector<Clip const*> videos;
+    std::vector<Clip const*> texts;
+    for (int index = 0; index < count; ++index)
+        videos.push_back(place(*content, video(4000), VideoTrack, index * 4000LL, 4000));
+    for (int index = 0; index < count; ++index)
+    {
+        texts.push_back(place(*content, title(), TitleTrack, index * 4000LL + 1000, 1000, 0, index % 3));
+        link(*content, texts.back(), videos[static_cast<std::size_t>(index)]);
+    }
+    Timeline::Object const* const timeline = offer(content);
+    auto const masterOf = [&](int index) { return videos[static_cast<std::size_t>((index + 3) % count)]; };
+
+    // Each title goes 500 ms into the clip three places on.
+    {
+        TimelineEdit edit(editor, timeline);
+        for (int index = 0; index < count; ++index)
+            edit->clips.at(texts[static_cast<std::size_t>(index)]).timestamp = ((index + 3) % count) * 4000LL + 500;
+    }
+    for (int index = 0; index < count; ++index)
+        EXPECT_EQ(timeline->links.at(texts[static_cast<std::size_t>(index)]).master, masterOf(index)) << index;
+
+    // The clips come in the reverse order.
+    {
+        TimelineEdit edit(editor, timeline);
+        for (int index = 0; index < count; ++index)
+            edit->clips.at(videos[static_cast<std::size_t>(index)]).timestamp = (count - 1 - index) * 4000LL;
+    }
+    for (int index = 0; index < count; ++index)
+    {
+        Clip const* const text = texts[static_cast<std::size_t>(index)];
+        EXPECT_EQ(timeline->links.at(text).master, masterOf(index)) << index;
+        EXPECT_EQ(timeline->clips.at(text).timestamp, timeline->clips.at(masterOf(index)).timestamp + 500) << index;
+    }
+}
+
 // The sound of a video file dragged elsewhere snaps back under its video clip.
 TEST_F(TimelineEditing, VideoSoundDraggedAwaySnapsBackToItsVideoClip)
 {
