@@ -96,6 +96,10 @@ private:
     // The engines of added clips belong to `owner`, by default the current content.
     void processClipsAdded(Object const* current, Object const* proposed, Object const* owner = nullptr);
     void processClipsChanges(Object const* current, Object* proposed);
+    // Drops the proposal's links of clips it lacks; whether a link makes a video clip follow a
+    // master. `sameClips`: the proposal has the clips of the current content, on the video track
+    // or off it as they were.
+    bool checkLinks(Object const* current, Object* proposed, bool sameClips);
     void processClipsRemoved(Object const* previous, Object const* current);
     // The clips the edit kept map their sources from their new timings. Returns how many
     // clips of `timeline` `previous` lacks.
@@ -174,6 +178,14 @@ private:
     // The links `slaveOrder` was last taken from, sharing their entries with the document that
     // had them: links that still share them have its order without a look at their keys.
     Object::Links orderedLinks;
+    // The links the edit rules last checked, sharing their entries with the proposal that had
+    // them, and whether they made a video clip follow a master then. GUI thread.
+    struct CheckedLinks
+    {
+        Object::Links links;
+        bool videoClipFollows = false;
+    };
+    CheckedLinks checkedLinks;
     FileEngine* fileEngine;
     QList<Media::File const*> pendingFiles;
     QMap<Media::File const*, long long> filePositions;

@@ -85,12 +85,17 @@ void Controller::processClipsAdded(Object const* current, Object const* proposed
         fileEngine->addFile(const_cast<Media::File*>(file), timeline);
 }
 
-void Controller::processClipsChanges(Object const* current, Object* proposed)
+// A proposal is outside input: its links of clips it lacks go. A proposal that kept the links
+// and the clips of its document, each clip on the video track or off it as it was, has the links
+// the last check left, and they say as they did whether a video clip follows a master: its links
+// are not walked again.
+bool Controller::checkLinks(Object const* current, Object* proposed, bool sameClips)
 {
-    // A proposal is outside input: an entry without a clip has nothing to lay out. The links
-    // and the clips are both ordered by clip: one walk beside the clips finds the links of none,
-    // and whether a link makes a video clip follow a master.
-    proposed->clips.erase(nullptr);
+    if (sameClips && proposed->links.sharesEntriesWith(current->links)
+        && current->links.sharesEntriesWith(checkedLinks.links))
+        return checkedLinks.videoClipFollows;
+    // The links and the clips are both ordered by clip: one walk beside the clips finds the
+    // links of none, and whether a link makes a video clip follow a master.
     auto const less = proposed->clips.key_comp();
     auto linked = proposed->clips.cbegin();
     bool videoClipFollows = false;
@@ -105,11 +110,21 @@ void Controller::processClipsChanges(Object const* current, Object* proposed)
     }
     for (Clip const* slave : unlinked)
         proposed->links.erase(slave);
+    checkedLinks = {proposed->links, videoClipFollows};
+    return videoClipFollows;
+}
+
+void Controller::processClipsChanges(Object const* current, Object* proposed)
+{
+    // An entry without a clip has nothing to lay out.
+    proposed->clips.erase(nullptr);
 
     // Both contents are ordered by clip: one walk over the two sorts the clips.
+    auto const less = proposed->clips.key_comp();
     ClipList changed;
     ClipList inserted;
     ClipList removed;
+    bool videoTrackChanged = false;
     auto before = current->clips.begin();
     auto after = proposed->clips.begin();
     while (before != current->clips.end() || after != proposed->clips.end())
@@ -125,11 +140,16 @@ void Controller::processClipsChanges(Object const* current, Object* proposed)
         else
         {
             if (!before->second.sameTiming(after->second))
+            {
                 changed.push_back(after->first);
+                videoTrackChanged = videoTrackChanged
+                                    || (before->second.track == VideoTrack) != (after->second.track == VideoTrack);
+            }
             ++before;
             ++after;
         }
     }
+    bool const videoClipFollows = checkLinks(current, proposed, removed.empty() && inserted.empty() && !videoTrackChanged);
     sortByTrack(changed, proposed);
     sortByTrack(inserted, proposed);
     sortByTrack(removed, current);
