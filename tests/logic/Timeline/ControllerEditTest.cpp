@@ -412,6 +412,32 @@ TEST_F(TimelineEditing, TitlesMovedUnderOtherClipsFollowThemInTheNextLayout)
     }
 }
 
+// A clip that leads nothing goes, and the clips after it in the document's order, titles
+// included, move up its list: the layout that closes the gap still moves each title with its
+// master.
+TEST_F(TimelineEditing, TitlesFollowTheirMastersWhenAClipBeforeThemInTheDocumentGoes)
+{
+    Timeline::Object* const content = draft();
+    std::vector<Clip const*> videos;
+    for (long long start : {0LL, 4000LL, 8000LL, 12000LL})
+        videos.push_back(place(*content, video(4000), VideoTrack, start, 4000));
+    Clip const* const second = place(*content, title(), TitleTrack, 9000, 1000);
+    Clip const* const last = place(*content, title(), TitleTrack, 12500, 1000, 0, 1);
+    link(*content, second, videos[2]);
+    link(*content, last, videos[3]);
+    Timeline::Object const* const timeline = offer(content);
+
+    {
+        TimelineEdit edit(editor, timeline);
+        edit->removeClip(videos[0]);
+    }
+    EXPECT_EQ(track(timeline, VideoTrack), (std::vector<Clip const*>{videos[1], videos[2], videos[3]}));
+    EXPECT_EQ(timeline->clips.at(videos[2]).timestamp, 4000);
+    EXPECT_EQ(timeline->clips.at(second).timestamp, 5000);
+    EXPECT_EQ(timeline->clips.at(last).timestamp, 8500);
+    EXPECT_EQ(timeline->clips.at(videos[3]).track, VideoTrack);
+}
+
 // The sound of a video file dragged elsewhere snaps back under its video clip.
 TEST_F(TimelineEditing, VideoSoundDraggedAwaySnapsBackToItsVideoClip)
 {

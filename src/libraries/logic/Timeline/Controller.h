@@ -20,6 +20,7 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -117,32 +118,39 @@ private:
     void releaseUnneeded(std::vector<Media::File const*> const& candidates);
 
     // Track layout: the placement rules of one track or one clip.
-    // A master, one of its slaves and the slave's timing in the timeline (null for a slave it
-    // lacks). A layout changes timings, never which clips there are, so the timing stays valid.
+    // A master and one of its slaves.
     struct SlaveEntry
     {
         Clip const* master;
         Clip const* slave;
-        ClipTiming* timing;
-        // The slave's link as the index found it: valid while no link goes.
-        Link const* link;
+        // The slave's offset in the links the index was made of.
+        long long offset;
+        // Where the slave's timing lay among the clips of the document the index was made for;
+        // past their end for a slave that document lacked.
+        std::size_t place;
     };
     // By master, each master's slaves in identity order.
     using SlaveIndex = std::vector<SlaveEntry>;
     // The entries of one master's slaves in the index.
     using SlaveRange = std::pair<SlaveIndex::const_iterator, SlaveIndex::const_iterator>;
+    static SlaveRange slavesOf(SlaveIndex const& index, Clip const* master);
+    // The slave's timing in the document, null for a slave it lacks: where the index found it
+    // while the document has it there still.
+    static ClipTiming* timingOf(Object* timeline, SlaveEntry const& entry);
     void updateLayout(Object* timeline, int track);
     void layoutVideoTrack(Object* timeline);
     static void updateMaster(Object* timeline, Clip const* clip, Object::TrackList const& videoTrack);
     // Moves the master's `slaves` with it to where its timing, the master's own in the document,
-    // now lies; `index` lists each master's slaves in identity order. With `linksStand` no link
-    // has gone since the index was made, and the index's are read.
+    // now lies; `index` lists each master's slaves in identity order. With `linksStand` the
+    // document has the links the index was made of, and the index's are read.
     static void alignSlaves(Object* timeline, Clip const* master, ClipTiming const& masterTiming, SlaveRange slaves,
                             SlaveIndex const& index, bool linksStand);
     static void alignSlavesOnce(Object* timeline, Clip const* master, ClipTiming const& masterTiming,
                                 SlaveRange slaves, SlaveIndex const& index, bool linksStand,
                                 std::set<Clip const*>& aligned);
-    SlaveIndex slaveIndex(Object* timeline);
+    // The index of the document's links. It is kept with the links it was made of, and links
+    // that still share their entries with them have it again.
+    std::shared_ptr<SlaveIndex const> slaveIndex(Object* timeline);
     std::vector<std::uint32_t> const& slaveOrderOf(Object::Links const& links);
     // Takes the orders of the links and of the video track that layouts keep, so that the first
     // edit of a loaded timeline finds them taken.
@@ -175,9 +183,10 @@ private:
     // video track by start. GUI thread, like every layout.
     KeptOrder<std::pair<Clip const*, Clip const*>> slaveOrder;
     KeptOrder<Clip const*> videoTrackOrder;
-    // The links `slaveOrder` was last taken from, sharing their entries with the document that
-    // had them: links that still share them have its order without a look at their keys.
-    Object::Links orderedLinks;
+    // The links the last slave index was made of, sharing their entries with the document that
+    // had them, and the index. GUI thread.
+    Object::Links indexedLinks;
+    std::shared_ptr<SlaveIndex const> lastSlaveIndex;
     // The links the edit rules last checked, sharing their entries with the proposal that had
     // them, and whether they made a video clip follow a master then. GUI thread.
     struct CheckedLinks

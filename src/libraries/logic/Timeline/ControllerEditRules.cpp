@@ -294,16 +294,13 @@ void Controller::handleClipMoved(Object* proposed, Object const* current, Clip c
         return;
     // The slaves in identity order, read before any of them goes. Those left past the clip's
     // end go once all are looked at: a removal moves the other clips' timings.
-    ClipList slaves;
-    for (auto const& [slave, link] : std::as_const(proposed->links))
-    {
-        if (link.master == clip)
-            slaves.push_back(slave);
-    }
+    std::shared_ptr<SlaveIndex const> const indexed = slaveIndex(proposed);
+    SlaveRange const slaves = slavesOf(*indexed, clip);
     ClipList gone;
-    for (Clip const* slave : slaves)
+    for (auto entry = slaves.first; entry != slaves.second; ++entry)
     {
-        ClipTiming* const slaveTiming = proposed->timingOf(slave);
+        Clip const* const slave = entry->slave;
+        ClipTiming* const slaveTiming = timingOf(proposed, *entry);
         if (slaveTiming == nullptr)
             continue;
         if (slaveTiming->track == VideoSoundTrack)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -27,53 +28,61 @@ public:
     }
 };
 
-// The slave index is the controller's own: its entries are known here by what they hold.
-auto const byMaster = [](auto const& a, auto const& b) { return std::less<Clip const*>()(a.master, b.master); };
+} // namespace
 
-// The entries of the master's slaves. A master leads a few slaves at most: their end is found
-// by walking on from the first.
-template <class Index>
-auto slavesOf(Index const& index, Clip const* master)
+// A master leads a few slaves at most: their end is found by walking on from the first.
+Controller::SlaveRange Controller::slavesOf(SlaveIndex const& index, Clip const* master)
 {
-    auto const first = std::lower_bound(index.cbegin(), index.cend(),
-                                        typename Index::value_type{master, nullptr, nullptr, nullptr}, byMaster);
-    auto const last = std::find_if(first, index.cend(), [master](auto const& e) { return e.master != master; });
-    return std::make_pair(first, last);
+    auto const byMaster = [](SlaveEntry const& a, SlaveEntry const& b) {
+        return std::less<Clip const*>()(a.master, b.master);
+    };
+    auto const first = std::lower_bound(index.cbegin(), index.cend(), SlaveEntry{master, nullptr, 0, 0}, byMaster);
+    auto const last = std::find_if(first, index.cend(), [master](SlaveEntry const& e) { return e.master != master; });
+    return {first, last};
 }
 
-} // namespace
+ClipTiming* Controller::timingOf(Object* timeline, SlaveEntry const& entry)
+{
+    if (entry.place < timeline->clips.size())
+    {
+        auto& [clip, timing] = *(timeline->clips.begin() + static_cast<std::ptrdiff_t>(entry.place));
+        if (clip == entry.slave)
+            return &timing;
+    }
+    return timeline->timingOf(entry.slave);
+}
 
 // One list, sorted by master and then by slave: each slave has one link, so each master's slaves
 // keep the identity order the links come in. The clips are in identity order too, so one walk
-// beside the links finds every slave's timing. Links of the same slaves and masters as the last
-// index's take its order again: a change that moves clips sorts nothing, nor looks at the order,
-// and one that leaves the links as they are does not even read their keys.
-Controller::SlaveIndex Controller::slaveIndex(Object* timeline)
+// beside the links finds where every slave's timing lies. Links of the same slaves and masters
+// as the last index's take its order again, and links that still share their entries with those
+// of the last index have that index: a change that moves clips and leaves the links as they are
+// reads none of them.
+std::shared_ptr<Controller::SlaveIndex const> Controller::slaveIndex(Object* timeline)
 {
     Object::Links const& links = timeline->links;
-    SlaveIndex index;
-    if (links.empty())
-        return index;
-    // The slaves' timings, in the links' order.
-    std::vector<ClipTiming*> timings;
-    timings.reserve(links.size());
-    auto clip = timeline->clips.begin();
+    if (lastSlaveIndex && links.sharesEntriesWith(indexedLinks))
+        return lastSlaveIndex;
+    // Where the slaves' timings lie, in the links' order.
+    std::vector<std::size_t> places;
+    places.reserve(links.size());
+    auto clip = timeline->clips.cbegin();
     for (auto const& [slave, link] : links)
     {
         clip = timeline->clips.seek(clip, slave);
-        bool const known = clip != timeline->clips.end() && clip->first == slave;
-        timings.push_back(known ? &clip->second : nullptr);
+        bool const known = clip != timeline->clips.cend() && clip->first == slave;
+        places.push_back(known ? static_cast<std::size_t>(clip - timeline->clips.cbegin()) : timeline->clips.size());
     }
-    bool const ordered = links.sharesEntriesWith(orderedLinks) && slaveOrder.lastOrder().size() == links.size();
-    std::vector<std::uint32_t> const& order = ordered ? slaveOrder.lastOrder() : slaveOrderOf(links);
-    orderedLinks = links;
-    index.reserve(links.size());
-    for (std::uint32_t const place : order)
+    auto index = std::make_shared<SlaveIndex>();
+    index->reserve(links.size());
+    for (std::uint32_t const place : slaveOrderOf(links))
     {
         auto const& [slave, link] = *(links.cbegin() + place);
-        index.push_back({link.master, slave, timings[place], &link});
+        index->push_back({link.master, slave, link.offset, places[place]});
     }
-    return index;
+    indexedLinks = links;
+    lastSlaveIndex = std::move(index);
+    return lastSlaveIndex;
 }
 
 // The places of the links by master, then by slave.
@@ -114,13 +123,13 @@ void Controller::alignSlavesOnce(Object* timeline, Clip const* master, ClipTimin
     for (auto entry = slaves.first; entry != slaves.second; ++entry)
     {
         Clip const* const slave = entry->slave;
-        ClipTiming* const timing = entry->timing;
+        ClipTiming* const timing = timingOf(timeline, *entry);
         // The layout of a track without video clips unlinks its clips as it goes: a slave whose
         // link has gone follows no more.
-        Link const* const link = linksStand ? entry->link : timeline->linkOf(slave);
-        if (timing == nullptr || link == nullptr)
+        Link const* const link = linksStand ? nullptr : timeline->linkOf(slave);
+        if (timing == nullptr || (!linksStand && link == nullptr))
             continue;
-        timing->timestamp = link->offset + copy.timestamp;
+        timing->timestamp = (linksStand ? entry->offset : link->offset) + copy.timestamp;
         if (timing->track == OverlayTrack)
         {
             aligned.insert(master);
@@ -175,7 +184,8 @@ void Controller::takeLayoutOrders(Object* timeline)
 // and are read from it.
 void Controller::layoutVideoTrack(Object* timeline)
 {
-    SlaveIndex const index = slaveIndex(timeline);
+    std::shared_ptr<SlaveIndex const> const indexed = slaveIndex(timeline);
+    SlaveIndex const& index = *indexed;
     VideoTrackList const video = videoTrackList(*timeline);
     // Where each clip's slaves lie in the index.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> slaves;
@@ -235,7 +245,8 @@ void Controller::updateLayout(Object* timeline, int track)
 
     Object::TrackList const video = timeline->trackTiming(VideoTrack);
     long long const limit = timeline->trackDuration(video) - Clip::MIN_DURATION;
-    SlaveIndex const index = slaveIndex(timeline);
+    std::shared_ptr<SlaveIndex const> const indexed = slaveIndex(timeline);
+    SlaveIndex const& index = *indexed;
     for (auto const& entry : list)
     {
         ClipTiming& clip = timeline->clips.at(entry.second);
