@@ -149,7 +149,8 @@ void Controller::processClipsChanges(Object const* current, Object* proposed)
             ++after;
         }
     }
-    bool const videoClipFollows = checkLinks(current, proposed, removed.empty() && inserted.empty() && !videoTrackChanged);
+    bool const sameClips = removed.empty() && inserted.empty() && !videoTrackChanged;
+    bool const videoClipFollows = checkLinks(current, proposed, sameClips);
     sortByTrack(changed, proposed);
     sortByTrack(inserted, proposed);
     sortByTrack(removed, current);

@@ -41,9 +41,6 @@ public:
         return keys == kept ? places : sort(keys, entries, less);
     }
 
-    // The places the last sort gave, for a list its caller knows to have the same keys.
-    std::vector<std::uint32_t> const& lastOrder() const { return places; }
-
 private:
     // The keys of the last list, in its order.
     std::vector<Key> kept;

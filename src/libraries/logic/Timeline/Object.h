@@ -2,9 +2,9 @@
 
 #include "Timeline/ClipMap.h"
 #include "Timeline/ClipMapArchive.h"
-#include "Timeline/SharedClipMap.h"
 #include "Timeline/ClipTiming.h"
 #include "Timeline/Link.h"
+#include "Timeline/SharedClipMap.h"
 #include "Timeline/TrackType.h"
 
 #include "Media/Audio.h"
