@@ -402,10 +402,11 @@ TEST_P(DrawAhead, AFrameShowsOnlyWhenDisplayedAndAsDrawn)
         window.DisplayOverlayImage(upload(solid(40, 20, 255, 0, 255)), topLeft);
         ASSERT_TRUE(pumpUntil([&] { return shown == 1; }));
     }
+    // The other window draws again whenever it is exposed: what it counts outlives it.
+    std::atomic<int> otherShown{0};
     VideoPlaybackOpenglWindow other;
     if (c.then == Then::AnotherWindowDrawsThenItShows)
     {
-        std::atomic<int> otherShown{0};
         QObject::connect(&other, &VideoPlaybackOpenglWindow::imageDrawEnd, [&otherShown] { ++otherShown; });
         other.setGeometry(600, 600, 100, 100);
         other.show();
