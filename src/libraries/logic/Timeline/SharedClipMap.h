@@ -110,7 +110,9 @@ private:
         return *map;
     }
 
-    // Null while empty and never changed: a default document allocates nothing.
+    // Null while empty and never changed: a default document allocates nothing. Copies held by
+    // other threads may share the array: it is never changed while shared, and the count of its
+    // holders is atomic.
     std::shared_ptr<Map> map;
 };
 
