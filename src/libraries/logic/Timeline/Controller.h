@@ -136,7 +136,7 @@ private:
     static SlaveRange slavesOf(SlaveIndex const& index, Clip const* master);
     // The slave's timing in the document, null for a slave it lacks: where the index found it
     // while the document has it there still.
-    static ClipTiming* timingOf(Object* timeline, SlaveEntry const& entry);
+    static ClipTiming* slaveTimingIn(Object* timeline, SlaveEntry const& entry);
     void updateLayout(Object* timeline, int track);
     void layoutVideoTrack(Object* timeline);
     static void updateMaster(Object* timeline, Clip const* clip, Object::TrackList const& videoTrack);

@@ -301,7 +301,7 @@ void Controller::handleClipMoved(Object* proposed, Object const* current, Clip c
     for (auto entry = slaves.first; entry != slaves.second; ++entry)
     {
         Clip const* const slave = entry->slave;
-        ClipTiming* const slaveTiming = timingOf(proposed, *entry);
+        ClipTiming* const slaveTiming = slaveTimingIn(proposed, *entry);
         if (slaveTiming == nullptr)
             continue;
         if (slaveTiming->track == VideoSoundTrack)
@@ -309,8 +309,7 @@ void Controller::handleClipMoved(Object* proposed, Object const* current, Clip c
             followTiming(*slaveTiming, *timing);
             continue;
         }
-        long long const offset = std::as_const(proposed->links).at(slave).offset;
-        if (offset < 0 || offset >= timing->duration)
+        if (entry->offset < 0 || entry->offset >= timing->duration)
             gone.push_back(slave);
     }
     for (Clip const* slave : gone)

@@ -41,7 +41,7 @@ Controller::SlaveRange Controller::slavesOf(SlaveIndex const& index, Clip const*
     return {first, last};
 }
 
-ClipTiming* Controller::timingOf(Object* timeline, SlaveEntry const& entry)
+ClipTiming* Controller::slaveTimingIn(Object* timeline, SlaveEntry const& entry)
 {
     if (entry.place < timeline->clips.size())
     {
@@ -123,7 +123,7 @@ void Controller::alignSlavesOnce(Object* timeline, Clip const* master, ClipTimin
     for (auto entry = slaves.first; entry != slaves.second; ++entry)
     {
         Clip const* const slave = entry->slave;
-        ClipTiming* const timing = timingOf(timeline, *entry);
+        ClipTiming* const timing = slaveTimingIn(timeline, *entry);
         // The layout of a track without video clips unlinks its clips as it goes: a slave whose
         // link has gone follows no more.
         Link const* const link = linksStand ? nullptr : timeline->linkOf(slave);
