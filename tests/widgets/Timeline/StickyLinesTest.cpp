@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
-
+#include <memory>
 #include <random>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -284,9 +286,11 @@ std::pair<qreal, int> gapBefore(StickyArea const& line, QPointF origin, qreal x)
 
 } // namespace
 
-// A drag lays out only what its placeholder disturbed; whatever it does, the line must stand as
-// a whole layout would put it, and offer the gaps the rule gives.
-TEST(StickyMagneticLine, PlaceholderMovesLeaveTheLineAsAWholeLayoutWould)
+// A drag lays out only what its placeholder disturbed, and a real item moved within the line
+// only the stretch between its two places; whatever moves, and whichever room changes with the
+// line told of it, the line must stand as a whole layout would put it, and offer the gaps the
+// rule gives.
+TEST(StickyMagneticLine, MovesLeaveTheLineAsAWholeLayoutWould)
 {
     StickyScene scene;
     StickyMagneticLine line;
@@ -294,36 +298,49 @@ TEST(StickyMagneticLine, PlaceholderMovesLeaveTheLineAsAWholeLayoutWould)
     line.setOrigin(origin);
     std::mt19937 random(49);
     auto pick = [&random](int bound) { return std::uniform_int_distribution<int>(0, bound)(random); };
+    auto width = [&pick] { return pick(3) == 0 ? 0 : 5 + pick(40); };
     for (int i = 0; i < 60; ++i)
-        line.insertItem(pointAt(line, -1), scene.addBox(pick(3) == 0 ? 0 : 5 + pick(40), 10), false);
+        line.insertItem(pointAt(line, -1), scene.addBox(width(), 10), false);
     line.updateLayout();
     Box* const placeholder = scene.addBox(33, 10);
     bool placed = false;
-    for (int step = 0; step < 2000; ++step)
+    for (int step = 0; step < 3000; ++step)
     {
         int const count = static_cast<int>(areaItems(line).size());
+        QGraphicsItem* const item = areaItems(line).at(pick(count - 1));
+        bool const real = item != placeholder;
         int const action = pick(9);
-        if (!placed)
+        if (!placed && action < 3)
         {
             line.insertItem(pointAt(line, pick(count)), placeholder, true);
             placed = true;
         }
-        else if (action == 0)
+        else if (placed && action == 0)
         {
             line.removeItem(placeholder);
             placed = false;
         }
-        else if (action == 1)
+        else if (action == 1 && real)
         {
             // A real item changes now and then, and so does an origin.
-            QGraphicsItem* const item = areaItems(line).at(pick(count - 1));
-            if (item != placeholder)
-                line.moveItem(pointAt(line, pick(count - 1)), item);
+            line.moveItem(pointAt(line, pick(count - 1)), item);
             line.setOrigin(origin + QPointF(pick(1), 0));
         }
-        else
+        else if (action == 3 && real)
+        {
+            static_cast<Box*>(item)->setRect(0, 0, width(), 10);
+            line.itemsResized();
+        }
+        else if (placed && action > 5)
         {
             line.moveItem(pointAt(line, pick(count)), placeholder);
+        }
+        else if (real)
+        {
+            // Mostly a neighbour, as when a change swaps two clips.
+            int const index = static_cast<int>(areaItems(line).indexOf(item));
+            int const to = pick(1) == 0 ? std::clamp(index + 1 - 2 * pick(1), 0, count - 1) : pick(count - 1);
+            line.moveItem(pointAt(line, to), item);
         }
         line.updateLayout();
         QPointF const now = line.originPoint();
@@ -332,4 +349,57 @@ TEST(StickyMagneticLine, PlaceholderMovesLeaveTheLineAsAWholeLayoutWould)
         StickyArea::StickyPoint const gap = line.findStickyPoint(QPointF(x, 0), nullptr);
         ASSERT_EQ(std::make_pair(gap.point.x(), gap.index), gapBefore(line, now, x)) << "step " << step;
     }
+}
+
+namespace {
+
+// A box that counts how often its room is read.
+class CountedBox : public Box
+{
+public:
+    using Box::Box;
+
+    QRectF boundingRect() const override
+    {
+        ++reads;
+        return Box::boundingRect();
+    }
+
+    mutable int reads = 0;
+};
+
+} // namespace
+
+// Two neighbours of a long line swap places: the layout and the gaps look at those two, and the
+// rest of the line stands where it stood.
+TEST(StickyMagneticLine, ASwapOfNeighboursLooksOnlyAtThem)
+{
+    StickyScene scene;
+    StickyMagneticLine line;
+    std::vector<std::unique_ptr<CountedBox>> boxes;
+    for (int i = 0; i < 500; ++i)
+    {
+        boxes.push_back(std::make_unique<CountedBox>(i % 2 == 0 ? 40 : 60, 10));
+        scene.scene.addItem(boxes.back().get());
+        line.insertItem(pointAt(line, -1), boxes.back().get(), false);
+    }
+    line.updateLayout();
+    ASSERT_EQ(line.findStickyPoint(QPointF(10, 0), nullptr).index, 0);
+    for (auto const& box : boxes)
+        box->reads = 0;
+
+    // The clips at 4 and 5, 40 and 60 long, change places.
+    line.moveItem(pointAt(line, 5), boxes[4].get());
+    line.updateLayout();
+    StickyArea::StickyPoint const gap = line.findStickyPoint(QPointF(265, 0), nullptr);
+    EXPECT_EQ(gap.point.x(), 260);
+    EXPECT_EQ(gap.index, 5);
+    EXPECT_EQ(boxes[5]->pos().x(), 200);
+    EXPECT_EQ(boxes[4]->pos().x(), 260);
+    EXPECT_EQ(boxes[6]->pos().x(), 300);
+    int far = 0;
+    for (std::size_t i = 8; i < boxes.size(); ++i)
+        far += boxes[i]->reads;
+    EXPECT_EQ(far, 0);
+    EXPECT_EQ(itemXs(areaItems(line)), packedXs(line, QPointF()));
 }

@@ -123,7 +123,8 @@ void StickyMagneticLine::insertItemInternal(StickyPoint const& point, QGraphicsI
 }
 
 // An item placed again where it stands, the usual case when a document change places every
-// item, is found at its index without a search.
+// item, is found at its index without a search. A real item moved elsewhere changes the layout
+// and the gaps only between where it was and where it goes: every room is as the line knew it.
 void StickyMagneticLine::moveItemInternal(StickyPoint const& point, QGraphicsItem* item)
 {
     if (items.isEmpty())
@@ -135,8 +136,13 @@ void StickyMagneticLine::moveItemInternal(StickyPoint const& point, QGraphicsIte
     if (from < 0)
         return;
     items.move(from, to);
-    layout.moved(from, to, isPlaceholder(item));
-    listChanged(isPlaceholder(item));
+    if (isPlaceholder(item))
+    {
+        layout.moved(from, to, true);
+        return;
+    }
+    layout.reordered(from, to, static_cast<int>(items.size()));
+    reorderGaps(std::min(from, to), std::max(from, to));
 }
 
 void StickyMagneticLine::removeItemInternal(QGraphicsItem* item)
@@ -194,5 +200,26 @@ std::vector<qreal> const& StickyMagneticLine::boundaries() const
 void StickyMagneticLine::listChanged(bool placeholder)
 {
     if (!placeholder)
+        gaps.clear();
+}
+
+// While each real item has a gap of its own after it, the gaps after a reordered stretch
+// [first, last] stay, and those inside it are summed again; the stretch must end where it did.
+// Anything else finds them all again when they are next needed.
+void StickyMagneticLine::reorderGaps(int first, int last)
+{
+    if (gaps.size() != static_cast<std::size_t>(items.size()) + 1 || !placeholders.isEmpty())
+        return gaps.clear();
+    qreal x = gaps[static_cast<std::size_t>(first)];
+    for (int index = first; index <= last; ++index)
+    {
+        qreal const end = x + itemDuration(items.at(index));
+        if (!(end > x))
+            return gaps.clear();
+        if (index < last)
+            gaps[static_cast<std::size_t>(index) + 1] = end;
+        x = end;
+    }
+    if (x != gaps[static_cast<std::size_t>(last) + 1])
         gaps.clear();
 }

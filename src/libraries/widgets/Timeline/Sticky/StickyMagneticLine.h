@@ -12,10 +12,11 @@
 // A drag moves a placeholder through lines of thousands of items, so the line keeps what its
 // last layout found: after placeholder changes alone a layout places only the stretch they
 // disturbed (StickyPackedLayout says when that holds), and the gaps are searched in a list made
-// once for the real items. An item appended at the end adds its gap to that list, and a move to
-// where the item is already changes nothing, so that a line filled or placed again in order
-// finds every gap at once. Whoever changes an item's room outside a layout says so
-// (itemsResized).
+// once for the real items. An item appended at the end adds its gap to that list, a move to
+// where the item is already changes nothing, and a move elsewhere lays out and sums again only
+// the stretch between its two places, so that a line filled or placed again in order finds
+// every gap at once, and a change that swaps two clips of thousands looks at those two. Whoever
+// changes an item's room outside a layout says so (itemsResized).
 class StickyMagneticLine : public StickyListArea
 {
     Q_OBJECT
@@ -49,6 +50,7 @@ protected:
 private:
     std::vector<qreal> const& boundaries() const;
     void listChanged(bool placeholder);
+    void reorderGaps(int first, int last);
 
     // Where each index started at the last layout, from the origin's x.
     StickyPackedLayout<qreal> layout;

@@ -9,11 +9,12 @@
 // they disturbed: the state of the layout walk before each index and after the last, kept in
 // step with the list, and what changed since.
 //
-// Anything but a placeholder change asks for a whole layout: a real item inserted, moved or
-// removed, a setting of the area changed, a layout naming an item, or a layout asked for without
-// any recorded change (then something outside the list changed, such as the size of an item).
-// An item's size may therefore change only before a layout is asked for, never between a
-// placeholder change and the layout after it; the drag controller never resizes items.
+// Anything but a placeholder change or a reorder asks for a whole layout: a real item inserted,
+// moved without saying that no size changed, or removed, a setting of the area changed, a layout
+// naming an item, or a layout asked for without any recorded change (then something outside the
+// list changed, such as the size of an item). An item's size may therefore change only before a
+// layout is asked for, never between a placeholder change or a reorder and the layout after it;
+// the drag controller never resizes items.
 template <class State>
 class StickyPackedLayout
 {
@@ -39,6 +40,15 @@ public:
     void moved(int from, int to, bool placeholder)
     {
         if (!placeholder)
+            return changed();
+        disturb(std::min(from, to), std::max(from, to));
+    }
+
+    // A real item moved within a list of `count` items whose sizes did not change: the items
+    // outside the stretch between the two indexes keep their places.
+    void reordered(int from, int to, int count)
+    {
+        if (static_cast<int>(states.size()) != count + 1)
             return changed();
         disturb(std::min(from, to), std::max(from, to));
     }
