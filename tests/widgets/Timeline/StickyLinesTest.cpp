@@ -289,7 +289,8 @@ std::pair<qreal, int> gapBefore(StickyArea const& line, QPointF origin, qreal x)
 // A drag lays out only what its placeholder disturbed, and a real item moved within the line
 // only the stretch between its two places; whatever moves, and whichever room changes with the
 // line told of it, the line must stand as a whole layout would put it, and offer the gaps the
-// rule gives.
+// rule gives. The first half moves real items of some room alone, as a change of the document
+// does; the second brings in a placeholder and empty items, whose gaps count once.
 TEST(StickyMagneticLine, MovesLeaveTheLineAsAWholeLayoutWould)
 {
     StickyScene scene;
@@ -298,9 +299,9 @@ TEST(StickyMagneticLine, MovesLeaveTheLineAsAWholeLayoutWould)
     line.setOrigin(origin);
     std::mt19937 random(49);
     auto pick = [&random](int bound) { return std::uniform_int_distribution<int>(0, bound)(random); };
-    auto width = [&pick] { return pick(3) == 0 ? 0 : 5 + pick(40); };
+    auto width = [&pick](bool mayBeEmpty) { return mayBeEmpty && pick(3) == 0 ? 0 : 5 + pick(40); };
     for (int i = 0; i < 60; ++i)
-        line.insertItem(pointAt(line, -1), scene.addBox(width(), 10), false);
+        line.insertItem(pointAt(line, -1), scene.addBox(width(false), 10), false);
     line.updateLayout();
     Box* const placeholder = scene.addBox(33, 10);
     bool placed = false;
@@ -310,7 +311,8 @@ TEST(StickyMagneticLine, MovesLeaveTheLineAsAWholeLayoutWould)
         QGraphicsItem* const item = areaItems(line).at(pick(count - 1));
         bool const real = item != placeholder;
         int const action = pick(9);
-        if (!placed && action < 3)
+        bool const realOnly = step < 1500;
+        if (!placed && !realOnly && action < 3)
         {
             line.insertItem(pointAt(line, pick(count)), placeholder, true);
             placed = true;
@@ -328,7 +330,7 @@ TEST(StickyMagneticLine, MovesLeaveTheLineAsAWholeLayoutWould)
         }
         else if (action == 3 && real)
         {
-            static_cast<Box*>(item)->setRect(0, 0, width(), 10);
+            static_cast<Box*>(item)->setRect(0, 0, width(!realOnly), 10);
             line.itemsResized();
         }
         else if (placed && action > 5)
