@@ -127,9 +127,10 @@ void Controller::alignSlavesOnce(Object* timeline, Clip const* master, ClipTimin
         // The layout of a track without video clips unlinks its clips as it goes: a slave whose
         // link has gone follows no more.
         Link const* const link = linksStand ? nullptr : timeline->linkOf(slave);
-        if (timing == nullptr || (!linksStand && link == nullptr))
+        long long const* const offset = linksStand ? &entry->offset : link ? &link->offset : nullptr;
+        if (timing == nullptr || offset == nullptr)
             continue;
-        timing->timestamp = (linksStand ? entry->offset : link->offset) + copy.timestamp;
+        timing->timestamp = *offset + copy.timestamp;
         if (timing->track == OverlayTrack)
         {
             aligned.insert(master);
