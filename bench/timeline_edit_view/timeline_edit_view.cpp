@@ -1,7 +1,8 @@
 // Edits on the timeline scene, in the Default theme in a 1280 x 720 view, at 100, 1000 and 5000
 // clips end to end on the video track, and at 1000 and 5000 with 1000 more titles on the levels
 // of the title track:
-// - a clip move: the model's change that swaps the first two clips, to the end of the scene's
+// - a clip move: the model's change that swaps the first two clips of the video track (or, in
+//   one more case at 1000 clips and 1000 titles, of the title track), to the end of the scene's
 //   timelineChanged; the first after the open, and the median of nine more that swap them back
 //   and forth, which find the caches warm and what the scene and the layouts keep at hand;
 // - a drag step and a resize step: one mouse move over the view while a clip is dragged or its
@@ -46,6 +47,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -181,10 +183,19 @@ TimelineScene::ClipItem* itemOf(TimelineScene& scene, Timeline::Clip const* clip
     return nullptr;
 }
 
-Figures timeScene(int videoClips, int titles)
+struct Case
+{
+    int videoClips;
+    int titles;
+    // The track whose first two clips swap.
+    Timeline::TrackType moved;
+    char const* name;
+};
+
+Figures timeScene(Case const& shape)
 {
     Model model;
-    Timeline::Object* const document = makeDocument(videoClips, titles);
+    Timeline::Object* const document = makeDocument(shape.videoClips, shape.titles);
     model.owner.doAdd(document, false);
     std::unique_ptr<TimelineGraphicsView> const view = newView();
     auto* const scene = new TimelineScene(view.get());
@@ -197,8 +208,9 @@ Figures timeScene(int videoClips, int titles)
     settle();
 
     auto const videoTrack = document->trackTiming(Timeline::VideoTrack);
-    Timeline::Clip const* const first = videoTrack.begin()->second;
-    Timeline::Clip const* const second = std::next(videoTrack.begin())->second;
+    auto const movedTrack = document->trackTiming(shape.moved);
+    Timeline::Clip const* const first = movedTrack.begin()->second;
+    Timeline::Clip const* const second = std::next(movedTrack.begin())->second;
     auto const timedSwap = [&model, document, first, second] {
         double const start = threadMs();
         model.owner.change(document, [first, second](Timeline::Object& copy) {
@@ -290,17 +302,9 @@ Figures timePlain(int items)
 }
 
 
-struct Case
-{
-    int videoClips;
-    int titles;
-    char const* name;
-};
-
-// The ratio of one case's move to another's in each round, their median held to the goal, and
-// the ratio of the best times.
-void printMoveRatio(char const* what, std::vector<Figures> const& of, std::vector<Figures> const& to, double goal,
-                    double Figures::*move = &Figures::moveMs)
+// The ratio of one case's move to another's in each round, and their median.
+double printRatios(char const* what, std::vector<Figures> const& of, std::vector<Figures> const& to,
+                   double Figures::*move)
 {
     std::vector<double> ratios;
     std::printf("%s: rounds", what);
@@ -310,8 +314,16 @@ void printMoveRatio(char const* what, std::vector<Figures> const& of, std::vecto
         std::printf(" %.2f", ratios.back());
     }
     double const median = Bench::median(ratios);
-    std::printf("; median %.2f, of the best times %.2f (goal at most %.0f: %s)\n", median,
-                best(of).*move / best(to).*move, goal, verdict(median <= goal));
+    std::printf("; median %.2f, of the best times %.2f", median, best(of).*move / best(to).*move);
+    return median;
+}
+
+// The same, with the median held to the goal.
+void printMoveRatio(char const* what, std::vector<Figures> const& of, std::vector<Figures> const& to, double goal,
+                    double Figures::*move = &Figures::moveMs)
+{
+    double const median = printRatios(what, of, to, move);
+    std::printf(" (goal at most %.0f: %s)\n", goal, verdict(median <= goal));
 }
 
 } // namespace
@@ -324,24 +336,26 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     installTheme();
 
-    Case const cases[] = {{100, 0, "100 clips"},
-                          {1000, 0, "1000 clips"},
-                          {5000, 0, "5000 clips"},
-                          {1000, 1000, "1000 clips and 1000 titles"},
-                          {5000, 1000, "5000 clips and 1000 titles"}};
-    std::vector<Figures> sceneRounds[5];
-    std::vector<Figures> plainRounds[5];
+    Case const cases[] = {{100, 0, Timeline::VideoTrack, "100 clips"},
+                          {1000, 0, Timeline::VideoTrack, "1000 clips"},
+                          {5000, 0, Timeline::VideoTrack, "5000 clips"},
+                          {1000, 1000, Timeline::VideoTrack, "1000 clips and 1000 titles"},
+                          {5000, 1000, Timeline::VideoTrack, "5000 clips and 1000 titles"},
+                          {1000, 1000, Timeline::TitleTrack, "1000 clips and 1000 titles, two titles swapped"}};
+    int constexpr caseCount = static_cast<int>(std::size(cases));
+    std::vector<Figures> sceneRounds[caseCount];
+    std::vector<Figures> plainRounds[caseCount];
     for (int round = 0; round < rounds; ++round)
     {
-        for (int c = 0; c < 5; ++c)
+        for (int c = 0; c < caseCount; ++c)
         {
             plainRounds[c].push_back(timePlain(cases[c].videoClips + cases[c].titles));
-            sceneRounds[c].push_back(timeScene(cases[c].videoClips, cases[c].titles));
+            sceneRounds[c].push_back(timeScene(cases[c]));
         }
     }
-    Figures scenes[5];
-    Figures plains[5];
-    for (int c = 0; c < 5; ++c)
+    Figures scenes[caseCount];
+    Figures plains[caseCount];
+    for (int c = 0; c < caseCount; ++c)
     {
         scenes[c] = best(sceneRounds[c]);
         plains[c] = best(plainRounds[c]);
@@ -362,6 +376,10 @@ int main(int argc, char** argv)
     printMoveRatio("move with 1000 titles on levels, times the single-level move at 1000 clips", sceneRounds[3],
                    sceneRounds[1], 2);
     printMoveRatio("the same for the later moves", sceneRounds[3], sceneRounds[1], 2, &Figures::laterMoveMs);
+    printRatios("two titles swapped among them, times the single-level move at 1000 clips", sceneRounds[5],
+                sceneRounds[1], &Figures::moveMs);
+    printRatios("; later moves", sceneRounds[5], sceneRounds[1], &Figures::laterMoveMs);
+    std::printf("\n");
     printMoveRatio("growth of the move from 1000 to 5000 clips", sceneRounds[2], sceneRounds[1], 6);
     std::printf("growth of a plain scene's move from 1000 to 5000 items %.2f\n", plains[2].moveMs / plains[1].moveMs);
     double const closeGrowth = scenes[2].closeMs / scenes[1].closeMs;
