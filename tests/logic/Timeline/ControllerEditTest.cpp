@@ -574,6 +574,33 @@ TEST_F(TimelineEditing, OverlappingTitlesAreSpreadOverLevelsAroundTheMovedOne)
     }
 }
 
+// A title lengthened where it starts stays linked as it was, and so do the titles beside it: the
+// layout of the title track rewrites no link, and the document's links stay shared with the
+// copy taken before the edit.
+TEST_F(TimelineEditing, ATitleLengthenedInPlaceRewritesNoLink)
+{
+    Timeline::Object* const content = draft();
+    Clip const* const first = place(*content, video(8000), VideoTrack, 0, 8000);
+    Clip const* const second = place(*content, video(8000), VideoTrack, 8000, 8000);
+    Clip const* const early = place(*content, title(), TitleTrack, 1000, 2000);
+    Clip const* const late = place(*content, title(), TitleTrack, 9000, 2000, 0, 1);
+    link(*content, early, first);
+    link(*content, late, second);
+    Timeline::Object const* const timeline = offer(content);
+    Timeline::Object::Links const before = timeline->links;
+
+    {
+        TimelineEdit edit(editor, timeline);
+        edit->clips.at(early).duration = 4000;
+    }
+
+    EXPECT_EQ(timeline->clips.at(early).duration, 4000);
+    EXPECT_TRUE(timeline->links.sharesEntriesWith(before));
+    ASSERT_NE(timeline->linkOf(late), nullptr);
+    EXPECT_EQ(timeline->linkOf(late)->master, second);
+    EXPECT_EQ(timeline->linkOf(late)->offset, 1000);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Transition requests
 

@@ -139,7 +139,24 @@ private:
     static ClipTiming* slaveTimingIn(Object* timeline, SlaveEntry const& entry);
     void updateLayout(Object* timeline, int track);
     void layoutVideoTrack(Object* timeline);
-    static void updateMaster(Object* timeline, Clip const* clip, Object::TrackList const& videoTrack);
+    // A clip of a track with its timing in the document, and its start when the list was made.
+    struct TrackStart
+    {
+        long long start;
+        Clip const* clip;
+        ClipTiming* timing;
+    };
+    // A track's clips by start, those that start together in clip order, as Object::trackTiming
+    // lists them: one array, where a layout of a track of thousands makes no tree of it and
+    // looks up no timing. The timings stay where they are while no clip comes or goes.
+    using TrackStarts = std::vector<TrackStart>;
+    static TrackStarts trackStarts(Object& timeline, int track);
+    // Where the track ends, as Object::trackDuration has it.
+    static long long trackEnd(TrackStarts const& starts);
+    // Links the clip, whose timing is given, to the video clip it starts on. A link that stands
+    // as it would be made is left as it is, and with it the links the document may share.
+    static void updateMaster(Object* timeline, Clip const* clip, ClipTiming const& timing,
+                             TrackStarts const& videoTrack);
     // Moves the master's `slaves` with it to where its timing, the master's own in the document,
     // now lies; `index` lists each master's slaves in identity order. With `linksStand` the
     // document has the links the index was made of, and the index's are read.

@@ -282,7 +282,7 @@ void Controller::handleClipMoved(Object* proposed, Object const* current, Clip c
     {
         updateLayout(proposed, oldTrack);
         updateLayout(proposed, newTrack);
-        updateMaster(proposed, clip, proposed->trackTiming(VideoTrack));
+        updateMaster(proposed, clip, *timing, trackStarts(*proposed, VideoTrack));
         updateEffects(current, clip, *timing);
     }
 

@@ -233,34 +233,55 @@ void Controller::updateLayout(Object* timeline, int track)
         layoutVideoTrack(timeline);
         return;
     }
-    Object::TrackList const list = timeline->trackTiming(track);
+    TrackStarts const list = trackStarts(*timeline, track);
     if (track == NoTrack || track == MusicTrack)
     {
-        for (auto const& entry : list)
-        {
-            ClipTiming& clip = timeline->clips.at(entry.second);
-            clip.timestamp = std::max(clip.timestamp, 0LL);
-        }
+        for (TrackStart const& entry : list)
+            entry.timing->timestamp = std::max(entry.timing->timestamp, 0LL);
         return;
     }
 
-    Object::TrackList const video = timeline->trackTiming(VideoTrack);
-    long long const limit = timeline->trackDuration(video) - Clip::MIN_DURATION;
+    TrackStarts const video = trackStarts(*timeline, VideoTrack);
+    long long const limit = trackEnd(video) - Clip::MIN_DURATION;
     std::shared_ptr<SlaveIndex const> const indexed = slaveIndex(timeline);
     SlaveIndex const& index = *indexed;
-    for (auto const& entry : list)
+    for (TrackStart const& entry : list)
     {
-        ClipTiming& clip = timeline->clips.at(entry.second);
+        ClipTiming& clip = *entry.timing;
         clip.timestamp = std::max(0LL, std::min(clip.timestamp, limit));
-        updateMaster(timeline, entry.second, video);
+        updateMaster(timeline, entry.clip, clip, video);
         if (track == OverlayTrack)
-            alignSlaves(timeline, entry.second, clip, slavesOf(index, entry.second), index, false);
+            alignSlaves(timeline, entry.clip, clip, slavesOf(index, entry.clip), index, false);
     }
 }
 
-void Controller::updateMaster(Object* timeline, Clip const* clip, Object::TrackList const& videoTrack)
+Controller::TrackStarts Controller::trackStarts(Object& timeline, int track)
 {
-    ClipTiming const& timing = timeline->clips.at(clip);
+    TrackStarts starts;
+    for (auto& [clip, timing] : timeline.clips)
+    {
+        if (timing.track == track)
+            starts.push_back({timing.timestamp, clip, &timing});
+    }
+    sortRuns(starts.begin(), starts.end(), [](TrackStart const& a, TrackStart const& b) { return a.start < b.start; });
+    return starts;
+}
+
+// Its last start, and the longest of the clips that start there.
+long long Controller::trackEnd(TrackStarts const& starts)
+{
+    if (starts.empty())
+        return 0;
+    long long const lastStart = starts.back().start;
+    long long longest = starts.back().timing->duration;
+    for (auto entry = starts.crbegin(); entry != starts.crend() && entry->start == lastStart; ++entry)
+        longest = std::max(longest, entry->timing->duration);
+    return lastStart + longest;
+}
+
+void Controller::updateMaster(Object* timeline, Clip const* clip, ClipTiming const& timing,
+                              TrackStarts const& videoTrack)
+{
     if (timing.track == NoTrack || timing.track == VideoTrack || timing.track == MusicTrack)
     {
         timeline->links.erase(clip);
@@ -276,12 +297,16 @@ void Controller::updateMaster(Object* timeline, Clip const* clip, Object::TrackL
     }
     // The video clip with the latest start at or before the clip's; the first one for a clip
     // before every video clip.
-    auto master = videoTrack.lower_bound(timing.timestamp);
+    auto master = std::lower_bound(videoTrack.cbegin(), videoTrack.cend(), timing.timestamp,
+                                   [](TrackStart const& entry, long long start) { return entry.start < start; });
     if (master == videoTrack.end())
         master = std::prev(master);
-    else if (master != videoTrack.begin() && master->first != timing.timestamp)
+    else if (master != videoTrack.begin() && master->start != timing.timestamp)
         master = std::prev(master);
-    timeline->links[clip] = Link(master->second, timing.timestamp - timeline->clips.at(master->second).timestamp);
+    long long const offset = timing.timestamp - master->timing->timestamp;
+    Link const* const standing = timeline->linkOf(clip);
+    if (standing == nullptr || standing->master != master->clip || standing->offset != offset)
+        timeline->links[clip] = Link(master->clip, offset);
 }
 
 void Controller::updateEffects(Object const* current, Clip const* clip, ClipTiming const& timing)
