@@ -1,8 +1,14 @@
 #include "Timeline/MultiLineRunLeveler.h"
 
+#include "Timeline/Clip.h"
+#include "Timeline/Object.h"
+#include "Timeline/Util.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -133,6 +139,73 @@ TEST(MultiLineRunLeveler, PutsALineOutOfOrderInOrderFirst)
     Line const line = {{{4, 6, 0}, 0}, {{0, 5, 1}, 0}, {{4, 9, 2}, 0}};
     EXPECT_EQ(runLevels(line), (std::vector<int>{2, 0, 1}));
     EXPECT_EQ(wholeLevels(line), runLevels(line));
+}
+
+// A clip of a title track as the whole leveler sees it, identified by the clip.
+struct TitleSpan
+{
+    double begin;
+    double end;
+    Timeline::Clip const* clip;
+};
+
+bool operator<(TitleSpan const& a, TitleSpan const& b)
+{
+    return a.clip < b.clip;
+}
+
+// The levels the whole leveler gives the track's clips with the moved one active, its lines
+// renumbered first, each clip put at the end of its line in the document's order.
+std::map<Timeline::Clip const*, int> wholeTitleLevels(Timeline::Object const& document, Timeline::Clip const* moved)
+{
+    using Whole = MultiLineLeveler<TitleSpan>;
+    auto const spanOf = [&document](Timeline::Clip const* clip) {
+        Timeline::ClipTiming const& timing = document.clips.at(clip);
+        return TitleSpan{double(timing.timestamp), double(timing.timestamp + timing.duration), clip};
+    };
+    Whole::LevelMap levels;
+    for (auto const& [clip, timing] : document.clips)
+        levels[timing.trackLevel].insert(spanOf(clip));
+    Whole::activate(levels, spanOf(moved), false);
+    std::map<Timeline::Clip const*, int> result;
+    for (auto const& [number, members] : levels)
+    {
+        for (TitleSpan const& item : members)
+            result[item.clip] = number;
+    }
+    return result;
+}
+
+// Title tracks of a few sizes on a small grid, on levels with gaps between them, one clip of
+// each moved: the track's lines come out as the whole leveler spreads them.
+TEST(MultiLineRunLeveler, TitleTracksAreSpreadAsTheWholeLevelerSpreadsThem)
+{
+    std::mt19937 random(21);
+    std::uniform_int_distribution<int> begin(0, 40);
+    std::uniform_int_distribution<int> length(0, 8);
+    std::uniform_int_distribution<int> level(0, 5);
+    for (int round = 0; round < 1000; ++round)
+    {
+        std::vector<std::unique_ptr<Timeline::Clip>> clips;
+        Timeline::Object document;
+        for (int index = 0; index <= round % 25; ++index)
+        {
+            clips.push_back(std::make_unique<Timeline::Clip>());
+            Timeline::ClipTiming timing;
+            timing.track = Timeline::TitleTrack;
+            timing.trackLevel = level(random);
+            timing.timestamp = begin(random);
+            timing.duration = length(random);
+            document.clips[clips.back().get()] = timing;
+        }
+        Timeline::Clip const* const moved = clips[static_cast<std::size_t>(round) % clips.size()].get();
+        std::map<Timeline::Clip const*, int> const expected = wholeTitleLevels(document, moved);
+        Timeline::Util::updateLevels(&document, moved);
+        std::map<Timeline::Clip const*, int> levels;
+        for (auto const& [clip, timing] : document.clips)
+            levels[clip] = timing.trackLevel;
+        ASSERT_EQ(levels, expected) << "round " << round;
+    }
 }
 
 } // namespace RunLevelerTests
