@@ -177,18 +177,21 @@ std::map<Timeline::Clip const*, int> wholeTitleLevels(Timeline::Object const& do
 }
 
 // Title tracks of a few sizes on a small grid, on levels with gaps between them, one clip of
-// each moved: the track's lines come out as the whole leveler spreads them.
+// each moved: the track's lines come out as the whole leveler spreads them. Every other track is
+// on a few of six lines, the others on as many as forty, as a damaged document may have them.
 TEST(MultiLineRunLeveler, TitleTracksAreSpreadAsTheWholeLevelerSpreadsThem)
 {
     std::mt19937 random(21);
     std::uniform_int_distribution<int> begin(0, 40);
     std::uniform_int_distribution<int> length(0, 8);
-    std::uniform_int_distribution<int> level(0, 5);
+    std::uniform_int_distribution<int> fewLevels(0, 5);
+    std::uniform_int_distribution<int> manyLevels(-5, 35);
     for (int round = 0; round < 1000; ++round)
     {
+        auto& level = round % 2 == 0 ? fewLevels : manyLevels;
         std::vector<std::unique_ptr<Timeline::Clip>> clips;
         Timeline::Object document;
-        for (int index = 0; index <= round % 25; ++index)
+        for (int index = 0; index <= round % 40; ++index)
         {
             clips.push_back(std::make_unique<Timeline::Clip>());
             Timeline::ClipTiming timing;

@@ -5,6 +5,7 @@
 #include "Timeline/RunSort.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace Timeline {
@@ -23,16 +24,27 @@ struct LevelledClip
 
 using Leveler = MultiLineRunLeveler<LevelledClip>;
 
-// The lines the clips are on, in order: a track has a handful.
+// The lines the clips are on, in order. A track has a handful, told apart by a look along those
+// found so far; the many lines of a damaged document are sorted instead.
 std::vector<int> linesInUse(std::vector<Leveler::Entry> const& line)
 {
+    std::size_t constexpr fewLines = 16;
     std::vector<int> lines;
     for (Leveler::Entry const& entry : line)
     {
-        if (std::find(lines.cbegin(), lines.cend(), entry.level) == lines.cend())
-            lines.push_back(entry.level);
+        if (std::find(lines.cbegin(), lines.cend(), entry.level) != lines.cend())
+            continue;
+        if (lines.size() == fewLines)
+        {
+            lines.clear();
+            for (Leveler::Entry const& each : line)
+                lines.push_back(each.level);
+            break;
+        }
+        lines.push_back(entry.level);
     }
     std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
     return lines;
 }
 
