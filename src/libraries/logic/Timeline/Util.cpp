@@ -5,7 +5,7 @@
 #include "Timeline/RunSort.h"
 
 #include <algorithm>
-#include <cstddef>
+#include <set>
 #include <vector>
 
 namespace Timeline {
@@ -24,28 +24,14 @@ struct LevelledClip
 
 using Leveler = MultiLineRunLeveler<LevelledClip>;
 
-// The lines the clips are on, in order. A track has a handful, told apart by a look along those
-// found so far; the many lines of a damaged document are sorted instead.
+// The lines the clips are on, in order: a set of the handful a track has, which takes a node
+// for each line alone.
 std::vector<int> linesInUse(std::vector<Leveler::Entry> const& line)
 {
-    std::size_t constexpr fewLines = 16;
-    std::vector<int> lines;
+    std::set<int> lines;
     for (Leveler::Entry const& entry : line)
-    {
-        if (std::find(lines.cbegin(), lines.cend(), entry.level) != lines.cend())
-            continue;
-        if (lines.size() == fewLines)
-        {
-            lines.clear();
-            for (Leveler::Entry const& each : line)
-                lines.push_back(each.level);
-            break;
-        }
-        lines.push_back(entry.level);
-    }
-    std::sort(lines.begin(), lines.end());
-    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
-    return lines;
+        lines.insert(entry.level);
+    return {lines.cbegin(), lines.cend()};
 }
 
 } // namespace
