@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -431,6 +433,98 @@ TEST_F(LinksFixture, ARelinkKeepsWhatStandsAndEndsAsLinksMadeAfresh)
     }
     EXPECT_EQ(links.slaves(master(1)), (QSet<QGraphicsItem*>{kept, moved}));
     EXPECT_EQ(links.slaves(master(0)), QSet<QGraphicsItem*>{added});
+}
+
+// Asked for the same slaves with a few links changed, a relink ends as the links made afresh
+// would: the changed links are made anew, the slaves of moved masters and the masters of moved
+// slaves are put back, and every other link keeps its indicator.
+TEST_F(LinksFixture, ARelinkOfTheSameSlavesWithAFewLinksChangedEndsAsLinksMadeAfresh)
+{
+    using Links = std::vector<StickyLinksSynchronizer::NewLink>;
+    struct Case
+    {
+        char const* name;
+        // Changes the request; the places of the changed links in it.
+        std::function<std::vector<std::size_t>(Links&)> change;
+    };
+    Case const cases[] = {
+        {"an offset changed",
+         [](Links& wanted) {
+             wanted[5].offset += QPointF(7, 0);
+             return std::vector<std::size_t>{5};
+         }},
+        {"a master changed",
+         [this](Links& wanted) {
+             wanted[6] = {wanted[6].slave, master(1), QPointF(10, 0)};
+             return std::vector<std::size_t>{6};
+         }},
+        {"two links changed while a master moved",
+         [this](Links& wanted) {
+             masters.insertItem(pointAt(masters, 0), scene.addBox(100, 20), false);
+             masters.updateLayout();
+             for (QGraphicsItem* item : areaItems(masters))
+             {
+                 links.connectItem(item);
+                 links.noteMoved(item);
+             }
+             wanted[2].offset += QPointF(5, 0);
+             wanted[3] = {wanted[3].slave, master(0), QPointF(30, 0)};
+             return std::vector<std::size_t>{2, 3};
+         }},
+        {"a link changed while a slave moved by itself",
+         [this](Links& wanted) {
+             QGraphicsItem* const moved = wanted[8].slave;
+             titles.moveItem(titles.findStickyPoint(QPointF(500, 200), moved), moved);
+             titles.updateLayout();
+             links.noteMoved(moved);
+             wanted[1].offset += QPointF(3, 0);
+             return std::vector<std::size_t>{1, 8};
+         }},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        links.resetLinks();
+        Links wanted;
+        for (int i = 0; i < 12; ++i)
+        {
+            int const m = i % 2;
+            qreal const offset = 4 * i;
+            wanted.push_back({place(titles, master(m)->x() + offset), master(m), QPointF(offset, 0)});
+        }
+        links.relink(wanted);
+        QHash<QGraphicsItem*, QGraphicsItem*> indicatorsBefore;
+        for (auto const& link : wanted)
+            indicatorsBefore.insert(link.slave, links.slaveIndicator(link.slave).data());
+
+        std::vector<std::size_t> const changed = c.change(wanted);
+        links.relink(wanted);
+        QHash<QGraphicsItem*, StickyLinksSynchronizer::LinkDescription> const relinked = links.linkMap();
+        QList<QPointF> places;
+        QList<bool> shown;
+        for (std::size_t i = 0; i < wanted.size(); ++i)
+        {
+            QGraphicsItem* const slave = wanted[i].slave;
+            places.append(slave->pos());
+            shown.append(links.slaveIndicator(slave) && links.slaveIndicator(slave)->isVisible());
+            if (std::find(changed.cbegin(), changed.cend(), i) == changed.cend())
+                EXPECT_EQ(links.slaveIndicator(slave).data(), indicatorsBefore.value(slave)) << i;
+        }
+
+        links.resetLinks();
+        links.addLinks(wanted);
+        ASSERT_EQ(relinked.size(), links.linkMap().size());
+        for (std::size_t i = 0; i < wanted.size(); ++i)
+        {
+            QGraphicsItem* const slave = wanted[i].slave;
+            EXPECT_EQ(relinked.value(slave).master, links.masterOf(slave)) << i;
+            EXPECT_EQ(relinked.value(slave).offset, links.linkMap().value(slave).offset) << i;
+            EXPECT_EQ(slave->pos(), places.at(static_cast<int>(i))) << i;
+            EXPECT_EQ(links.slaveIndicator(slave) && links.slaveIndicator(slave)->isVisible(),
+                      shown.at(static_cast<int>(i)))
+                << i;
+        }
+    }
 }
 
 TEST_F(LinksFixture, AnIndicatorGoesWhenNoMasterWouldTakeTheItem)

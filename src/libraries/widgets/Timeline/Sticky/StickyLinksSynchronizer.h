@@ -135,10 +135,23 @@ private:
     void showSlave(QGraphicsItem* master, QGraphicsItem* slave, QPointF const& offset) const;
     // Whether the moving item's current drop point lies in the area.
     bool targetLiesIn(StickyArea const* area) const;
-    // The two ways of relink: making the links anew, or, while they stand as the last relink
-    // made them, looking at the moved items' links alone.
+    // The three ways of relink: making the links anew; while they stand as the last relink made
+    // them, looking at the moved items' links alone; and, asked for the same slaves with a few
+    // links changed, looking at those and at the moved items' links (false, having done
+    // nothing, for any other request).
     void relinkAll(std::vector<NewLink> const& wanted, QSet<QGraphicsItem*>& restored);
     void restoreMovedLinks(QSet<QGraphicsItem*>& restored);
+    bool relinkChanged(std::vector<NewLink> const& wanted, QSet<QGraphicsItem*>& restored);
+    // One link of a relink, as relinkAll makes it; its master goes to `restored` unless the link
+    // is left alone.
+    void relinkTarget(NewLink const& target, QSet<QGraphicsItem*>& restored);
+    // For a link that stands: the slave's indicator is taken again.
+    void retakeLink(NewLink const& target, QSet<QGraphicsItem*>& restored);
+    // The place of the slave's link in relinkedTargets; its size for a slave without one there.
+    std::size_t targetOf(QGraphicsItem* slave) const;
+    // The places in relinkedTargets of the moved items' links, as slaves and as masters, in
+    // ascending order.
+    std::vector<std::size_t> movedTargets() const;
 
     QSet<StickyArea*> areas;
     // Areas whose items are never slaves.

@@ -46,7 +46,7 @@ void StickyLinksSynchronizer::relink(std::vector<NewLink> const& wanted)
     QSet<QGraphicsItem*> restored;
     if (linksAsRelinked && sameLinks(wanted, relinked))
         restoreMovedLinks(restored);
-    else
+    else if (!relinkChanged(wanted, restored))
         relinkAll(wanted, restored);
     movedItems.clear();
     // Only the masters that restore their slaves are ordered: mostly a few of many. Each is the
@@ -94,73 +94,128 @@ void StickyLinksSynchronizer::relinkAll(std::vector<NewLink> const& wanted, QSet
         indicators.remove(slave);
     }
     for (NewLink const& target : targets)
-    {
-        auto const standing = links.constFind(target.slave);
-        bool const stands = standing != links.cend() && standing->master == target.master
-                            && sameOffset(standing->offset, target.offset);
-        bool const moved = movedItems.contains(target.slave) || movedItems.contains(target.master);
-        if (stands && !moved)
-            continue;
-        restored.insert(target.master);
-        if (stands)
-        {
-            indicators.insert(target.slave, takeIndicator(target.master, target.slave));
-            continue;
-        }
-        unlink(target.slave);
-        link(target.slave, target.master, target.offset);
-    }
+        relinkTarget(target, restored);
     relinked = wanted;
     relinkedTargets = std::move(targets);
     relinkedLastLinks = lastLinksByMaster(relinked);
     linksAsRelinked = true;
 }
 
-// Every link stands as the last relink made it: only those of moved items take their
-// indicators again, and their masters go to `restored`. A few moved items among many links find
-// theirs, as slaves and as masters, without a walk over all of them; in the order of the links
-// either way.
-void StickyLinksSynchronizer::restoreMovedLinks(QSet<QGraphicsItem*>& restored)
+// A relink of the same slaves, each once and in the same order, with a few of them given other
+// masters or offsets, as after a title moved among many: only the links asked for anew and those
+// of the moved items are looked at, in the order relinkAll takes them. Any other request is left
+// to relinkAll, untouched.
+bool StickyLinksSynchronizer::relinkChanged(std::vector<NewLink> const& wanted, QSet<QGraphicsItem*>& restored)
 {
-    if (movedItems.isEmpty())
-        return;
-    auto const restore = [this, &restored](NewLink const& target) {
-        restored.insert(target.master);
-        indicators.insert(target.slave, takeIndicator(target.master, target.slave));
-    };
-    if (static_cast<std::size_t>(movedItems.size()) * 8 > relinkedTargets.size())
+    if (!linksAsRelinked || wanted.size() != relinked.size() || relinkedTargets.size() != relinked.size())
+        return false;
+    // Places in relinkedTargets and in `wanted`.
+    std::vector<std::pair<std::size_t, std::size_t>> changed;
+    bool mastersChanged = false;
+    for (std::size_t index = 0; index < wanted.size(); ++index)
     {
-        for (NewLink const& target : relinkedTargets)
-        {
-            if (movedItems.contains(target.slave) || movedItems.contains(target.master))
-                restore(target);
-        }
+        NewLink const& now = wanted[index];
+        NewLink const& before = relinked[index];
+        if (now.slave != before.slave)
+            return false;
+        if (now.master == before.master && now.offset.x() == before.offset.x() && now.offset.y() == before.offset.y())
+            continue;
+        mastersChanged = mastersChanged || now.master != before.master;
+        changed.emplace_back(targetOf(now.slave), index);
+    }
+    // Read while the links still stand as the last relink made them.
+    std::vector<std::size_t> affected = movedTargets();
+    for (auto const& [target, index] : changed)
+    {
+        relinkedTargets[target] = wanted[index];
+        affected.push_back(target);
+    }
+    std::sort(affected.begin(), affected.end());
+    affected.erase(std::unique(affected.begin(), affected.end()), affected.end());
+    for (std::size_t target : affected)
+        relinkTarget(relinkedTargets[target], restored);
+    relinked = wanted;
+    if (mastersChanged)
+        relinkedLastLinks = lastLinksByMaster(relinked);
+    linksAsRelinked = true;
+    return true;
+}
+
+// Left alone when it stands as asked and neither of its items moved, taken again when it stands,
+// made anew otherwise.
+void StickyLinksSynchronizer::relinkTarget(NewLink const& target, QSet<QGraphicsItem*>& restored)
+{
+    auto const standing = links.constFind(target.slave);
+    bool const stands = standing != links.cend() && standing->master == target.master
+                        && sameOffset(standing->offset, target.offset);
+    bool const moved = movedItems.contains(target.slave) || movedItems.contains(target.master);
+    if (stands && !moved)
+        return;
+    if (stands)
+    {
+        retakeLink(target, restored);
         return;
     }
+    restored.insert(target.master);
+    unlink(target.slave);
+    link(target.slave, target.master, target.offset);
+}
+
+void StickyLinksSynchronizer::retakeLink(NewLink const& target, QSet<QGraphicsItem*>& restored)
+{
+    restored.insert(target.master);
+    indicators.insert(target.slave, takeIndicator(target.master, target.slave));
+}
+
+// Every link stands as the last relink made it: only those of moved items take their
+// indicators again, and their masters go to `restored`.
+void StickyLinksSynchronizer::restoreMovedLinks(QSet<QGraphicsItem*>& restored)
+{
+    for (std::size_t target : movedTargets())
+        retakeLink(relinkedTargets[target], restored);
+}
+
+std::size_t StickyLinksSynchronizer::targetOf(QGraphicsItem* slave) const
+{
     auto const bySlave = [](NewLink const& a, NewLink const& b) { return std::less<QGraphicsItem*>()(a.slave, b.slave); };
-    auto const targetOf = [this, &bySlave](QGraphicsItem* slave) {
-        auto const found = std::lower_bound(relinkedTargets.cbegin(), relinkedTargets.cend(),
-                                            NewLink{slave, nullptr, QPointF()}, bySlave);
-        return found != relinkedTargets.cend() && found->slave == slave ? found : relinkedTargets.cend();
-    };
+    auto const found =
+        std::lower_bound(relinkedTargets.cbegin(), relinkedTargets.cend(), NewLink{slave, nullptr, QPointF()}, bySlave);
+    bool const known = found != relinkedTargets.cend() && found->slave == slave;
+    return known ? static_cast<std::size_t>(found - relinkedTargets.cbegin()) : relinkedTargets.size();
+}
+
+// A few moved items among many links find theirs, as slaves and as masters, without a walk over
+// all of them.
+std::vector<std::size_t> StickyLinksSynchronizer::movedTargets() const
+{
     std::vector<std::size_t> affected;
-    auto const note = [this, &affected](std::vector<NewLink>::const_iterator target) {
-        if (target != relinkedTargets.cend())
-            affected.push_back(static_cast<std::size_t>(target - relinkedTargets.cbegin()));
+    if (static_cast<std::size_t>(movedItems.size()) * 8 > relinkedTargets.size())
+    {
+        for (std::size_t target = 0; target < relinkedTargets.size(); ++target)
+        {
+            NewLink const& link = relinkedTargets[target];
+            if (movedItems.contains(link.slave) || movedItems.contains(link.master))
+                affected.push_back(target);
+        }
+        return affected;
+    }
+    auto const note = [this, &affected](QGraphicsItem* slave) {
+        std::size_t const target = targetOf(slave);
+        if (target != relinkedTargets.size())
+            affected.push_back(target);
     };
     for (QGraphicsItem* item : qAsConst(movedItems))
     {
-        note(targetOf(item));
+        note(item);
         auto const slaves = masterSlaves.constFind(item);
         if (slaves == masterSlaves.cend())
             continue;
         for (QGraphicsItem* slave : slaves.value())
-            note(targetOf(slave));
+            note(slave);
     }
     std::sort(affected.begin(), affected.end());
     affected.erase(std::unique(affected.begin(), affected.end()), affected.end());
-    for (std::size_t index : affected)
-        restore(relinkedTargets[index]);
+    return affected;
 }
 
 void StickyLinksSynchronizer::noteMoved(QGraphicsItem* item)
