@@ -120,8 +120,11 @@ bool StickyLinksSynchronizer::relinkChanged(std::vector<NewLink> const& wanted, 
             return false;
         if (now.master == before.master && now.offset.x() == before.offset.x() && now.offset.y() == before.offset.y())
             continue;
+        std::size_t const target = targetOf(now.slave);
+        if (target == relinkedTargets.size())
+            return false;
         mastersChanged = mastersChanged || now.master != before.master;
-        changed.emplace_back(targetOf(now.slave), index);
+        changed.emplace_back(target, index);
     }
     // Read while the links still stand as the last relink made them.
     std::vector<std::size_t> affected = movedTargets();
