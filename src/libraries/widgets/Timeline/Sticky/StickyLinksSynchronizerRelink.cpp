@@ -23,6 +23,9 @@ void StickyLinksSynchronizer::addLinks(std::vector<NewLink> const& added)
 namespace {
 
 auto const byMaster = [](auto const& a, auto const& b) { return std::less<QGraphicsItem*>()(a.first, b.first); };
+auto const bySlave = [](StickyLinksSynchronizer::NewLink const& a, StickyLinksSynchronizer::NewLink const& b) {
+    return std::less<QGraphicsItem*>()(a.slave, b.slave);
+};
 
 // The same links in the same order, the offsets equal to the bit: a relink of them finds every
 // link standing as the last one left it. The last request, asked for again, is the same list.
@@ -70,7 +73,6 @@ void StickyLinksSynchronizer::relinkAsLast()
 // links become those, and the masters of the links made anew or moved go to `restored`.
 void StickyLinksSynchronizer::relinkAll(std::vector<NewLink> const& wanted, QSet<QGraphicsItem*>& restored)
 {
-    auto const bySlave = [](NewLink const& a, NewLink const& b) { return std::less<QGraphicsItem*>()(a.slave, b.slave); };
     std::vector<NewLink> sorted(wanted);
     std::stable_sort(sorted.begin(), sorted.end(), bySlave);
     std::vector<NewLink> targets;
@@ -180,7 +182,6 @@ void StickyLinksSynchronizer::restoreMovedLinks(QSet<QGraphicsItem*>& restored)
 
 std::size_t StickyLinksSynchronizer::targetOf(QGraphicsItem* slave) const
 {
-    auto const bySlave = [](NewLink const& a, NewLink const& b) { return std::less<QGraphicsItem*>()(a.slave, b.slave); };
     auto const found =
         std::lower_bound(relinkedTargets.cbegin(), relinkedTargets.cend(), NewLink{slave, nullptr, QPointF()}, bySlave);
     bool const known = found != relinkedTargets.cend() && found->slave == slave;
