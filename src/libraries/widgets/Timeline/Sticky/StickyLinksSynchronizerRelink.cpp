@@ -27,15 +27,19 @@ auto const bySlave = [](StickyLinksSynchronizer::NewLink const& a, StickyLinksSy
     return std::less<QGraphicsItem*>()(a.slave, b.slave);
 };
 
-// The same links in the same order, the offsets equal to the bit: a relink of them finds every
-// link standing as the last one left it. The last request, asked for again, is the same list.
+// The same slave and master, the offsets equal to the bit.
+bool sameLink(StickyLinksSynchronizer::NewLink const& a, StickyLinksSynchronizer::NewLink const& b)
+{
+    return a.slave == b.slave && a.master == b.master && a.offset.x() == b.offset.x()
+           && a.offset.y() == b.offset.y();
+}
+
+// The same links in the same order: a relink of them finds every link standing as the last one
+// left it. The last request, asked for again, is the same list.
 bool sameLinks(std::vector<StickyLinksSynchronizer::NewLink> const& a,
                std::vector<StickyLinksSynchronizer::NewLink> const& b)
 {
-    return &a == &b || std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](auto const& x, auto const& y) {
-        return x.slave == y.slave && x.master == y.master && x.offset.x() == y.offset.x()
-               && x.offset.y() == y.offset.y();
-    });
+    return &a == &b || std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), sameLink);
 }
 
 } // namespace
@@ -120,7 +124,7 @@ bool StickyLinksSynchronizer::relinkChanged(std::vector<NewLink> const& wanted, 
         NewLink const& before = relinked[index];
         if (now.slave != before.slave)
             return false;
-        if (now.master == before.master && now.offset.x() == before.offset.x() && now.offset.y() == before.offset.y())
+        if (sameLink(now, before))
             continue;
         std::size_t const target = targetOf(now.slave);
         if (target == relinkedTargets.size())
